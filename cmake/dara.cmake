@@ -1,0 +1,11 @@
+# dara_add_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 [LABELS l1 l2])
+# One GoogleTest executable per call, registered with CTest test by test.
+include(GoogleTest)
+function(dara_add_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "DARA4_SOURCE_DIR=${PROJECT_SOURCE_DIR};DARA4_BINARY_DIR=${PROJECT_BINARY_DIR}")
+endfunction()

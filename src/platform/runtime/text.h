@@ -1,0 +1,32 @@
+#pragma once
+// Text operations of the runtime. Texts are Windows-1252 byte strings held in std::string.
+#include <string>
+#include <string_view>
+
+namespace dara::rt {
+
+// Trailing blanks (spaces only) removed.
+std::string clip(std::string_view s);
+// Upper case in Windows-1252: a-z and the accented lower-case letters of the code page.
+std::string upper(std::string_view s);
+std::string lower(std::string_view s);
+// Equality without regard to letter case (Windows-1252 folding), trailing blanks ignored.
+bool equal_nocase(std::string_view a, std::string_view b);
+// Three-way comparison without regard to letter case, trailing blanks ignored (the server's order).
+int compare_nocase(std::string_view a, std::string_view b);
+
+// Zero-terminated text of capacity n: holds at most n-1 bytes; longer values are cut.
+std::string fit_cstring(std::string_view s, size_t capacity);
+// Fixed text of length n: cut or padded with blanks to exactly n bytes.
+std::string fit_fixed(std::string_view s, size_t length);
+
+// Windows-1252 <-> UTF-8. Bytes with no character in the code page (0x81, 0x8D, 0x8F, 0x90, 0x9D)
+// map to the C1 control of the same number, so the round trip is lossless; UTF-8 characters
+// outside the code page become '?'.
+std::string cp1252_to_utf8(std::string_view s);
+std::string utf8_to_cp1252(std::string_view s);
+
+// Every occurrence of `from` replaced by `to`.
+std::string replace_all(std::string_view s, std::string_view from, std::string_view to);
+
+}  // namespace dara::rt

@@ -1,0 +1,83 @@
+#pragma once
+// One interface to the SQL engines: SQLite (the embedded default) and PostgreSQL.
+// Texts cross this interface in Windows-1252; the database holds UTF-8 and the driver converts.
+// Statements are the system's own SQL with "?" placeholders; each driver translates, on tokens,
+// the few constructs its engine reads otherwise (see dialect.h) before it sends them.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/value.h"
+
+namespace dara::sql {
+
+enum class Engine { SQLite, PostgreSQL };
+
+// Column types as the schema declares them to the engines.
+enum class Type { Text, Integer, Real, Date, Time };
+
+// A parameter: its value and how the engine must take it. A Date parameter carries a day number
+// and is sent as a date; a Time parameter carries hundredths of a second.
+struct Param {
+  Value value;
+  Type type = Type::Text;
+};
+
+class Error : public std::runtime_error {
+ public:
+  Error(int code, std::string message, std::string sqlstate = {})
+      : std::runtime_error(std::move(message)), code_(code), sqlstate_(std::move(sqlstate)) {}
+  int code() const { return code_; }
+  const std::string& sqlstate() const { return sqlstate_; }
+
+ private:
+  int code_;
+  std::string sqlstate_;
+};
+
+// Column types of the schema, for the dialect layer: the declared type of `column` of `table`
+// (both as written in SQL, compared without regard to case), nullopt when unknown.
+using ColumnTypes = std::function<std::optional<Type>(std::string_view table, std::string_view column)>;
+
+// Rows of one statement, in order, streamed: nothing is held whole in memory.
+// Values come back as the engine gives them: texts (Windows-1252, dates as "YYYY-MM-DD",
+// date-times as "YYYY-MM-DD hh:mm:ss"), integers and reals; SQL NULL is a null Value.
+class Cursor {
+ public:
+  virtual ~Cursor() = default;
+  virtual bool next(std::vector<Value>& row) = 0;  // false at the end
+  virtual int column_count() const = 0;
+  virtual std::string column_name(int i) const = 0;
+};
+
+class Connection {
+ public:
+  virtual ~Connection() = default;
+  virtual Engine engine() const = 0;
+  // Several cursors may be open at once on one connection.
+  virtual std::unique_ptr<Cursor> query(std::string_view sql, std::span<const Param> params = {}) = 0;
+  // Statements without rows; the number of rows changed.
+  virtual int64_t execute(std::string_view sql, std::span<const Param> params = {}) = 0;
+  // Several statements separated by ";" without parameters (DDL, scripts).
+  virtual void execute_script(std::string_view sql) = 0;
+  virtual void begin() = 0;
+  virtual void commit() = 0;
+  virtual void rollback() = 0;
+  // The schema's column types, used by the dialect translation of every statement sent.
+  virtual void set_column_types(ColumnTypes types) = 0;
+  // Fast bulk insert of many rows into `table` (demo data, benchmarks): values in column order.
+  virtual void insert_rows(std::string_view table, std::span<const std::string> columns,
+                           std::span<const std::vector<Param>> rows) = 0;
+};
+
+// "sqlite:PATH" (created when missing) or a PostgreSQL URI ("postgresql://..." or "postgres://...").
+// Throws Error with a clear message when the URL is malformed or the server unreachable.
+std::unique_ptr<Connection> connect(std::string_view url);
+
+}  // namespace dara::sql
