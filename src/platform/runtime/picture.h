@@ -7,6 +7,11 @@
 //   "n-15.2"   width 15, 2 decimals, a leading minus for negatives (without "-" negatives show no sign)
 //   "n03"      three digits with leading zeros
 //   "n_10.2"   ("_" or "," grouping marks) numbers with thousands separators "," are also read
+//   "n10.2-"   a trailing minus instead; "n10.2b" blanks when the value rounds to zero
+//   "d1" mm/dd/yy, "d2" mm/dd/yyyy, "d5" dd/mm/yy, "d10" yyyy/mm/dd, "d12" yyyymmdd; "t1" hh:mm
+//   "pPagina <<<#p"  a pattern: '#' a digit, '<' a digit shown blank while a leading zero
+// A number too wide for its picture shows as '#' repeated the width; a date or time of 0 shows
+// blanks of the width. Letters may be of either case.
 // A leading "@" is accepted and ignored. An unknown picture shows the value's text.
 #include <string>
 #include <string_view>
@@ -18,5 +23,9 @@ namespace dara::rt {
 std::string format_picture(std::string_view picture, const Value& v);
 // The display width a picture gives (for "s30" 30, "d6." 10, "t4." 8, "n-15.2" 15).
 int picture_width(std::string_view picture);
+// What a person typed into an entry with this picture, as the value it stands for: dates as day
+// numbers (0 when no valid date; two-digit years are 1950..2049), times as hundredths, numbers
+// with grouping commas and blanks dropped (integers when the picture has no decimals), texts as typed.
+Value deformat_picture(std::string_view picture, std::string_view text);
 
 }  // namespace dara::rt

@@ -10,9 +10,11 @@ std::string clip(std::string_view s);
 // Upper case in Windows-1252: a-z and the accented lower-case letters of the code page.
 std::string upper(std::string_view s);
 std::string lower(std::string_view s);
-// Equality without regard to letter case (Windows-1252 folding), trailing blanks ignored.
+// Equality without regard to letter case (ASCII letters only, as the SQL engines fold), trailing
+// blanks ignored.
 bool equal_nocase(std::string_view a, std::string_view b);
-// Three-way comparison without regard to letter case, trailing blanks ignored (the server's order).
+// Three-way comparison (-1, 0, 1) folding ASCII letters to lower case and comparing bytes, trailing
+// blanks ignored: the order of the database's case-insensitive text columns.
 int compare_nocase(std::string_view a, std::string_view b);
 
 // Zero-terminated text of capacity n: holds at most n-1 bytes; longer values are cut.

@@ -13,8 +13,10 @@ std::string Value::to_text() const {
     double d = std::get<double>(v_);
     if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 1e15)
       return std::to_string(static_cast<int64_t>(d));
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, d);
+    // Fixed notation, never an exponent: to_number() reads the text back.
+    char buf[400];
+    auto res = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed);
+    if (res.ec != std::errc{}) res = std::to_chars(buf, buf + sizeof buf, d);
     return std::string(buf, res.ptr);
   }
   return {};

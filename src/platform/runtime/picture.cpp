@@ -1,0 +1,327 @@
+#include "runtime/picture.h"
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+
+#include <fmt/format.h>
+
+#include "runtime/datetime.h"
+#include "runtime/text.h"
+
+namespace dara::rt {
+namespace {
+
+char lower_ascii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+std::string_view strip_at(std::string_view picture) {
+  if (!picture.empty() && picture[0] == '@') picture.remove_prefix(1);
+  return picture;
+}
+
+// Reads an unsigned number at pos; -1 when there is none.
+int read_int(std::string_view s, size_t& pos) {
+  if (pos >= s.size() || !is_digit(s[pos])) return -1;
+  int value = 0;
+  while (pos < s.size() && is_digit(s[pos])) value = value * 10 + (s[pos++] - '0');
+  return value;
+}
+
+struct NumberPicture {
+  int width = 0;
+  int decimals = 0;
+  bool leading_minus = false;
+  bool trailing_minus = false;
+  bool zero_fill = false;
+  bool grouping = false;
+  bool blank_when_zero = false;
+};
+
+// "n" [-] [0] [_|,] width [. decimals] [-] [b]
+std::optional<NumberPicture> parse_number(std::string_view p) {
+  NumberPicture n;
+  size_t pos = 1;
+  if (pos < p.size() && p[pos] == '-') n.leading_minus = true, ++pos;
+  if (pos < p.size() && (p[pos] == '_' || p[pos] == ',')) n.grouping = true, ++pos;
+  if (pos < p.size() && p[pos] == '0') n.zero_fill = true, ++pos;
+  if (!n.grouping && pos < p.size() && (p[pos] == '_' || p[pos] == ',')) n.grouping = true, ++pos;
+  n.width = read_int(p, pos);
+  if (n.width < 0) return std::nullopt;
+  if (pos < p.size() && p[pos] == '.') {
+    ++pos;
+    n.decimals = read_int(p, pos);
+    if (n.decimals < 0) n.decimals = 0;
+  }
+  if (pos < p.size() && p[pos] == '-') n.trailing_minus = true, ++pos;
+  if (pos < p.size() && lower_ascii(p[pos]) == 'b') n.blank_when_zero = true, ++pos;
+  if (pos != p.size() || n.width == 0) return std::nullopt;
+  return n;
+}
+
+// The magnitude of `value` in decimal, rounded half away from zero to `decimals` places.
+// Rounds the shortest decimal form, so 2.675 shows as 2.68 as a person expects.
+std::string rounded_digits(double value, int decimals) {
+  char buf[512];
+  auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::fixed);
+  std::string text = res.ec == std::errc{} ? std::string(buf, res.ptr) : fmt::format("{:.{}f}", std::fabs(value), decimals);
+  size_t point = text.find('.');
+  std::string whole = point == std::string::npos ? text : text.substr(0, point);
+  std::string frac = point == std::string::npos ? "" : text.substr(point + 1);
+  bool round_up = static_cast<int>(frac.size()) > decimals && frac[decimals] >= '5';
+  frac.resize(decimals, '0');
+  std::string digits = whole + frac;
+  if (round_up) {
+    int i = static_cast<int>(digits.size()) - 1;
+    for (; i >= 0 && digits[i] == '9'; --i) digits[i] = '0';
+    if (i < 0) digits.insert(digits.begin(), '1');
+    else ++digits[i];
+  }
+  whole = digits.substr(0, digits.size() - decimals);
+  frac = digits.substr(digits.size() - decimals);
+  size_t nonzero = whole.find_first_not_of('0');
+  whole = nonzero == std::string::npos ? "0" : whole.substr(nonzero);
+  return decimals > 0 ? whole + "." + frac : whole;
+}
+
+std::string group_thousands(const std::string& number) {
+  size_t point = number.find('.');
+  std::string whole = number.substr(0, point);
+  std::string rest = point == std::string::npos ? "" : number.substr(point);
+  std::string out;
+  for (size_t i = 0; i < whole.size(); ++i) {
+    if (i > 0 && (whole.size() - i) % 3 == 0) out += ',';
+    out += whole[i];
+  }
+  return out + rest;
+}
+
+std::string format_number(const NumberPicture& n, double value) {
+  const std::string overflow(n.width, '#');
+  if (!std::isfinite(value)) return overflow;
+  std::string body = rounded_digits(value, n.decimals);
+  bool zero = body.find_first_not_of("0.") == std::string::npos;
+  if (zero && n.blank_when_zero) return std::string(n.width, ' ');
+  bool negative = value < 0 && !zero;
+  if (n.grouping) body = group_thousands(body);
+  std::string lead = negative && n.leading_minus ? "-" : "";
+  std::string trail = negative && n.trailing_minus ? "-" : (n.trailing_minus ? " " : "");
+  int used = static_cast<int>(lead.size() + body.size() + trail.size());
+  if (used > n.width) return overflow;
+  if (n.zero_fill) return lead + std::string(n.width - used, '0') + body + trail;
+  return std::string(n.width - used, ' ') + lead + body + trail;
+}
+
+struct DatePicture {
+  int kind = 0;
+  char separator = '/';
+};
+
+std::optional<DatePicture> parse_date(std::string_view p) {
+  size_t pos = 1;
+  DatePicture d;
+  d.kind = read_int(p, pos);
+  if (d.kind != 1 && d.kind != 2 && d.kind != 5 && d.kind != 6 && d.kind != 10 && d.kind != 12) return std::nullopt;
+  if (pos < p.size()) {
+    char c = p[pos++];
+    if (c == '.' || c == '-' || c == '/' || c == ',') d.separator = c;
+    else if (c == '_') d.separator = ' ';
+    else return std::nullopt;
+  }
+  if (pos != p.size()) return std::nullopt;
+  return d;
+}
+
+int date_width(const DatePicture& d) {
+  switch (d.kind) {
+    case 1: case 5: return 8;
+    case 12: return 8;
+    default: return 10;
+  }
+}
+
+std::string format_date(const DatePicture& d, int64_t day) {
+  Ymd v = ymd(day);
+  if (v.year == 0) return std::string(date_width(d), ' ');
+  char s = d.separator;
+  switch (d.kind) {
+    case 1: return fmt::format("{:02}{}{:02}{}{:02}", v.month, s, v.day, s, v.year % 100);
+    case 2: return fmt::format("{:02}{}{:02}{}{:04}", v.month, s, v.day, s, v.year);
+    case 5: return fmt::format("{:02}{}{:02}{}{:02}", v.day, s, v.month, s, v.year % 100);
+    case 10: return fmt::format("{:04}{}{:02}{}{:02}", v.year, s, v.month, s, v.day);
+    case 12: return fmt::format("{:04}{:02}{:02}", v.year, v.month, v.day);
+    default: return fmt::format("{:02}{}{:02}{}{:04}", v.day, s, v.month, s, v.year);
+  }
+}
+
+struct TimePicture {
+  bool seconds = true;
+  char separator = ':';
+};
+
+std::optional<TimePicture> parse_time(std::string_view p) {
+  size_t pos = 1;
+  int kind = read_int(p, pos);
+  if (kind != 1 && kind != 4) return std::nullopt;
+  TimePicture t;
+  t.seconds = kind == 4;
+  if (pos < p.size()) {
+    char c = p[pos++];
+    if (c == '.' || c == '-' || c == ':' || c == ',') t.separator = c;
+    else if (c == '_') t.separator = ' ';
+    else return std::nullopt;
+  }
+  if (pos != p.size()) return std::nullopt;
+  return t;
+}
+
+std::string format_time(const TimePicture& t, int64_t hundredths) {
+  int width = t.seconds ? 8 : 5;
+  if (hundredths <= 0) return std::string(width, ' ');
+  int64_t secs = hundredths / 100;
+  char s = t.separator;
+  if (t.seconds) return fmt::format("{:02}{}{:02}{}{:02}", secs / 3600 % 24, s, secs / 60 % 60, s, secs % 60);
+  return fmt::format("{:02}{}{:02}", secs / 3600 % 24, s, secs / 60 % 60);
+}
+
+// Pattern pictures "p...p": '#' a digit, '<' a digit shown as a blank while it is a leading zero,
+// anything else itself.
+std::optional<std::string_view> parse_pattern(std::string_view p) {
+  if (p.size() < 2 || lower_ascii(p.back()) != 'p') return std::nullopt;
+  return p.substr(1, p.size() - 2);
+}
+
+std::string format_pattern(std::string_view pattern, double value) {
+  if (!(std::fabs(value) < 1e18)) return std::string(pattern.size(), '#');
+  std::string digits = std::to_string(static_cast<int64_t>(std::llround(std::fabs(value))));
+  size_t slots = 0;
+  for (char c : pattern) slots += (c == '#' || c == '<');
+  if (digits.size() > slots) return std::string(pattern.size(), '#');
+  digits.insert(0, slots - digits.size(), '0');
+  std::string out(pattern);
+  size_t next = 0;
+  bool leading = true;
+  for (char& c : out) {
+    if (c != '#' && c != '<') continue;
+    char digit = digits[next++];
+    if (digit != '0' || c == '#' || next == digits.size()) leading = false;
+    c = (c == '<' && leading) ? ' ' : digit;
+  }
+  return out;
+}
+
+std::string format_text(std::string_view p, const Value& v) {
+  size_t pos = 1;
+  int width = read_int(p, pos);
+  if (width < 0 || pos != p.size()) return v.to_text();
+  return fit_fixed(v.to_text(), static_cast<size_t>(width));
+}
+
+}  // namespace
+
+std::string format_picture(std::string_view picture, const Value& v) {
+  std::string_view p = strip_at(picture);
+  if (p.empty()) return v.to_text();
+  switch (lower_ascii(p[0])) {
+    case 's': {
+      size_t pos = 1;
+      if (read_int(p, pos) >= 0 && pos == p.size()) return format_text(p, v);
+      break;
+    }
+    case 'n':
+      if (auto n = parse_number(p)) return format_number(*n, v.to_number());
+      break;
+    case 'd':
+      if (auto d = parse_date(p)) return format_date(*d, v.to_int());
+      break;
+    case 't':
+      if (auto t = parse_time(p)) return format_time(*t, v.to_int());
+      break;
+    case 'p':
+      if (auto pattern = parse_pattern(p)) return format_pattern(*pattern, v.to_number());
+      break;
+    default:
+      break;
+  }
+  return v.to_text();
+}
+
+int picture_width(std::string_view picture) {
+  std::string_view p = strip_at(picture);
+  if (p.empty()) return 0;
+  switch (lower_ascii(p[0])) {
+    case 's': {
+      size_t pos = 1;
+      int width = read_int(p, pos);
+      return width >= 0 && pos == p.size() ? width : 0;
+    }
+    case 'n':
+      if (auto n = parse_number(p)) return n->width;
+      return 0;
+    case 'd':
+      if (auto d = parse_date(p)) return date_width(*d);
+      return 0;
+    case 't':
+      if (auto t = parse_time(p)) return t->seconds ? 8 : 5;
+      return 0;
+    case 'p':
+      if (auto pattern = parse_pattern(p)) return static_cast<int>(pattern->size());
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+Value deformat_picture(std::string_view picture, std::string_view text) {
+  std::string_view p = strip_at(picture);
+  char kind = p.empty() ? '\0' : lower_ascii(p[0]);
+  std::string typed = clip(text);
+  size_t first = typed.find_first_not_of(' ');
+  typed = first == std::string::npos ? "" : typed.substr(first);
+  if (kind == 'd' && parse_date(p)) {
+    auto d = parse_date(p);
+    // Three numbers in the picture's order, any non-digit between them.
+    int parts[3] = {0, 0, 0};
+    int count = 0;
+    for (size_t i = 0; i < typed.size() && count < 3;) {
+      if (!is_digit(typed[i])) { ++i; continue; }
+      parts[count++] = read_int(typed, i);
+    }
+    if (count != 3) return Value(int64_t{0});
+    int y, m, dd;
+    switch (d->kind) {
+      case 1: case 2: m = parts[0], dd = parts[1], y = parts[2]; break;
+      case 10: case 12: y = parts[0], m = parts[1], dd = parts[2]; break;
+      default: dd = parts[0], m = parts[1], y = parts[2]; break;
+    }
+    if (y < 100) y += y < 50 ? 2000 : 1900;
+    return Value(day_number(y, m, dd));
+  }
+  if (kind == 't' && parse_time(p)) {
+    int parts[3] = {0, 0, 0};
+    int count = 0;
+    for (size_t i = 0; i < typed.size() && count < 3;) {
+      if (!is_digit(typed[i])) { ++i; continue; }
+      parts[count++] = read_int(typed, i);
+    }
+    if (count < 2 || parts[0] > 23 || parts[1] > 59 || parts[2] > 59) return Value(int64_t{0});
+    return Value(((int64_t{parts[0]} * 60 + parts[1]) * 60 + parts[2]) * 100);
+  }
+  if ((kind == 'n' && parse_number(p)) || (kind == 'p' && parse_pattern(p))) {
+    std::string plain;
+    bool negative = false;
+    for (char c : typed) {
+      if (c == '-') negative = true;
+      else if (c != ',' && c != ' ') plain += c;
+    }
+    double number = Value(plain).to_number();
+    if (negative) number = -number;
+    auto n = kind == 'n' ? parse_number(p) : std::nullopt;
+    if (n && n->decimals == 0 && number == std::trunc(number) && std::fabs(number) < 9e15)
+      return Value(static_cast<int64_t>(number));
+    return Value(number);
+  }
+  return Value(std::string(text));
+}
+
+}  // namespace dara::rt
