@@ -1,0 +1,289 @@
+#include "report/engine.h"
+
+#include <algorithm>
+#include <cctype>
+#include <stdexcept>
+
+#include <fmt/format.h>
+
+#include "report/wmf.h"
+#include "runtime/picture.h"
+#include "runtime/text.h"
+#include "runtime/trace.h"
+
+namespace dara::report {
+namespace {
+
+// What a control shows: the picture's text without the blanks it pads on the right.
+std::string shown(const std::string& picture, const Value& v) {
+  return rt::clip(rt::format_picture(picture, v));
+}
+
+// "PAGE0001.wmf" and its model "PAGE0001.json", as this engine names them.
+bool is_page_file_name(const std::string& name) {
+  if (name.compare(0, 4, "PAGE") != 0) return false;
+  const size_t dot = name.rfind('.');
+  if (dot == std::string::npos || dot < 4 + 4) return false;
+  const std::string ext = name.substr(dot);
+  if (ext != ".wmf" && ext != ".json") return false;
+  return std::all_of(name.begin() + 4, name.begin() + static_cast<long>(dot),
+                     [](unsigned char ch) { return std::isdigit(ch); });
+}
+
+}  // namespace
+
+void Engine::open(Layout layout, std::filesystem::path page_dir) {
+  layout.validate();
+  *this = Engine{};
+  layout_ = std::move(layout);
+  dir_ = std::move(page_dir);
+  std::filesystem::create_directories(dir_);
+  for (const auto& entry : std::filesystem::directory_iterator(dir_))
+    if (entry.is_regular_file() && is_page_file_name(entry.path().filename().string()))
+      std::filesystem::remove(entry.path());
+
+  const size_t groups = layout_.groups.size();
+  group_headers_.assign(groups, std::nullopt);
+  group_footers_.assign(groups, std::nullopt);
+  auto group_level = [&](const std::string& name) {
+    for (size_t g = 0; g < groups; ++g)
+      if (layout_.groups[g].name == name) return g;
+    return groups;  // validate() has ruled this out
+  };
+  for (size_t i = 0; i < layout_.bands.size(); ++i) {
+    const Band& b = layout_.bands[i];
+    switch (b.kind) {
+      case BandKind::page_header: page_header_ = i; break;
+      case BandKind::page_footer: page_footer_ = i; break;
+      case BandKind::detail: details_[b.name] = i; break;
+      case BandKind::group_header: group_headers_[group_level(b.group)] = i; break;
+      case BandKind::group_footer: group_footers_[group_level(b.group)] = i; break;
+    }
+    for (size_t c = 0; c < b.controls.size(); ++c)
+      if (b.controls[c].kind == ControlKind::total) totals_.push_back({i, c});
+  }
+  total_values_.assign(totals_.size(), 0.0);
+  snapshots_.assign(layout_.bands.size(), {});
+  snapshot_taken_.assign(layout_.bands.size(), false);
+  open_ = true;
+}
+
+void Engine::require_printing(const char* what) const {
+  if (!open_) throw std::logic_error(std::string("report: ") + what + " before open");
+  if (ended_) throw std::logic_error(std::string("report: ") + what + " after end_report");
+}
+
+void Engine::print(std::string_view detail_name) {
+  require_printing("print");
+  auto it = details_.find(std::string(detail_name));
+  if (it == details_.end())
+    throw std::invalid_argument("report: no detail band \"" + std::string(detail_name) + "\"");
+  const size_t detail_index = it->second;
+  const Band& detail = band(detail_index);
+  const size_t levels = layout_.groups.size();
+
+  size_t first_header = levels;  // none to print
+  if (detail.outside_groups) {
+    if (groups_open_) close_groups(0);
+  } else if (levels > 0) {
+    std::vector<Value> now;
+    now.reserve(levels);
+    for (const Group& g : layout_.groups) now.push_back(g.break_value());
+    if (!groups_open_) {
+      first_header = 0;
+    } else {
+      for (size_t g = 0; g < levels; ++g)
+        if (!same_break(now[g], break_values_[g])) {
+          first_header = g;
+          break;
+        }
+      if (first_header < levels) close_groups(first_header);
+    }
+    break_values_ = std::move(now);
+    groups_open_ = true;
+  }
+
+  // Group headers stay on the page of the detail they open.
+  int needed = detail.height;
+  bool break_before = detail.page_break_before;
+  for (size_t g = first_header; g < levels; ++g)
+    if (group_headers_[g]) {
+      needed += band(*group_headers_[g]).height;
+      break_before = break_before || band(*group_headers_[g]).page_break_before;
+    }
+  ensure_room(needed, break_before);
+  for (size_t g = first_header; g < levels; ++g)
+    if (group_headers_[g]) {
+      place_flow(*group_headers_[g], false, false);
+      if (band(*group_headers_[g]).page_break_after) end_page();
+    }
+  place_flow(detail_index, false, false);
+  take_snapshots(!detail.outside_groups);
+  if (detail.page_break_after) end_page();
+}
+
+void Engine::end_page() {
+  if (!open_ || !page_) return;
+  if (page_footer_) {
+    const Band& footer = band(*page_footer_);
+    count_print(*page_footer_);
+    draw(*page_footer_, footer.position.value_or(Point{layout_.area.x, flow_bottom_}), true);
+  }
+  const std::string stem = fmt::format("PAGE{:04}", page_->number);
+  const std::filesystem::path file = dir_ / (stem + ".wmf");
+  wmf::write_page(*page_, file);
+  write_page_model(*page_, dir_ / (stem + ".json"));
+  trace::emit("page", {{"page", page_->number}, {"file", file.string()}});
+  files_.push_back(file.string());
+  page_.reset();
+}
+
+void Engine::end_report() {
+  require_printing("end_report");
+  if (groups_open_) close_groups(0);
+  if (!page_ && page_number_ == 0) begin_page();
+  end_page();
+  ended_ = true;
+}
+
+void Engine::begin_page() {
+  ++page_number_;
+  for (size_t t = 0; t < totals_.size(); ++t)
+    if (band(totals_[t].band).controls[totals_[t].control].reset == ResetOn::page)
+      total_values_[t] = 0;
+  page_.emplace();
+  page_->number = page_number_;
+  page_->width = layout_.page_width();
+  page_->height = layout_.page_height();
+  page_->landscape = layout_.landscape;
+  cursor_y_ = layout_.area.y;
+  flow_bottom_ = layout_.area.y + layout_.area.h;
+  page_has_flow_ = false;
+  if (page_footer_ && !band(*page_footer_).position) flow_bottom_ -= band(*page_footer_).height;
+  if (page_header_) {
+    const Band& header = band(*page_header_);
+    count_print(*page_header_);
+    draw(*page_header_, header.position.value_or(Point{layout_.area.x, cursor_y_}), false);
+    if (!header.position) cursor_y_ += header.height;
+  }
+}
+
+void Engine::ensure_room(int height, bool break_before) {
+  if (!page_) {
+    begin_page();
+  } else if (break_before && page_has_flow_) {
+    end_page();
+    begin_page();
+  }
+  // A band taller than an empty page still goes on it, overflowing, rather than never printing.
+  if (page_has_flow_ && cursor_y_ + height > flow_bottom_) {
+    end_page();
+    begin_page();
+  }
+}
+
+void Engine::place_flow(size_t band_index, bool from_snapshot, bool check_break_before) {
+  const Band& b = band(band_index);
+  ensure_room(b.height, check_break_before && b.page_break_before);
+  count_print(band_index);
+  draw(band_index, Point{layout_.area.x, cursor_y_}, from_snapshot);
+  cursor_y_ += b.height;
+  page_has_flow_ = true;
+}
+
+void Engine::count_print(size_t band_index) {
+  const Band& printed = band(band_index);
+  for (size_t t = 0; t < totals_.size(); ++t) {
+    const Control& c = band(totals_[t].band).controls[totals_[t].control];
+    bool counted = c.counted_band.empty() ? printed.kind == BandKind::detail
+                                          : c.counted_band == printed.name;
+    if (!counted) continue;
+    total_values_[t] += c.total == TotalKind::count ? 1.0 : c.value().to_number();
+  }
+}
+
+void Engine::close_groups(size_t from_level) {
+  for (size_t g = layout_.groups.size(); g-- > from_level;) {
+    if (group_footers_[g]) {
+      place_flow(*group_footers_[g], true, true);
+      if (band(*group_footers_[g]).page_break_after) end_page();
+    }
+    for (size_t t = 0; t < totals_.size(); ++t) {
+      const Control& c = band(totals_[t].band).controls[totals_[t].control];
+      if (c.reset == ResetOn::group && c.reset_group == layout_.groups[g].name) total_values_[t] = 0;
+    }
+  }
+  groups_open_ = from_level > 0;
+}
+
+void Engine::take_snapshots(bool grouped) {
+  auto take = [&](size_t band_index) {
+    std::vector<std::string>& texts = snapshots_[band_index];
+    texts.clear();
+    for (const Control& c : band(band_index).controls)
+      if (c.kind == ControlKind::field) texts.push_back(shown(c.picture, c.value()));
+    snapshot_taken_[band_index] = true;
+  };
+  if (page_footer_) take(*page_footer_);
+  if (grouped)
+    for (const auto& footer : group_footers_)
+      if (footer) take(*footer);
+}
+
+void Engine::draw(size_t band_index, Point origin, bool from_snapshot) {
+  const Band& b = band(band_index);
+  const bool use_snapshot = from_snapshot && snapshot_taken_[band_index];
+  const std::vector<std::string>& snapshot = snapshots_[band_index];
+  const bool tracing = trace::enabled();
+  nlohmann::json values = nlohmann::json::array();
+  size_t field_number = 0;
+
+  for (size_t i = 0; i < b.controls.size(); ++i) {
+    const Control& c = b.controls[i];
+    const Rect at{origin.x + c.at.x, origin.y + c.at.y, c.at.w, c.at.h};
+    const Font& font = c.font ? *c.font : layout_.default_font;
+    std::optional<std::string> value_text;
+    switch (c.kind) {
+      case ControlKind::text:
+        page_->add_text(at, c.align, font, c.text);
+        break;
+      case ControlKind::field:
+        value_text = use_snapshot ? snapshot.at(field_number) : shown(c.picture, c.value());
+        ++field_number;
+        break;
+      case ControlKind::page_number:
+        value_text = shown(c.picture, Value(page_number_));
+        break;
+      case ControlKind::total: {
+        size_t t = 0;
+        while (totals_[t].band != band_index || totals_[t].control != i) ++t;
+        Value total = c.total == TotalKind::count ? Value(static_cast<int64_t>(total_values_[t]))
+                                                  : Value(total_values_[t]);
+        value_text = shown(c.picture, total);
+        break;
+      }
+      case ControlKind::image:
+        if (!c.image_path.empty()) page_->add(ImageOp{at, c.image_path});
+        break;
+      case ControlKind::line:
+        page_->add(LineOp{{at.x, at.y}, {at.x + at.w, at.y + at.h}, c.pen_width, c.pen_color});
+        break;
+      case ControlKind::box:
+        page_->add(BoxOp{at, c.pen_width, c.pen_color, c.fill});
+        break;
+    }
+    if (value_text) {
+      if (tracing) values.push_back(trace::text(*value_text));
+      page_->add_text(at, c.align, font, std::move(*value_text));
+    }
+  }
+  if (tracing)
+    trace::emit("band", {{"band", trace::text(b.name)}, {"page", page_number_}, {"values", values}});
+}
+
+bool Engine::same_break(const Value& a, const Value& b) const {
+  if (a.is_number() && b.is_number()) return a.to_number() == b.to_number();
+  return rt::clip(a.to_text()) == rt::clip(b.to_text());
+}
+
+}  // namespace dara::report

@@ -1,0 +1,89 @@
+#pragma once
+// The report engine: prints a layout's bands into pages and writes each page, as it is
+// finished, to a page file ("PAGE0001.wmf") with its page model beside it ("PAGE0001.json").
+//
+// print(detail) first closes and opens the groups whose break value changed (footers inner to
+// outer, then headers outer to inner), then places the detail; a band that does not fit above
+// the page footer ends the page and begins the next with its page header, evaluated then, so
+// it shows the record that opens the page. Footers show their fields as they stood at the last
+// detail printed before them; page numbers and totals are those of the moment they print.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "report/layout.h"
+#include "report/page.h"
+
+namespace dara::report {
+
+class Engine {
+ public:
+  // Takes the layout (checked; std::invalid_argument when it is not sound) and the folder for
+  // the page files, created when missing; page files of an earlier run there are removed.
+  void open(Layout layout, std::filesystem::path page_dir);
+  bool is_open() const { return open_; }
+
+  // The layout being printed: fonts, images and page-break flags may change between prints;
+  // bands and controls may not be added or removed.
+  Layout& layout() { return layout_; }
+
+  void print(std::string_view detail_name);
+  // Ends the current page now; the next band begins a new one.
+  void end_page();
+  // Closes the open groups and ends the last page. A report that printed nothing still gets
+  // one page, with its page header and footer.
+  void end_report();
+
+  // Full paths of the finished page files, in page order.
+  const std::vector<std::string>& page_files() const { return files_; }
+  int page_count() const { return static_cast<int>(files_.size()); }
+  int page_number() const { return page_number_; }  // the current page, 0 before the first
+
+ private:
+  struct TotalRef {
+    size_t band, control;
+  };
+
+  Band& band(size_t i) { return layout_.bands[i]; }
+  void require_printing(const char* what) const;
+  void begin_page();
+  void ensure_room(int height, bool break_before);
+  void place_flow(size_t band_index, bool from_snapshot, bool check_break_before);
+  void draw(size_t band_index, Point origin, bool from_snapshot);
+  void count_print(size_t band_index);
+  void close_groups(size_t from_level);
+  void take_snapshots(bool grouped);
+  bool same_break(const Value& a, const Value& b) const;
+
+  Layout layout_;
+  std::filesystem::path dir_;
+  bool open_ = false;
+  bool ended_ = false;
+
+  std::unordered_map<std::string, size_t> details_;
+  std::optional<size_t> page_header_, page_footer_;
+  std::vector<std::optional<size_t>> group_headers_, group_footers_;  // per group
+
+  std::vector<TotalRef> totals_;
+  std::vector<double> total_values_;  // parallel to totals_
+
+  // Field texts of each footer as they stood at the last detail print, per band.
+  std::vector<std::vector<std::string>> snapshots_;
+  std::vector<bool> snapshot_taken_;
+
+  std::vector<Value> break_values_;
+  bool groups_open_ = false;
+
+  std::optional<Page> page_;
+  int page_number_ = 0;
+  int cursor_y_ = 0;
+  int flow_bottom_ = 0;
+  bool page_has_flow_ = false;  // a band other than the page header is on the page
+
+  std::vector<std::string> files_;
+};
+
+}  // namespace dara::report

@@ -1,0 +1,387 @@
+#include "report/engine.h"
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "report/wmf.h"
+#include "report/wmf_test_support.h"
+#include "runtime/trace.h"
+
+namespace dara::report {
+namespace {
+
+constexpr int detail_height = 200;
+constexpr int footer_height = 300;
+
+// The record buffer the layout's getters read, as a report's variables are.
+struct Row {
+  std::string code;
+  std::string zone;
+  std::string city;
+  int qty = 0;
+};
+
+class EngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("dara_engine_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    trace::keep_in_memory(true);
+    trace::clear();
+  }
+  void TearDown() override {
+    trace::keep_in_memory(false);
+    trace::clear();
+    std::filesystem::remove_all(dir_);
+  }
+
+  std::function<Value()> code() {
+    return [this] { return Value(row_.code); };
+  }
+  std::function<Value()> zone() {
+    return [this] { return Value(row_.zone); };
+  }
+  std::function<Value()> city() {
+    return [this] { return Value(row_.city); };
+  }
+  std::function<Value()> qty() {
+    return [this] { return Value(row_.qty); };
+  }
+
+  // Room for `details` detail bands between the page header and the page footer. The header
+  // sits at a fixed place above the area; the footer flows at the area's bottom.
+  Layout base_layout(int details) {
+    Layout layout;
+    layout.area = {500, 1000, 7500, details * detail_height + footer_height};
+    layout.add(page_header(800, {label("LISTADO", {0, 0, 2000, 180}),
+                                 field(code(), "s10", {0, 200, 1000, 180}),
+                                 page_number("pPagina <<<#p", {6000, 0, 1500, 180})})
+                   .at({500, 100}));
+    return layout;
+  }
+
+  void add_line_and_footer(Layout& layout) {
+    layout.add(detail("line", detail_height,
+                      {field(code(), "s10", {0, 0, 1000, 180}),
+                       field(qty(), "n3", {2000, 0, 500, 180}).aligned(Align::right)}));
+    layout.add(page_footer(footer_height,
+                           {label("TOTALES DE REGISTROS >>>", {0, 0, 2500, 180}),
+                            count("line", "n4", {2600, 0, 500, 180}),
+                            count("line", "n2", {3200, 0, 300, 180}).reset_on_page(),
+                            field(code(), "s10", {3600, 0, 1000, 180}),
+                            sum(qty(), "line", "n5", {4700, 0, 600, 180}).reset_on_page()}));
+  }
+
+  void print_rows(Engine& engine, const std::vector<Row>& rows, const char* band = "line") {
+    for (const Row& r : rows) {
+      row_ = r;
+      engine.print(band);
+    }
+  }
+
+  // Every band printed as "page: band [value|value]".
+  static std::vector<std::string> printed() {
+    std::vector<std::string> lines;
+    for (const trace::Event& e : trace::events("band")) {
+      std::string values;
+      for (size_t i = 0; i < e["values"].size(); ++i)
+        values += (i ? "|" : "") + e["values"][i].get<std::string>();
+      lines.push_back(std::to_string(e["page"].get<int>()) + ": " + e["band"].get<std::string>() +
+                      " [" + values + "]");
+    }
+    return lines;
+  }
+
+  // Only the bands of one kind of interest, for long runs.
+  static std::vector<std::string> printed(const std::string& band) {
+    std::vector<std::string> lines;
+    for (const std::string& l : printed())
+      if (l.find(" " + band + " [") != std::string::npos) lines.push_back(l);
+    return lines;
+  }
+
+  std::filesystem::path dir_;
+  Row row_;
+};
+
+TEST_F(EngineTest, DetailsFlowIntoPagesWithHeadersOfTheOpeningRecordAndRunningFooterCounts) {
+  Layout layout = base_layout(4);
+  add_line_and_footer(layout);
+  Engine engine;
+  engine.open(std::move(layout), dir_);
+  for (int i = 1; i <= 10; ++i) {
+    row_ = {"A" + std::to_string(100 + i), "", "", i};
+    engine.print("line");
+    if (i == 5) {
+      // Page 1 went to disk when the fifth line opened page 2.
+      EXPECT_TRUE(std::filesystem::exists(dir_ / "PAGE0001.wmf"));
+      EXPECT_FALSE(std::filesystem::exists(dir_ / "PAGE0002.wmf"));
+    }
+  }
+  engine.end_report();
+
+  EXPECT_EQ(printed("page header"),
+            (std::vector<std::string>{"1: page header [A101|Pagina    1]",
+                                      "2: page header [A105|Pagina    2]",
+                                      "3: page header [A109|Pagina    3]"}));
+  // Footers: count never reset, count per page, the page's last line, the page's sum.
+  EXPECT_EQ(printed("page footer"),
+            (std::vector<std::string>{"1: page footer [   4| 4|A104|   10]",
+                                      "2: page footer [   8| 4|A108|   26]",
+                                      "3: page footer [  10| 2|A110|   19]"}));
+  EXPECT_EQ(printed("line").front(), "1: line [A101|  1]");
+  EXPECT_EQ(printed("line").back(), "3: line [A110| 10]");
+
+  ASSERT_EQ(engine.page_count(), 3);
+  ASSERT_EQ(engine.page_files().size(), 3u);
+  for (int p = 1; p <= 3; ++p) {
+    const std::string stem = "PAGE000" + std::to_string(p);
+    EXPECT_EQ(engine.page_files()[p - 1], (dir_ / (stem + ".wmf")).string());
+    testing::expect_well_formed(testing::read_file(dir_ / (stem + ".wmf")));
+  }
+
+  // Places on the page: header fixed, details from the area's top, footer at the area's bottom.
+  Page first = read_page_model(dir_ / "PAGE0001.json");
+  auto top_of = [&](const std::string& text) {
+    for (const DrawOp& op : first.ops)
+      if (auto t = std::get_if<TextOp>(&op); t && t->text == text) return t->box.y;
+    return -1;
+  };
+  EXPECT_EQ(top_of("LISTADO"), 100);
+  EXPECT_EQ(top_of("A102"), 1000 + detail_height);  // A101 is also in the header
+  EXPECT_EQ(top_of("A104"), 1000 + 3 * detail_height);
+  EXPECT_EQ(top_of("TOTALES DE REGISTROS >>>"), 1000 + 4 * detail_height);
+}
+
+TEST_F(EngineTest, GroupFootersShowTheirOwnGroupsLastValues) {
+  Layout layout = base_layout(40);
+  layout.add_group("zone", zone());
+  layout.add(group_header("zone", detail_height, {field(zone(), "s4", {0, 0, 500, 180})}));
+  add_line_and_footer(layout);
+  layout.add(group_footer("zone", detail_height,
+                          {label("TOTALES DE REGISTROS  >>>", {0, 0, 2500, 180}),
+                           field(zone(), "s4", {2600, 0, 500, 180}),
+                           field(code(), "s10", {3200, 0, 1000, 180}),
+                           count("line", "s4", {4300, 0, 500, 180}).reset_on_group("zone")}));
+  Engine engine;
+  engine.open(std::move(layout), dir_);
+  print_rows(engine, {{"a1", "A"}, {"a2", "A"}, {"b1", "B"}, {"b2", "B"}, {"b3", "B"}, {"c1", "C"}});
+  engine.end_report();
+
+  EXPECT_EQ(printed(), (std::vector<std::string>{
+                           "1: page header [a1|Pagina    1]",
+                           "1: zone header [A]",
+                           "1: line [a1|  0]",
+                           "1: line [a2|  0]",
+                           "1: zone footer [A|a2|2]",
+                           "1: zone header [B]",
+                           "1: line [b1|  0]",
+                           "1: line [b2|  0]",
+                           "1: line [b3|  0]",
+                           "1: zone footer [B|b3|3]",
+                           "1: zone header [C]",
+                           "1: line [c1|  0]",
+                           "1: zone footer [C|c1|1]",
+                           "1: page footer [   6| 6|c1|    0]",
+                       }));
+}
+
+TEST_F(EngineTest, NestedGroupsCloseInnerToOuterAndOpenOuterToInner) {
+  Layout layout = base_layout(40);
+  layout.add_group("zone", zone());
+  layout.add_group("city", city());
+  layout.add(group_header("zone", detail_height, {field(zone(), "s4", {0, 0, 500, 180})}));
+  layout.add(group_header("city", detail_height, {field(city(), "s4", {0, 0, 500, 180})}));
+  layout.add(detail("line", detail_height, {field(code(), "s4", {0, 0, 500, 180})}));
+  layout.add(group_footer("city", detail_height,
+                          {field(city(), "s4", {0, 0, 500, 180}),
+                           count("line", "n2", {600, 0, 300, 180}).reset_on_group("city")}));
+  layout.add(group_footer("zone", detail_height,
+                          {field(zone(), "s4", {0, 0, 500, 180}),
+                           count("line", "n2", {600, 0, 300, 180}).reset_on_group("zone")}));
+  Engine engine;
+  engine.open(std::move(layout), dir_);
+  // The city stays "y" across the zone change and must break all the same.
+  print_rows(engine, {{"1", "N", "x"}, {"2", "N", "x"}, {"3", "N", "y"}, {"4", "S", "y"}});
+  engine.end_report();
+
+  EXPECT_EQ(printed(), (std::vector<std::string>{
+                           "1: page header [1|Pagina    1]",
+                           "1: zone header [N]",
+                           "1: city header [x]",
+                           "1: line [1]",
+                           "1: line [2]",
+                           "1: city footer [x| 2]",
+                           "1: city header [y]",
+                           "1: line [3]",
+                           "1: city footer [y| 1]",
+                           "1: zone footer [N| 3]",
+                           "1: zone header [S]",
+                           "1: city header [y]",
+                           "1: line [4]",
+                           "1: city footer [y| 1]",
+                           "1: zone footer [S| 1]",
+                       }));
+  EXPECT_EQ(engine.page_count(), 1);
+}
+
+TEST_F(EngineTest, PageBreakAfterAGroupFooterStartsEachGroupOnANewPage) {
+  Layout layout = base_layout(40);
+  layout.add_group("zone", zone());
+  layout.add(group_header("zone", detail_height, {field(zone(), "s4", {0, 0, 500, 180})}));
+  add_line_and_footer(layout);
+  layout.add(group_footer("zone", detail_height, {field(zone(), "s4", {0, 0, 500, 180})}));
+  Engine engine;
+  engine.open(std::move(layout), dir_);
+  engine.layout().group_footer("zone").page_break_after = true;  // set while the report opens
+  print_rows(engine, {{"a1", "A", "", 1}, {"a2", "A", "", 2}, {"b1", "B", "", 3}});
+  engine.end_report();
+
+  EXPECT_EQ(printed(), (std::vector<std::string>{
+                           "1: page header [a1|Pagina    1]",
+                           "1: zone header [A]",
+                           "1: line [a1|  1]",
+                           "1: line [a2|  2]",
+                           "1: zone footer [A]",
+                           "1: page footer [   2| 2|a2|    3]",
+                           "2: page header [b1|Pagina    2]",
+                           "2: zone header [B]",
+                           "2: line [b1|  3]",
+                           "2: zone footer [B]",
+                           "2: page footer [   3| 1|b1|    3]",
+                       }));
+  EXPECT_EQ(engine.page_count(), 2) << "no empty page after the last break";
+}
+
+TEST_F(EngineTest, GroupHeaderMovesToTheNextPageWithTheDetailItOpens) {
+  // Room for five bands: zone A takes four (header, two lines, footer); B's header would fit
+  // in the fifth but its first line would not.
+  Layout layout = base_layout(5);
+  layout.add_group("zone", zone());
+  layout.add(group_header("zone", detail_height, {field(zone(), "s4", {0, 0, 500, 180})}));
+  add_line_and_footer(layout);
+  layout.add(group_footer("zone", detail_height, {field(zone(), "s4", {0, 0, 500, 180})}));
+  Engine engine;
+  engine.open(std::move(layout), dir_);
+  print_rows(engine, {{"a1", "A"}, {"a2", "A"}, {"b1", "B"}});
+  engine.end_report();
+
+  EXPECT_EQ(printed("zone header"),
+            (std::vector<std::string>{"1: zone header [A]", "2: zone header [B]"}));
+  EXPECT_EQ(printed("zone footer"),
+            (std::vector<std::string>{"1: zone footer [A]", "2: zone footer [B]"}));
+}
+
+TEST_F(EngineTest, DetailOutsideTheGroupsClosesThemFirst) {
+  Layout layout = base_layout(40);
+  layout.add_group("zone", zone());
+  add_line_and_footer(layout);
+  layout.add(group_footer("zone", detail_height, {field(zone(), "s4", {0, 0, 500, 180})}));
+  layout.add(detail("totals", detail_height, {count("line", "n4", {0, 0, 500, 180})})
+                 .outside_of_groups());
+  Engine engine;
+  engine.open(std::move(layout), dir_);
+  print_rows(engine, {{"a1", "A"}, {"b1", "B"}, {"b2", "B"}});
+  engine.print("totals");
+  engine.end_report();
+
+  std::vector<std::string> all = printed();
+  ASSERT_GE(all.size(), 3u);
+  EXPECT_EQ(all[all.size() - 3], "1: zone footer [B]");
+  EXPECT_EQ(all[all.size() - 2], "1: totals [   3]");
+  EXPECT_EQ(all.back(), "1: page footer [   3| 3|b2|    0]");
+}
+
+TEST_F(EngineTest, ReportWithoutDetailsStillHasItsPage) {
+  Layout layout = base_layout(4);
+  layout.add_group("zone", zone());
+  layout.add(group_header("zone", detail_height, {field(zone(), "s4", {0, 0, 500, 180})}));
+  add_line_and_footer(layout);
+  Engine engine;
+  engine.open(std::move(layout), dir_);
+  engine.end_report();
+
+  EXPECT_EQ(printed(), (std::vector<std::string>{"1: page header [|Pagina    1]",
+                                                 "1: page footer [   0| 0||    0]"}));
+  ASSERT_EQ(engine.page_count(), 1);
+  EXPECT_TRUE(std::filesystem::exists(engine.page_files()[0]));
+}
+
+TEST_F(EngineTest, RunTimeFontLogoAndLandscapeReachThePage) {
+  Layout layout = base_layout(4);
+  layout.add(detail("line", detail_height,
+                    {field(code(), "s10", {0, 0, 1000, 180}),
+                     image("", {5000, 0, 800, 150}).named("?Logo"), box({0, 0, 7500, 200})}));
+  Engine engine;
+  engine.open(std::move(layout), dir_);
+  Font chosen{"Times New Roman", 12, Font::bold, false, false, Color{0, 0, 128}, 1};
+  engine.layout().set_font_all(chosen);
+  engine.layout().landscape = true;
+  row_.code = "X";
+  engine.print("line");
+  engine.layout().set_image("?Logo", "/srv/logos/empresa.bmp");
+  engine.print("line");
+  engine.end_report();
+
+  Page page = read_page_model(dir_ / "PAGE0001.json");
+  EXPECT_EQ(page.width, 11000);
+  EXPECT_EQ(page.height, 8500);
+  EXPECT_TRUE(page.landscape);
+  EXPECT_EQ(page.fonts, std::vector<Font>{chosen});
+  int images = 0, boxes = 0;
+  for (const DrawOp& op : page.ops) {
+    if (auto i = std::get_if<ImageOp>(&op)) {
+      ++images;
+      EXPECT_EQ(i->path, "/srv/logos/empresa.bmp");
+      EXPECT_EQ(i->box, (Rect{5500, 1000 + detail_height, 800, 150}));
+    }
+    boxes += std::holds_alternative<BoxOp>(op);
+  }
+  EXPECT_EQ(images, 1) << "an image without a file draws nothing";
+  EXPECT_EQ(boxes, 2);
+  auto m = wmf::parse(testing::read_file(dir_ / "PAGE0001.wmf"));
+  ASSERT_TRUE(m);
+  EXPECT_EQ(m->right, 11000);
+  EXPECT_EQ(m->bottom, 8500);
+}
+
+TEST_F(EngineTest, OpenClearsPageFilesOfAnEarlierRunOnly) {
+  std::filesystem::create_directories(dir_);
+  for (const char* name : {"PAGE0007.wmf", "PAGE0007.json", "PAGE12345.wmf", "PAGEANTERIOR"})
+    testing::write_file(dir_ / name, "old");
+  testing::write_file(dir_ / "PAGES.txt", "keep");
+  testing::write_file(dir_ / "notes.wmf", "keep");
+  testing::write_file(dir_ / "PAGE01.wmf", "keep");
+  Layout layout = base_layout(4);
+  add_line_and_footer(layout);
+  Engine engine;
+  engine.open(std::move(layout), dir_);
+  for (const char* gone : {"PAGE0007.wmf", "PAGE0007.json", "PAGE12345.wmf"})
+    EXPECT_FALSE(std::filesystem::exists(dir_ / gone)) << gone;
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "PAGES.txt"));
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "notes.wmf"));
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "PAGE01.wmf"));
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "PAGEANTERIOR"));
+}
+
+TEST_F(EngineTest, MisuseIsRefused) {
+  Engine engine;
+  EXPECT_THROW(engine.print("line"), std::logic_error);
+  Layout broken = base_layout(4);
+  broken.add(group_header("nowhere", 100, {}));
+  EXPECT_THROW(engine.open(std::move(broken), dir_), std::invalid_argument);
+
+  Layout layout = base_layout(4);
+  add_line_and_footer(layout);
+  engine.open(std::move(layout), dir_);
+  EXPECT_THROW(engine.print("lines"), std::invalid_argument);
+  EXPECT_THROW(engine.print("page footer"), std::invalid_argument);
+  engine.end_report();
+  EXPECT_THROW(engine.print("line"), std::logic_error);
+}
+
+}  // namespace
+}  // namespace dara::report
