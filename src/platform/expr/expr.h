@@ -2,10 +2,12 @@
 // The expression and view language: parse, bind, evaluate, compile to SQL.
 //   names       field and variable names ("bdg:bodega", "GLO:DESDE"), bound without regard to case
 //   literals    'text' with '' for a quote inside; numbers 12, 3.5
-//   functions   UPPER(x), CLIP(x) (trailing blanks removed)
-//   operators   = <> >= <= > <, AND, OR, NOT (any letter case), & (text concatenation), parentheses
+//   functions   UPPER(x) (ASCII letters, as the engines fold them), CLIP(x) (trailing blanks removed)
+//   operators   = <> >= <= > <, AND, OR, NOT (any letter case), & (text concatenation), parentheses;
+//               & binds tighter than comparisons, then NOT, AND, OR; comparisons do not chain
 // Text comparisons follow the server's rule: without regard to ASCII letter case, trailing blanks
-// ignored, otherwise byte by byte. A number compared with a text compares as numbers.
+// ignored, otherwise byte by byte. A number compared with a text compares as numbers. Comparisons,
+// AND, OR and NOT give 1 or 0.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -51,8 +53,11 @@ class Expression {
   // Evaluates with the bound names' current values (comparisons give 1 or 0).
   Value evaluate() const;
   bool is_true() const;  // evaluate() as a condition: a non-zero number or a non-blank text
-  // The SQL form for `engine`, or nullopt when some part cannot be translated (then evaluate in
-  // the process). Every literal and every variable becomes a parameter.
+  // The expression as an SQL condition for `engine` that selects the rows is_true() would, or
+  // nullopt when some part cannot be translated faithfully (then evaluate in the process). Every
+  // part without a column (literals, variables, and what is computed from them alone) is evaluated
+  // now and becomes one parameter, so compile after the variables hold their values. Columns are
+  // assumed to be stored without trailing blanks and never NULL.
   std::optional<CompiledSql> to_sql(sql::Engine engine) const;
 
   Expression(Expression&&) noexcept;

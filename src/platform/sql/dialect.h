@@ -2,18 +2,60 @@
 // The dialect layer: the system's SQL was written for a server with its own conventions; each
 // engine gets the few constructs it reads otherwise translated, on tokens, never on raw text.
 //   CAST('yyyy-dd-mm' AS DATETIME)    the literal is year, day, month -> the engine's date
+//   CAST(expr AS DATETIME)             expr read as that server reads a date text
 //   <date column> op 'yyyymmdd'        (also 'yyyy/mm/dd', 'yyyy-mm-dd') -> a date literal
 //   <number column> op '12' / ''       -> the number 12 / 0
+//   <text column> op 'AB  '            -> 'AB' (the server ignores trailing blanks)
 //   "?" placeholders                   -> "$1", "$2"... for PostgreSQL
+// op is a comparison (=, <>, !=, <, >, <=, >=), BETWEEN ... AND ... or IN (literal, ...).
 // Columns are recognised as TABLE.COLUMN (a table label or an alias of the FROM list) or as a bare
-// column name of one of the FROM tables.
+// column name of one of the FROM tables. Everything else is sent as written, to the blank.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "sql/sql.h"
 
 namespace dara::sql {
 
+// Throws Error (code kErrorStatement) when a date literal inside CAST(... AS DATETIME) is no date,
+// as the server refused such a statement.
 std::string translate(std::string_view statement, Engine engine, const ColumnTypes& types);
+
+enum class TokenKind {
+  Space,        // blanks, tabs, line ends
+  Comment,      // -- to the end of the line, /* ... */
+  Word,         // identifiers and keywords
+  QuotedName,   // "identifier" with "" inside
+  String,       // 'literal' with '' inside
+  Number,       // 12, 1.5, .5, 1e3
+  Placeholder,  // ?  (and $1 of statements already written for PostgreSQL)
+  Operator,     // || <= >= <> != == :: and every other single character
+};
+
+struct Token {
+  TokenKind kind;
+  std::string_view text;  // a view into the statement; the texts of all tokens make it up again
+};
+
+// Never fails: an unterminated literal or comment runs to the end of the statement.
+std::vector<Token> tokenize(std::string_view statement);
+
+// The first word of the statement upper-cased, past blanks, comments and opening parentheses
+// ("SELECT", "WITH", "UPDATE"...); empty when it starts otherwise.
+std::string leading_keyword(std::string_view statement);
+
+// The text of a string literal token without its quotes, '' made '.
+std::string literal_text(std::string_view token);
+// The string literal of a text: quoted, every quote doubled.
+std::string quote_literal(std::string_view text);
+
+// Reads a date or date-time text as the server did. Inside CAST(... AS DATETIME) a separated date is
+// year, day, month ('2024-31-01'); compared with a date column it is year, month, day. Eight digits
+// ('20240131') are always year, month, day. A time may follow after a blank or 'T'.
+// Returns "YYYY-MM-DD", or "YYYY-MM-DD hh:mm:ss[.fff]" when the time is not midnight; empty when
+// the text is no valid date.
+enum class DateOrder { YearMonthDay, YearDayMonth };
+std::string normalize_date_text(std::string_view text, DateOrder separated_order);
 
 }  // namespace dara::sql

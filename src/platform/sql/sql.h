@@ -29,6 +29,14 @@ struct Param {
   Type type = Type::Text;
 };
 
+// Codes of the errors this layer raises itself. Engine errors carry the engine's own code: SQLite's
+// extended result code, or PostgreSQL's SQLSTATE packed into a positive number (six bits a
+// character, as the server packs it), the five characters themselves in sqlstate().
+inline constexpr int kErrorConnect = -1;    // malformed URL, unreachable server, lost connection
+inline constexpr int kErrorStatement = -2;  // a statement refused before it is sent
+inline constexpr int kErrorUsage = -3;      // e.g. a cursor read after its transaction ended
+
+// The message is one line, in Windows-1252, without any password.
 class Error : public std::runtime_error {
  public:
   Error(int code, std::string message, std::string sqlstate = {})

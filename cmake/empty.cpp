@@ -1,0 +1,1 @@
+// The platform library is made of its static parts; this file gives the target a source.

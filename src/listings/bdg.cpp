@@ -1,0 +1,299 @@
+// The warehouse listing: the launch window WinRptBDG and the report RptBDG, one or two lines per
+// warehouse of the table BDG, in the order of the chosen classification field.
+#include <string>
+
+#include "data/record.h"
+#include "data/file.h"
+#include "data/names.h"
+#include "data/view.h"
+#include "frame/parameters.h"
+#include "frame/procedures.h"
+#include "report/layout.h"
+#include "report_frame/launch_window.h"
+#include "report_frame/report.h"
+#include "runtime/picture.h"
+#include "runtime/text.h"
+#include "suite/tosk/tosk.h"
+#include "suite/zb55/zb55.h"
+#include "window/message.h"
+#include "window/request.h"
+
+namespace dara::listings {
+
+using namespace frame;
+using namespace window;
+using report::Rect;
+
+namespace {
+
+// The warehouse field each classification ranges on, and its name for the view's order.
+struct Classification {
+  const char* name;
+  const char* field;
+  const char* order;
+};
+constexpr Classification kClassifications[] = {
+    {"Codigo", "BODEGA", "bdg:bodega"},
+    {"Comprobante", "CBTE_NORMAL", "bdg:cbte_normal"},
+    {"Descripcion", "DESCRIPCION", "bdg:descripcion"},
+    {"Ubicacion", "UBICACION", "bdg:ubicacion"},
+};
+
+const Classification* classification() {
+  for (const auto& c : kClassifications)
+    if (rt::equal_nocase(rt::clip(GLO_CLASIFICA.text()), c.name)) return &c;
+  return nullptr;
+}
+
+// A text literal of the view language: quoted, every quote inside doubled.
+std::string view_literal(std::string_view text) { return "'" + rt::replace_all(text, "'", "''") + "'"; }
+
+data::Record& bdg() { return data::buffer("BDG"); }
+
+class WinRptBDGWindow : public report_frame::VentanaReporte {
+ public:
+  WinRptBDGWindow()
+      : VentanaReporte("WinRptBDG", resource(), {"?glo:desde", "?Button3", "?glo:hasta", "?Button4", "?Button2", "?Cancel"},
+                       {"BDG"}) {}
+
+ private:
+  static constexpr int kDesde = 8, kDesdeButton = 9, kHasta = 11, kHastaButton = 12, kReporte = 13;
+
+  static WindowResource resource() {
+    return {"Informes de Bodegas",
+            "Dorp2:WinRptBDG",
+            {
+                label("Tipo de Informe :"),
+                drop_list("?GLO:TIP_INF", "Resumido|Detallado", bind(GLO_TIP_INF)).with_tip("Tipo de Informe"),
+                prompt("Clasificacion :"),
+                drop_list("?GLO:CLASIFICA", "", bind(GLO_CLASIFICA)).with_tip("Clasificacion"),
+                check("?GLO:TODAS_CUE", "Seleccionar Campos", bind(GLO_TODAS_CUE)).with_tip("Todas las Cuentas"),
+                label("Bodega :"),
+                prompt("Desde"),
+                entry("?GLO:DESDE", "@s30", bind(GLO_DESDE)).with_tip("Desde"),
+                button("?Button3", "..."),
+                prompt("Hasta"),
+                entry("?GLO:HASTA", "@s30", bind(GLO_HASTA)).with_tip("Hasta"),
+                button("?Button4", "..."),
+                button("?Button2", "Reporte"),
+                button("?Cancel", "Salir"),
+            }};
+  }
+
+  void defaults() override {
+    GLO_TIP_INF = "Resumido";
+    GLO_CLASIFICA = "Codigo";
+    LlenaListaClasificacion();
+    GLO_TODAS_CUE = 0;
+  }
+
+  void LlenaListaClasificacion() {
+    int list = window().number("?GLO:CLASIFICA");
+    window().set_items(list, "Codigo|Descripcion|Ubicacion|Comprobante");
+    window().set_selected_item(list, 1);
+  }
+
+  void MuestraRango() override {
+    window().hide(6, 12);
+    if (GLO_TODAS_CUE.integer() == 1) window().unhide(6, 12);
+    window().display();
+  }
+
+  // The field of the chosen warehouse that the classification ranges on, cut to the entry.
+  static std::string picked_value() {
+    const Classification* c = classification();
+    return c ? rt::fit_cstring(bdg().text(c->field), 31) : std::string();
+  }
+
+  // An entry accepted: its value is looked up as a warehouse (also when empty); when no warehouse
+  // matches, the selection list opens.
+  Level lookup_entry(CStringVar& value, int entry, bool copies_to_hasta) {
+    if (const Classification* c = classification()) bdg().set(c->field, value.get());
+    if (data::file("BDG").fetch("BDG:BDGLLAVE") != data::level::Benign) {
+      global_request() = PeticionSeleccion;
+      tosk1::SLCBDG();
+      if (global_response() == RespuestaCompletada) {
+        value = picked_value();
+      } else {
+        window().select(entry);
+        return NivelAviso;
+      }
+    }
+    if (copies_to_hasta && rt::clip(GLO_HASTA.text()).empty()) GLO_HASTA = GLO_DESDE.get();
+    reset(false);
+    return NivelBenigno;
+  }
+
+  Level lookup_button(CStringVar& value, bool copies_to_hasta) {
+    update();
+    global_request() = PeticionSeleccion;
+    tosk1::SLCBDG();
+    if (global_response() == RespuestaCompletada) value = picked_value();
+    if (copies_to_hasta && rt::clip(GLO_HASTA.text()).empty()) GLO_HASTA = GLO_DESDE.get();
+    reset(true);
+    return NivelBenigno;
+  }
+
+  void ArmaFiltro() {
+    zb55::GLO_ORDEN = "";
+    zb55::GLO_FILTRADO = "";
+    const Classification* c = classification();
+    if (c) zb55::GLO_ORDEN = c->order;
+    if (GLO_TODAS_CUE.integer() == 1 && c) {
+      std::string field = std::string("CLIP(") + c->order + ")";
+      zb55::GLO_FILTRADO = field + " >= " + view_literal(rt::clip(GLO_DESDE.text())) + " AND " + field +
+                           " <= " + view_literal(rt::clip(GLO_HASTA.text()));
+    }
+  }
+
+  Level reporte() {
+    update();
+    if (GLO_TODAS_CUE.integer() == 1 && (rt::clip(GLO_DESDE.text()).empty() || rt::clip(GLO_HASTA.text()).empty())) {
+      message("Debe Indicar Campos de Pantalla ", "", Icon::Information, Buttons::Ok);
+      window().select(kDesdeButton);
+      return NivelAviso;
+    }
+    ArmaFiltro();
+    RptBDG();
+    reset(true);
+    return NivelBenigno;
+  }
+
+  Level take_accepted() override {
+    if (Level level = VentanaReporte::take_accepted(); level != NivelBenigno) return level;
+    switch (window().accepted()) {
+      case 5:
+        MuestraRango();
+        return NivelBenigno;
+      case kDesde:
+        return lookup_entry(GLO_DESDE, kDesde, true);
+      case kHasta:
+        return lookup_entry(GLO_HASTA, kHasta, false);
+      case kDesdeButton:
+        return lookup_button(GLO_DESDE, true);
+      case kHastaButton:
+        return lookup_button(GLO_HASTA, false);
+      case kReporte:
+        return reporte();
+      default:
+        return NivelBenigno;
+    }
+  }
+};
+
+class RptBDGReport : public report_frame::GestorReporte {
+ public:
+  RptBDGReport()
+      : GestorReporte({.name = "RptBDG",
+                       .view = report_frame::ViewKind::Filtrada,
+                       .geometry = "#REPORT,AT(271,1240,8125,8917),PAPER(PAPER:USER,8500,11000)#DETAIL,AT(10,10,7896,427)",
+                       .export_title = "Report the BDG",
+                       .relations = {"BDG"}}) {}
+
+ private:
+  data::View view_{"BDG"};
+
+  data::View* data_view() override { return &view_; }
+  void bind_second() override {
+    data::bind_name("glo:ciausr", [] { return zb55::GLO_CIAUSR.get(); });
+  }
+
+  static std::function<Value()> field(const char* name) {
+    return [name] { return bdg().get(name); };
+  }
+  static std::function<Value()> variable(Var& v) {
+    return [&v] { return v.get(); };
+  }
+
+  report::Layout build_layout() override {
+    report::Layout l;
+    l.paper_width = 8500;
+    l.paper_height = 11000;
+    l.area = {271, 1240, 8125, 8917};
+    l.add(report::page_header(1000, {
+                                  report::field(variable(zb55::GLO_EMPRESA), "@s40", {0, 0, 4000, 180}),
+                                  report::label("Pagina ", {6700, 0, 600, 180}),
+                                  report::page_number("@n4", {7300, 0, 500, 180}),
+                                  report::image("", {0, 200, 1000, 400}),
+                                  report::label("Sistema - Norvadex", {1100, 200, 2000, 180}),
+                                  report::label("CATALOGO DE BODEGAS", {2800, 400, 3000, 200}),
+                                  report::label("Fecha :", {6200, 200, 600, 180}),
+                                  report::field(variable(zb55::GLO_FECHA), "@d6.", {6800, 200, 1000, 180}),
+                                  report::label("Ref - Dorp2:RptBDG", {1100, 400, 1700, 180}),
+                                  report::field(variable(zb55::GLO_USUARIO), "@s12", {6200, 400, 1200, 180}),
+                                  report::label("Compañia :", {1100, 600, 900, 180}),
+                                  report::field(variable(zb55::GLO_CIAUSR), "@s2", {2000, 600, 300, 180}),
+                                  report::label("Hora :", {6200, 600, 600, 180}),
+                                  report::field(variable(zb55::GLO_HORA), "@t4.", {6800, 600, 1000, 180}),
+                                  report::label("BODEGA", {0, 820, 700, 170}),
+                                  report::label("DESCRIPCION", {700, 820, 2800, 170}),
+                                  report::label("UBICACION", {3500, 820, 1500, 170}),
+                                  report::label("COMPROBANTE", {5000, 820, 1500, 170}),
+                                  report::label("Tipo de Costo", {6500, 820, 900, 170}),
+                                  report::label("Modelo", {7400, 820, 600, 170}),
+                              })
+                  .at({271, 200}));
+    l.add(report::detail("warehouse", 427,
+                         {
+                             report::field(field("BODEGA"), "@s2", {10, 10, 600, 180}),
+                             report::field(field("DESCRIPCION"), "@s40", {700, 10, 2800, 180}),
+                             report::field(field("UBICACION"), "@s20", {3500, 10, 1500, 180}),
+                             report::field(field("CBTE_NORMAL"), "@s20", {5000, 10, 1500, 180}),
+                             report::field(field("TIPO_COSTO"), "@s1", {6500, 10, 300, 180}),
+                             report::field(field("MBODEGA"), "@s2", {7400, 10, 300, 180}),
+                         }));
+    l.add(report::detail("policies", 400,
+                         {
+                             report::label("Politica de Venta", {700, 10, 1500, 170}),
+                             report::label("Politica de Requisicion", {2700, 10, 1800, 170}),
+                             report::label("Politica de Reposicion", {4900, 10, 1800, 170}),
+                             report::field(field("POLIT_VTA"), "@n3", {700, 200, 500, 170}),
+                             report::field(field("FORMA_REQ"), "@s1", {2700, 200, 300, 170}),
+                             report::field(field("POLIT_REPOS"), "@n3", {4900, 200, 500, 170}),
+                         }));
+    l.add(report::page_footer(250, {
+                                  report::label("TOTALES DE REGISTROS >>>", {3000, 20, 2200, 180}),
+                                  report::count("warehouse", "@s2", {5300, 20, 300, 180}),
+                              })
+                  .at({271, 10157}));
+    return l;
+  }
+
+  void ProcesaInforme() override {
+    write_header(
+        "BODEGA |DESCRIPCION |UBICACION |COMPROBANTE |TIPO DE COSTO |MODELO |POLITICA DE VENTA |"
+        "POLITICA DE REQUISICION |POLITICA DE REPOSICION |");
+    data::Record& b = bdg();
+    progress_text(rt::clip(b.text("DESCRIPCION")));
+    print("warehouse");
+    CapturaExportacion();
+    if (archivo()) {
+      std::string line;
+      for (const char* f : {"BODEGA", "DESCRIPCION", "UBICACION", "CBTE_NORMAL", "TIPO_COSTO", "MBODEGA"})
+        line += rt::clip(b.text(f)) + "|";
+      write_line(line);
+    }
+    if (rt::upper(rt::clip(GLO_TIP_INF.text())) != "RESUMIDO") {
+      print("policies");
+      CapturaExportacion();
+      if (archivo()) {
+        auto three_digits = [&](const char* f) { return rt::format_picture("@n03", Value(Value(b.text(f)).to_int())); };
+        write_line(three_digits("POLIT_VTA") + "|" + rt::clip(b.text("FORMA_REQ")) + "|" + three_digits("POLIT_REPOS") + "|");
+      }
+    }
+  }
+};
+
+}  // namespace
+
+void WinRptBDG() {
+  WinRptBDGWindow w;
+  global_response() = w.run();
+}
+
+void RptBDG() {
+  RptBDGReport r;
+  r.execute();
+}
+
+}  // namespace dara::listings

@@ -1,0 +1,61 @@
+#pragma once
+// The print preview: it shows the report's page files until the user closes it, and tells its
+// caller whether the user asked to print. Its answers come from the script's preview lines
+// (`preview close`, `preview print`, ...); when the next line is no preview line, the user has
+// closed the preview and gone on with the window beneath.
+#include <string>
+#include <vector>
+
+#include "window/script.h"
+
+namespace dara::classes {
+
+class IniManager;
+class Translator;
+
+class PrintPreview {
+ public:
+  virtual ~PrintPreview() = default;
+
+  void init(IniManager* ini, Translator* translator) {
+    ini_ = ini;
+    translator_ = translator;
+  }
+  void allow_user_zoom(bool on) { user_zoom_ = on; }
+  void set_maximize(bool on) { maximize_ = on; }
+  void set_procedure(std::string name) { procedure_ = std::move(name); }
+  const std::string& procedure() const { return procedure_; }
+
+  // The page files, in page order.
+  std::vector<std::string>& pages() { return pages_; }
+
+  // The preview window opens: buttons are added here.
+  virtual void open();
+  // A preview line of the script while the preview is open; false when this preview has no use
+  // for it (the caller then reports the line).
+  virtual bool take_event(const window::ScriptLine& line);
+
+  // Shows the pages; returns true when the user asked to print them.
+  bool display(int zoom = 0);
+
+  struct ButtonInfo {
+    int number;
+    std::string text;
+  };
+  std::vector<ButtonInfo>& buttons() { return buttons_; }
+
+ protected:
+  bool print_requested_ = false;
+  bool close_requested_ = false;
+
+ private:
+  IniManager* ini_ = nullptr;
+  Translator* translator_ = nullptr;
+  bool user_zoom_ = false;
+  bool maximize_ = false;
+  std::string procedure_;
+  std::vector<std::string> pages_;
+  std::vector<ButtonInfo> buttons_;
+};
+
+}  // namespace dara::classes

@@ -1,0 +1,131 @@
+#pragma once
+// File managers: one per table per thread, over this thread's record buffer and connection.
+// Every operation returns a level (0 = benign) and leaves an error code and text to read.
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/record.h"
+#include "data/schema.h"
+#include "sql/sql.h"
+
+namespace dara::data {
+
+// Levels returned by file, relation and view operations.
+namespace level {
+constexpr int Benign = 0;  // done
+constexpr int Fatal = 3;   // the database failed or the file is not open
+constexpr int Notify = 5;  // nothing found, end of rows, a duplicate, a rejected filter or order
+}  // namespace level
+
+// Error codes left after an operation (0 after success).
+namespace error {
+constexpr int RecordNotFound = 33;  // no row for the key; no further row of a statement or view
+constexpr int FileNotOpen = 37;
+constexpr int DuplicateKey = 40;
+constexpr int DatabaseError = 90;   // the database refused the statement; the text says why
+constexpr int BadFilter = 800;      // a view filter that does not parse or names an unknown name
+constexpr int BadOrder = 801;       // a view order naming an unknown field
+}  // namespace error
+
+class File {
+ public:
+  explicit File(const Table& table);
+  ~File();
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+
+  const Table& table() const { return *table_; }
+  Record& record() const { return buffer(*table_); }
+
+  // Opens are counted; the file is usable while the count is above zero.
+  int open();
+  int close();
+  int open_count() const { return open_count_; }
+
+  void clear() { record().clear(); }
+
+  // Get by key: the row whose key components equal the buffer's values (the first in key order for
+  // a key that is not unique) fills the buffer. Not found: level::Notify, error::RecordNotFound,
+  // and the buffer stays as it was. Throws std::out_of_range for a key the table does not have.
+  int fetch(std::string_view key_name);
+
+  // Pass-through SQL: sends the statement (the system's own text) and keeps its rows for next().
+  // A statement sent earlier on this file is dropped.
+  int set_sql(std::string_view statement);
+  const std::string& sql() const { return sql_; }
+  // The next row of the statement into the buffer by column position (extra columns dropped,
+  // values converted to the fields' kinds, NULL clears the field). level::Benign while a row was
+  // read; level::Notify at the end; level::Fatal when the database rejected the statement.
+  int next();
+
+  // Writes the buffer: add inserts it; put and remove act on the row of the buffer's key values
+  // (the first unique key when none is named). put does not change key fields.
+  int add();
+  int put(std::string_view key_name = {});
+  int remove(std::string_view key_name = {});
+
+  // The error manager this file reports through (the data library binds one at start).
+  void set_error_manager(void* manager) { error_manager_ = manager; }
+  void* error_manager() const { return error_manager_; }
+
+  int error_code() const { return error_code_; }
+  const std::string& error_text() const { return error_text_; }
+
+ private:
+  int done();
+  int fail(int level, int code, std::string text);
+  bool check_open();
+  const Key& key_or_first_unique(std::string_view key_name) const;
+  // " WHERE A = ? AND B IS NULL ..." over the key's components, with their parameters.
+  std::string key_condition(const Key& key, std::vector<sql::Param>& params) const;
+  void end_statement();
+
+  const Table* table_;
+  int open_count_ = 0;
+  void* error_manager_ = nullptr;
+  int error_code_ = 0;
+  std::string error_text_;
+  std::string sql_;
+  bool rejected_ = false;
+  // The connection is held with the cursor so it outlives it.
+  std::shared_ptr<sql::Connection> cursor_connection_;
+  std::unique_ptr<sql::Cursor> cursor_;
+  std::vector<Value> row_;
+};
+
+// This thread's file manager of a table (std::out_of_range for an unknown label).
+File& file(std::string_view label);
+File& file(const Table& table);
+// Drops this thread's file managers (see reset_thread).
+void reset_files();
+
+// Many rows at once into one table (demo data, benchmarks): each add() takes the current buffer;
+// rows go to the database in batches. Call flush() at the end to see errors; the destructor
+// flushes what is left and drops any error.
+class BulkInsert {
+ public:
+  explicit BulkInsert(std::string_view label, size_t batch_rows = 500);
+  ~BulkInsert();
+  BulkInsert(const BulkInsert&) = delete;
+  BulkInsert& operator=(const BulkInsert&) = delete;
+
+  void add();
+  void flush();  // throws sql::Error
+  size_t rows_written() const { return written_; }
+
+ private:
+  const Table* table_;
+  size_t batch_rows_;
+  std::vector<std::string> columns_;
+  std::vector<std::vector<sql::Param>> pending_;
+  size_t written_ = 0;
+};
+
+// The SQL list of a table's columns in record order ("COMPANIA, BODEGA, ..."), each prefixed with
+// `qualifier` and "." when one is given.
+std::string column_list(const Table& table, std::string_view qualifier = {});
+
+}  // namespace dara::data

@@ -1,0 +1,320 @@
+#include "data/file.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "data/database.h"
+#include "data/relation.h"
+#include "data/test_database.h"
+#include "runtime/datetime.h"
+#include "runtime/trace.h"
+
+namespace dara::data {
+namespace {
+
+class FileTest : public testing::EngineTest {
+ protected:
+  void SetUp() override {
+    testing::EngineTest::SetUp();
+    if (IsSkipped()) return;
+    // Two companies' warehouses and one warehouse's calendar, written through the file managers.
+    File& bdg = file("BDG");
+    bdg.open();
+    for (auto [company, code, name] : {std::tuple{"01", "B1", "Central"}, {"01", "B2", "Norte"}, {"02", "B1", "Sur"}}) {
+      bdg.clear();
+      bdg.record().set("COMPANIA", company);
+      bdg.record().set("BODEGA", code);
+      bdg.record().set("DESCRIPCION", name);
+      ASSERT_EQ(bdg.add(), level::Benign) << bdg.error_text();
+    }
+    File& cai = file("CAI");
+    cai.open();
+    for (int month = 1; month <= 3; ++month) {
+      cai.clear();
+      Record& r = cai.record();
+      r.set("COMPANIA", "01");
+      r.set("BODEGA", "B1");
+      r.set("ANO", "2024");
+      r.set("MES", month < 10 ? "0" + std::to_string(month) : std::to_string(month));
+      r.set("DESCRIPCION", "Periodo " + std::to_string(month));
+      r.set("F_INI", rt::day_number(2024, month, 1));
+      if (month < 3) r.set("F_FIN", rt::day_number(2024, month + 1, 1) - 1);  // the last is open
+      ASSERT_EQ(cai.add(), level::Benign) << cai.error_text();
+    }
+  }
+
+  // Runs a statement through WAD and returns its rows as WAD's four fields joined by "|".
+  std::vector<std::string> through_wad(const std::string& statement) {
+    File& wad = file("WAD");
+    wad.open();
+    std::vector<std::string> rows;
+    EXPECT_EQ(wad.set_sql(statement), level::Benign) << wad.error_text();
+    while (wad.next() == level::Benign) {
+      const Record& r = wad.record();
+      rows.push_back(r.text("TIPO") + "|" + r.text("LLAVE") + "|" + r.text("DATO1") + "|" + r.text("DATO2"));
+    }
+    EXPECT_EQ(wad.error_code(), error::RecordNotFound) << wad.error_text();
+    wad.close();
+    return rows;
+  }
+};
+
+TEST_P(FileTest, FetchByKeyFillsTheBufferOrLeavesItAsItWas) {
+  File& bdg = file("BDG");
+  bdg.clear();
+  bdg.record().set("COMPANIA", "02");
+  bdg.record().set("BODEGA", "b1");
+  ASSERT_EQ(bdg.fetch("BDG:BDGLLAVE"), level::Benign) << bdg.error_text();
+  EXPECT_EQ(bdg.record().text("DESCRIPCION"), "Sur");
+  EXPECT_EQ(bdg.record().text("BODEGA"), "B1") << "the stored text";
+
+  bdg.record().set("BODEGA", "B2");
+  bdg.record().set("COMPANIA", "01");
+  ASSERT_EQ(bdg.fetch("bdg:bdgllave1"), level::Benign);
+  EXPECT_EQ(bdg.record().text("DESCRIPCION"), "Norte");
+
+  bdg.record().set("COMPANIA", "09");
+  EXPECT_EQ(bdg.fetch("BDG:BDGLLAVE"), level::Notify);
+  EXPECT_EQ(bdg.error_code(), error::RecordNotFound);
+  EXPECT_EQ(bdg.record().text("COMPANIA"), "09");
+  EXPECT_EQ(bdg.record().text("DESCRIPCION"), "Norte") << "not found leaves the buffer alone";
+
+  EXPECT_THROW(bdg.fetch("BDG:NOPE"), std::out_of_range);
+}
+
+TEST_P(FileTest, FetchByAKeyWithADateComponent) {
+  File& dtst = file("DTST");
+  dtst.open();
+  for (auto [code, day] : {std::pair{"X", 0}, {"Y", 80000}}) {
+    dtst.clear();
+    dtst.record().set("CODIGO", code);
+    dtst.record().set("FECHA", day);
+    ASSERT_EQ(dtst.add(), level::Benign) << dtst.error_text();
+  }
+  dtst.clear();
+  dtst.record().set("CODIGO", "X");
+  ASSERT_EQ(dtst.fetch("DTST:DTSTLLAVE1"), level::Benign) << "a date of 0 matches the stored NULL";
+  dtst.record().set("CODIGO", "Y");
+  dtst.record().set("FECHA", 80000);
+  EXPECT_EQ(dtst.fetch("DTST:DTSTLLAVE1"), level::Benign) << dtst.error_text();
+  dtst.record().set("FECHA", 80001);
+  EXPECT_EQ(dtst.fetch("DTST:DTSTLLAVE1"), level::Notify);
+}
+
+TEST_P(FileTest, AFileMustBeOpenAndOpensAreCountedAndTraced) {
+  File& etn = file("ETN");
+  EXPECT_EQ(etn.open_count(), 0);
+  EXPECT_EQ(etn.fetch("ETN:ETNLLAVE"), level::Fatal);
+  EXPECT_EQ(etn.error_code(), error::FileNotOpen);
+  EXPECT_EQ(etn.set_sql("SELECT * FROM ETN"), level::Fatal);
+  EXPECT_EQ(etn.add(), level::Fatal);
+
+  trace::keep_in_memory(true);
+  trace::clear();
+  etn.open();
+  etn.open();
+  EXPECT_EQ(etn.open_count(), 2);
+  etn.record().set("COMPANIA", "01");
+  etn.fetch("ETN:ETNLLAVE");
+  etn.close();
+  etn.close();
+  EXPECT_EQ(etn.close(), level::Notify) << "one close too many";
+  auto opens = trace::events("open"), closes = trace::events("close"), fetches = trace::events("fetch");
+  trace::keep_in_memory(false);
+  ASSERT_EQ(opens.size(), 2u);
+  EXPECT_EQ(opens[1]["file"], "ETN");
+  EXPECT_EQ(opens[1]["count"], 2);
+  ASSERT_EQ(closes.size(), 2u);
+  EXPECT_EQ(closes[1]["count"], 0);
+  ASSERT_EQ(fetches.size(), 1u);
+  EXPECT_EQ(fetches[0]["key"], "ETN:ETNLLAVE");
+  EXPECT_EQ(fetches[0]["values"], nlohmann::json::array({"01", "", ""}));
+  EXPECT_EQ(fetches[0]["found"], false);
+}
+
+TEST_P(FileTest, AddPutAndRemoveByKey) {
+  File& bdg = file("BDG");
+  bdg.clear();
+  bdg.record().set("COMPANIA", "01");
+  bdg.record().set("BODEGA", "B2");
+  EXPECT_EQ(bdg.add(), level::Notify);
+  EXPECT_EQ(bdg.error_code(), error::DuplicateKey);
+
+  bdg.record().set("DESCRIPCION", "Norte nueva");
+  ASSERT_EQ(bdg.put(), level::Benign) << bdg.error_text();
+  bdg.clear();
+  bdg.record().set("COMPANIA", "01");
+  bdg.record().set("BODEGA", "B2");
+  ASSERT_EQ(bdg.fetch("BDG:BDGLLAVE"), level::Benign);
+  EXPECT_EQ(bdg.record().text("DESCRIPCION"), "Norte nueva");
+
+  ASSERT_EQ(bdg.remove(), level::Benign) << bdg.error_text();
+  EXPECT_EQ(bdg.fetch("BDG:BDGLLAVE"), level::Notify);
+  EXPECT_EQ(bdg.remove(), level::Notify);
+  EXPECT_EQ(bdg.put(), level::Notify);
+  EXPECT_EQ(bdg.error_code(), error::RecordNotFound);
+}
+
+TEST_P(FileTest, PassThroughFillsTheBufferByPosition) {
+  File& cai = file("CAI");
+  ASSERT_EQ(cai.set_sql("SELECT * FROM CAI ORDER BY MES"), level::Benign) << cai.error_text();
+  std::vector<std::string> months;
+  std::vector<int64_t> starts, ends;
+  while (cai.next() == level::Benign) {
+    months.push_back(cai.record().text("MES"));
+    starts.push_back(cai.record().integer("F_INI"));
+    ends.push_back(cai.record().integer("F_FIN"));
+  }
+  EXPECT_EQ(cai.error_code(), error::RecordNotFound);
+  EXPECT_EQ(months, (std::vector<std::string>{"01", "02", "03"}));
+  EXPECT_EQ(starts, (std::vector<int64_t>{rt::day_number(2024, 1, 1), rt::day_number(2024, 2, 1),
+                                          rt::day_number(2024, 3, 1)}));
+  EXPECT_EQ(ends, (std::vector<int64_t>{rt::day_number(2024, 1, 31), rt::day_number(2024, 2, 29), 0}))
+      << "a NULL date reads as 0";
+  EXPECT_EQ(cai.next(), level::Notify) << "stays at the end";
+}
+
+TEST_P(FileTest, PassThroughConvertsCutsAndDropsExtraColumns) {
+  auto rows = through_wad(
+      "SELECT ANO, 12.5, F_INI, DESCRIPCION, 'extra', 7 FROM CAI WHERE MES = '02'");
+  EXPECT_EQ(rows, (std::vector<std::string>{"2024|12.5|2024-02-01|Periodo 2"}));
+
+  rows = through_wad("SELECT 'ABCDEFGHIJKL', NULL, MES, F_FIN FROM CAI WHERE MES = '03'");
+  EXPECT_EQ(rows, (std::vector<std::string>{"ABCDEFGH||03|"})) << "cut to 8 bytes, NULL cleared";
+}
+
+TEST_P(FileTest, ARejectedStatementLeavesItsErrorAndNextFails) {
+  File& wad = file("WAD");
+  wad.open();
+  EXPECT_EQ(wad.set_sql("SELECT * FROM NO_SUCH_TABLE"), level::Fatal);
+  EXPECT_EQ(wad.error_code(), error::DatabaseError);
+  EXPECT_FALSE(wad.error_text().empty());
+  EXPECT_NE(wad.next(), level::Benign);
+  EXPECT_EQ(wad.error_code(), error::DatabaseError);
+  EXPECT_EQ(wad.sql(), "SELECT * FROM NO_SUCH_TABLE");
+}
+
+TEST_P(FileTest, StatementsOnTwoFilesInterleave) {
+  File& bdg = file("BDG");
+  File& cai = file("CAI");
+  ASSERT_EQ(bdg.set_sql("SELECT * FROM BDG ORDER BY COMPANIA, BODEGA"), level::Benign) << bdg.error_text();
+  ASSERT_EQ(cai.set_sql("SELECT * FROM CAI ORDER BY MES"), level::Benign) << cai.error_text();
+  std::vector<std::string> seen;
+  for (;;) {
+    bool any = false;
+    if (bdg.next() == level::Benign) {
+      seen.push_back(bdg.record().text("DESCRIPCION"));
+      // A fetch by key in between, as reports do while they read.
+      File& etn = file("ETN");
+      etn.open();
+      etn.fetch("ETN:ETNLLAVE");
+      etn.close();
+      any = true;
+    }
+    if (cai.next() == level::Benign) {
+      seen.push_back(cai.record().text("MES"));
+      any = true;
+    }
+    if (!any) break;
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"Central", "01", "Norte", "02", "Sur", "03"}));
+}
+
+TEST_P(FileTest, Windows1252TextsRoundTripThroughTheDatabase) {
+  File& bdg = file("BDG");
+  bdg.clear();
+  bdg.record().set("COMPANIA", "03");
+  bdg.record().set("BODEGA", "\xD1" "1");
+  bdg.record().set("DESCRIPCION", "Compa\xF1\xED" "a");
+  ASSERT_EQ(bdg.add(), level::Benign) << bdg.error_text();
+  bdg.clear();
+  bdg.record().set("COMPANIA", "03");
+  bdg.record().set("BODEGA", "\xD1" "1");
+  ASSERT_EQ(bdg.fetch("BDG:BDGLLAVE"), level::Benign) << bdg.error_text();
+  EXPECT_EQ(bdg.record().text("DESCRIPCION"), "Compa\xF1\xED" "a");
+  // The database holds characters, not code-page bytes: eight of them.
+  auto rows = through_wad("SELECT DESCRIPCION, LENGTH(DESCRIPCION) FROM BDG WHERE DESCRIPCION = 'Compa\xF1\xED" "a'");
+  EXPECT_EQ(rows, (std::vector<std::string>{"Compa\xF1\xED" "a|8||"}));
+}
+
+TEST_P(FileTest, EachThreadHasItsOwnFilesBuffersAndConnection) {
+  File& bdg = file("BDG");
+  bdg.clear();
+  bdg.record().set("DESCRIPCION", "main");
+  std::string found, other_before;
+  int other_open_count = -1, level_seen = -1;
+  std::thread other([&] {
+    File& mine = file("BDG");
+    other_open_count = mine.open_count();
+    other_before = mine.record().text("DESCRIPCION");
+    mine.open();
+    mine.record().set("COMPANIA", "01");
+    mine.record().set("BODEGA", "B2");
+    level_seen = mine.fetch("BDG:BDGLLAVE");
+    found = mine.record().text("DESCRIPCION");
+    mine.close();
+  });
+  other.join();
+  EXPECT_EQ(other_open_count, 0);
+  EXPECT_EQ(other_before, "");
+  EXPECT_EQ(level_seen, level::Benign);
+  EXPECT_EQ(found, "Norte");
+  EXPECT_EQ(bdg.record().text("DESCRIPCION"), "main");
+  EXPECT_EQ(bdg.open_count(), 1);
+}
+
+TEST_P(FileTest, RelationManagersOpenTheRelatedFiles) {
+  RelationManager& uni = relation("uni");
+  uni.open();
+  uni.open();
+  EXPECT_EQ(uni.open_count(), 2);
+  EXPECT_EQ(file("UNI").open_count(), 2);
+  EXPECT_EQ(file("UNC").open_count(), 2);
+  relation("UNC").open();
+  EXPECT_EQ(file("UNI").open_count(), 3) << "the relation is seen from the commercial units too";
+  relation("UNC").close();
+  uni.close();
+  uni.close();
+  EXPECT_EQ(file("UNI").open_count(), 0);
+  EXPECT_EQ(file("UNC").open_count(), 0);
+  EXPECT_EQ(uni.close(), level::Notify);
+
+  int before = file("BDG").open_count();
+  relation("BDG").open();
+  EXPECT_EQ(file("BDG").open_count(), before + 1);
+  relation("BDG").close();
+  EXPECT_EQ(file("BDG").open_count(), before);
+}
+
+TEST_P(FileTest, BulkInsertWritesEveryRowInBatches) {
+  {
+    BulkInsert bulk("ETN", 500);
+    Record& r = buffer("ETN");
+    for (int i = 0; i < 1203; ++i) {
+      r.clear();
+      r.set("COMPANIA", "01");
+      r.set("BODEGA", std::to_string(i / 100));
+      r.set("ESTANTE", std::to_string(i % 100));
+      r.set("DESCRIPCION", "Estante " + std::to_string(i));
+      bulk.add();
+    }
+    EXPECT_EQ(bulk.rows_written(), 1000u);
+    bulk.flush();
+    EXPECT_EQ(bulk.rows_written(), 1203u);
+  }
+  EXPECT_EQ(through_wad("SELECT COUNT(*) FROM ETN"), (std::vector<std::string>{"1203|||"}));
+  File& etn = file("ETN");
+  etn.open();
+  etn.clear();
+  etn.record().set("COMPANIA", "01");
+  etn.record().set("BODEGA", "12");
+  etn.record().set("ESTANTE", "2");
+  ASSERT_EQ(etn.fetch("ETN:ETNLLAVE"), level::Benign);
+  EXPECT_EQ(etn.record().text("DESCRIPCION"), "Estante 1202");
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, FileTest, testing::engines(), testing::engine_name);
+
+}  // namespace
+}  // namespace dara::data

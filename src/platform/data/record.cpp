@@ -1,0 +1,147 @@
+#include "data/record.h"
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <unordered_map>
+
+#include "runtime/datetime.h"
+#include "runtime/text.h"
+
+namespace dara::data {
+namespace {
+
+Value cleared(const Field& f) {
+  switch (f.kind) {
+    case FieldKind::CString:
+      return Value(std::string());
+    case FieldKind::Fixed:
+      return Value(std::string(f.size, ' '));
+    case FieldKind::Real:
+    case FieldKind::Decimal:
+      return Value(0.0);
+    default:
+      return Value(int64_t{0});
+  }
+}
+
+int64_t day_from(const Value& v) {
+  if (v.is_text()) {
+    if (auto d = rt::parse_iso_date(v.text())) return *d;
+  }
+  return v.to_int();
+}
+
+int64_t time_from(const Value& v) {
+  if (v.is_text()) {
+    if (auto t = rt::parse_iso_time(v.text())) return *t;
+  }
+  return v.to_int();
+}
+
+double round_places(double x, int places) {
+  double scale = std::pow(10.0, places);
+  return std::round(x * scale) / scale;
+}
+
+Value convert(const Field& f, const Value& v) {
+  if (v.is_null()) return cleared(f);
+  switch (f.kind) {
+    case FieldKind::CString:
+      return Value(rt::fit_cstring(v.to_text(), static_cast<size_t>(f.size)));
+    case FieldKind::Fixed:
+      return Value(rt::fit_fixed(v.to_text(), static_cast<size_t>(f.size)));
+    case FieldKind::Byte:
+      return Value(int64_t{static_cast<uint8_t>(v.to_int())});
+    case FieldKind::Short:
+      return Value(int64_t{static_cast<int16_t>(v.to_int())});
+    case FieldKind::Long:
+      return Value(int64_t{static_cast<int32_t>(v.to_int())});
+    case FieldKind::Real:
+      return Value(v.to_number());
+    case FieldKind::Decimal:
+      return Value(round_places(v.to_number(), f.places));
+    case FieldKind::Date:
+      return Value(int64_t{static_cast<int32_t>(day_from(v))});
+    case FieldKind::Time:
+      return Value(int64_t{static_cast<int32_t>(time_from(v))});
+  }
+  return v;
+}
+
+}  // namespace
+
+Record::Record(const Table& table) : table_(&table) {
+  values_.reserve(table.fields.size());
+  for (const Field& f : table.fields) values_.push_back(cleared(f));
+}
+
+void Record::clear() {
+  for (size_t i = 0; i < values_.size(); ++i) values_[i] = cleared(table_->fields[i]);
+}
+
+int Record::index_of(std::string_view field) const {
+  int i = table_->field_index(field);
+  if (i < 0) throw std::out_of_range(std::string(field) + " is not a field of " + table_->label);
+  return i;
+}
+
+Value Record::get(int index) const { return values_.at(index); }
+Value Record::get(std::string_view field) const { return values_[index_of(field)]; }
+
+void Record::set(int index, const Value& value) { values_.at(index) = convert(table_->fields[index], value); }
+void Record::set(std::string_view field, const Value& value) { set(index_of(field), value); }
+
+Value field_value(const Field& field, const Value& value) { return convert(field, value); }
+
+sql::Param field_param(const Field& f, const Value& held) {
+  if (f.is_text()) return {Value(rt::clip(held.to_text())), sql::Type::Text};
+  if (f.is_nullable() && held.to_int() == 0) return {Value(), f.sql_type()};
+  return {held, f.sql_type()};
+}
+
+sql::Param Record::param(int index) const { return field_param(table_->fields.at(index), values_.at(index)); }
+
+size_t Record::assign_row(const std::vector<Value>& row, size_t first) {
+  size_t taken = 0;
+  for (size_t i = 0; i < values_.size() && first + i < row.size(); ++i, ++taken) set(static_cast<int>(i), row[first + i]);
+  return taken;
+}
+
+std::string Record::text(std::string_view field) const { return get(field).to_text(); }
+double Record::number(std::string_view field) const { return get(field).to_number(); }
+int64_t Record::integer(std::string_view field) const { return get(field).to_int(); }
+
+Record& buffer(const Table& table) {
+  thread_local std::unordered_map<const Table*, std::unique_ptr<Record>> buffers;
+  auto& slot = buffers[&table];
+  if (!slot) slot = std::make_unique<Record>(table);
+  return *slot;
+}
+
+Record& buffer(std::string_view label) { return buffer(data::table(label)); }
+
+std::optional<FieldRef> FieldRef::find(std::string_view qualified) {
+  auto f = find_field(qualified);
+  if (!f) return std::nullopt;
+  return FieldRef(*f->table, f->index);
+}
+
+FieldRef FieldRef::of(std::string_view qualified) {
+  auto f = find(qualified);
+  if (!f) throw std::out_of_range("unknown field " + std::string(qualified));
+  return *f;
+}
+
+expr::Binding FieldRef::binding() const {
+  expr::Binding b;
+  b.kind = expr::Binding::Kind::Column;
+  FieldRef self = *this;
+  b.get = [self] { return self.get(); };
+  b.sql = sql_name();
+  b.type = field().sql_type();
+  return b;
+}
+
+}  // namespace dara::data

@@ -1,0 +1,89 @@
+#pragma once
+// Record buffers: one per table per thread. Fields hold their declared capacity: texts are
+// Windows-1252 bytes cut on assignment (a zero-terminated text of capacity n keeps n-1 bytes, a
+// fixed text is blank-padded), numbers wrap to their width, dates are day numbers.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/schema.h"
+#include "expr/expr.h"
+#include "runtime/value.h"
+#include "sql/sql.h"
+
+namespace dara::data {
+
+class Record {
+ public:
+  explicit Record(const Table& table);
+
+  const Table& table() const { return *table_; }
+  int size() const { return static_cast<int>(values_.size()); }
+
+  // Texts '' (a fixed text all blanks), numbers, dates and times 0.
+  void clear();
+
+  // Field by index or by name ("BODEGA" or "BDG:BODEGA", any case; std::out_of_range when unknown).
+  // Texts come back as texts, the other kinds as integers or reals.
+  Value get(int index) const;
+  Value get(std::string_view field) const;
+  // Converts as an assignment does: a number into a text field gives its text; a text into a number
+  // field is read as a number; a date field takes a day number or a "YYYY-MM-DD" text; null clears.
+  void set(int index, const Value& value);
+  void set(std::string_view field, const Value& value);
+
+  std::string text(std::string_view field) const;  // the field's text (numbers as their text)
+  double number(std::string_view field) const;
+  int64_t integer(std::string_view field) const;
+
+  int index_of(std::string_view field) const;  // std::out_of_range when unknown
+
+  // The field as an SQL parameter: texts without trailing blanks (the database stores them so),
+  // a date or time of 0 as NULL.
+  sql::Param param(int index) const;
+  // Fills the fields in record order from row[first], row[first + 1], ... by position; fields past
+  // the row's end are left as they are. Returns the number of columns taken.
+  size_t assign_row(const std::vector<Value>& row, size_t first = 0);
+
+ private:
+  const Table* table_;
+  std::vector<Value> values_;
+};
+
+// The value a field holds after `value` is assigned to it.
+Value field_value(const Field& field, const Value& value);
+// A field's held value as an SQL parameter (see Record::param).
+sql::Param field_param(const Field& field, const Value& held);
+
+// This thread's buffer of a table (std::out_of_range for an unknown label).
+Record& buffer(std::string_view label);
+Record& buffer(const Table& table);
+
+// A field of this thread's buffer, for expression and window bindings: the reference is kept,
+// the buffer is looked up on each access, so one FieldRef serves every thread.
+class FieldRef {
+ public:
+  FieldRef(const Table& table, int index) : table_(&table), index_(index) {}
+  static std::optional<FieldRef> find(std::string_view qualified);  // "LABEL:FIELD"
+  static FieldRef of(std::string_view qualified);                   // std::out_of_range when unknown
+
+  const Table& table() const { return *table_; }
+  const Field& field() const { return table_->fields[index_]; }
+  int index() const { return index_; }
+  std::string name() const { return table_->qualified_name(index_); }
+  std::string sql_name() const { return table_->label + "." + field().column; }
+
+  Record& record() const { return buffer(*table_); }
+  Value get() const { return record().get(index_); }
+  void set(const Value& v) const { record().set(index_, v); }
+
+  // A column binding: read from the buffer in the process, "LABEL.COLUMN" in SQL.
+  expr::Binding binding() const;
+
+ private:
+  const Table* table_;
+  int index_;
+};
+
+}  // namespace dara::data

@@ -1,0 +1,136 @@
+#include "data/record.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "data/test_database.h"
+#include "runtime/datetime.h"
+
+namespace dara::data {
+namespace {
+
+struct Assignment {
+  const char* field;
+  Value assigned;
+  Value held;
+};
+
+TEST(Record, AssignmentCutsAndConvertsToTheFieldsKind) {
+  const Table& t = testing::sample_table();
+  const Assignment cases[] = {
+      {"CODIGO", "ABCDEFG", "ABCD"},  // capacity 5 keeps 4 bytes
+      {"CODIGO", "AB", "AB"},
+      {"CODIGO", 12, "12"},
+      {"CODIGO", 2.5, "2.5"},
+      {"NOMBRE", "ab", "ab    "},  // fixed: blank padded
+      {"NOMBRE", "abcdefgh", "abcdef"},
+      {"CHICO", 263, 7},
+      {"CHICO", -1, 255},
+      {"CORTO", 40000, 40000 - 65536},
+      {"LARGO", "123abc", 123},
+      {"LARGO", 2.9, 2},
+      {"MONTO", "2.5", 2.5},
+      {"PRECIO", 3.14159, 3.14},
+      {"PRECIO", -2.675001, -2.68},
+      {"FECHA", "2024-01-31", static_cast<int64_t>(rt::day_number(2024, 1, 31))},
+      {"FECHA", "2024-01-31 10:11:12", static_cast<int64_t>(rt::day_number(2024, 1, 31))},
+      {"FECHA", 80000, 80000},
+      {"FECHA", Value(), 0},
+      {"HORA", "10:30:00", static_cast<int64_t>(*rt::parse_iso_time("10:30:00"))},
+      {"APODO", Value(), ""},
+  };
+  Record r(t);
+  for (const Assignment& c : cases) {
+    r.set(c.field, c.assigned);
+    EXPECT_EQ(r.get(c.field), c.held) << c.field << " := " << c.assigned.to_text();
+  }
+}
+
+TEST(Record, Windows1252BytesAreKeptAndCutByBytes) {
+  Record r(table("BDG"));
+  r.set("DESCRIPCION", "Compa\xF1\xED" "a");
+  EXPECT_EQ(r.text("DESCRIPCION"), "Compa\xF1\xED" "a");
+  r.set("BODEGA", "\xD1\xD1\xD1");
+  EXPECT_EQ(r.text("BODEGA"), "\xD1\xD1");
+}
+
+TEST(Record, ClearEmptiesEveryKind) {
+  Record r(testing::sample_table());
+  r.set("CODIGO", "X");
+  r.set("NOMBRE", "Y");
+  r.set("LARGO", 5);
+  r.set("MONTO", 1.5);
+  r.set("FECHA", 80000);
+  r.clear();
+  EXPECT_EQ(r.get("CODIGO"), Value(""));
+  EXPECT_EQ(r.get("NOMBRE"), Value("      "));
+  EXPECT_EQ(r.get("LARGO"), Value(0));
+  EXPECT_EQ(r.get("MONTO"), Value(0.0));
+  EXPECT_EQ(r.get("FECHA"), Value(0));
+}
+
+TEST(Record, FieldsByNameInAnyCaseOrWithTheLabel) {
+  Record r(table("BDG"));
+  r.set("bdg:bodega", "B1");
+  EXPECT_EQ(r.text("BODEGA"), "B1");
+  EXPECT_EQ(r.text("Bdg:Bodega"), "B1");
+  EXPECT_THROW(r.get("NOPE"), std::out_of_range);
+  EXPECT_THROW(r.set("CAI:ANO", "2024"), std::out_of_range);
+}
+
+TEST(Record, ParametersAreClippedAndDateZeroIsNull) {
+  Record r(testing::sample_table());
+  r.set("NOMBRE", "ab");
+  r.set("FECHA", 0);
+  sql::Param nombre = r.param(r.index_of("NOMBRE"));
+  EXPECT_EQ(nombre.value, Value("ab"));
+  EXPECT_EQ(nombre.type, sql::Type::Text);
+  sql::Param fecha = r.param(r.index_of("FECHA"));
+  EXPECT_TRUE(fecha.value.is_null());
+  EXPECT_EQ(fecha.type, sql::Type::Date);
+}
+
+TEST(Record, AssignRowFillsByPositionAndDropsExtraColumns) {
+  Record r(table("WAD"));
+  std::vector<Value> row{"T", "K", 12.5, Value(), "extra", 7};
+  r.set("DATO2", "old");
+  EXPECT_EQ(r.assign_row(row), 4u);
+  EXPECT_EQ(r.text("TIPO"), "T");
+  EXPECT_EQ(r.text("LLAVE"), "K");
+  EXPECT_EQ(r.text("DATO1"), "12.5");
+  EXPECT_EQ(r.text("DATO2"), "") << "NULL clears";
+}
+
+TEST(Record, EachThreadHasItsOwnBuffers) {
+  buffer("BDG").set("BODEGA", "M1");
+  FieldRef bodega = FieldRef::of("BDG:BODEGA");
+  std::string seen_by_other, after_other_set;
+  std::thread other([&] {
+    seen_by_other = bodega.get().to_text();
+    bodega.set("T2");
+    after_other_set = buffer("bdg").text("BODEGA");
+  });
+  other.join();
+  EXPECT_EQ(seen_by_other, "");
+  EXPECT_EQ(after_other_set, "T2");
+  EXPECT_EQ(bodega.get(), Value("M1"));
+  EXPECT_EQ(&buffer("bdg"), &buffer("BDG"));
+}
+
+TEST(FieldRef, BindsAsAColumnOfItsSqlName) {
+  testing::sample_table();
+  EXPECT_FALSE(FieldRef::find("DTST:NOPE"));
+  EXPECT_THROW(FieldRef::of("NOPE:X"), std::out_of_range);
+  FieldRef apodo = FieldRef::of("dtst:apodo");
+  expr::Binding b = apodo.binding();
+  EXPECT_EQ(b.kind, expr::Binding::Kind::Column);
+  EXPECT_EQ(b.sql, "DTST.SOBRENOMBRE");
+  EXPECT_EQ(b.type, sql::Type::Text);
+  apodo.set("Pepe");
+  EXPECT_EQ(b.get(), Value("Pepe"));
+  EXPECT_EQ(FieldRef::of("CAI:F_FIN").binding().type, sql::Type::Date);
+}
+
+}  // namespace
+}  // namespace dara::data

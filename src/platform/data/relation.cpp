@@ -1,0 +1,42 @@
+#include "data/relation.h"
+
+#include <memory>
+#include <unordered_map>
+
+#include "data/file.h"
+
+namespace dara::data {
+
+RelationManager::RelationManager(const Table& table) : table_(&table), related_(related_tables(table)) {}
+
+int RelationManager::open() {
+  int result = file(*table_).open();
+  for (const Table* t : related_) file(*t).open();
+  ++open_count_;
+  return result;
+}
+
+int RelationManager::close() {
+  if (open_count_ == 0) return level::Notify;
+  --open_count_;
+  for (const Table* t : related_) file(*t).close();
+  return file(*table_).close();
+}
+
+namespace {
+std::unordered_map<const Table*, std::unique_ptr<RelationManager>>& thread_managers() {
+  thread_local std::unordered_map<const Table*, std::unique_ptr<RelationManager>> managers;
+  return managers;
+}
+}  // namespace
+
+void reset_relations() { thread_managers().clear(); }
+
+RelationManager& relation(std::string_view label) {
+  const Table& t = table(label);
+  auto& slot = thread_managers()[&t];
+  if (!slot) slot = std::make_unique<RelationManager>(t);
+  return *slot;
+}
+
+}  // namespace dara::data

@@ -1,0 +1,123 @@
+#include "data/schema.h"
+
+#include <gtest/gtest.h>
+
+#include "data/database.h"
+#include "data/file.h"
+#include "data/test_database.h"
+#include "runtime/text.h"
+
+namespace dara::data {
+namespace {
+
+TEST(Schema, TablesFieldsAndKeysAreFoundInAnyCase) {
+  const Table* bdg = find_table("bdg");
+  ASSERT_NE(bdg, nullptr);
+  EXPECT_EQ(bdg->label, "BDG");
+  EXPECT_EQ(find_table("NOPE"), nullptr);
+  EXPECT_THROW(table("NOPE"), std::out_of_range);
+
+  auto bodega = find_field("bdg:Bodega");
+  ASSERT_TRUE(bodega);
+  EXPECT_EQ(bodega->table, bdg);
+  EXPECT_EQ(bodega->index, 1);
+  EXPECT_FALSE(find_field("BDG:NOPE"));
+  EXPECT_FALSE(find_field("BODEGA"));
+  EXPECT_EQ(bdg->field_index("CAI:ANO"), -1) << "a field of another table";
+
+  const Key* second = bdg->key("bdg:bdgllave1");
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->components, (std::vector<int>{1, 0}));
+  EXPECT_FALSE(second->unique);
+  EXPECT_EQ(bdg->first_unique_key(), bdg->key("BDGLLAVE"));
+}
+
+TEST(Schema, RecordOrderOfTheDescribedTables) {
+  auto names = [](std::string_view label) {
+    std::string out;
+    for (const Field& f : table(label).fields) out += f.name + " ";
+    return out;
+  };
+  EXPECT_EQ(names("BDG"),
+            "COMPANIA BODEGA DESCRIPCION TIPO_COSTO POLIT_VTA FORMA_REQ POLIT_REPOS UBICACION TELEFONO "
+            "CBTE_NORMAL RESPONSABLE MBODEGA ");
+  EXPECT_EQ(names("WAD"), "TIPO LLAVE DATO1 DATO2 ");
+  EXPECT_EQ(names("CAI"), "COMPANIA BODEGA ANO MES DESCRIPCION F_INI F_FIN ");
+  EXPECT_EQ(table("WAD").fields[0].size, 9);
+  EXPECT_EQ(table("VSV").fields[3].size, 256);
+}
+
+TEST(Schema, RelationsAreSeenFromBothSides) {
+  const Table& uni = table("UNI");
+  const Table& unc = table("UNC");
+  EXPECT_EQ(related_tables(uni), (std::vector<const Table*>{&unc}));
+  EXPECT_EQ(related_tables(unc), (std::vector<const Table*>{&uni}));
+  EXPECT_TRUE(related_tables(table("BDG")).empty());
+}
+
+TEST(Schema, DeclarationErrorsAreCaught) {
+  EXPECT_THROW(TableBuilder("ZZA").cstring("A", 3).key("ZZALLAVE", {"B"}).build(), std::invalid_argument);
+  EXPECT_THROW(TableBuilder("ZZA").cstring("A", 3).long_int("a").build(), std::invalid_argument);
+  EXPECT_THROW(add_table(TableBuilder("BDG").cstring("A", 3).build()), std::invalid_argument);
+}
+
+TEST(Schema, ColumnTypesComeFromTheDeclarations) {
+  testing::sample_table();
+  auto types = column_types();
+  EXPECT_EQ(types("bdg", "bodega"), sql::Type::Text);
+  EXPECT_EQ(types("CAI", "F_INI"), sql::Type::Date);
+  EXPECT_EQ(types("UNC", "factor"), sql::Type::Real);
+  EXPECT_EQ(types("DTST", "CHICO"), sql::Type::Integer);
+  EXPECT_EQ(types("DTST", "HORA"), sql::Type::Time);
+  EXPECT_EQ(types("DTST", "SOBRENOMBRE"), sql::Type::Text) << "by SQL column";
+  EXPECT_EQ(types("DTST", "APODO"), std::nullopt) << "the field name is not the column";
+  EXPECT_EQ(types("NOPE", "X"), std::nullopt);
+}
+
+class SchemaOnEngine : public testing::EngineTest {};
+
+TEST_P(SchemaOnEngine, ColumnsStandInRecordOrderAndCreatingTwiceIsHarmless) {
+  create_schema();
+  auto cursor = connection().query("SELECT * FROM DTST");
+  const Table& t = testing::sample_table();
+  ASSERT_EQ(cursor->column_count(), static_cast<int>(t.fields.size()));
+  for (int i = 0; i < cursor->column_count(); ++i) EXPECT_TRUE(rt::equal_nocase(cursor->column_name(i), t.fields[i].column));
+}
+
+TEST_P(SchemaOnEngine, AnInsertNamingSomeColumnsGetsTheDefaults) {
+  connection().execute("INSERT INTO DTST (CODIGO) VALUES ('A1')");
+  connection().execute("INSERT INTO CAI (COMPANIA, BODEGA, ANO, MES) VALUES ('01', 'B1', '2024', '01')");
+  File& dtst = file("DTST");
+  dtst.open();
+  dtst.record().set("CODIGO", "a1");  // texts compare without regard to case
+  ASSERT_EQ(dtst.fetch("DTST:DTSTLLAVE"), level::Benign) << dtst.error_text();
+  const Record& r = dtst.record();
+  EXPECT_EQ(r.text("CODIGO"), "A1");
+  EXPECT_EQ(r.text("NOMBRE"), "      ");
+  for (const char* number : {"CHICO", "CORTO", "LARGO", "MONTO", "PRECIO", "FECHA", "HORA"})
+    EXPECT_EQ(r.number(number), 0) << number;
+  EXPECT_EQ(r.text("APODO"), "");
+
+  File& cai = file("CAI");
+  cai.open();
+  ASSERT_EQ(cai.set_sql("SELECT * FROM CAI"), level::Benign) << cai.error_text();
+  ASSERT_EQ(cai.next(), level::Benign) << cai.error_text();
+  EXPECT_EQ(cai.record().integer("F_INI"), 0) << "no date";
+  EXPECT_EQ(cai.record().text("DESCRIPCION"), "");
+}
+
+TEST_P(SchemaOnEngine, UniqueKeysIgnoreLetterCase) {
+  File& bdg = file("BDG");
+  bdg.open();
+  bdg.record().set("COMPANIA", "01");
+  bdg.record().set("BODEGA", "B1");
+  ASSERT_EQ(bdg.add(), level::Benign) << bdg.error_text();
+  bdg.record().set("BODEGA", "b1");
+  EXPECT_EQ(bdg.add(), level::Notify);
+  EXPECT_EQ(bdg.error_code(), error::DuplicateKey) << bdg.error_text();
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SchemaOnEngine, testing::engines(), testing::engine_name);
+
+}  // namespace
+}  // namespace dara::data

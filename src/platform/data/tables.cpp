@@ -1,0 +1,150 @@
+// Every table of the suite, declared once: fields in record order, keys, relations.
+// Fields the reports never read but the record holds are declared where they lie.
+#include "data/tables.h"
+
+namespace dara::data {
+
+std::vector<Table> suite_tables() {
+  constexpr KeyKind unique = KeyKind::Unique;
+  std::vector<Table> t;
+
+  // Warehouses. TELEFONO and RESPONSABLE are held by the record; no report reads them.
+  t.push_back(TableBuilder("BDG")
+                  .cstring("COMPANIA", 21)
+                  .cstring("BODEGA", 3)
+                  .cstring("DESCRIPCION", 41)
+                  .cstring("TIPO_COSTO", 2)
+                  .cstring("POLIT_VTA", 9)
+                  .cstring("FORMA_REQ", 2)
+                  .cstring("POLIT_REPOS", 9)
+                  .cstring("UBICACION", 21)
+                  .cstring("TELEFONO", 21)
+                  .cstring("CBTE_NORMAL", 21)
+                  .cstring("RESPONSABLE", 41)
+                  .cstring("MBODEGA", 3)
+                  .key("BDGLLAVE", {"COMPANIA", "BODEGA"}, unique)
+                  .key("BDGLLAVE1", {"BODEGA", "COMPANIA"})
+                  .build());
+
+  // Inventory calendar: one period (year, month) of a company's warehouse.
+  t.push_back(TableBuilder("CAI")
+                  .cstring("COMPANIA", 21)
+                  .cstring("BODEGA", 3)
+                  .cstring("ANO", 5)
+                  .cstring("MES", 3)
+                  .cstring("DESCRIPCION", 16)
+                  .date("F_INI")
+                  .date("F_FIN")
+                  .key("CAILLAVE", {"COMPANIA", "BODEGA", "ANO", "MES"}, unique)
+                  .build());
+
+  // Shelves of a warehouse.
+  t.push_back(TableBuilder("ETN")
+                  .cstring("COMPANIA", 21)
+                  .cstring("BODEGA", 3)
+                  .cstring("ESTANTE", 3)
+                  .cstring("DESCRIPCION", 31)
+                  .key("ETNLLAVE", {"COMPANIA", "BODEGA", "ESTANTE"}, unique)
+                  .build());
+
+  // Warehouse units, each with its commercial units.
+  t.push_back(TableBuilder("UNI")
+                  .cstring("COMPANIA", 21)
+                  .cstring("BODEGA", 3)
+                  .cstring("UND", 5)
+                  .cstring("DESCRIPCION", 16)
+                  .key("UNILLAVE", {"COMPANIA", "BODEGA", "UND"}, unique)
+                  .relation("UNC", {{"COMPANIA", "COMPANIA"}, {"BODEGA", "BODEGA"}, {"UND", "UND"}})
+                  .build());
+
+  // Commercial units: FACTOR warehouse units make one commercial unit.
+  t.push_back(TableBuilder("UNC")
+                  .cstring("COMPANIA", 21)
+                  .cstring("BODEGA", 3)
+                  .cstring("UND", 5)
+                  .cstring("UNDCIAL", 5)
+                  .cstring("DESCRIPCION", 16)
+                  .real("FACTOR")
+                  .key("UNCLLAVE", {"COMPANIA", "BODEGA", "UND", "UNDCIAL"}, unique)
+                  .build());
+
+  // Packing units.
+  t.push_back(TableBuilder("UEP")
+                  .cstring("COMPANIA", 21)
+                  .cstring("BODEGA", 3)
+                  .cstring("UND_EPQ", 5)
+                  .cstring("DESCRIPCION", 21)
+                  .key("UEPLLAVE", {"COMPANIA", "BODEGA", "UND_EPQ"}, unique)
+                  .build());
+
+  // Stored system variables ("Rpt:Logo", "PAF:Ver_Exist", ...), their values as text.
+  t.push_back(TableBuilder("VSV")
+                  .cstring("IDVARIABLE", 41)
+                  .cstring("DESCRIPCION", 61)
+                  .cstring("TIPO", 21)
+                  .cstring("VALOR", 256)
+                  .key("VSVLLAVE", {"IDVARIABLE"}, unique)
+                  .build());
+
+  // Companies, for report headings.
+  t.push_back(TableBuilder("EPR")
+                  .cstring("COMPANIA", 21)
+                  .cstring("NIT", 13)
+                  .cstring("DV", 2)
+                  .cstring("NOMBRE", 101)
+                  .key("EPRLLAVE", {"COMPANIA"}, unique)
+                  .build());
+
+  // Additional data of a request by type and key; also the lot reports' row buffer.
+  t.push_back(TableBuilder("WAD")
+                  .cstring("TIPO", 9)
+                  .cstring("LLAVE", 41)
+                  .cstring("DATO1", 41)
+                  .cstring("DATO2", 41)
+                  .key("WADLLAVE", {"TIPO", "LLAVE"}, unique)
+                  .build());
+
+  // Security library: a user's rights per procedure; PROCESO "*" stands for every procedure.
+  t.push_back(TableBuilder("WAF_DERECHO")
+                  .cstring("USUARIO", 31)
+                  .cstring("APLICACION", 13)
+                  .cstring("PROCESO", 61)
+                  .byte("PERMITIDO")
+                  .byte("A_ADI")
+                  .byte("A_MOD")
+                  .byte("A_BOR")
+                  .byte("A_VERONLY")
+                  .key("WAF_DERECHOLLAVE", {"USUARIO", "APLICACION", "PROCESO"}, unique)
+                  .build());
+
+  // Security library: whether a procedure's control security is defined.
+  t.push_back(TableBuilder("WAF_SPR")
+                  .cstring("APLICACION", 13)
+                  .cstring("PROCESO", 61)
+                  .cstring("DEFINIDA", 2)
+                  .key("WAF_SPRLLAVE", {"APLICACION", "PROCESO"}, unique)
+                  .build());
+
+  // Security library: a control's rule for a user group.
+  t.push_back(TableBuilder("WAF_SCC")
+                  .cstring("APLICACION", 13)
+                  .cstring("PROCESO", 61)
+                  .cstring("CONTROL", 41)
+                  .cstring("GRUPO", 5)
+                  .cstring("NOEJEC", 2)
+                  .cstring("VER", 2)
+                  .key("WAF_SCCLLAVE", {"APLICACION", "PROCESO", "CONTROL", "GRUPO"}, unique)
+                  .build());
+
+  // Security library: users and their groups.
+  t.push_back(TableBuilder("WAF_USUARIO")
+                  .cstring("USUARIO", 31)
+                  .cstring("NOMBRE", 61)
+                  .cstring("GRUPO", 5)
+                  .key("WAF_USUARIOLLAVE", {"USUARIO"}, unique)
+                  .build());
+
+  return t;
+}
+
+}  // namespace dara::data

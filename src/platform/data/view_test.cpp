@@ -1,0 +1,198 @@
+#include "data/view.h"
+
+#include <gtest/gtest.h>
+
+#include "data/file.h"
+#include "data/names.h"
+#include "data/test_database.h"
+
+namespace dara::data {
+namespace {
+
+struct Warehouse {
+  const char *company, *code, *name, *location;
+};
+const Warehouse kWarehouses[] = {
+    {"01", "B1", "Central", "NORTE"},   {"01", "B2", "almacen", "sur"}, {"01", "B3", "Bodega O'Brien", "Norte"},
+    {"02", "B1", "Deposito", "ESTE"},   {"02", "B4", "Mayor", ""},      {"03", "C1", "CENTRAL", "oeste"},
+};
+
+class ViewTest : public testing::EngineTest {
+ protected:
+  void SetUp() override {
+    testing::EngineTest::SetUp();
+    if (IsSkipped()) return;
+    std::vector<std::vector<Value>> warehouse_rows;
+    for (const Warehouse& w : kWarehouses) warehouse_rows.push_back({w.company, w.code, w.name, w.location});
+    add_rows("BDG", {"COMPANIA", "BODEGA", "DESCRIPCION", "UBICACION"}, warehouse_rows);
+    add_rows("UNI", {"COMPANIA", "BODEGA", "UND", "DESCRIPCION"},
+             {{"01", "B1", "KG", "Kilogramo"}, {"01", "B1", "CJ", "Caja"}});
+    add_rows("UNC", {"COMPANIA", "BODEGA", "UND", "UNDCIAL", "DESCRIPCION", "FACTOR"},
+             {{"01", "B1", "KG", "BOL", "Bolsa", 0.5},
+              {"01", "B1", "CJ", "CJ12", "Caja x12", 12.0},
+              {"01", "B1", "LT", "BOT", "Botella", 0.75}});  // a unit without its warehouse unit
+    add_rows("VSV", {"IDVARIABLE", "VALOR"}, {{"PAF:Ver_Exist", "3"}, {"Rpt:Logo", "logo.bmp"}, {"RPT:LOGOS", "x"}});
+    bind_name("glo:ciausr", [this] { return Value(company_); });
+    bind_name("GLO:BODEGA", [this] { return Value(warehouse_); });
+  }
+
+  static void add_rows(const char* label, std::vector<const char*> fields, std::vector<std::vector<Value>> rows) {
+    File& f = file(label);
+    f.open();
+    for (const auto& row : rows) {
+      f.clear();
+      for (size_t i = 0; i < fields.size(); ++i) f.record().set(fields[i], row[i]);
+      ASSERT_EQ(f.add(), level::Benign) << f.error_text();
+    }
+    f.close();
+  }
+
+  // Every row of the view, each as the given fields joined by "/".
+  static std::vector<std::string> read(View& view, std::vector<const char*> fields) {
+    std::vector<std::string> rows;
+    EXPECT_EQ(view.open(), level::Benign) << view.error_text();
+    while (view.next() == level::Benign) {
+      std::string row;
+      for (const char* f : fields) {
+        if (!row.empty()) row += "/";
+        row += FieldRef::of(f).get().to_text();
+      }
+      rows.push_back(row);
+    }
+    EXPECT_EQ(view.error_code(), error::RecordNotFound) << view.error_text();
+    return rows;
+  }
+
+  static std::vector<std::string> warehouses(View& view) { return read(view, {"BDG:COMPANIA", "BDG:BODEGA"}); }
+
+  std::string company_ = "02";
+  std::string warehouse_ = "B1";
+};
+
+TEST_P(ViewTest, OrderTextsAndTheKeyBreakTies) {
+  struct Case {
+    const char* order;
+    std::vector<std::string> rows;
+  };
+  const Case cases[] = {
+      {"", {"01/B1", "01/B2", "01/B3", "02/B1", "02/B4", "03/C1"}},
+      {"BDG:BDGLLAVE", {"01/B1", "01/B2", "01/B3", "02/B1", "02/B4", "03/C1"}},
+      {"bdg:descripcion", {"01/B2", "01/B3", "01/B1", "03/C1", "02/B1", "02/B4"}},
+      {"-BDG:BODEGA", {"03/C1", "02/B4", "01/B3", "01/B2", "01/B1", "02/B1"}},
+      {" BDG:UBICACION , -bdg:compania", {"02/B4", "02/B1", "01/B1", "01/B3", "03/C1", "01/B2"}},
+      {"+BDG:COMPANIA,-BDG:DESCRIPCION", {"01/B1", "01/B3", "01/B2", "02/B4", "02/B1", "03/C1"}},
+  };
+  View view("BDG");
+  for (const Case& c : cases) {
+    ASSERT_EQ(view.set_order(c.order), level::Benign) << c.order;
+    EXPECT_EQ(warehouses(view), c.rows) << "order " << c.order;
+  }
+}
+
+TEST_P(ViewTest, FiltersGiveTheSameRowsInSqlAndInTheProcess) {
+  struct Case {
+    const char* filter;
+    std::vector<std::string> rows;
+  };
+  const Case cases[] = {
+      {"", {"01/B1", "01/B2", "01/B3", "02/B1", "02/B4", "03/C1"}},
+      {"BDG:COMPANIA = '01'", {"01/B1", "01/B2", "01/B3"}},
+      {"bdg:bodega = 'b1'", {"01/B1", "02/B1"}},
+      {"BDG:DESCRIPCION = 'Mayor   '", {"02/B4"}},
+      {"UPPER(BDG:DESCRIPCION) >= 'C' AND UPPER(BDG:DESCRIPCION) <= 'D'", {"01/B1", "03/C1"}},
+      {"CLIP(BDG:UBICACION) >= 'norte' and CLIP(bdg:ubicacion) <= 'OESTE'", {"01/B1", "01/B3", "03/C1"}},
+      {"BDG:UBICACION <> 'norte'", {"01/B2", "02/B1", "02/B4", "03/C1"}},
+      {"BDG:DESCRIPCION = 'Bodega O''Brien'", {"01/B3"}},
+      {"BDG:COMPANIA = glo:ciausr", {"02/B1", "02/B4"}},
+      {"BDG:COMPANIA = GLO:CIAUSR AND BDG:UBICACION = ''", {"02/B4"}},
+      {"NOT (BDG:COMPANIA = '01') OR BDG:BODEGA = 'B1'", {"01/B1", "02/B1", "02/B4", "03/C1"}},
+      {"(BDG:BODEGA & BDG:COMPANIA) = 'b101'", {"01/B1"}},
+  };
+  View view("BDG");
+  for (const Case& c : cases) {
+    ASSERT_EQ(view.set_filter(c.filter), level::Benign) << c.filter << ": " << view.error_text();
+    view.set_filter_mode(FilterMode::Auto);
+    EXPECT_EQ(warehouses(view), c.rows) << "filter " << c.filter << " sent as " << view.statement();
+    view.set_filter_mode(FilterMode::InProcess);
+    EXPECT_EQ(warehouses(view), c.rows) << "filter " << c.filter << " in the process";
+    EXPECT_EQ(view.filters_in_process(), *c.filter != '\0');
+  }
+}
+
+TEST_P(ViewTest, LiteralsAndVariablesTravelAsParameters) {
+  View view("BDG");
+  ASSERT_EQ(view.set_filter("BDG:DESCRIPCION = 'Bodega O''Brien' OR BDG:COMPANIA = glo:ciausr"), level::Benign);
+  company_ = "03";
+  EXPECT_EQ(warehouses(view), (std::vector<std::string>{"01/B3", "03/C1"})) << "variables are read at open";
+  if (view.filters_in_process()) GTEST_SKIP() << "this filter is not compiled on this engine";
+  EXPECT_EQ(view.statement().find("Brien"), std::string::npos) << view.statement();
+  EXPECT_EQ(view.statement().find("03"), std::string::npos) << view.statement();
+}
+
+TEST_P(ViewTest, ABadFilterFailsWhenSetAndTheOldOneStays) {
+  View view("BDG");
+  ASSERT_EQ(view.set_filter("BDG:COMPANIA = '01'"), level::Benign);
+  for (const char* bad : {"BDG:NOPE = '1'", "CAI:ANO = '2024'", "glo:unbound = 'x'", "BDG:BODEGA =", "BDG:BODEGA = 'B1"}) {
+    EXPECT_EQ(view.set_filter(bad), level::Notify) << bad;
+    EXPECT_EQ(view.error_code(), error::BadFilter) << bad;
+    EXPECT_NE(view.error_text().find(bad), std::string::npos) << view.error_text();
+    EXPECT_EQ(view.filter(), "BDG:COMPANIA = '01'");
+  }
+  EXPECT_EQ(warehouses(view), (std::vector<std::string>{"01/B1", "01/B2", "01/B3"}));
+  EXPECT_EQ(view.records_read(), 3);
+
+  ASSERT_EQ(view.set_order("-BDG:BODEGA"), level::Benign);
+  EXPECT_EQ(view.set_order("BDG:BODEGA,BDG:NOPE"), level::Notify);
+  EXPECT_EQ(view.error_code(), error::BadOrder);
+  EXPECT_EQ(view.order(), "-BDG:BODEGA");
+  EXPECT_EQ(warehouses(view), (std::vector<std::string>{"01/B3", "01/B2", "01/B1"}));
+}
+
+TEST_P(ViewTest, ARangeOnTheCurrentWarehouse) {
+  View view("BDG");
+  view.add_range("BDG:BODEGA", [this] { return Value(warehouse_); });
+  view.set_order("BDG:BDGLLAVE");
+  EXPECT_EQ(warehouses(view), (std::vector<std::string>{"01/B1", "02/B1"}));
+  warehouse_ = "b4";
+  EXPECT_EQ(warehouses(view), (std::vector<std::string>{"02/B4"})) << "the value is read at each open";
+  view.add_range("BDG:COMPANIA", Value("01"));
+  EXPECT_TRUE(warehouses(view).empty());
+}
+
+TEST_P(ViewTest, TheLogoViewReadsOneStoredVariable) {
+  View view("VSV");
+  ASSERT_EQ(view.set_filter("UPPER(VSV:IDVARIABLE) = 'RPT:LOGO'"), level::Benign) << view.error_text();
+  for (FilterMode mode : {FilterMode::Auto, FilterMode::InProcess}) {
+    view.set_filter_mode(mode);
+    EXPECT_EQ(read(view, {"VSV:IDVARIABLE", "VSV:VALOR"}), (std::vector<std::string>{"Rpt:Logo/logo.bmp"}));
+  }
+}
+
+TEST_P(ViewTest, JoinedTablesFillTheirBuffersAndOuterJoinsClearThem) {
+  View outer("UNC");
+  outer.join("UNI", "UNI:UNILLAVE", {}, JoinKind::Outer);
+  outer.set_order("UNC:UNDCIAL");
+  const std::vector<const char*> fields{"UNC:UNDCIAL", "UNI:DESCRIPCION"};
+  EXPECT_EQ(read(outer, fields), (std::vector<std::string>{"BOL/Kilogramo", "BOT/", "CJ12/Caja"}));
+
+  View inner("UNC");
+  inner.join("UNI", "UNI:UNILLAVE", {"UNC:COMPANIA", "unc:bodega", "UNC:UND"});
+  inner.set_order("-UNC:FACTOR");
+  EXPECT_EQ(read(inner, fields), (std::vector<std::string>{"CJ12/Caja", "BOL/Kilogramo"}));
+
+  for (auto [filter, rows] : {std::pair{"UNI:DESCRIPCION = 'caja' OR UNC:FACTOR < 0.6", std::vector<std::string>{"BOL/Kilogramo", "CJ12/Caja"}},
+                              {"UNC:FACTOR >= 0.75", {"BOT/", "CJ12/Caja"}}}) {
+    ASSERT_EQ(outer.set_filter(filter), level::Benign) << outer.error_text();
+    for (FilterMode mode : {FilterMode::Auto, FilterMode::InProcess}) {
+      outer.set_filter_mode(mode);
+      EXPECT_EQ(read(outer, fields), rows) << filter;
+    }
+  }
+  EXPECT_THROW(outer.join("UNI", "UNI:NOPE"), std::invalid_argument);
+  EXPECT_THROW(outer.join("UNI", "UNI:UNILLAVE", {"BDG:BODEGA"}), std::invalid_argument);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ViewTest, testing::engines(), testing::engine_name);
+
+}  // namespace
+}  // namespace dara::data

@@ -1,0 +1,283 @@
+#include "host/host.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <stdexcept>
+
+#include "data/database.h"
+#include "host/demo.h"
+#include "runtime/text.h"
+#include "runtime/trace.h"
+#include "runtime/variable.h"
+#include "sql/sql.h"
+#include "suite/settings.h"
+#include "suite/waf55/waf55.h"
+#include "suite/zb55/zb55.h"
+#include "window/script.h"
+
+namespace dara::host {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: dara4 run PROCEDURE [--db URL] [--script FILE|-] [--user U] [--group G] [--company C]\n"
+    "                           [--warehouse W] [--set NAME=VALUE]... [--out DIR] [--trace FILE]\n"
+    "       dara4 demo [--db URL] [--scale N]\n"
+    "       dara4 list\n";
+
+struct UsageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+struct RunError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct Dara4Procedure {
+  const char* name;
+  const char* symbol;
+  void (*entry)();
+};
+
+// libdara4, loaded for one run and unloaded after it.
+class Library {
+ public:
+  Library() {
+    fs::path path = library_path();
+    handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle_) throw RunError(std::string("cannot load the library: ") + dlerror());
+  }
+  ~Library() {
+    if (handle_) dlclose(handle_);
+  }
+  Library(const Library&) = delete;
+  Library& operator=(const Library&) = delete;
+
+  template <class F>
+  F symbol(const char* name) const {
+    void* s = dlsym(handle_, name);
+    if (!s) throw RunError(std::string("the library lacks ") + name);
+    return reinterpret_cast<F>(s);
+  }
+
+  const Dara4Procedure* procedures() const { return symbol<const Dara4Procedure*>("DARA4_PROCEDURES"); }
+
+  const Dara4Procedure* find(const std::string& name) const {
+    for (const Dara4Procedure* p = procedures(); p->name; ++p)
+      if (rt::upper(p->name) == rt::upper(name) || rt::upper(p->symbol) == rt::upper(name)) return p;
+    return nullptr;
+  }
+
+ private:
+  static fs::path library_path() {
+    if (const char* env = std::getenv("DARA4_LIBRARY"); env && *env) return env;
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    for (fs::path candidate : {exe.parent_path() / "../lib/libdara4.so", exe.parent_path() / "libdara4.so"})
+      if (fs::exists(candidate, ec)) return candidate;
+    return "libdara4.so";  // the loader's own search
+  }
+  void* handle_ = nullptr;
+};
+
+std::string take_value(const std::vector<std::string>& args, size_t& i) {
+  if (i + 1 >= args.size()) throw UsageError(args[i] + " needs a value");
+  return args[++i];
+}
+
+RunOptions parse_run(const std::vector<std::string>& args) {
+  RunOptions o;
+  for (size_t i = 1; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--db") o.db = take_value(args, i);
+    else if (a == "--script") o.script = take_value(args, i);
+    else if (a == "--user") o.user = take_value(args, i);
+    else if (a == "--group") o.group = take_value(args, i);
+    else if (a == "--company") o.company = take_value(args, i);
+    else if (a == "--warehouse") o.warehouse = take_value(args, i);
+    else if (a == "--out") o.out = take_value(args, i);
+    else if (a == "--trace") o.trace = take_value(args, i);
+    else if (a == "--set") {
+      std::string kv = take_value(args, i);
+      auto eq = kv.find('=');
+      if (eq == std::string::npos || eq == 0) throw UsageError("--set takes NAME=VALUE, not '" + kv + "'");
+      o.sets.emplace_back(kv.substr(0, eq), kv.substr(eq + 1));
+    } else if (!a.empty() && a[0] == '-') throw UsageError("unknown option " + a);
+    else if (o.procedure.empty()) o.procedure = a;
+    else throw UsageError("unexpected argument " + a);
+  }
+  if (o.procedure.empty()) throw UsageError("run needs a procedure name");
+  return o;
+}
+
+// Opens the database the run uses; the embedded default is created with demo data on first use.
+void open_database(const std::optional<std::string>& db) {
+  std::string url;
+  if (db) url = *db;
+  else if (auto s = suite::setting("db")) url = *s;
+  else {
+    url = default_database_url();
+    fs::path file = url.substr(std::string("sqlite:").size());
+    if (!fs::exists(file)) {
+      fs::create_directories(file.parent_path());
+      create_demo_database(url, 1);
+    }
+  }
+  data::set_database(url);
+  try {
+    data::connection();
+  } catch (const sql::Error& e) {
+    throw RunError(std::string("cannot open the database: ") + e.what());
+  }
+}
+
+void set_variable(const std::string& name, const std::string& value) {
+  Var* v = find_variable(name);
+  if (!v) throw UsageError("--set: no variable named " + name);
+  v->set(Value(rt::utf8_to_cp1252(value)));
+}
+
+// The context the host gives every procedure: user, rights, company, warehouse, headings.
+void set_context(const RunOptions& o) {
+  using namespace waf55;
+  using namespace zb55;
+  std::string application = suite::setting_or("application", "DARA4");
+  WAF_USUARIO = rt::utf8_to_cp1252(o.user);
+  WAF_APLICACION = application;
+  WAF_CNFOPCION = suite::setting_or("version", "4.0");
+  UserProfile profile = read_user_profile(o.user);
+  WAF_GRUPO = o.group ? rt::utf8_to_cp1252(*o.group) : profile.group;
+  load_user_rights(rt::utf8_to_cp1252(o.user), application);
+  WAF_LOGO = suite::setting_or("logo", "");
+  std::string company = o.company ? *o.company : suite::setting_or("company", "01");
+  GLO_CIAUSR = company;
+  WAF_COMPANIA = company;
+  GLO_BODEGA = o.warehouse ? *o.warehouse : suite::setting_or("warehouse", "01");
+  GLO_USUARIO = profile.name.empty() ? rt::utf8_to_cp1252(o.user) : profile.name;
+  GLO_EMPRESA = read_company_name(company);
+  GLO_DRIVERPEGAR = "||";
+  for (const auto& [name, value] : o.sets) set_variable(name, value);
+}
+
+void load_script(const RunOptions& o) {
+  auto& script = window::script();
+  if (o.script_text) script.load(*o.script_text);
+  else if (o.script) script.load_file(*o.script);
+  else script.load("");
+}
+
+class WorkingDirectory {
+ public:
+  explicit WorkingDirectory(const std::optional<std::string>& dir) {
+    if (!dir) return;
+    fs::create_directories(*dir);
+    saved_ = fs::current_path();
+    fs::current_path(*dir);
+  }
+  ~WorkingDirectory() {
+    std::error_code ec;
+    if (!saved_.empty()) fs::current_path(saved_, ec);
+  }
+
+ private:
+  fs::path saved_;
+};
+
+int run_list(std::ostream& out) {
+  Library lib;
+  for (const Dara4Procedure* p = lib.procedures(); p->name; ++p) out << p->name << '\n';
+  return 0;
+}
+
+int run_demo(const std::vector<std::string>& args, std::ostream& out) {
+  std::optional<std::string> db;
+  int scale = 1;
+  for (size_t i = 1; i < args.size(); ++i) {
+    if (args[i] == "--db") db = take_value(args, i);
+    else if (args[i] == "--scale") {
+      std::string s = take_value(args, i);
+      try {
+        scale = std::stoi(s);
+      } catch (const std::exception&) {
+        throw UsageError("--scale takes a whole number, not '" + s + "'");
+      }
+      if (scale < 1) throw UsageError("--scale must be 1 or more");
+    } else throw UsageError("unexpected argument " + args[i]);
+  }
+  std::string url = db ? *db : suite::setting_or("db", default_database_url());
+  if (url.rfind("sqlite:", 0) == 0) {
+    fs::path file = url.substr(7);
+    if (file.has_parent_path()) fs::create_directories(file.parent_path());
+  }
+  try {
+    create_demo_database(url, scale);
+  } catch (const sql::Error& e) {
+    throw RunError(std::string("cannot write the demo database: ") + e.what());
+  }
+  out << "demo database ready: " << url << '\n';
+  return 0;
+}
+
+}  // namespace
+
+std::string default_database_url() { return "sqlite:" + (suite::data_folder() / "dara4.db").string(); }
+
+int run(const RunOptions& o, std::ostream& err) {
+  try {
+    if (o.trace) trace::open_file(*o.trace);
+    load_script(o);
+    open_database(o.db);
+    Library lib;
+    const Dara4Procedure* procedure = lib.find(o.procedure);
+    if (!procedure) throw RunError("unknown procedure " + o.procedure + " (dara4 list shows them)");
+    set_context(o);
+    WorkingDirectory cwd(o.out);
+    auto init = lib.symbol<void (*)(void*, void*)>("DARA4_INIT");
+    auto kill = lib.symbol<void (*)()>("DARA4_KILL");
+    auto last_error = lib.symbol<const char* (*)()>("DARA4_LAST_ERROR");
+    init(nullptr, nullptr);
+    procedure->entry();
+    std::string failure = last_error() ? last_error() : "";
+    kill();
+    if (!failure.empty()) throw RunError(failure);
+    window::script().expect_end();
+    if (o.trace) trace::open_file("");
+    data::disconnect();
+    return 0;
+  } catch (const UsageError& e) {
+    err << "dara4: " << e.what() << '\n' << kUsage;
+    if (o.trace) trace::open_file("");
+    return 2;
+  } catch (const std::exception& e) {
+    err << "dara4: " << e.what() << '\n';
+    if (o.trace) trace::open_file("");
+    return 1;
+  }
+}
+
+int run_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  try {
+    if (args.empty()) throw UsageError("no command");
+    if (args[0] == "run") return run(parse_run(args), err);
+    if (args[0] == "demo") return run_demo(args, out);
+    if (args[0] == "list") return run_list(out);
+    if (args[0] == "--help" || args[0] == "help") {
+      out << kUsage;
+      return 0;
+    }
+    throw UsageError("unknown command " + args[0]);
+  } catch (const UsageError& e) {
+    err << "dara4: " << e.what() << '\n' << kUsage;
+    return 2;
+  } catch (const std::exception& e) {
+    err << "dara4: " << e.what() << '\n';
+    return 1;
+  }
+}
+
+}  // namespace dara::host

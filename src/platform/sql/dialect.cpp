@@ -1,0 +1,564 @@
+#include "sql/dialect.h"
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+
+#include <fmt/format.h>
+
+#include "runtime/value.h"
+
+namespace dara::sql {
+namespace {
+
+bool is_word_start(unsigned char c) { return std::isalpha(c) || c == '_' || c >= 0x80; }
+bool is_word_char(unsigned char c) { return std::isalnum(c) || c == '_' || c == '$' || c >= 0x80; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+std::string upper_ascii(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
+bool word_is(const Token& t, std::string_view keyword) {
+  if (t.kind != TokenKind::Word || t.text.size() != keyword.size()) return false;
+  for (size_t i = 0; i < keyword.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(t.text[i])) != keyword[i]) return false;
+  return true;
+}
+
+bool word_in(const Token& t, std::initializer_list<std::string_view> keywords) {
+  return std::any_of(keywords.begin(), keywords.end(), [&](std::string_view k) { return word_is(t, k); });
+}
+
+bool op_is(const Token& t, std::string_view op) { return t.kind == TokenKind::Operator && t.text == op; }
+
+// Words that end a table reference instead of naming its alias.
+bool is_clause_word(const Token& t) {
+  return word_in(t, {"WHERE", "JOIN",   "INNER",  "LEFT",    "RIGHT",     "FULL",      "CROSS",  "OUTER",
+                     "NATURAL", "ON",   "USING",  "GROUP",   "ORDER",     "HAVING",    "UNION",  "EXCEPT",
+                     "INTERSECT", "LIMIT", "OFFSET", "FETCH", "FOR",      "WINDOW",    "SET",    "VALUES",
+                     "SELECT", "RETURNING", "DEFAULT", "WITH", "AND",     "OR",        "NOT",    "AS",
+                     "FROM",  "INTO",   "WHEN",   "THEN",    "ELSE",      "END",       "CASE",   "IS",
+                     "NULL",  "IN",     "LIKE",   "BETWEEN", "ASC",       "DESC",      "DELETE", "INSERT",
+                     "UPDATE"});
+}
+
+bool is_name(const Token& t) { return t.kind == TokenKind::Word || t.kind == TokenKind::QuotedName; }
+
+std::string name_text(const Token& t) {
+  if (t.kind != TokenKind::QuotedName) return std::string(t.text);
+  std::string out;
+  std::string_view body = t.text.substr(1);
+  if (!body.empty() && body.back() == '"') body.remove_suffix(1);
+  for (size_t i = 0; i < body.size(); ++i) {
+    out += body[i];
+    if (body[i] == '"' && i + 1 < body.size() && body[i + 1] == '"') ++i;
+  }
+  return out;
+}
+
+bool string_is_closed(std::string_view token) {
+  // An unterminated literal has an odd number of quotes; a closed one ends with its quote.
+  return token.size() >= 2 && std::count(token.begin(), token.end(), '\'') % 2 == 0;
+}
+
+int days_in_month(int year, int month) {
+  static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month == 2 && leap ? 29 : days[month - 1];
+}
+
+// Reads 1..max_digits digits at pos; false when there is none.
+bool read_number(std::string_view s, size_t& pos, size_t max_digits, int& out) {
+  size_t start = pos;
+  out = 0;
+  while (pos < s.size() && pos - start < max_digits && is_digit(s[pos])) out = out * 10 + (s[pos++] - '0');
+  return pos > start;
+}
+
+// The time after a date: hh:mm[:ss[.fff]]. Returns "" for midnight, nullopt when malformed.
+std::optional<std::string> normalize_time(std::string_view s) {
+  size_t pos = 0;
+  int hour = 0, minute = 0, second = 0;
+  if (!read_number(s, pos, 2, hour) || pos >= s.size() || s[pos++] != ':') return std::nullopt;
+  size_t minute_start = pos;
+  if (!read_number(s, pos, 2, minute) || pos - minute_start != 2) return std::nullopt;
+  std::string fraction;
+  if (pos < s.size() && s[pos] == ':') {
+    size_t start = ++pos;
+    if (!read_number(s, pos, 2, second) || pos - start != 2) return std::nullopt;
+    if (pos < s.size() && s[pos] == '.') {
+      size_t digits = ++pos;
+      while (pos < s.size() && is_digit(s[pos])) ++pos;
+      if (pos == digits) return std::nullopt;
+      fraction = std::string(s.substr(digits - 1, pos - digits + 1));
+    }
+  }
+  if (pos != s.size() || hour > 23 || minute > 59 || second > 59) return std::nullopt;
+  bool fraction_zero = std::all_of(fraction.begin(), fraction.end(), [](char c) { return c == '.' || c == '0'; });
+  if (hour == 0 && minute == 0 && second == 0 && fraction_zero) return std::string();
+  return fmt::format("{:02}:{:02}:{:02}{}", hour, minute, second, fraction);
+}
+
+}  // namespace
+
+std::vector<Token> tokenize(std::string_view s) {
+  std::vector<Token> tokens;
+  size_t i = 0;
+  auto emit = [&](TokenKind kind, size_t end) {
+    tokens.push_back({kind, s.substr(i, end - i)});
+    i = end;
+  };
+  while (i < s.size()) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    size_t j = i + 1;
+    if (is_space(static_cast<char>(c))) {
+      while (j < s.size() && is_space(s[j])) ++j;
+      emit(TokenKind::Space, j);
+    } else if (c == '-' && j < s.size() && s[j] == '-') {
+      size_t end = s.find('\n', j);
+      emit(TokenKind::Comment, end == std::string_view::npos ? s.size() : end);
+    } else if (c == '/' && j < s.size() && s[j] == '*') {
+      size_t end = s.find("*/", j + 1);
+      emit(TokenKind::Comment, end == std::string_view::npos ? s.size() : end + 2);
+    } else if (c == '\'' || c == '"') {
+      // A doubled quote inside stands for one quote.
+      while (j < s.size()) {
+        if (s[j] == static_cast<char>(c)) {
+          if (j + 1 < s.size() && s[j + 1] == static_cast<char>(c)) {
+            j += 2;
+            continue;
+          }
+          ++j;
+          break;
+        }
+        ++j;
+      }
+      emit(c == '\'' ? TokenKind::String : TokenKind::QuotedName, j);
+    } else if (is_digit(static_cast<char>(c)) || (c == '.' && j < s.size() && is_digit(s[j]))) {
+      j = i;
+      while (j < s.size() && is_digit(s[j])) ++j;
+      if (j < s.size() && s[j] == '.') {
+        ++j;
+        while (j < s.size() && is_digit(s[j])) ++j;
+      }
+      if (j < s.size() && (s[j] == 'e' || s[j] == 'E')) {
+        size_t k = j + 1;
+        if (k < s.size() && (s[k] == '+' || s[k] == '-')) ++k;
+        if (k < s.size() && is_digit(s[k])) {
+          j = k;
+          while (j < s.size() && is_digit(s[j])) ++j;
+        }
+      }
+      emit(TokenKind::Number, j);
+    } else if (is_word_start(c)) {
+      while (j < s.size() && is_word_char(static_cast<unsigned char>(s[j]))) ++j;
+      emit(TokenKind::Word, j);
+    } else if (c == '?') {
+      emit(TokenKind::Placeholder, j);
+    } else if (c == '$' && j < s.size() && is_digit(s[j])) {
+      while (j < s.size() && is_digit(s[j])) ++j;
+      emit(TokenKind::Placeholder, j);
+    } else if (c == '$') {
+      // A dollar-quoted text ($$...$$ or $tag$...$tag$) hides everything inside it.
+      while (j < s.size() && is_word_char(static_cast<unsigned char>(s[j])) && s[j] != '$') ++j;
+      if (j < s.size() && s[j] == '$') {
+        std::string_view tag = s.substr(i, j - i + 1);
+        size_t end = s.find(tag, j + 1);
+        emit(TokenKind::String, end == std::string_view::npos ? s.size() : end + tag.size());
+      } else {
+        emit(TokenKind::Operator, i + 1);
+      }
+    } else {
+      static constexpr std::string_view pairs[] = {"||", "<=", ">=", "<>", "!=", "==", "::", "<<", ">>"};
+      std::string_view two = s.substr(i, 2);
+      bool paired = std::find(std::begin(pairs), std::end(pairs), two) != std::end(pairs);
+      emit(TokenKind::Operator, paired ? i + 2 : j);
+    }
+  }
+  return tokens;
+}
+
+std::string leading_keyword(std::string_view statement) {
+  for (const Token& t : tokenize(statement)) {
+    if (t.kind == TokenKind::Space || t.kind == TokenKind::Comment || op_is(t, "(")) continue;
+    return t.kind == TokenKind::Word ? upper_ascii(t.text) : std::string();
+  }
+  return {};
+}
+
+std::string literal_text(std::string_view token) {
+  std::string out;
+  std::string_view body = token.substr(token.empty() ? 0 : 1);
+  if (!body.empty() && body.back() == '\'') body.remove_suffix(1);
+  for (size_t i = 0; i < body.size(); ++i) {
+    out += body[i];
+    if (body[i] == '\'' && i + 1 < body.size() && body[i + 1] == '\'') ++i;
+  }
+  return out;
+}
+
+std::string quote_literal(std::string_view text) {
+  std::string out = "'";
+  for (char c : text) {
+    out += c;
+    if (c == '\'') out += '\'';
+  }
+  out += '\'';
+  return out;
+}
+
+std::string normalize_date_text(std::string_view text, DateOrder separated_order) {
+  size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  text = text.substr(first, text.find_last_not_of(' ') - first + 1);
+
+  int year = 0, month = 0, day = 0;
+  size_t pos = 0;
+  if (text.size() >= 8 && std::all_of(text.begin(), text.begin() + 8, is_digit) &&
+      (text.size() == 8 || !is_digit(text[8]))) {
+    year = (text[0] - '0') * 1000 + (text[1] - '0') * 100 + (text[2] - '0') * 10 + (text[3] - '0');
+    month = (text[4] - '0') * 10 + (text[5] - '0');
+    day = (text[6] - '0') * 10 + (text[7] - '0');
+    pos = 8;
+  } else {
+    if (!read_number(text, pos, 4, year) || pos != 4 || pos >= text.size()) return {};
+    char separator = text[pos];
+    if (separator != '-' && separator != '/' && separator != '.') return {};
+    int second_part = 0, third_part = 0;
+    ++pos;
+    if (!read_number(text, pos, 2, second_part) || pos >= text.size() || text[pos] != separator) return {};
+    ++pos;
+    if (!read_number(text, pos, 2, third_part)) return {};
+    month = separated_order == DateOrder::YearMonthDay ? second_part : third_part;
+    day = separated_order == DateOrder::YearMonthDay ? third_part : second_part;
+  }
+  if (year < 1 || month < 1 || month > 12 || day < 1 || day > days_in_month(year, month)) return {};
+  std::string date = fmt::format("{:04}-{:02}-{:02}", year, month, day);
+  if (pos == text.size()) return date;
+  if (text[pos] != ' ' && text[pos] != 'T') return {};
+  std::string_view rest = text.substr(pos + 1);
+  rest.remove_prefix(std::min(rest.find_first_not_of(' '), rest.size()));
+  std::optional<std::string> time = normalize_time(rest);
+  if (!time) return {};
+  return time->empty() ? date : date + " " + *time;
+}
+
+namespace {
+
+class Translator {
+ public:
+  Translator(std::string_view statement, Engine engine, const ColumnTypes& types)
+      : tokens_(tokenize(statement)), engine_(engine), types_(types) {
+    replaced_.resize(tokens_.size());
+    removed_.resize(tokens_.size(), false);
+    for (size_t i = 0; i < tokens_.size(); ++i)
+      if (tokens_[i].kind != TokenKind::Space && tokens_[i].kind != TokenKind::Comment) sig_.push_back(i);
+  }
+
+  std::string run() {
+    collect_tables();
+    if (engine_ == Engine::PostgreSQL) number_placeholders();
+    find_casts();
+    for (const Cast& cast : casts_)
+      if (cast.literal) rewrite_literal_cast(cast);
+    if (types_) translate_comparisons();
+    // Inner casts first: an outer expression repeats the inner one's translated text.
+    for (auto it = casts_.rbegin(); it != casts_.rend(); ++it)
+      if (!it->literal) rewrite_expression_cast(*it);
+    return render(0, tokens_.size());
+  }
+
+ private:
+  struct Cast {
+    size_t cast, open, close;  // positions in sig_
+    bool literal;
+  };
+  struct Column {
+    size_t first, last;  // positions in sig_
+    std::string table;   // empty for a bare column
+    std::string name;
+  };
+
+  const Token& at(size_t p) const { return tokens_[sig_[p]]; }
+  size_t count() const { return sig_.size(); }
+
+  void replace(size_t p, std::string text) { replaced_[sig_[p]] = std::move(text); }
+  void remove_tokens(size_t first_index, size_t last_index) {
+    for (size_t i = first_index; i <= last_index; ++i) removed_[i] = true;
+  }
+
+  std::string render(size_t first_index, size_t end_index) const {
+    std::string out;
+    for (size_t i = first_index; i < end_index; ++i) {
+      if (removed_[i]) continue;
+      out += replaced_[i] ? *replaced_[i] : std::string(tokens_[i].text);
+    }
+    return out;
+  }
+
+  // FROM, JOIN, UPDATE and INTO name tables, with an optional alias ("MVM A", "MVM AS A").
+  // FROM inside a function's parentheses (EXTRACT(YEAR FROM x), TRIM(... FROM x)) names no table.
+  void collect_tables() {
+    std::vector<bool> in_function;  // one entry per open parenthesis
+    for (size_t p = 0; p < count(); ++p) {
+      if (op_is(at(p), "(")) {
+        in_function.push_back(p > 0 && at(p - 1).kind == TokenKind::Word && !is_clause_word(at(p - 1)) &&
+                              !word_in(at(p - 1), {"EXISTS", "ANY", "ALL", "SOME", "LATERAL"}));
+        continue;
+      }
+      if (op_is(at(p), ")") && !in_function.empty()) in_function.pop_back();
+      if (!word_in(at(p), {"FROM", "JOIN", "UPDATE", "INTO"})) continue;
+      if (!in_function.empty() && in_function.back()) continue;
+      bool list = word_is(at(p), "FROM");
+      size_t q = p + 1;
+      while (q < count() && is_name(at(q)) && !is_clause_word(at(q))) {
+        std::string table = name_text(at(q));
+        ++q;
+        while (q + 1 < count() && op_is(at(q), ".") && is_name(at(q + 1))) {
+          table = name_text(at(q + 1));
+          q += 2;
+        }
+        add_table(table, table);
+        if (q < count() && word_is(at(q), "AS")) ++q;
+        if (q < count() && is_name(at(q)) && !is_clause_word(at(q))) add_table(name_text(at(q++)), table);
+        if (!(list && q < count() && op_is(at(q), ","))) break;
+        ++q;
+      }
+    }
+  }
+
+  void add_table(const std::string& label, const std::string& table) {
+    std::string key = upper_ascii(label);
+    if (std::none_of(labels_.begin(), labels_.end(), [&](const auto& l) { return l.first == key; }))
+      labels_.emplace_back(key, table);
+    if (std::find(tables_.begin(), tables_.end(), table) == tables_.end()) tables_.push_back(table);
+  }
+
+  void number_placeholders() {
+    int n = 0;
+    for (size_t p = 0; p < count(); ++p)
+      if (at(p).kind == TokenKind::Placeholder && at(p).text == "?") replace(p, "$" + std::to_string(++n));
+  }
+
+  // CAST ( expr AS DATETIME ) and SMALLDATETIME.
+  void find_casts() {
+    for (size_t p = 0; p + 1 < count(); ++p) {
+      if (!word_is(at(p), "CAST") || !op_is(at(p + 1), "(")) continue;
+      int depth = 0;
+      size_t q = p + 1;
+      for (; q < count(); ++q) {
+        if (op_is(at(q), "(")) ++depth;
+        if (op_is(at(q), ")") && --depth == 0) break;
+      }
+      if (q >= count() || q < p + 5) continue;
+      if (!word_in(at(q - 1), {"DATETIME", "SMALLDATETIME"}) || !word_is(at(q - 2), "AS")) continue;
+      bool literal = q - 3 == p + 2 && at(p + 2).kind == TokenKind::String;
+      casts_.push_back({p, p + 1, q, literal});
+    }
+  }
+
+  void rewrite_literal_cast(const Cast& cast) {
+    const Token& literal = at(cast.open + 1);
+    std::string date = string_is_closed(literal.text)
+                           ? normalize_date_text(literal_text(literal.text), DateOrder::YearDayMonth)
+                           : std::string();
+    if (date.empty())
+      throw Error(kErrorStatement, fmt::format("the date {} is not a valid year-day-month date", literal.text));
+    replace(cast.cast, date_literal(date));
+    remove_tokens(sig_[cast.open], sig_[cast.close]);
+  }
+
+  void rewrite_expression_cast(const Cast& cast) {
+    size_t first = cast.open + 1, last = cast.close - 3;
+    std::optional<Column> column = column_at(first);
+    bool date_column = column && column->last == last && type_of(*column) == Type::Date;
+    bool placeholder = first == last && at(first).kind == TokenKind::Placeholder;
+    if (date_column || (placeholder && engine_ == Engine::SQLite)) {
+      // Already a date (a bound date parameter, or a date column): the value itself.
+      replace(cast.cast, "");
+      remove_tokens(sig_[last] + 1, sig_[cast.close - 1]);
+    } else if (placeholder) {
+      replace(cast.close - 1, "TIMESTAMP");
+    } else if (engine_ == Engine::SQLite) {
+      replace(cast.cast, "ydm_datetime");
+      remove_tokens(sig_[last] + 1, sig_[cast.close - 1]);
+    } else {
+      std::string text = "CAST((" + render(sig_[first], sig_[last] + 1) + ") AS TEXT)";
+      replace(cast.cast, fmt::format("CAST(to_timestamp({0}, CASE WHEN {0} ~ '^[0-9]{{8}}' THEN "
+                                     "'YYYYMMDD HH24:MI:SS' ELSE 'YYYY-DD-MM HH24:MI:SS' END) AS TIMESTAMP)",
+                                     text));
+      remove_tokens(sig_[cast.open], sig_[cast.close]);
+    }
+  }
+
+  std::string date_literal(const std::string& date) const {
+    if (engine_ == Engine::SQLite) return quote_literal(date);
+    return fmt::format("CAST({} AS {})", quote_literal(date), date.size() > 10 ? "TIMESTAMP" : "DATE");
+  }
+
+  // A column reference starting at position p: NAME or TABLE.NAME (or SCHEMA.TABLE.NAME).
+  std::optional<Column> column_at(size_t p) const {
+    if (p >= count() || !is_name(at(p)) || (at(p).kind == TokenKind::Word && is_clause_word(at(p))))
+      return std::nullopt;
+    std::vector<std::string> parts{name_text(at(p))};
+    size_t q = p;
+    while (q + 2 < count() && op_is(at(q + 1), ".") && is_name(at(q + 2))) {
+      parts.push_back(name_text(at(q + 2)));
+      q += 2;
+    }
+    if (q + 1 < count() && op_is(at(q + 1), "(")) return std::nullopt;  // a function call
+    Column c{p, q, parts.size() > 1 ? parts[parts.size() - 2] : std::string(), parts.back()};
+    return c;
+  }
+
+  // The column reference ending at position p.
+  std::optional<Column> column_ending_at(size_t p) const {
+    if (p >= count() || !is_name(at(p))) return std::nullopt;
+    size_t first = p;
+    while (first >= 2 && op_is(at(first - 1), ".") && is_name(at(first - 2))) first -= 2;
+    std::optional<Column> c = column_at(first);
+    if (!c || c->last != p) return std::nullopt;
+    return c;
+  }
+
+  std::optional<Type> type_of(const Column& c) const {
+    if (!types_) return std::nullopt;
+    if (!c.table.empty()) {
+      std::string key = upper_ascii(c.table);
+      for (const auto& [label, table] : labels_)
+        if (label == key) return types_(table, c.name);
+      return types_(c.table, c.name);
+    }
+    std::string key = upper_ascii(c.name);
+    if (std::any_of(labels_.begin(), labels_.end(), [&](const auto& l) { return l.first == key; }))
+      return std::nullopt;  // a table or alias, not a column
+    for (const std::string& table : tables_)
+      if (std::optional<Type> t = types_(table, c.name)) return t;
+    return std::nullopt;
+  }
+
+  // Whether an operand starting at p stands alone on its left (nothing binds tighter before it).
+  bool open_before(size_t p) const {
+    if (p == 0) return true;
+    const Token& t = at(p - 1);
+    return op_is(t, "(") || op_is(t, ",") || op_is(t, ";") ||
+           word_in(t, {"AND", "OR", "NOT", "WHERE", "ON", "HAVING", "WHEN", "THEN", "ELSE", "SELECT", "SET",
+                       "DISTINCT", "RETURNING"});
+  }
+
+  // Whether an operand ending at p stands alone on its right.
+  bool open_after(size_t p) const {
+    if (p + 1 >= count()) return true;
+    const Token& t = at(p + 1);
+    return op_is(t, ")") || op_is(t, ",") || op_is(t, ";") ||
+           word_in(t, {"AND", "OR", "THEN", "ELSE", "END", "WHEN", "ORDER", "GROUP", "HAVING", "LIMIT", "UNION",
+                       "EXCEPT", "INTERSECT", "OFFSET", "AS", "ASC", "DESC", "FROM", "WHERE", "ON", "INNER", "LEFT",
+                       "RIGHT", "FULL", "CROSS", "JOIN", "RETURNING", "FETCH", "FOR"});
+  }
+
+  bool is_literal(size_t p) const {
+    return p < count() && at(p).kind == TokenKind::String && at(p).text.front() == '\'' &&
+           string_is_closed(at(p).text);
+  }
+
+  static bool is_comparison(const Token& t) {
+    if (t.kind != TokenKind::Operator) return false;
+    return t.text == "=" || t.text == "<>" || t.text == "!=" || t.text == "<" || t.text == ">" ||
+           t.text == "<=" || t.text == ">=" || t.text == "==";
+  }
+
+  void translate_comparisons() {
+    for (size_t p = 1; p + 1 < count(); ++p) {
+      const Token& t = at(p);
+      if (is_comparison(t)) {
+        std::optional<Column> left = column_ending_at(p - 1);
+        if (left && open_before(left->first) && is_literal(p + 1) && open_after(p + 1)) {
+          translate_literal(p + 1, *left);
+        } else if (is_literal(p - 1) && open_before(p - 1)) {
+          std::optional<Column> right = column_at(p + 1);
+          if (right && open_after(right->last)) translate_literal(p - 1, *right);
+        }
+      } else if (word_is(t, "BETWEEN")) {
+        std::optional<Column> column = column_before_keyword(p);
+        if (column && open_before(column->first) && is_literal(p + 1) && p + 3 < count() &&
+            word_is(at(p + 2), "AND") && is_literal(p + 3) && open_after(p + 3)) {
+          translate_literal(p + 1, *column);
+          translate_literal(p + 3, *column);
+        }
+      } else if (word_is(t, "IN") && op_is(at(p + 1), "(")) {
+        std::optional<Column> column = column_before_keyword(p);
+        if (!column || !open_before(column->first)) continue;
+        std::vector<size_t> literals;
+        size_t q = p + 2;
+        while (is_literal(q)) {
+          literals.push_back(q);
+          if (q + 1 < count() && op_is(at(q + 1), ",")) {
+            q += 2;
+          } else {
+            break;
+          }
+        }
+        if (literals.empty() || literals.back() + 1 >= count() || !op_is(at(literals.back() + 1), ")")) continue;
+        for (size_t l : literals) translate_literal(l, *column);
+      }
+    }
+  }
+
+  // The column before BETWEEN or IN at p, past a NOT.
+  std::optional<Column> column_before_keyword(size_t p) const {
+    size_t before = p - 1;
+    if (word_is(at(before), "NOT")) {
+      if (before == 0) return std::nullopt;
+      --before;
+    }
+    return column_ending_at(before);
+  }
+
+  void translate_literal(size_t p, const Column& column) {
+    std::optional<Type> type = type_of(column);
+    if (!type) return;
+    std::string text = literal_text(at(p).text);
+    switch (*type) {
+      case Type::Date: {
+        std::string date = normalize_date_text(text, DateOrder::YearMonthDay);
+        if (!date.empty()) replace(p, date_literal(date));
+        break;
+      }
+      case Type::Integer:
+      case Type::Real:
+        replace(p, Value(Value(text).to_number()).to_text());
+        break;
+      case Type::Text:
+        if (!text.empty() && text.back() == ' ') {
+          text.erase(text.find_last_not_of(' ') + 1);
+          replace(p, quote_literal(text));
+        }
+        break;
+      case Type::Time:
+        break;
+    }
+  }
+
+  std::vector<Token> tokens_;
+  Engine engine_;
+  const ColumnTypes& types_;
+  std::vector<size_t> sig_;  // indices of the tokens that are neither blanks nor comments
+  std::vector<std::optional<std::string>> replaced_;
+  std::vector<bool> removed_;
+  std::vector<std::pair<std::string, std::string>> labels_;  // upper-cased label or alias -> table
+  std::vector<std::string> tables_;                         // FROM tables in order
+  std::vector<Cast> casts_;
+};
+
+}  // namespace
+
+std::string translate(std::string_view statement, Engine engine, const ColumnTypes& types) {
+  return Translator(statement, engine, types).run();
+}
+
+}  // namespace dara::sql

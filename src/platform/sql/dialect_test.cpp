@@ -1,0 +1,179 @@
+#include "sql/dialect.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "runtime/datetime.h"
+#include "sql/engine_fixture.h"
+
+namespace dara::sql {
+namespace {
+
+using ::testing::ElementsAre;
+using testing::EngineTest;
+
+// The movement table as the schema declares it, for translations without a database.
+std::optional<Type> movement_types(std::string_view table, std::string_view column) {
+  static const std::map<std::string, Type> mvm{{"FECHA", Type::Date},   {"N", Type::Integer},
+                                               {"Q", Type::Real},       {"CODIGO", Type::Text},
+                                               {"ANO", Type::Text},     {"MES", Type::Text}};
+  if (rt::upper(table) != "MVM") return std::nullopt;
+  auto it = mvm.find(rt::upper(column));
+  if (it == mvm.end()) return std::nullopt;
+  return it->second;
+}
+
+struct Case {
+  const char* statement;
+  const char* sqlite;      // what SQLite is sent
+  const char* postgresql;  // what PostgreSQL is sent
+};
+
+class TranslateTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(TranslateTest, SendsEachEngineWhatItReads) {
+  const Case& c = GetParam();
+  EXPECT_EQ(translate(c.statement, Engine::SQLite, movement_types), c.sqlite);
+  EXPECT_EQ(translate(c.statement, Engine::PostgreSQL, movement_types), c.postgresql);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Statements, TranslateTest,
+    ::testing::Values(
+        // Year, day, month inside CAST ... AS DATETIME; eight digits are year, month, day.
+        Case{"SELECT * FROM MVM WHERE FECHA >= CAST('2024-31-01' AS DATETIME)",
+             "SELECT * FROM MVM WHERE FECHA >= '2024-01-31'",
+             "SELECT * FROM MVM WHERE FECHA >= CAST('2024-01-31' AS DATE)"},
+        Case{"SELECT cast( '2024-5-2 13:45' as smalldatetime) x, CAST('20240131' AS DATETIME)",
+             "SELECT '2024-02-05 13:45:00' x, '2024-01-31'",
+             "SELECT CAST('2024-02-05 13:45:00' AS TIMESTAMP) x, CAST('2024-01-31' AS DATE)"},
+        Case{"SELECT CAST('2024-31-01 00:00:00' AS DATETIME)", "SELECT '2024-01-31'",
+             "SELECT CAST('2024-01-31' AS DATE)"},
+        // A date column compared with a text literal, in every way of writing it.
+        Case{"SELECT * FROM MVM A WHERE A.FECHA = '20240131' OR '2024/01/31' < A.FECHA",
+             "SELECT * FROM MVM A WHERE A.FECHA = '2024-01-31' OR '2024-01-31' < A.FECHA",
+             "SELECT * FROM MVM A WHERE A.FECHA = CAST('2024-01-31' AS DATE) OR CAST('2024-01-31' AS DATE) < A.FECHA"},
+        Case{"SELECT * FROM MVM AS M WHERE M.FECHA NOT BETWEEN '2024-01-01' AND '20240131'",
+             "SELECT * FROM MVM AS M WHERE M.FECHA NOT BETWEEN '2024-01-01' AND '2024-01-31'",
+             "SELECT * FROM MVM AS M WHERE M.FECHA NOT BETWEEN CAST('2024-01-01' AS DATE) AND CAST('2024-01-31' AS DATE)"},
+        // A number column compared with a text literal; a bare column of the FROM table.
+        Case{"SELECT * FROM MVM WHERE N = '12' AND MVM.Q<>'' AND Q IN (' 7', '1.50')",
+             "SELECT * FROM MVM WHERE N = 12 AND MVM.Q<>0 AND Q IN (7, 1.5)",
+             "SELECT * FROM MVM WHERE N = 12 AND MVM.Q<>0 AND Q IN (7, 1.5)"},
+        // A text column loses the trailing blanks of its literal; a quote inside stays doubled.
+        Case{"UPDATE MVM SET CODIGO = 'O''Neil  ' WHERE CODIGO = 'AB '",
+             "UPDATE MVM SET CODIGO = 'O''Neil' WHERE CODIGO = 'AB'",
+             "UPDATE MVM SET CODIGO = 'O''Neil' WHERE CODIGO = 'AB'"},
+        // Placeholders are numbered for PostgreSQL, never inside a literal, a name or a comment.
+        Case{"SELECT 'what?' AS \"q?\" FROM MVM -- ?\nWHERE N = ? AND CODIGO = ? /* ? */",
+             "SELECT 'what?' AS \"q?\" FROM MVM -- ?\nWHERE N = ? AND CODIGO = ? /* ? */",
+             "SELECT 'what?' AS \"q?\" FROM MVM -- ?\nWHERE N = $1 AND CODIGO = $2 /* ? */"},
+        // Left alone: an operand that is an expression, an unknown column, and the year-month period.
+        Case{"SELECT * FROM MVM WHERE N + 1 = '5' AND X = '5' AND ANO || MES >= '202401' AND N = '5' || '1'",
+             "SELECT * FROM MVM WHERE N + 1 = '5' AND X = '5' AND ANO || MES >= '202401' AND N = '5' || '1'",
+             "SELECT * FROM MVM WHERE N + 1 = '5' AND X = '5' AND ANO || MES >= '202401' AND N = '5' || '1'"},
+        // FROM inside a function names no table; the date column is still found.
+        Case{"SELECT EXTRACT(YEAR FROM FECHA) FROM MVM WHERE FECHA = '20240131'",
+             "SELECT EXTRACT(YEAR FROM FECHA) FROM MVM WHERE FECHA = '2024-01-31'",
+             "SELECT EXTRACT(YEAR FROM FECHA) FROM MVM WHERE FECHA = CAST('2024-01-31' AS DATE)"},
+        // CAST of an expression: a date column is already a date; a text is read year, day, month.
+        Case{"SELECT CAST(FECHA AS DATETIME), CAST(ANO || '-01-' || MES AS DATETIME) FROM MVM",
+             "SELECT (FECHA), ydm_datetime(ANO || '-01-' || MES) FROM MVM",
+             "SELECT (FECHA), CAST(to_timestamp(CAST((ANO || '-01-' || MES) AS TEXT), CASE WHEN CAST((ANO || "
+             "'-01-' || MES) AS TEXT) ~ '^[0-9]{8}' THEN 'YYYYMMDD HH24:MI:SS' ELSE 'YYYY-DD-MM HH24:MI:SS' END) "
+             "AS TIMESTAMP) FROM MVM"},
+        Case{"SELECT CAST(? AS DATETIME)", "SELECT (?)", "SELECT CAST($1 AS TIMESTAMP)"}));
+
+TEST(Translate, RefusesADateThatIsNoYearDayMonthDate) {
+  for (const char* statement : {"SELECT CAST('2024-01-31' AS DATETIME)", "SELECT CAST('' AS DATETIME)",
+                                "SELECT CAST('2023-29-02' AS DATETIME)", "SELECT CAST('2024-31-01 25:00' AS DATETIME)"}) {
+    for (Engine engine : {Engine::SQLite, Engine::PostgreSQL}) {
+      try {
+        translate(statement, engine, movement_types);
+        ADD_FAILURE() << statement << " was accepted";
+      } catch (const Error& e) {
+        EXPECT_EQ(e.code(), kErrorStatement);
+      }
+    }
+  }
+}
+
+TEST(Translate, LeavesAStatementWithNothingToTranslateAsItIs) {
+  // Unterminated literals and comments, odd blanks: nothing is lost or added.
+  for (const char* statement : {"SELECT  *\tFROM MVM\r\n WHERE CODIGO = 'abc", "SELECT 1 /* open", "  ", "",
+                                "SELECT $$ ? $$, 'it''s' FROM MVM WHERE FECHA = 'not a date'"}) {
+    EXPECT_EQ(translate(statement, Engine::SQLite, movement_types), statement);
+  }
+}
+
+// The translations run against real rows on each engine.
+class DialectTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    if (IsSkipped()) return;
+    create_table("MVM", {{"CODIGO", Type::Text}, {"FECHA", Type::Date}, {"N", Type::Integer}, {"Q", Type::Real},
+                         {"ANO", Type::Text}, {"MES", Type::Text}});
+    db_->execute_script(
+        "INSERT INTO MVM (CODIGO, FECHA, N, Q, ANO, MES) VALUES "
+        "('AB', '2024-01-31', 12, 0, '2024', '01'), "
+        "('O''Neil', '2024-02-01', 7, 1.5, '2024', '02'), "
+        "('what?', '2023-12-31', 0, 2, '2023', '12'), "
+        "('Compa\xF1\xED" "a', NULL, NULL, NULL, '2024', '03')");
+  }
+};
+
+TEST_P(DialectTest, YearDayMonthCastsCompareWithDateColumns) {
+  EXPECT_THAT(column("SELECT CODIGO FROM MVM WHERE FECHA >= CAST('2024-31-01' AS DATETIME) ORDER BY FECHA"),
+              ElementsAre("AB", "O'Neil"));
+  EXPECT_THAT(column("SELECT CODIGO FROM MVM WHERE FECHA = CAST('2024-01-02' AS DATETIME)"), ElementsAre("O'Neil"));
+  // A time past midnight is later than the date itself, as on the server.
+  EXPECT_THAT(column("SELECT CODIGO FROM MVM WHERE FECHA < CAST('2024-31-01 08:00' AS DATETIME) ORDER BY FECHA"),
+              ElementsAre("what?", "AB"));
+  EXPECT_THAT(column("SELECT CAST(ANO || '-01-' || MES AS DATETIME) FROM MVM WHERE CODIGO = 'ab'"),
+              ::testing::ElementsAre(::testing::StartsWith("2024-01-01")));
+}
+
+TEST_P(DialectTest, TextLiteralsCompareWithDateColumns) {
+  for (const char* date : {"'20240131'", "'2024/01/31'", "'2024-01-31'"}) {
+    EXPECT_THAT(column(std::string("SELECT CODIGO FROM MVM A WHERE A.FECHA = ") + date), ElementsAre("AB")) << date;
+    EXPECT_THAT(column(std::string("SELECT CODIGO FROM MVM WHERE FECHA BETWEEN ") + date +
+                       " AND '20240201' ORDER BY FECHA"),
+                ElementsAre("AB", "O'Neil"))
+        << date;
+  }
+}
+
+TEST_P(DialectTest, TextLiteralsCompareWithNumberColumns) {
+  EXPECT_THAT(column("SELECT CODIGO FROM MVM AS M WHERE M.N = '12'"), ElementsAre("AB"));
+  EXPECT_THAT(column("SELECT CODIGO FROM MVM WHERE N = ' 7'"), ElementsAre("O'Neil"));
+  EXPECT_THAT(column("SELECT CODIGO FROM MVM WHERE Q = '' OR N = ''  ORDER BY CODIGO"), ElementsAre("AB", "what?"));
+  EXPECT_THAT(column("SELECT CODIGO FROM MVM WHERE Q > '1' ORDER BY Q"), ElementsAre("O'Neil", "what?"));
+}
+
+TEST_P(DialectTest, TextComparesWithoutCaseOrTrailingBlanks) {
+  EXPECT_THAT(column("SELECT CODIGO FROM MVM WHERE CODIGO = 'ab  '"), ElementsAre("AB"));
+  EXPECT_THAT(column("SELECT CODIGO FROM MVM WHERE CODIGO = 'o''NEIL'"), ElementsAre("O'Neil"));
+  EXPECT_THAT(column("SELECT CODIGO FROM MVM WHERE CODIGO = 'COMPA\xD1\xED" "A'"), ElementsAre());
+  EXPECT_THAT(column("SELECT CODIGO FROM MVM WHERE CODIGO = 'compa\xF1\xED" "a'"), ElementsAre("Compa\xF1\xED" "a"));
+  // Case folded, then the bytes: '_' sorts before letters, accented letters after them.
+  db_->execute("INSERT INTO MVM (CODIGO) VALUES ('_x'), ('b'), ('Ac'), ('\xD1u')");
+  EXPECT_THAT(column("SELECT CODIGO FROM MVM WHERE CODIGO >= '_' ORDER BY CODIGO"),
+              ElementsAre("_x", "AB", "Ac", "b", "Compa\xF1\xED" "a", "O'Neil", "what?", "\xD1u"));
+}
+
+TEST_P(DialectTest, ConcatenationAndPlaceholdersWorkOnBothEngines) {
+  EXPECT_THAT(column("SELECT ANO || MES FROM MVM WHERE ANO || MES >= '202401' AND ANO || MES <= '202402' ORDER BY 1"),
+              ElementsAre("202401", "202402"));
+  std::vector<Param> params{{Value(7), Type::Integer}, {Value("o'neil"), Type::Text}};
+  EXPECT_THAT(column("SELECT CODIGO FROM MVM WHERE CODIGO <> 'what?' AND N = ? AND CODIGO = ?", params),
+              ElementsAre("O'Neil"));
+  std::vector<Param> date{{Value(rt::day_number(2024, 2, 1)), Type::Date}};
+  EXPECT_THAT(column("SELECT CODIGO FROM MVM WHERE FECHA = ?", date), ElementsAre("O'Neil"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, DialectTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
+                         testing::engine_name);
+
+}  // namespace
+}  // namespace dara::sql

@@ -1,0 +1,35 @@
+#pragma once
+// What the two drivers share; not part of the interface.
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "sql/sql.h"
+
+namespace dara::sql::detail {
+
+std::unique_ptr<Connection> open_sqlite(const std::string& path);
+std::unique_ptr<Connection> open_postgresql(const std::string& uri);
+
+// The URI with its password (user:PASSWORD@ or password=...) taken out, for messages.
+std::string redact_uri(std::string_view uri);
+// The URI's password, empty when it gives none.
+std::string uri_password(std::string_view uri);
+// An engine message on one line: line ends and runs of blanks become one blank; any occurrence of
+// `secret` is masked.
+std::string one_line(std::string_view message, std::string_view secret = {});
+
+// Records a statement in the run's trace: the system's text and what the engine was sent.
+void trace_statement(std::string_view original, std::string_view sent);
+
+// A parameter as the engine's text: dates "YYYY-MM-DD", times "hh:mm:ss", numbers in their
+// shortest decimal form, texts as they are (still Windows-1252); nullopt for SQL NULL (a null
+// value, or a date of day number 0).
+std::optional<std::string> param_text(const Param& param);
+
+// The text of an INSERT of `columns` into `table` with one placeholder per column.
+std::string insert_statement(std::string_view table, std::span<const std::string> columns);
+
+}  // namespace dara::sql::detail

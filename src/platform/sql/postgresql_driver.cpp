@@ -1,0 +1,674 @@
+// The shared server, through libpq.
+//
+// Every query runs as a named cursor inside one transaction that the first cursor opens and the last
+// one closed ends, fetched a batch at a time: several statements stay open at once on one
+// connection and no result is held whole. While a transaction is open every statement runs inside
+// a savepoint, so that a failing one leaves the transaction and the other cursors as they were (as
+// a failing statement does in SQLite). The commands of one step (savepoint, declare, first fetch,
+// release) go in one round trip through libpq's pipeline mode.
+#include <libpq-fe.h>
+
+#include <charconv>
+#include <cmath>
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include "runtime/text.h"
+#include "runtime/trace.h"
+#include "sql/dialect.h"
+#include "sql/internal.h"
+
+namespace dara::sql::detail {
+namespace {
+
+constexpr int kFetchBatch = 256;
+constexpr const char* kConnectTimeoutSeconds = "10";
+
+// Type OIDs of the server's built-in types (pg_type.oid, fixed across versions).
+constexpr Oid kBool = 16, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26, kFloat4 = 700, kFloat8 = 701,
+              kDate = 1082, kTime = 1083, kTimestamp = 1114, kTimestampTz = 1184, kTimeTz = 1266,
+              kNumeric = 1700;
+
+struct ResultDeleter {
+  void operator()(PGresult* r) const { PQclear(r); }
+};
+using Result = std::unique_ptr<PGresult, ResultDeleter>;
+
+bool succeeded(const PGresult* r) {
+  ExecStatusType status = PQresultStatus(r);
+  return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+}
+
+// A statement and its parameters as the server takes them: UTF-8 texts and type OIDs (0 lets the
+// server infer the type from the context, as it does for a quoted literal).
+struct Command {
+  std::string sql;
+  std::vector<std::optional<std::string>> values;
+  std::vector<Oid> types;
+};
+
+Command command(std::string sql) { return Command{std::move(sql), {}, {}}; }
+
+Command command(std::string sql, std::span<const Param> params) {
+  Command c{std::move(sql), {}, {}};
+  for (const Param& p : params) {
+    std::optional<std::string> text = param_text(p);
+    if (text && p.type == Type::Text) text = rt::cp1252_to_utf8(*text);
+    c.values.push_back(std::move(text));
+    switch (p.type) {
+      case Type::Text: c.types.push_back(0); break;
+      case Type::Integer: c.types.push_back(kInt8); break;
+      case Type::Real: c.types.push_back(kFloat8); break;
+      case Type::Date: c.types.push_back(kDate); break;
+      case Type::Time: c.types.push_back(kTime); break;
+    }
+  }
+  return c;
+}
+
+std::vector<const char*> value_pointers(const Command& c) {
+  std::vector<const char*> values;
+  for (const auto& v : c.values) values.push_back(v ? v->c_str() : nullptr);
+  return values;
+}
+
+Result exec_params(PGconn* conn, const Command& c) {
+  std::vector<const char*> values = value_pointers(c);
+  return Result(PQexecParams(conn, c.sql.c_str(), static_cast<int>(values.size()), c.types.data(), values.data(),
+                             nullptr, nullptr, 0));
+}
+
+int send_params(PGconn* conn, const Command& c) {
+  std::vector<const char*> values = value_pointers(c);
+  return PQsendQueryParams(conn, c.sql.c_str(), static_cast<int>(values.size()), c.types.data(), values.data(),
+                           nullptr, nullptr, 0);
+}
+
+// SQLSTATE "42P01" packed six bits a character, as the server packs it.
+int packed_sqlstate(std::string_view state) {
+  int code = 0;
+  for (size_t i = 0; i < state.size() && i < 5; ++i) code |= ((state[i] - '0') & 0x3F) << (6 * i);
+  return code;
+}
+
+Value column_value(const PGresult* r, int row, int column) {
+  if (PQgetisnull(r, row, column)) return Value();
+  const char* text = PQgetvalue(r, row, column);
+  std::string_view v(text, PQgetlength(r, row, column));
+  auto as_real = [&]() -> Value {
+    double d = 0;
+    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), d);
+    if (ec != std::errc() || end != v.data() + v.size()) return Value(rt::utf8_to_cp1252(v));
+    return Value(d);
+  };
+  switch (PQftype(r, column)) {
+    case kInt2:
+    case kInt4:
+    case kInt8:
+    case kOid: {
+      int64_t i = 0;
+      auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), i);
+      if (ec == std::errc() && end == v.data() + v.size()) return Value(i);
+      return as_real();
+    }
+    case kNumeric: {
+      if (v.find_first_of(".eEN") == std::string_view::npos) {
+        int64_t i = 0;
+        auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), i);
+        if (ec == std::errc() && end == v.data() + v.size()) return Value(i);
+      }
+      return as_real();
+    }
+    case kFloat4:
+    case kFloat8:
+      return as_real();
+    case kBool:
+      return Value(v == "t" ? 1 : 0);
+    case kTimestamp:
+    case kTimestampTz:
+      return Value(std::string(v.substr(0, v.size() >= 19 && v[10] == ' ' ? 19 : v.size())));
+    case kTime:
+    case kTimeTz:
+      return Value(std::string(v.substr(0, std::min<size_t>(v.size(), 8))));
+    case kDate:
+      return Value(std::string(v));
+    default:
+      return Value(rt::utf8_to_cp1252(v));
+  }
+}
+
+void ignore_notice(void*, const char*) {}
+
+class PgCursor;
+
+// The connection's state, shared by the connection and its cursors.
+class Session {
+ public:
+  enum class Transaction {
+    None,
+    Implicit,            // opened by a cursor, ended when the last cursor closes
+    Explicit,            // opened by begin()
+    ExplicitInImplicit,  // begin() while cursors were open: a savepoint inside the implicit one
+  };
+
+  explicit Session(PGconn* conn) : conn_(conn) {}
+  ~Session() {
+    // Statements run while cursors were open belong to the implicit transaction: keep them.
+    if (transaction_ == Transaction::Implicit) PQclear(PQexec(conn_, "COMMIT"));
+    PQfinish(conn_);
+  }
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  PGconn* conn() const { return conn_; }
+  ColumnTypes types;
+  std::string citext_problem;  // why the citext extension could not be made, if it could not
+
+  Error error_of(const PGresult* r) const {
+    const char* state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+    const char* primary = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
+    std::string message = one_line(primary ? primary : PQresultErrorMessage(r));
+    if (message.empty()) message = one_line(PQerrorMessage(conn_));
+    if (!citext_problem.empty() && message.find("citext") != std::string::npos)
+      message += " (the extension citext is missing: " + citext_problem + ")";
+    return Error(state ? packed_sqlstate(state) : kErrorConnect, rt::utf8_to_cp1252(message), state ? state : "");
+  }
+
+  [[noreturn]] void lost() {
+    std::string why = one_line(PQerrorMessage(conn_));
+    if (PQpipelineStatus(conn_) != PQ_PIPELINE_OFF) {
+      while (PGresult* r = PQgetResult(conn_)) PQclear(r);
+      PQexitPipelineMode(conn_);
+    }
+    throw Error(kErrorConnect, rt::utf8_to_cp1252("the connection to the database failed: " + why));
+  }
+
+  // A command on its own; throws on failure.
+  Result exec(const Command& c) {
+    Result r = exec_params(conn_, c);
+    if (!r) lost();
+    if (!succeeded(r.get())) {
+      if (PQstatus(conn_) == CONNECTION_BAD) lost();
+      throw error_of(r.get());
+    }
+    return r;
+  }
+
+  // Several commands in one round trip. Returns the results up to the first failure, which is the
+  // last one returned; the commands after it did not run.
+  std::vector<Result> pipeline(const std::vector<Command>& commands) {
+    if (PQenterPipelineMode(conn_) != 1) lost();
+    for (const Command& c : commands)
+      if (send_params(conn_, c) != 1) lost();
+    if (PQpipelineSync(conn_) != 1) lost();
+    std::vector<Result> results;
+    bool failed = false;
+    for (size_t i = 0; i < commands.size(); ++i) {
+      Result r(PQgetResult(conn_));
+      if (!r) lost();
+      while (PGresult* end = PQgetResult(conn_)) PQclear(end);  // up to the end of this command
+      if (failed || PQresultStatus(r.get()) == PGRES_PIPELINE_ABORTED) continue;
+      failed = !succeeded(r.get());
+      results.push_back(std::move(r));
+    }
+    Result sync(PQgetResult(conn_));
+    if (!sync || PQresultStatus(sync.get()) != PGRES_PIPELINE_SYNC) lost();
+    if (PQexitPipelineMode(conn_) != 1) lost();
+    if (failed && PQstatus(conn_) == CONNECTION_BAD) lost();
+    return results;
+  }
+
+  // Runs `work` so that a failure leaves everything as it was. Outside a transaction a statement
+  // is its own transaction; inside one it runs in a savepoint. `open_transaction` makes the
+  // statement open the implicit transaction (a cursor's declaration). Returns the results of `work`.
+  std::vector<Result> run(std::vector<Command> work, bool open_transaction) {
+    std::vector<Command> commands;
+    bool began = false;
+    if (transaction_ == Transaction::None && open_transaction) {
+      commands.push_back(command("BEGIN"));
+      began = true;
+    } else if (transaction_ != Transaction::None) {
+      commands.push_back(command("SAVEPOINT dara_statement"));
+    }
+    size_t first_work = commands.size();
+    if (transaction_ != Transaction::None) {
+      for (auto& [close, since_begin] : pending_closes_) commands.push_back(command(close));
+      first_work = commands.size();
+      pending_closes_.clear();
+    }
+    for (Command& c : work) commands.push_back(std::move(c));
+    bool savepoint = transaction_ != Transaction::None;
+    if (savepoint) commands.push_back(command("RELEASE SAVEPOINT dara_statement"));
+
+    std::vector<Result> results = commands.size() == 1 ? one(commands[0]) : pipeline(commands);
+    if (results.size() < commands.size() || !succeeded(results.back().get())) {
+      Error error = error_of(results.back().get());
+      if (began) {
+        PQclear(PQexec(conn_, "ROLLBACK"));
+      } else if (savepoint) {
+        Result undo(PQexec(conn_, "ROLLBACK TO SAVEPOINT dara_statement; RELEASE SAVEPOINT dara_statement"));
+        if (!undo || !succeeded(undo.get())) end_transaction_lost();
+      }
+      if (PQstatus(conn_) == CONNECTION_BAD) lost();
+      throw error;
+    }
+    if (began) transaction_ = Transaction::Implicit;
+    size_t work_count = work.size();
+    std::vector<Result> out;
+    for (size_t i = first_work; i < first_work + work_count; ++i) out.push_back(std::move(results[i]));
+    return out;
+  }
+
+  void register_cursor(PgCursor* c) { cursors_.push_back(c); }
+  void unregister_cursor(PgCursor* c) { std::erase(cursors_, c); }
+  void cursor_opened() { ++open_on_server_; }
+  // The cursor `name` has nothing more to give: close it on the server, and end the implicit
+  // transaction when it was the last one.
+  void cursor_done(const std::string& name, bool since_begin);
+
+  std::string next_cursor_name() { return "dara_c" + std::to_string(++cursor_serial_); }
+  Transaction transaction() const { return transaction_; }
+
+  void begin();
+  void commit();
+  void rollback();
+
+ private:
+  std::vector<Result> one(const Command& c) {
+    Result r = exec_params(conn_, c);
+    if (!r) lost();
+    std::vector<Result> results;
+    results.push_back(std::move(r));
+    return results;
+  }
+
+  // The transaction ended underneath the cursors (commit, rollback, or a failure that could not
+  // be undone): their remaining rows on the server are gone.
+  void end_cursors(bool only_since_begin);
+  void end_transaction_lost() {
+    PQclear(PQexec(conn_, "ROLLBACK"));
+    transaction_ = Transaction::None;
+    end_cursors(false);
+  }
+
+  PGconn* conn_;
+  Transaction transaction_ = Transaction::None;
+  std::vector<PgCursor*> cursors_;
+  int open_on_server_ = 0;
+  // CLOSE statements of finished cursors, sent with the next round trip; whether the cursor was
+  // opened after begin() inside the implicit transaction (a rollback to its savepoint closes it).
+  std::vector<std::pair<std::string, bool>> pending_closes_;
+  uint64_t cursor_serial_ = 0;
+};
+
+class PgCursor final : public Cursor {
+ public:
+  // `name` is empty for a statement that was run whole (not a query): all its rows are in `first`.
+  PgCursor(std::shared_ptr<Session> session, std::string name, Result first)
+      : session_(std::move(session)), name_(std::move(name)) {
+    since_begin_ = session_->transaction() == Session::Transaction::ExplicitInImplicit;
+    session_->register_cursor(this);
+    server_open_ = !name_.empty();
+    if (server_open_) session_->cursor_opened();
+    try {
+      take(std::move(first));
+    } catch (...) {
+      session_->unregister_cursor(this);
+      throw;
+    }
+  }
+
+  ~PgCursor() override {
+    session_->unregister_cursor(this);
+    try {
+      close_on_server();
+    } catch (const Error&) {
+      // Closing fails only when the connection is gone; nothing is left to release then.
+    }
+  }
+
+  bool next(std::vector<Value>& row) override {
+    if (row_ >= rows_) {
+      if (!server_open_) {
+        if (ended_) throw Error(kErrorUsage, "the cursor was closed when its transaction ended");
+        return false;
+      }
+      fetch();
+      if (rows_ == 0) return false;
+    }
+    int n = PQnfields(batch_.get());
+    row.resize(n);
+    for (int i = 0; i < n; ++i) row[i] = column_value(batch_.get(), row_, i);
+    ++row_;
+    return true;
+  }
+
+  int column_count() const override { return batch_ ? PQnfields(batch_.get()) : 0; }
+
+  std::string column_name(int i) const override {
+    const char* name = batch_ ? PQfname(batch_.get(), i) : nullptr;
+    return name ? rt::utf8_to_cp1252(name) : std::string();
+  }
+
+  // Called by the session when the transaction holding the cursor ended.
+  void transaction_ended(bool only_since_begin) {
+    if (!server_open_ || (only_since_begin && !since_begin_)) return;
+    server_open_ = false;
+    ended_ = true;
+  }
+  bool server_open() const { return server_open_; }
+  bool since_begin() const { return since_begin_; }
+  void keep_after_begin() { since_begin_ = false; }
+
+ private:
+  void take(Result batch) {
+    batch_ = std::move(batch);
+    rows_ = PQntuples(batch_.get());
+    row_ = 0;
+    if (rows_ < kFetchBatch) close_on_server();
+  }
+
+  void fetch() {
+    std::vector<Command> work;
+    work.push_back(command(fmt::format("FETCH {} FROM {}", kFetchBatch, name_)));
+    std::vector<Result> results;
+    try {
+      results = session_->run(std::move(work), false);
+    } catch (const Error&) {
+      // A failed fetch leaves the cursor unusable on the server.
+      rows_ = row_ = 0;
+      try {
+        close_on_server();
+      } catch (const Error&) {
+      }
+      throw;
+    }
+    take(std::move(results[0]));
+  }
+
+  void close_on_server() {
+    if (!server_open_) return;
+    server_open_ = false;
+    session_->cursor_done(name_, since_begin_);
+  }
+
+  std::shared_ptr<Session> session_;
+  std::string name_;
+  Result batch_;
+  int rows_ = 0, row_ = 0;
+  bool server_open_ = false;
+  bool ended_ = false;
+  bool since_begin_ = false;
+};
+
+void Session::cursor_done(const std::string& name, bool since_begin) {
+  --open_on_server_;
+  if (open_on_server_ == 0 && transaction_ == Transaction::Implicit) {
+    transaction_ = Transaction::None;
+    pending_closes_.clear();
+    exec(command("COMMIT"));
+    return;
+  }
+  pending_closes_.emplace_back("CLOSE " + name, since_begin);
+}
+
+void Session::end_cursors(bool only_since_begin) {
+  for (PgCursor* c : cursors_) {
+    if (!c->server_open() || (only_since_begin && !c->since_begin())) continue;
+    c->transaction_ended(only_since_begin);
+    --open_on_server_;
+  }
+  if (only_since_begin) {
+    std::erase_if(pending_closes_, [](const auto& p) { return p.second; });
+  } else {
+    pending_closes_.clear();
+  }
+}
+
+void Session::begin() {
+  switch (transaction_) {
+    case Transaction::None:
+      exec(command("BEGIN"));
+      transaction_ = Transaction::Explicit;
+      return;
+    case Transaction::Implicit:
+      exec(command("SAVEPOINT dara_explicit"));
+      transaction_ = Transaction::ExplicitInImplicit;
+      return;
+    default:
+      throw Error(kErrorUsage, "a transaction is already open");
+  }
+}
+
+void Session::commit() {
+  switch (transaction_) {
+    case Transaction::Explicit:
+      transaction_ = Transaction::None;
+      end_cursors(false);
+      exec(command("COMMIT"));
+      return;
+    case Transaction::ExplicitInImplicit:
+      exec(command("RELEASE SAVEPOINT dara_explicit"));
+      transaction_ = Transaction::Implicit;
+      for (PgCursor* c : cursors_) c->keep_after_begin();
+      for (auto& p : pending_closes_) p.second = false;
+      if (open_on_server_ == 0) {
+        transaction_ = Transaction::None;
+        pending_closes_.clear();
+        exec(command("COMMIT"));
+      }
+      return;
+    default:
+      throw Error(kErrorUsage, "no transaction is open");
+  }
+}
+
+void Session::rollback() {
+  switch (transaction_) {
+    case Transaction::Explicit:
+      transaction_ = Transaction::None;
+      end_cursors(false);
+      exec(command("ROLLBACK"));
+      return;
+    case Transaction::ExplicitInImplicit: {
+      Result undo(PQexec(conn_, "ROLLBACK TO SAVEPOINT dara_explicit; RELEASE SAVEPOINT dara_explicit"));
+      if (!undo || !succeeded(undo.get())) {
+        Error error = undo ? error_of(undo.get()) : Error(kErrorConnect, "the connection to the database failed");
+        end_transaction_lost();
+        throw error;
+      }
+      transaction_ = Transaction::Implicit;
+      end_cursors(true);
+      if (open_on_server_ == 0) {
+        transaction_ = Transaction::None;
+        pending_closes_.clear();
+        exec(command("COMMIT"));
+      }
+      return;
+    }
+    default:
+      throw Error(kErrorUsage, "no transaction is open");
+  }
+}
+
+// Statements that DECLARE takes; anything else runs on its own and its rows, if any, come whole.
+bool is_query(std::string_view translated) {
+  std::string keyword = leading_keyword(translated);
+  return keyword == "SELECT" || keyword == "WITH" || keyword == "VALUES" || keyword == "TABLE";
+}
+
+std::string copy_escaped(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+class PgConnection final : public Connection {
+ public:
+  explicit PgConnection(std::shared_ptr<Session> session) : session_(std::move(session)) {}
+
+  Engine engine() const override { return Engine::PostgreSQL; }
+
+  std::unique_ptr<Cursor> query(std::string_view sql, std::span<const Param> params) override {
+    std::string translated = translate(sql, Engine::PostgreSQL, session_->types);
+    trace_statement(sql, translated);
+    translated = rt::cp1252_to_utf8(translated);
+    if (!is_query(translated)) {
+      std::vector<Command> work;
+      work.push_back(command(translated, params));
+      std::vector<Result> results = session_->run(std::move(work), false);
+      return std::make_unique<PgCursor>(session_, std::string(), std::move(results[0]));
+    }
+    std::string name = session_->next_cursor_name();
+    std::vector<Command> work;
+    work.push_back(command(fmt::format("DECLARE {} NO SCROLL CURSOR FOR {}", name, translated), params));
+    work.push_back(command(fmt::format("FETCH {} FROM {}", kFetchBatch, name)));
+    std::vector<Result> results = session_->run(std::move(work), true);
+    return std::make_unique<PgCursor>(session_, name, std::move(results[1]));
+  }
+
+  int64_t execute(std::string_view sql, std::span<const Param> params) override {
+    std::string translated = translate(sql, Engine::PostgreSQL, session_->types);
+    trace_statement(sql, translated);
+    translated = rt::cp1252_to_utf8(translated);
+    std::vector<Command> work;
+    work.push_back(command(translated, params));
+    std::vector<Result> results = session_->run(std::move(work), false);
+    const char* affected = PQcmdTuples(results[0].get());
+    return affected && *affected ? std::strtoll(affected, nullptr, 10) : 0;
+  }
+
+  void execute_script(std::string_view sql) override {
+    trace_statement(sql, sql);
+    // Several statements go through the simple protocol, outside the pipeline.
+    PGconn* conn = session_->conn();
+    bool savepoint = session_->transaction() != Session::Transaction::None;
+    if (savepoint) session_->exec(command("SAVEPOINT dara_statement"));
+    Result r(PQexec(conn, rt::cp1252_to_utf8(sql).c_str()));
+    if (!r) session_->lost();
+    if (!succeeded(r.get())) {
+      Error error = session_->error_of(r.get());
+      if (savepoint) PQclear(PQexec(conn, "ROLLBACK TO SAVEPOINT dara_statement; RELEASE SAVEPOINT dara_statement"));
+      if (PQstatus(conn) == CONNECTION_BAD) session_->lost();
+      throw error;
+    }
+    if (savepoint) session_->exec(command("RELEASE SAVEPOINT dara_statement"));
+  }
+
+  void begin() override { session_->begin(); }
+  void commit() override { session_->commit(); }
+  void rollback() override { session_->rollback(); }
+
+  void set_column_types(ColumnTypes types) override { session_->types = std::move(types); }
+
+  void insert_rows(std::string_view table, std::span<const std::string> columns,
+                   std::span<const std::vector<Param>> rows) override {
+    std::string copy = fmt::format("COPY {} ({}) FROM STDIN", table, fmt::join(columns, ", "));
+    if (trace::enabled()) {
+      trace::emit("sql", {{"text", trace::text(insert_statement(table, columns))}, {"sent", trace::text(copy)},
+                          {"rows", rows.size()}});
+    }
+    PGconn* conn = session_->conn();
+    bool savepoint = session_->transaction() != Session::Transaction::None;
+    if (savepoint) session_->exec(command("SAVEPOINT dara_statement"));
+    auto undo = [&] {
+      if (savepoint) PQclear(PQexec(conn, "ROLLBACK TO SAVEPOINT dara_statement; RELEASE SAVEPOINT dara_statement"));
+    };
+
+    Result started(PQexec(conn, rt::cp1252_to_utf8(copy).c_str()));
+    if (!started) session_->lost();
+    if (PQresultStatus(started.get()) != PGRES_COPY_IN) {
+      Error error = session_->error_of(started.get());
+      undo();
+      throw error;
+    }
+    std::string buffer;
+    std::optional<Error> refused;
+    auto flush = [&] {
+      if (PQputCopyData(conn, buffer.data(), static_cast<int>(buffer.size())) != 1) session_->lost();
+      buffer.clear();
+    };
+    for (const std::vector<Param>& row : rows) {
+      if (row.size() != columns.size()) {
+        refused = Error(kErrorStatement,
+                        fmt::format("a row of {} values for {} columns of {}", row.size(), columns.size(), table));
+        break;
+      }
+      for (size_t i = 0; i < row.size(); ++i) {
+        if (i) buffer += '\t';
+        std::optional<std::string> text = param_text(row[i]);
+        buffer += text ? copy_escaped(row[i].type == Type::Text ? rt::cp1252_to_utf8(*text) : *text) : "\\N";
+      }
+      buffer += '\n';
+      if (buffer.size() >= (1 << 20)) flush();
+    }
+    if (!refused && !buffer.empty()) flush();
+    if (PQputCopyEnd(conn, refused ? "refused by the client" : nullptr) != 1) session_->lost();
+    Result done(PQgetResult(conn));
+    while (PGresult* more = PQgetResult(conn)) PQclear(more);
+    if (!done) session_->lost();
+    if (refused || !succeeded(done.get())) {
+      Error error = refused ? *refused : session_->error_of(done.get());
+      undo();
+      throw error;
+    }
+    if (savepoint) session_->exec(command("RELEASE SAVEPOINT dara_statement"));
+  }
+
+ private:
+  std::shared_ptr<Session> session_;
+};
+
+// Makes sure the citext extension is there; remembers why not when it cannot be.
+// `present` is the answer to kCitextCheck.
+constexpr const char* kCitextCheck = "SELECT 1 FROM pg_extension WHERE extname = 'citext'";
+
+void ensure_citext(Session& session, const PGresult* present) {
+  PGconn* conn = session.conn();
+  if (PQntuples(present) > 0) return;
+  Result created(PQexec(conn, "CREATE EXTENSION IF NOT EXISTS citext"));
+  if (created && succeeded(created.get())) return;
+  std::string why = created ? one_line(PQresultErrorMessage(created.get())) : "no answer";
+  // Another connection may have created it at the same moment.
+  Result again(PQexec(conn, kCitextCheck));
+  if (again && PQresultStatus(again.get()) == PGRES_TUPLES_OK && PQntuples(again.get()) > 0) return;
+  session.citext_problem = why;
+}
+
+}  // namespace
+
+std::unique_ptr<Connection> open_postgresql(const std::string& uri) {
+  // Keywords after the URI override what it says; those before it give way to it.
+  const char* keywords[] = {"connect_timeout", "dbname", "client_encoding", nullptr};
+  const char* values[] = {kConnectTimeoutSeconds, uri.c_str(), "UTF8", nullptr};
+  PGconn* conn = PQconnectdbParams(keywords, values, 1);
+  if (!conn) throw Error(kErrorConnect, "cannot connect to the database: out of memory");
+  if (PQstatus(conn) != CONNECTION_OK) {
+    std::string why = one_line(PQerrorMessage(conn), uri_password(uri));
+    PQfinish(conn);
+    throw Error(kErrorConnect,
+                rt::utf8_to_cp1252(fmt::format("cannot connect to {}: {}", redact_uri(uri), why)));
+  }
+  PQsetNoticeProcessor(conn, ignore_notice, nullptr);
+  auto session = std::make_shared<Session>(conn);
+  // One round trip: the settings, then whether citext is there (the last result is the check's).
+  std::string setup = fmt::format("SET DateStyle = 'ISO, YMD'; SET standard_conforming_strings = on; {}", kCitextCheck);
+  Result settings(PQexec(conn, setup.c_str()));
+  if (!settings || !succeeded(settings.get()))
+    throw Error(kErrorConnect, rt::utf8_to_cp1252(fmt::format("cannot set up the session on {}: {}", redact_uri(uri),
+                                                              one_line(PQerrorMessage(conn)))));
+  ensure_citext(*session, settings.get());
+  return std::make_unique<PgConnection>(std::move(session));
+}
+
+}  // namespace dara::sql::detail

@@ -1,0 +1,138 @@
+#include "sql/sql.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include "runtime/datetime.h"
+#include "runtime/trace.h"
+#include "sql/internal.h"
+
+namespace dara::sql {
+namespace detail {
+namespace {
+
+bool starts_with_nocase(std::string_view s, std::string_view prefix) {
+  if (s.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
+  return true;
+}
+
+}  // namespace
+
+namespace {
+
+// Where the passwords of a URI stand: user:PASSWORD@host and password=PASSWORD.
+std::vector<std::pair<size_t, size_t>> password_spans(std::string_view uri) {
+  std::vector<std::pair<size_t, size_t>> spans;
+  size_t scheme = uri.find("://");
+  if (scheme != std::string_view::npos) {
+    size_t start = scheme + 3;
+    size_t end = uri.find_first_of("/?", start);
+    if (end == std::string_view::npos) end = uri.size();
+    size_t at = uri.rfind('@', end);
+    if (at != std::string_view::npos && at >= start) {
+      size_t colon = uri.find(':', start);
+      if (colon < at) spans.emplace_back(colon + 1, at - colon - 1);
+    }
+  }
+  for (size_t pos = 0; (pos = uri.find("password=", pos)) != std::string_view::npos; pos += 9) {
+    if (pos > 0 && uri[pos - 1] != '?' && uri[pos - 1] != '&' && uri[pos - 1] != ' ') continue;
+    size_t end = uri.find_first_of("& ", pos + 9);
+    if (end == std::string_view::npos) end = uri.size();
+    spans.emplace_back(pos + 9, end - pos - 9);
+  }
+  return spans;
+}
+
+}  // namespace
+
+std::string redact_uri(std::string_view uri) {
+  std::string out(uri);
+  auto spans = password_spans(uri);
+  // From the end, so that earlier positions stay valid. "user:pass@" loses ":pass".
+  for (auto it = spans.rbegin(); it != spans.rend(); ++it) {
+    bool in_authority = it->first > 0 && out[it->first - 1] == ':';
+    if (in_authority) {
+      out.erase(it->first - 1, it->second + 1);
+    } else {
+      out.replace(it->first, it->second, "***");
+    }
+  }
+  return out;
+}
+
+std::string uri_password(std::string_view uri) {
+  for (auto [start, length] : password_spans(uri))
+    if (length > 0) return std::string(uri.substr(start, length));
+  return {};
+}
+
+std::string one_line(std::string_view message, std::string_view secret) {
+  std::string out;
+  for (char c : message) {
+    bool blank = c == '\n' || c == '\r' || c == '\t' || c == ' ';
+    if (blank) {
+      if (!out.empty() && out.back() != ' ') out += ' ';
+    } else {
+      out += c;
+    }
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  if (!secret.empty())
+    for (size_t pos = 0; (pos = out.find(secret, pos)) != std::string::npos;) out.replace(pos, secret.size(), "***");
+  return out;
+}
+
+void trace_statement(std::string_view original, std::string_view sent) {
+  if (!trace::enabled()) return;
+  trace::emit("sql", {{"text", trace::text(original)}, {"sent", trace::text(sent)}});
+}
+
+std::optional<std::string> param_text(const Param& param) {
+  const Value& v = param.value;
+  if (v.is_null()) return std::nullopt;
+  switch (param.type) {
+    case Type::Text:
+      return v.to_text();
+    case Type::Integer:
+      return std::to_string(v.to_int());
+    case Type::Real:
+      return Value(v.to_number()).to_text();
+    case Type::Date: {
+      std::string date = rt::iso_date(v.to_int());
+      if (date.empty()) return std::nullopt;
+      return date;
+    }
+    case Type::Time:
+      return rt::iso_time(v.to_int());
+  }
+  return std::nullopt;
+}
+
+std::string insert_statement(std::string_view table, std::span<const std::string> columns) {
+  std::string marks;
+  for (size_t i = 0; i < columns.size(); ++i) marks += i ? ", ?" : "?";
+  return fmt::format("INSERT INTO {} ({}) VALUES ({})", table, fmt::join(columns, ", "), marks);
+}
+
+}  // namespace detail
+
+std::unique_ptr<Connection> connect(std::string_view url) {
+  if (detail::starts_with_nocase(url, "sqlite:")) {
+    std::string path(url.substr(7));
+    if (path.starts_with("//")) path.erase(0, 2);  // sqlite:///abs/path as well as sqlite:/abs/path
+    if (path.empty()) throw Error(kErrorConnect, "the database URL \"sqlite:\" names no file");
+    return detail::open_sqlite(path);
+  }
+  if (detail::starts_with_nocase(url, "postgresql://") || detail::starts_with_nocase(url, "postgres://"))
+    return detail::open_postgresql(std::string(url));
+  throw Error(kErrorConnect,
+              fmt::format("unknown database URL \"{}\": expected sqlite:PATH or postgresql://...",
+                          detail::redact_uri(url)));
+}
+
+}  // namespace dara::sql

@@ -1,0 +1,278 @@
+#include "sql/sql.h"
+
+#include <fstream>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "runtime/datetime.h"
+#include "runtime/trace.h"
+#include "sql/engine_fixture.h"
+
+namespace dara::sql {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::Not;
+using testing::EngineTest;
+
+const std::string kCompania = "Compa\xF1\xED" "a \xF3";  // "Compañía ó" in Windows-1252
+
+class DriverTest : public EngineTest {};
+
+TEST_P(DriverTest, Windows1252TextRoundTripsAndIsStoredAsUtf8) {
+  create_table("CIA", {{"NOMBRE", Type::Text}});
+  std::vector<Param> params{{Value(kCompania), Type::Text}};
+  db_->execute("INSERT INTO CIA (NOMBRE) VALUES (?)", params);
+  db_->execute("INSERT INTO CIA (NOMBRE) VALUES ('" + kCompania + "')");
+
+  EXPECT_THAT(column("SELECT NOMBRE FROM CIA"), ElementsAre(kCompania, kCompania));
+  // Ten characters, not the thirteen bytes of their UTF-8.
+  EXPECT_THAT(column("SELECT length(NOMBRE) FROM CIA"), ElementsAre("10", "10"));
+  EXPECT_THAT(column("SELECT NOMBRE FROM CIA WHERE NOMBRE = '" + kCompania + "'"), ::testing::SizeIs(2));
+  auto cursor = db_->query("SELECT NOMBRE AS \"A\xF1o\" FROM CIA");
+  EXPECT_EQ(cursor->column_name(0), "A\xF1o");
+}
+
+TEST_P(DriverTest, ValuesComeBackAsTheirTypes) {
+  create_table("V", {{"N", Type::Integer}, {"R", Type::Real}, {"D", Type::Date}, {"T", Type::Time},
+                     {"S", Type::Text}});
+  int64_t day = rt::day_number(2024, 1, 31);
+  std::vector<Param> full{{Value(42), Type::Integer}, {Value(2.5), Type::Real}, {Value(day), Type::Date},
+                          {Value(int64_t{(10 * 3600 + 11 * 60 + 12) * 100}), Type::Time}, {Value("x"), Type::Text}};
+  std::vector<Param> empty{{Value(), Type::Integer}, {Value(), Type::Real}, {Value(0), Type::Date},
+                           {Value(), Type::Time}, {Value(), Type::Text}};
+  db_->execute("INSERT INTO V (N, R, D, T, S) VALUES (?, ?, ?, ?, ?)", full);
+  db_->execute("INSERT INTO V (N, R, D, T, S) VALUES (?, ?, ?, ?, ?)", empty);
+
+  auto got = rows("SELECT N, R, D, T, S FROM V ORDER BY N");
+  ASSERT_EQ(got.size(), 2u);
+  // NULL sorts last on the server, first in SQLite: find the rows by their content.
+  const auto& a = got[0][0].is_null() ? got[1] : got[0];
+  const auto& b = got[0][0].is_null() ? got[0] : got[1];
+  EXPECT_EQ(a[0], Value(42));
+  EXPECT_EQ(a[1], Value(2.5));
+  EXPECT_EQ(a[2], Value("2024-01-31"));
+  EXPECT_EQ(a[3], Value("10:11:12"));
+  EXPECT_EQ(a[4], Value("x"));
+  for (const Value& v : b) EXPECT_TRUE(v.is_null()) << v.to_text();
+
+  auto sums = rows("SELECT SUM(N), SUM(R), COUNT(*) FROM V");
+  EXPECT_TRUE(sums[0][0].is_int());
+  EXPECT_EQ(sums[0][1], Value(2.5));
+  EXPECT_EQ(sums[0][2], Value(2));
+  EXPECT_THAT(column("SELECT CAST('2024-31-01 10:11:12' AS DATETIME)"), ElementsAre("2024-01-31 10:11:12"));
+}
+
+TEST_P(DriverTest, ExecuteCountsTheRowsChanged) {
+  create_table("C", {{"N", Type::Integer}});
+  for (int i = 0; i < 5; ++i) db_->execute("INSERT INTO C (N) VALUES (" + std::to_string(i) + ")");
+  EXPECT_EQ(db_->execute("UPDATE C SET N = N + 10 WHERE N < 3"), 3);
+  EXPECT_EQ(db_->execute("DELETE FROM C WHERE N > 100"), 0);
+}
+
+// A report reads its requests, and for each one runs and reads another statement, and writes.
+TEST_P(DriverTest, SeveralCursorsStayOpenAtOnce) {
+  create_table("REQ", {{"ID", Type::Integer}});
+  create_table("LIN", {{"REQ", Type::Integer}, {"ART", Type::Text}});
+  create_table("LOG", {{"ID", Type::Integer}});
+  std::vector<std::vector<Param>> requests_data;
+  for (int i = 1; i <= 300; ++i) requests_data.push_back({{Value(i), Type::Integer}});
+  db_->insert_rows("REQ", std::vector<std::string>{"ID"}, requests_data);
+  db_->execute_script("INSERT INTO LIN (REQ, ART) VALUES (1, 'A'), (150, 'B'), (300, 'D'), (300, 'C')");
+
+  // More rows than one fetch, so that both stay open on the server while the others run.
+  auto requests = db_->query("SELECT ID FROM REQ ORDER BY ID");
+  auto again = db_->query("SELECT ID FROM REQ ORDER BY ID DESC");
+  std::vector<Value> request, other, line;
+  std::vector<std::string> seen;
+  while (requests->next(request)) {
+    ASSERT_TRUE(again->next(other));
+    std::vector<Param> key{{request[0], Type::Integer}};
+    auto lines = db_->query("SELECT ART FROM LIN WHERE REQ = ? ORDER BY ART", key);
+    size_t before = seen.size();
+    while (lines->next(line)) seen.push_back(request[0].to_text() + line[0].to_text() + other[0].to_text());
+    if (seen.size() > before) db_->execute("INSERT INTO LOG (ID) VALUES (?)", key);
+    if (GetParam() == Engine::PostgreSQL && (request[0] == Value(2) || request[0] == Value(250))) {
+      // The two readers and the count itself (the unnamed one is the fetch running it): the
+      // finished line cursors are closed, not piling up.
+      EXPECT_THAT(column("SELECT COUNT(*) FROM pg_cursors WHERE name <> ''"), ElementsAre("3"));
+    }
+  }
+  EXPECT_FALSE(again->next(other));
+  EXPECT_THAT(seen, ElementsAre("1A300", "150B151", "300C1", "300D1"));
+  requests.reset();
+  again.reset();
+  // What was written while the cursors were open is there for others once they are closed.
+  auto reader = another_connection();
+  std::vector<Value> count;
+  ASSERT_TRUE(reader->query("SELECT COUNT(*) FROM LOG")->next(count));
+  EXPECT_EQ(count[0], Value(3));
+}
+
+// Sizes around the fetch batch: one batch less a row, exactly two batches, several and a part.
+TEST_P(DriverTest, StreamsResultsLargerThanOneFetch) {
+  create_table("BIG", {{"N", Type::Integer}, {"S", Type::Text}});
+  for (int count : {255, 512, 1000}) {
+    db_->execute("DELETE FROM BIG");
+    std::vector<std::vector<Param>> data;
+    for (int i = 0; i < count; ++i) data.push_back({{Value(i), Type::Integer}, {Value(kCompania), Type::Text}});
+    db_->insert_rows("BIG", std::vector<std::string>{"N", "S"}, data);
+    auto cursor = db_->query("SELECT N, S FROM BIG ORDER BY N");
+    std::vector<Value> row;
+    int expected = 0;
+    while (cursor->next(row)) {
+      ASSERT_EQ(row[0], Value(expected++));
+      ASSERT_EQ(row[1], Value(kCompania));
+    }
+    EXPECT_EQ(expected, count);
+    EXPECT_FALSE(cursor->next(row));
+  }
+}
+
+// A cursor read to its end gives its locks back while the object is still kept.
+TEST_P(DriverTest, ADrainedCursorHoldsNoLock) {
+  create_table("L", {{"N", Type::Integer}});
+  db_->execute("INSERT INTO L (N) VALUES (1)");
+  auto cursor = db_->query("SELECT N FROM L");
+  std::vector<Value> row;
+  while (cursor->next(row)) {
+  }
+  auto other = another_connection();
+  if (GetParam() == Engine::PostgreSQL) other->execute("SET lock_timeout = '3s'");
+  other->execute_script("DROP TABLE L");
+}
+
+TEST_P(DriverTest, TransactionsCommitAndRollBack) {
+  create_table("T", {{"N", Type::Integer}});
+  db_->begin();
+  db_->execute("INSERT INTO T (N) VALUES (1)");
+  db_->rollback();
+  db_->begin();
+  db_->execute("INSERT INTO T (N) VALUES (2)");
+  // A failing statement inside a transaction leaves the transaction usable.
+  EXPECT_THROW(db_->execute("INSERT INTO NO_SUCH_TABLE VALUES (1)"), Error);
+  db_->execute("INSERT INTO T (N) VALUES (3)");
+  db_->commit();
+  EXPECT_THAT(column("SELECT N FROM T ORDER BY N"), ElementsAre("2", "3"));
+  EXPECT_THROW(db_->commit(), Error);
+}
+
+// begin() while a cursor is open: rolling back undoes the writes, and the cursor reads on.
+TEST_P(DriverTest, TransactionWhileACursorIsOpen) {
+  create_table("T", {{"N", Type::Integer}});
+  std::vector<std::vector<Param>> data;
+  for (int i = 0; i < 600; ++i) data.push_back({{Value(i), Type::Integer}});
+  db_->insert_rows("T", std::vector<std::string>{"N"}, data);
+  auto cursor = db_->query("SELECT N FROM T WHERE N < 600 ORDER BY N");
+  std::vector<Value> row;
+  ASSERT_TRUE(cursor->next(row));
+  db_->begin();
+  db_->execute("INSERT INTO T (N) VALUES (1000)");
+  db_->rollback();
+  db_->begin();
+  db_->execute("INSERT INTO T (N) VALUES (2000)");
+  db_->commit();
+  int count = 1;
+  while (cursor->next(row)) ++count;
+  EXPECT_EQ(count, 600);
+  cursor.reset();
+  EXPECT_THAT(column("SELECT N FROM T WHERE N >= 1000"), ElementsAre("2000"));
+}
+
+TEST_P(DriverTest, BadStatementsRaiseErrorsAndLeaveOtherCursorsWorking) {
+  create_table("E", {{"N", Type::Integer}, {"D", Type::Text}});
+  std::vector<std::vector<Param>> data;
+  for (int i = 0; i < 400; ++i)
+    data.push_back({{Value(i), Type::Integer}, {Value(i == 300 ? "2024-01-31" : "2024-31-01"), Type::Text}});
+  db_->insert_rows("E", std::vector<std::string>{"N", "D"}, data);
+
+  auto survivor = db_->query("SELECT N FROM E ORDER BY N");
+  std::vector<Value> row;
+  ASSERT_TRUE(survivor->next(row));
+
+  struct Case {
+    const char* sql;
+    const char* sqlstate;  // on the server
+  };
+  for (Case c : {Case{"SELEC N FROM E", "42601"}, Case{"SELECT N FROM NO_SUCH_TABLE", "42P01"},
+                 Case{"SELECT NO_SUCH_COLUMN FROM E", "42703"}}) {
+    try {
+      db_->query(c.sql);
+      ADD_FAILURE() << c.sql << " was accepted";
+    } catch (const Error& e) {
+      EXPECT_GT(e.code(), 0) << c.sql;
+      EXPECT_THAT(std::string(e.what()), Not(HasSubstr("\n")));
+      EXPECT_FALSE(std::string(e.what()).empty());
+      if (GetParam() == Engine::PostgreSQL) {
+        EXPECT_EQ(e.sqlstate(), c.sqlstate);
+      }
+    }
+  }
+  EXPECT_THROW(db_->execute("SELECT N FROM E WHERE N = ?"), Error);  // a parameter short
+
+  // An error met while reading, past the first fetch: the day 31 of month 1 is no year-day-month date.
+  auto failing = db_->query("SELECT CAST(D AS DATETIME) FROM E");
+  int read = 0;
+  EXPECT_THROW(
+      while (failing->next(row)) ++read, Error);
+  EXPECT_GT(read, 0);
+  EXPECT_LE(read, 300);
+
+  int count = 1;
+  while (survivor->next(row)) ++count;
+  EXPECT_EQ(count, 400);
+  EXPECT_THAT(column("SELECT COUNT(*) FROM E"), ElementsAre("400"));
+}
+
+TEST_P(DriverTest, TraceRecordsTheStatementAndWhatWasSentButNoValues) {
+  create_table("TR", {{"S", Type::Text}});
+  trace::keep_in_memory(true);
+  trace::clear();
+  std::vector<Param> params{{Value("SECRET VALUE"), Type::Text}};
+  db_->execute("INSERT INTO TR (S) VALUES (?)", params);
+  column("SELECT S FROM TR WHERE S = ?", params);
+  auto events = trace::events("sql");
+  trace::keep_in_memory(false);
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[1]["text"], "SELECT S FROM TR WHERE S = ?");
+  EXPECT_EQ(events[1]["sent"],
+            GetParam() == Engine::PostgreSQL ? "SELECT S FROM TR WHERE S = $1" : "SELECT S FROM TR WHERE S = ?");
+  for (const auto& e : events) EXPECT_THAT(e.dump(), Not(HasSubstr("SECRET")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, DriverTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
+                         testing::engine_name);
+
+TEST(Connect, RefusesBadUrlsAndUnreachableServersInOneLineWithoutThePassword) {
+  std::string missing_dir = "sqlite:" + (std::filesystem::path(::testing::TempDir()) / "no_such_dir" / "x.db").string();
+  for (std::string url : {std::string("postgresql://dara4:s3cret@127.0.0.1:1/db"),
+                          std::string("postgres://dara4@127.0.0.1:1/db?password=s3cret"),
+                          std::string("postgresql://dara4:s3cret@127.0.0.1:notaport/db"),
+                          std::string("mysql://dara4:s3cret@host/db"), std::string("sqlite:"), missing_dir}) {
+    try {
+      connect(url);
+      ADD_FAILURE() << url << " connected";
+    } catch (const Error& e) {
+      std::string message = e.what();
+      EXPECT_EQ(e.code(), kErrorConnect) << message;
+      EXPECT_THAT(message, Not(HasSubstr("s3cret")));
+      EXPECT_THAT(message, Not(HasSubstr("\n")));
+      EXPECT_GT(message.size(), 20u) << message;
+    }
+  }
+}
+
+TEST(Connect, RefusesAFileThatIsNoDatabase) {
+  auto path = std::filesystem::path(::testing::TempDir()) / ("dara4_not_a_db_" + std::to_string(getpid()));
+  {
+    std::ofstream out(path);
+    out << "this is a text file, long enough to fill the header a database would have at its start....";
+  }
+  EXPECT_THROW(connect("sqlite:" + path.string()), Error);
+  std::filesystem::remove(path);
+}
+
+}  // namespace
+}  // namespace dara::sql

@@ -1,0 +1,254 @@
+// The embedded engine. Statements are prepared and stepped one row at a time; several statements
+// may be open at once on one connection, which SQLite allows natively.
+#include <sqlite3.h>
+
+#include <fmt/format.h>
+
+#include "runtime/text.h"
+#include "runtime/trace.h"
+#include "sql/dialect.h"
+#include "sql/internal.h"
+
+namespace dara::sql::detail {
+namespace {
+
+constexpr int kBusyTimeoutMs = 5000;
+
+// Shared by a connection and its cursors, so that a cursor never outlives the database handle.
+struct Database {
+  sqlite3* db = nullptr;
+  ColumnTypes types;
+  ~Database() { sqlite3_close_v2(db); }
+};
+
+Error error_of(sqlite3* db) {
+  return Error(sqlite3_extended_errcode(db), rt::utf8_to_cp1252(one_line(sqlite3_errmsg(db))));
+}
+
+[[noreturn]] void fail(sqlite3* db) { throw error_of(db); }
+
+struct StatementDeleter {
+  void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+// One statement only: a second one after ";" would silently not run.
+Statement prepare(sqlite3* db, std::string_view translated) {
+  std::string utf8 = rt::cp1252_to_utf8(translated);
+  sqlite3_stmt* raw = nullptr;
+  const char* tail = nullptr;
+  if (sqlite3_prepare_v2(db, utf8.c_str(), static_cast<int>(utf8.size()), &raw, &tail) != SQLITE_OK) fail(db);
+  Statement statement(raw);
+  if (!statement) throw Error(kErrorStatement, "the statement is empty");
+  std::string_view rest(tail, utf8.data() + utf8.size() - tail);
+  for (const Token& t : tokenize(rest))
+    if (t.kind != TokenKind::Space && t.kind != TokenKind::Comment && t.text != ";")
+      throw Error(kErrorStatement, "only one statement may be sent at a time");
+  return statement;
+}
+
+void bind_params(sqlite3* db, sqlite3_stmt* statement, std::span<const Param> params) {
+  int expected = sqlite3_bind_parameter_count(statement);
+  if (expected != static_cast<int>(params.size()))
+    throw Error(kErrorStatement,
+                fmt::format("the statement has {} placeholders but {} parameters were given", expected, params.size()));
+  for (int i = 0; i < expected; ++i) {
+    const Param& p = params[i];
+    int rc = SQLITE_OK;
+    std::optional<std::string> text = param_text(p);
+    if (!text) {
+      rc = sqlite3_bind_null(statement, i + 1);
+    } else if (p.type == Type::Integer) {
+      rc = sqlite3_bind_int64(statement, i + 1, p.value.to_int());
+    } else if (p.type == Type::Real) {
+      rc = sqlite3_bind_double(statement, i + 1, p.value.to_number());
+    } else {
+      std::string utf8 = rt::cp1252_to_utf8(*text);
+      rc = sqlite3_bind_text(statement, i + 1, utf8.data(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+    }
+    if (rc != SQLITE_OK) fail(db);
+  }
+}
+
+Value column_value(sqlite3_stmt* statement, int i) {
+  switch (sqlite3_column_type(statement, i)) {
+    case SQLITE_INTEGER:
+      return Value(static_cast<int64_t>(sqlite3_column_int64(statement, i)));
+    case SQLITE_FLOAT:
+      return Value(sqlite3_column_double(statement, i));
+    case SQLITE_TEXT: {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
+      return Value(rt::utf8_to_cp1252(std::string_view(text, sqlite3_column_bytes(statement, i))));
+    }
+    case SQLITE_BLOB: {
+      const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, i));
+      return Value(std::string(bytes ? bytes : "", sqlite3_column_bytes(statement, i)));
+    }
+    default:
+      return Value();
+  }
+}
+
+class SqliteCursor final : public Cursor {
+ public:
+  SqliteCursor(std::shared_ptr<Database> database, Statement statement)
+      : database_(std::move(database)), statement_(std::move(statement)) {
+    // The first step runs the statement, so that its errors show where it is sent.
+    step();
+    pending_ = true;
+  }
+
+  bool next(std::vector<Value>& row) override {
+    if (done_) return false;
+    if (!pending_) step();
+    pending_ = false;
+    if (done_) return false;
+    int n = sqlite3_column_count(statement_.get());
+    row.resize(n);
+    for (int i = 0; i < n; ++i) row[i] = column_value(statement_.get(), i);
+    return true;
+  }
+
+  int column_count() const override { return sqlite3_column_count(statement_.get()); }
+
+  std::string column_name(int i) const override {
+    const char* name = sqlite3_column_name(statement_.get(), i);
+    return name ? rt::utf8_to_cp1252(name) : std::string();
+  }
+
+ private:
+  void step() {
+    int rc = sqlite3_step(statement_.get());
+    if (rc == SQLITE_ROW) return;
+    done_ = true;
+    std::optional<Error> error;
+    if (rc != SQLITE_DONE) error = error_of(database_->db);
+    // A finished statement gives its read lock back at once, even while the cursor is kept.
+    sqlite3_reset(statement_.get());
+    if (error) throw *error;
+  }
+
+  std::shared_ptr<Database> database_;
+  Statement statement_;
+  bool pending_ = false;  // the row of the last step has not been handed out yet
+  bool done_ = false;
+};
+
+void ydm_datetime(sqlite3_context* context, int, sqlite3_value** args) {
+  if (sqlite3_value_type(args[0]) == SQLITE_NULL) {
+    sqlite3_result_null(context);
+    return;
+  }
+  const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(args[0]));
+  std::string_view input(text ? text : "", sqlite3_value_bytes(args[0]));
+  std::string date = normalize_date_text(input, DateOrder::YearDayMonth);
+  if (date.empty()) {
+    std::string message = fmt::format("conversion failed: '{}' is no year-day-month date", input);
+    sqlite3_result_error(context, message.c_str(), static_cast<int>(message.size()));
+    return;
+  }
+  sqlite3_result_text(context, date.c_str(), static_cast<int>(date.size()), SQLITE_TRANSIENT);
+}
+
+class SqliteConnection final : public Connection {
+ public:
+  explicit SqliteConnection(std::shared_ptr<Database> database) : database_(std::move(database)) {}
+
+  Engine engine() const override { return Engine::SQLite; }
+
+  std::unique_ptr<Cursor> query(std::string_view sql, std::span<const Param> params) override {
+    Statement statement = send(sql, params);
+    return std::make_unique<SqliteCursor>(database_, std::move(statement));
+  }
+
+  int64_t execute(std::string_view sql, std::span<const Param> params) override {
+    Statement statement = send(sql, params);
+    int rc;
+    while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) fail(db());
+    return sqlite3_stmt_readonly(statement.get()) ? 0 : sqlite3_changes64(db());
+  }
+
+  void execute_script(std::string_view sql) override {
+    trace_statement(sql, sql);
+    char* message = nullptr;
+    if (sqlite3_exec(db(), rt::cp1252_to_utf8(sql).c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+      std::string text = message ? message : sqlite3_errmsg(db());
+      sqlite3_free(message);
+      throw Error(sqlite3_extended_errcode(db()), rt::utf8_to_cp1252(one_line(text)));
+    }
+  }
+
+  void begin() override { run("BEGIN"); }
+  void commit() override { run("COMMIT"); }
+  void rollback() override { run("ROLLBACK"); }
+
+  void set_column_types(ColumnTypes types) override { database_->types = std::move(types); }
+
+  void insert_rows(std::string_view table, std::span<const std::string> columns,
+                   std::span<const std::vector<Param>> rows) override {
+    std::string statement_text = insert_statement(table, columns);
+    if (trace::enabled()) {
+      trace::emit("sql", {{"text", trace::text(statement_text)}, {"sent", trace::text(statement_text)},
+                          {"rows", rows.size()}});
+    }
+    // One transaction for all rows, or a savepoint inside the caller's.
+    bool own = sqlite3_get_autocommit(db()) != 0;
+    run(own ? "BEGIN" : "SAVEPOINT dara_insert_rows");
+    try {
+      Statement statement = prepare(db(), statement_text);
+      for (const std::vector<Param>& row : rows) {
+        bind_params(db(), statement.get(), row);
+        if (sqlite3_step(statement.get()) != SQLITE_DONE) fail(db());
+        sqlite3_reset(statement.get());
+      }
+      run(own ? "COMMIT" : "RELEASE dara_insert_rows");
+    } catch (...) {
+      if (own) {
+        sqlite3_exec(db(), "ROLLBACK", nullptr, nullptr, nullptr);
+      } else {
+        sqlite3_exec(db(), "ROLLBACK TO dara_insert_rows; RELEASE dara_insert_rows", nullptr, nullptr, nullptr);
+      }
+      throw;
+    }
+  }
+
+ private:
+  sqlite3* db() const { return database_->db; }
+
+  Statement send(std::string_view sql, std::span<const Param> params) {
+    std::string translated = translate(sql, Engine::SQLite, database_->types);
+    trace_statement(sql, translated);
+    Statement statement = prepare(db(), translated);
+    bind_params(db(), statement.get(), params);
+    return statement;
+  }
+
+  void run(const char* command) {
+    if (sqlite3_exec(db(), command, nullptr, nullptr, nullptr) != SQLITE_OK) fail(db());
+  }
+
+  std::shared_ptr<Database> database_;
+};
+
+}  // namespace
+
+std::unique_ptr<Connection> open_sqlite(const std::string& path) {
+  auto database = std::make_shared<Database>();
+  int rc = sqlite3_open_v2(path.c_str(), &database->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  auto refuse = [&](std::string_view why) {
+    throw Error(kErrorConnect, fmt::format("cannot open the SQLite database \"{}\": {}", path, why));
+  };
+  if (rc != SQLITE_OK) refuse(database->db ? sqlite3_errmsg(database->db) : sqlite3_errstr(rc));
+  sqlite3_extended_result_codes(database->db, 1);
+  sqlite3_busy_timeout(database->db, kBusyTimeoutMs);
+  sqlite3_create_function_v2(database->db, "ydm_datetime", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                             ydm_datetime, nullptr, nullptr, nullptr);
+  // The file is read lazily: a file that is no database shows only on the first statement.
+  if (sqlite3_exec(database->db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
+    refuse(sqlite3_errmsg(database->db));
+  return std::make_unique<SqliteConnection>(std::move(database));
+}
+
+}  // namespace dara::sql::detail

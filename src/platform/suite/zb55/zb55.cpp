@@ -1,0 +1,33 @@
+#include "suite/zb55/zb55.h"
+
+#include "data/file.h"
+#include "data/schema.h"
+
+namespace dara::zb55 {
+
+CStringVar GLO_CIAUSR("GLO:CIAUSR", 21);
+CStringVar GLO_BODEGA("GLO:BODEGA", 3);
+CStringVar GLO_EMPRESA("GLO:EMPRESA", 101);
+CStringVar GLO_USUARIO("GLO:USUARIO", 31);
+LongVar GLO_FECHA("GLO:FECHA");
+LongVar GLO_HORA("GLO:HORA");
+CStringVar GLO_FILTRADO("GLO:FILTRADO", 10040);
+CStringVar GLO_ORDEN("GLO:ORDEN", 10040);
+CStringVar GLO_DRIVERPEGAR("GLO:DRIVERPEGAR", 11);
+CStringVar GLO_RPMTO("GLO:RPMTO", 256);
+CStringVar GLO_CAMRPMTO("GLO:CAMRPMTO", 256);
+CStringVar GLO_DESCPMTO("GLO:DESCPMTO", 256);
+
+namespace {
+suite::SiblingState g_state{"ZB55"};
+}
+
+void INIT(classes::ErrorManager* errors, classes::IniManager* ini) { g_state.init(errors, ini); }
+void KILL() { g_state.kill(); }
+const suite::SiblingState& state() { return g_state; }
+
+void bind_error_manager(classes::ErrorManager* errors) {
+  for (const auto* table : data::tables()) data::file(*table).set_error_manager(errors);
+}
+
+}  // namespace dara::zb55

@@ -1,0 +1,29 @@
+#pragma once
+// The suite's data library: its context variables (GLO:) and its start and stop. The tables,
+// record buffers and file managers themselves are the data layer (data/).
+#include "runtime/variable.h"
+#include "suite/sibling.h"
+
+namespace dara::zb55 {
+
+extern CStringVar GLO_CIAUSR;      // company of the user
+extern CStringVar GLO_BODEGA;      // current warehouse
+extern CStringVar GLO_EMPRESA;     // company name for report headings
+extern CStringVar GLO_USUARIO;     // user name for report headings
+extern LongVar GLO_FECHA;          // print date (day number)
+extern LongVar GLO_HORA;           // print time (hundredths of a second)
+extern CStringVar GLO_FILTRADO;    // filter text from a window to its report
+extern CStringVar GLO_ORDEN;       // order text from a window to its report
+extern CStringVar GLO_DRIVERPEGAR; // the engine's text concatenation operator
+extern CStringVar GLO_RPMTO;       // break value
+extern CStringVar GLO_CAMRPMTO;    // break field list
+extern CStringVar GLO_DESCPMTO;    // break description
+
+void INIT(classes::ErrorManager* errors, classes::IniManager* ini);
+void KILL();
+const suite::SiblingState& state();
+
+// Every file manager of this thread reports through `errors` from now on.
+void bind_error_manager(classes::ErrorManager* errors);
+
+}  // namespace dara::zb55

@@ -1,0 +1,71 @@
+#include "window/message.h"
+
+#include "runtime/text.h"
+#include "runtime/trace.h"
+#include "window/backend.h"
+
+namespace dara::window {
+
+std::vector<Button> buttons_of(Buttons set) {
+  std::vector<Button> out;
+  for (Button b : {Button::Ok, Button::Yes, Button::No, Button::Abort, Button::Retry, Button::Ignore, Button::Cancel})
+    if (contains(set, b)) out.push_back(b);
+  return out;
+}
+
+std::string_view button_name(Button b) {
+  switch (b) {
+    case Button::Ok: return "Ok";
+    case Button::Yes: return "Yes";
+    case Button::No: return "No";
+    case Button::Abort: return "Abort";
+    case Button::Retry: return "Retry";
+    case Button::Ignore: return "Ignore";
+    case Button::Cancel: return "Cancel";
+    case Button::None: break;
+  }
+  return "";
+}
+
+std::optional<Button> button_from_name(std::string_view name) {
+  for (Button b : {Button::Ok, Button::Yes, Button::No, Button::Abort, Button::Retry, Button::Ignore, Button::Cancel})
+    if (rt::equal_nocase(name, button_name(b))) return b;
+  return std::nullopt;
+}
+
+std::string_view icon_name(Icon icon) {
+  switch (icon) {
+    case Icon::None: return "none";
+    case Icon::Information: return "information";
+    case Icon::Exclamation: return "exclamation";
+    case Icon::Question: return "question";
+    case Icon::Hand: return "hand";
+  }
+  return "none";
+}
+
+Button MessageBox::effective_default() const {
+  if (contains(buttons, default_button)) return default_button;
+  auto shown = buttons_of(buttons);
+  return shown.empty() ? Button::Ok : shown.front();
+}
+
+Button message(std::string_view text, std::string_view caption, Icon icon, Buttons buttons, Button default_button) {
+  if (buttons_of(buttons).empty()) buttons = Buttons::Ok;
+  MessageBox box{std::string(text), std::string(caption), icon, buttons, default_button};
+  Answer answer = backend().answer(box);
+  if (trace::enabled()) {
+    trace::Event::array_t names;
+    for (Button b : buttons_of(buttons)) names.emplace_back(std::string(button_name(b)));
+    trace::emit("message", {{"text", trace::text(rt::replace_all(text, "|", "\n"))},
+                            {"caption", trace::text(caption)},
+                            {"icon", std::string(icon_name(icon))},
+                            {"buttons", names},
+                            {"default", std::string(button_name(box.effective_default()))},
+                            {"answer", std::string(button_name(answer.button))},
+                            {"by", answer.from_script ? "script" : "default"}});
+  }
+  return answer.button;
+}
+
+}  // namespace dara::window

@@ -1,0 +1,59 @@
+#pragma once
+// Message boxes. The text is Windows-1252; a "|" in it starts a new line. The answer comes from the
+// backend (the script's `answer BUTTON`); without one the default button is taken. Every box is
+// recorded in the trace with its text, caption, icon, buttons and answer.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dara::window {
+
+enum class Icon { None, Information, Exclamation, Question, Hand };
+
+enum class Button : unsigned { None = 0, Ok = 1, Yes = 2, No = 4, Abort = 8, Retry = 16, Ignore = 32, Cancel = 64 };
+
+// A set of buttons; the usual sets are named, others are built with "|".
+enum class Buttons : unsigned {
+  Ok = 1,
+  Yes = 2,
+  No = 4,
+  Abort = 8,
+  Retry = 16,
+  Ignore = 32,
+  Cancel = 64,
+  OkCancel = Ok | Cancel,
+  YesNo = Yes | No,
+  YesCancel = Yes | Cancel,
+  YesNoCancel = Yes | No | Cancel,
+  RetryCancel = Retry | Cancel,
+  AbortRetryIgnore = Abort | Retry | Ignore,
+};
+
+constexpr Buttons operator|(Button a, Button b) { return Buttons(unsigned(a) | unsigned(b)); }
+constexpr Buttons operator|(Buttons a, Button b) { return Buttons(unsigned(a) | unsigned(b)); }
+constexpr Buttons operator|(Buttons a, Buttons b) { return Buttons(unsigned(a) | unsigned(b)); }
+constexpr bool contains(Buttons set, Button b) { return b != Button::None && (unsigned(set) & unsigned(b)) != 0; }
+
+// Buttons in the order a box shows them.
+std::vector<Button> buttons_of(Buttons set);
+std::string_view button_name(Button b);  // "Yes", "Ok", ...; "" for None
+std::optional<Button> button_from_name(std::string_view name);  // any letter case
+std::string_view icon_name(Icon icon);   // "information", ...
+
+struct MessageBox {
+  std::string text;  // Windows-1252, "|" for new lines
+  std::string caption;
+  Icon icon = Icon::None;
+  Buttons buttons = Buttons::Ok;
+  Button default_button = Button::None;
+
+  // The default button when it is one of the box's buttons, else the first button shown.
+  Button effective_default() const;
+};
+
+// Shows a message box and returns the button pressed.
+Button message(std::string_view text, std::string_view caption = {}, Icon icon = Icon::None,
+               Buttons buttons = Buttons::Ok, Button default_button = Button::None);
+
+}  // namespace dara::window

@@ -1,0 +1,68 @@
+#include "window/message.h"
+
+#include <gtest/gtest.h>
+
+#include "runtime/trace.h"
+#include "window/script.h"
+
+namespace dara::window {
+namespace {
+
+class MessageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    trace::keep_in_memory(true);
+    trace::clear();
+    script().clear();
+  }
+  void TearDown() override {
+    script().clear();
+    trace::keep_in_memory(false);
+  }
+};
+
+TEST_F(MessageTest, WithoutAnAnswerTheDefaultButtonIsTakenAndRecorded) {
+  script().load("accept ?Button2\n");  // not an answer: it stays for the window
+  Button b = message("Define Seguridad en DARA4| para el Procedimiento :| ? Dara4:WinRptAAT", "DARA4 VERSION 1",
+                     Icon::Information, Button::Yes | Button::Cancel, Button::Cancel);
+  EXPECT_EQ(b, Button::Cancel);
+  EXPECT_EQ(script().remaining(), 1u);
+
+  auto boxes = trace::events("message");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0]["text"], "Define Seguridad en DARA4\n para el Procedimiento :\n ? Dara4:WinRptAAT");
+  EXPECT_EQ(boxes[0]["caption"], "DARA4 VERSION 1");
+  EXPECT_EQ(boxes[0]["icon"], "information");
+  EXPECT_EQ(boxes[0]["buttons"], (nlohmann::json{"Yes", "Cancel"}));
+  EXPECT_EQ(boxes[0]["answer"], "Cancel");
+  EXPECT_EQ(boxes[0]["by"], "default");
+}
+
+TEST_F(MessageTest, TheScriptAnswers) {
+  script().load("answer yes\nanswer Ok\n");
+  EXPECT_EQ(message("x", "", Icon::Question, Buttons::YesNo, Button::No), Button::Yes);
+  // Without a default the first button shown is the default; texts are Windows-1252.
+  EXPECT_EQ(message("Debe Indicar Campos de Pantalla ", "", Icon::Information), Button::Ok);
+  EXPECT_EQ(message("Compa\xF1\xED" "a", "", Icon::Hand, Buttons::RetryCancel), Button::Retry);
+  auto boxes = trace::events("message");
+  ASSERT_EQ(boxes.size(), 3u);
+  EXPECT_EQ(boxes[0]["by"], "script");
+  EXPECT_EQ(boxes[1]["text"], "Debe Indicar Campos de Pantalla ");
+  EXPECT_EQ(boxes[1]["caption"], "");
+  EXPECT_EQ(boxes[2]["text"], "Compañía");
+  EXPECT_EQ(boxes[2]["default"], "Retry");
+}
+
+TEST_F(MessageTest, AnAnswerTheBoxDoesNotOfferIsAnError) {
+  script().load("answer No\n");
+  try {
+    message("x", "", Icon::Information, Buttons::YesCancel);
+    FAIL();
+  } catch (const ScriptError& e) {
+    EXPECT_EQ(e.line(), 1);
+    EXPECT_NE(std::string(e.what()).find("offers only Yes, Cancel"), std::string::npos) << e.what();
+  }
+}
+
+}  // namespace
+}  // namespace dara::window

@@ -1,0 +1,81 @@
+#include "window/progress.h"
+
+#include <gtest/gtest.h>
+
+#include "runtime/trace.h"
+#include "window/script.h"
+
+namespace dara::window {
+namespace {
+
+class ProgressTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    trace::keep_in_memory(true);
+    trace::clear();
+    script().clear();
+  }
+  void TearDown() override {
+    script().clear();
+    trace::keep_in_memory(false);
+  }
+};
+
+TEST_F(ProgressTest, CancelIsPressedOnceTheRecordsAreDone) {
+  script().load("progress cancel after 2\nclose\n");
+  Window w(progress_resource("Report Progress..."), "Dara4:RptBDG");
+  w.open();
+  Progress p(w);
+  EXPECT_EQ(script().remaining(), 1u);  // the progress line is taken when the window opens
+  EXPECT_FALSE(p.record_done());
+  EXPECT_TRUE(p.record_done());
+  EXPECT_TRUE(p.cancelled());
+  EXPECT_TRUE(p.record_done());  // stays cancelled, pressed once
+  ASSERT_TRUE(w.accept());
+  EXPECT_EQ(w.event(), Event::OpenWindow);
+  ASSERT_TRUE(w.accept());
+  EXPECT_EQ(w.accepted(), 4);
+  ASSERT_TRUE(w.accept());
+  EXPECT_EQ(w.event(), Event::CloseWindow);  // the next line: no second press was posted
+  auto cancels = trace::events("progress.cancel");
+  ASSERT_EQ(cancels.size(), 1u);
+  EXPECT_EQ(cancels[0]["records"], 2);
+}
+
+TEST_F(ProgressTest, WithoutTheLineNothingIsCancelled) {
+  script().load("close\n");
+  Window w(progress_resource("Generando Reporte..."), "Dara4:RptAAT");
+  w.open();
+  Progress p(w);
+  for (int i = 0; i < 100; ++i) EXPECT_FALSE(p.record_done());
+  p.set_text("BODEGA CENTRAL");
+  p.set_percent(45);
+  EXPECT_EQ(w.text(2), "BODEGA CENTRAL");
+  EXPECT_EQ(w.text(3), "45%");
+  EXPECT_EQ(w.screen(1), Value(45));
+  EXPECT_EQ(script().remaining(), 1u);
+}
+
+TEST_F(ProgressTest, CancelAfterZeroAndAHiddenCancel) {
+  script().load("progress cancel after 0\n");
+  Window w(progress_resource("Report Progress..."), "Dara4:RptBDG");
+  w.open();
+  Progress p(w);
+  EXPECT_TRUE(p.check_cancel());  // due before the first record
+
+  script().load("progress cancel after 1\n");
+  Window secured(progress_resource("Report Progress..."), "Dara4:RptBDG");
+  secured.open();
+  Progress q(secured);
+  secured.hide(4);
+  EXPECT_THROW(q.record_done(), ScriptError);
+}
+
+TEST(ProgressLine, ShowsBarPercentAndText) {
+  EXPECT_EQ(progress_line("Rpt", 50, "Bodega 01", 10), "Rpt [#####-----]  50%  Bodega 01");
+  EXPECT_EQ(progress_line("Rpt", 150, "", 4), "Rpt [####] 100%");
+  EXPECT_EQ(progress_line("Rpt", -3, "", 4), "Rpt [----]   0%");
+}
+
+}  // namespace
+}  // namespace dara::window

@@ -1,0 +1,173 @@
+#pragma once
+// An open window: its controls' screen values and states, its events and its event loop.
+//
+// Each control has a screen value apart from the variable it is bound to: update() copies screen
+// to variables, display() variables to screen, reset() the controls whose variables changed (all
+// when forced). What the user does (the backend calls type_into, press and choose) changes the
+// screen and, for the control the user leaves, its variable, then raises an event.
+//
+// Everything observable goes to the trace: "window.open" and "window.close" (procedure, title),
+// "control" for each change of a control's hidden or disabled state and each select (procedure,
+// control, number, change).
+#include <deque>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "window/resource.h"
+#include "window/script.h"
+
+namespace dara::window {
+
+enum class Event {
+  None,
+  OpenWindow,    // the first event of every window
+  CloseWindow,   // the window is asked to close; it closes unless the event is cycled
+  Accepted,      // a control was accepted: typed into and left, pressed, chosen
+  NewSelection,  // a sheet changed tab
+  Selected,      // a control got the focus
+  Rejected,      // a typed value the control's picture refuses
+  AlertKey,      // an alerted key was pressed (keycode())
+  Timer,         // the window's timer ran out
+  Completed,     // the window's work is done
+  Command,       // a script line of a verb the window claimed (command())
+};
+
+std::string_view event_name(Event event);
+
+struct WindowEvent {
+  Event kind = Event::None;
+  int control = 0;
+  int key = 0;
+  std::optional<ScriptLine> line;  // Command: the line
+  bool script_ended = false;       // CloseWindow because the script ran out
+};
+
+// A user action the window does not allow (a hidden control, a button typed into).
+class InputError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class Window {
+ public:
+  Window(WindowResource resource, std::string procedure);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  void open();   // variables shown on screen; traced
+  void close();  // traced
+  bool is_open() const { return open_; }
+  const std::string& title() const { return resource_.title; }
+  const std::string& procedure() const { return procedure_; }
+  const WindowResource& resource() const { return resource_; }
+  int count() const { return static_cast<int>(resource_.controls.size()); }
+
+  int find(std::string_view equate) const;    // 0 when no control has that equate
+  int number(std::string_view equate) const;  // throws std::out_of_range when none has it
+  const Control& control(int n) const;
+
+  // Screen values and variables.
+  Value screen(int n) const;
+  void set_screen(int n, Value value);
+  void update();
+  void update(int n);
+  void display();
+  void display(int n);
+  void reset(bool force = false);
+
+  // Control states; a range is first..last (last 0: first alone).
+  void hide(int first, int last = 0);
+  void unhide(int first, int last = 0);
+  void disable(int first, int last = 0);
+  void enable(int first, int last = 0);
+  bool hidden(int n) const;
+  bool disabled(int n) const;
+  void select(int n);
+  int focus() const { return focus_; }
+
+  // Properties.
+  std::string text(int n) const;
+  void set_text(int n, std::string text);
+  std::vector<std::string> items(int n) const;  // drop lists and lists: items; options: radios; sheets: tabs
+  void set_items(int n, std::string_view items);  // "A|B|C"
+  void set_items(int n, const std::vector<std::string>& items);
+  int selected_item(int n) const;  // from 1; 0 when none
+  void set_selected_item(int n, int item);
+  void set_timer(int hundredths) { timer_ = hundredths; }
+  int timer() const { return timer_; }
+
+  // Alert keys: pressing one raises AlertKey.
+  void alert(int key) { alerts_.insert(key); }
+  void remove_alert(int key) { alerts_.erase(key); }
+  bool alerted(int key) const { return alerts_.count(key) != 0; }
+
+  // Script verbs other than the window verbs that this window's loop takes, as Command events.
+  void claim(Verb verb) { claimed_.insert(verb); }
+  bool claims(Verb verb) const { return claimed_.count(verb) != 0; }
+
+  // The event loop. accept() waits for the next event: the window's first is OpenWindow, then
+  // posted events, then Timer while a timer runs, then what the backend delivers. It returns false
+  // once the window has closed: after a CloseWindow event that was not cycled.
+  bool accept();
+  void cycle() { cycled_ = true; }
+  void post(Event event, int control = 0, int key = 0);
+  Event event() const { return current_.kind; }
+  int field() const { return current_.control; }
+  int accepted() const { return current_.kind == Event::Accepted ? current_.control : 0; }
+  int keycode() const { return current_.key; }
+  const ScriptLine* command() const { return current_.line ? &*current_.line : nullptr; }
+
+  // What the user does. Each returns the event it raises; InputError when the user cannot do it.
+  WindowEvent type_into(int n, std::string_view typed);  // an entry, spin, combo; a check box takes 1 or 0
+  WindowEvent press(int n);   // a button; an entry or check box left; a radio or tab chosen
+  WindowEvent choose(int n, std::string_view item);  // an item of a list, a radio of an option, a tab of a sheet
+
+ private:
+  struct Item {
+    std::string text;
+    Value value;
+  };
+  struct State {
+    Value screen;
+    Value synced;  // the variable's value when screen and variable last agreed
+    bool hidden = false;
+    bool disabled = false;
+    std::string text;
+    std::vector<Item> items;
+    int selected = 0;
+  };
+
+  State& state(int n);
+  const State& state(int n) const;
+  void check_range(int first, int last) const;
+  void set_hidden(int n, bool on);
+  void set_disabled(int n, bool on);
+  void trace_control(int n, std::string_view change) const;
+  std::string label(int n) const;
+  std::vector<int> members(int n) const;  // radios of an option, tabs of a sheet
+  int owner(int n) const;                 // the option of a radio, the sheet of a tab
+  void match_selection(int n);
+  void usable(int n) const;
+  WindowEvent choose_member(int owner, int member);
+
+  WindowResource resource_;
+  std::string procedure_;
+  std::vector<State> states_;
+  bool open_ = false;
+  bool open_event_sent_ = false;
+  int focus_ = 0;
+  int timer_ = 0;
+  std::set<int> alerts_;
+  std::set<Verb> claimed_;
+  std::deque<WindowEvent> posted_;
+  WindowEvent current_;
+  bool cycled_ = false;
+  int closes_after_script_end_ = 0;
+};
+
+}  // namespace dara::window

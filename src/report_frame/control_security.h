@@ -1,0 +1,34 @@
+#pragma once
+// Control security by the user's group, and the two hot keys every window and report shares:
+// Alt+F11 opens the procedure's reference document, Alt+F12 the security definition.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "window/window.h"
+
+namespace dara::report_frame {
+
+inline constexpr int kTeclaReferencia = 1146;  // Alt+F11
+inline constexpr int kTeclaSeguridad = 1147;   // Alt+F12
+
+// What a procedure keeps of its control security.
+struct ControlSecurity {
+  std::vector<std::string> wafqueuectl;  // WAFQUEUECTL: the securable controls' names, screen order
+  std::vector<std::pair<std::string, std::string>> wafqueuecmp;  // WAFQUEUECMP: never filled by the frame
+  std::string sccdefinida = " ";         // SCCDEFINIDA: "1" when defined for the procedure
+};
+
+// SeguridadControles: collects the securable controls' names and, when control security is defined
+// for the procedure, hides or disables each control by its rule for the user's group.
+void SeguridadControles(window::Window& window, std::string_view procedure, uint8_t own_request,
+                        const std::vector<std::string>& securable, ControlSecurity& security);
+
+// TeclaReferencia: the procedure's reference document.
+void TeclaReferencia(std::string_view procedure);
+
+// The rights byte: the four rights flags added as bytes (the sum wraps at 256).
+uint8_t derechos();
+
+}  // namespace dara::report_frame

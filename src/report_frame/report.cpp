@@ -1,0 +1,222 @@
+#include "report_frame/report.h"
+
+#include <filesystem>
+
+#include "classes/printer.h"
+#include "data/file.h"
+#include "data/relation.h"
+#include "frame/module.h"
+#include "frame/parameters.h"
+#include "runtime/datetime.h"
+#include "runtime/text.h"
+#include "runtime/trace.h"
+#include "suite/gunt/gunt.h"
+#include "suite/waf55/waf55.h"
+#include "suite/zb55/zb55.h"
+#include "window/codes.h"
+#include "window/message.h"
+#include "window/request.h"
+
+namespace dara::report_frame {
+
+using namespace window;
+using namespace waf55;
+using namespace zb55;
+
+int ProcesoReporte::take_record() {
+  int level = classes::Process::take_record();
+  report_.ProcesaInforme();
+  return level;
+}
+
+void VistaPrevia::open() {
+  classes::PrintPreview::open();
+  // After the preview's own controls: the export button.
+  buttons().push_back({kBotonExportacion, "Exportacion"});
+}
+
+bool VistaPrevia::take_event(const ScriptLine& line) {
+  if (classes::PrintPreview::take_event(line)) return true;
+  // The export dialog comes with the export formats; until then the button has nothing to open.
+  return false;
+}
+
+GestorReporte::GestorReporte(ReportFrame frame)
+    : classes::ReportManager(frame::kModulePrefix + frame.name),
+      frame_(std::move(frame)),
+      procedure_(frame::kModulePrefix + frame_.name),
+      salida_(frame_.geometry) {}
+
+GestorReporte::~GestorReporte() = default;
+
+int GestorReporte::init() {
+  frame::GestorErrores().set_procedure_name(procedure_);
+  own_request_ = global_request();
+  bind_first();
+  WAF_PROCESO = procedure_;
+  GLO_FECHA = rt::today();
+  GLO_HORA = rt::clock_now();
+
+  O_GETDEV();
+  if (global_request() == 2 || rt::clip(WAF_PROCESO.text()).empty()) return NivelFatal;
+  // "Disco" is compared as it stands: another spelling does not print to disk.
+  if (WAF_DESTINO.text() == rt::fit_fixed("Disco", WAF_DESTINO.capacity())) {
+    WAF_SAVPRINTER = classes::printer().device;
+    classes::set_printer_device(WAF_GENPRINT.text());
+    classes::set_print_to_file(rt::clip(WAF_TMPFILE.text()));
+  }
+  classes::set_printer_copies(static_cast<int>(WAF_NCOPIAS.integer()));
+  global_request() = 0;
+  global_response() = 0;
+  bind_second();
+
+  WAF_PROCESO = procedure_;
+  if (O_VERIFI(WAF_USUARIO.text(), WAF_APLICACION.text(), procedure_) == 0) return NivelFatal;
+  derechos_ = derechos();
+  for (const auto& label : frame_.relations) data::relation(label).open();
+  for (const auto& label : frame_.files) data::file(label).open();
+  files_opened_ = true;
+
+  open_progress(progress_resource(frame_.progress_title));
+  Window& progress = *progress_window();
+  progress.alert(kTeclaSeguridad);
+  SeguridadControles(progress, procedure_, own_request_, {"?Progress:Cancel"}, security_);
+  progress.alert(kTeclaReferencia);
+  archivo_ = SalidaReporte::destination_is("ARCHIVO");
+  if (archivo_) salida_.prepare_text_file();
+  if (auto p = frame::GestorIni().fetch_position(procedure_)) progress_position_ = *p;
+  progress.set_timer(10);
+
+  data::View* view = nullptr;
+  switch (frame_.view) {
+    case ViewKind::Filtrada:
+      view = data_view();
+      break;
+    case ViewKind::Logo:
+      frame_view_ = std::make_unique<data::View>("VSV");
+      view = frame_view_.get();
+      break;
+    case ViewKind::Bodega:
+      frame_view_ = std::make_unique<data::View>("BDG");
+      frame_view_->set_order("BDG:BDGLLAVE");
+      frame_view_->add_range("BDG:BODEGA", [] { return GLO_BODEGA.get(); });
+      view = frame_view_.get();
+      break;
+  }
+  if (!view) throw std::logic_error(procedure_ + " has no view");
+  process_.init(*view);
+  init_manager(process_, build_layout(), &preview_);
+  progress.set_text(progress.find("?Progress:UserString"), "");
+  preview_.set_procedure(procedure_);
+  preview_.init(&frame::GestorIni(), &frame::translator());
+  preview_.allow_user_zoom(true);
+  preview_.set_maximize(true);
+  if (frame_.view == ViewKind::Logo)
+    view->set_filter("UPPER(VSV:IDVARIABLE) = " + rt::upper(gunt::FNSQLFMT("Rpt:Logo")));
+  return NivelBenigno;
+}
+
+int GestorReporte::next() {
+  if (frame_.view == ViewKind::Filtrada && process_.records_read() == 0 && !process_.is_open()) {
+    data::View& view = process_.view();
+    view.close();
+    if (view.set_order(rt::clip(GLO_ORDEN.text())) != data::level::Benign)
+      frame::GestorErrores().throw_message(43, view.error_text());
+    if (view.set_filter(rt::clip(GLO_FILTRADO.text())) != data::level::Benign)
+      frame::GestorErrores().throw_message(43, view.error_text());
+  }
+  return classes::ReportManager::next();
+}
+
+int GestorReporte::open_report() {
+  report::Layout& l = layout();
+  std::string logo = rt::fit_cstring(rt::clip(WAF_LOGO.text()), 256);
+  std::error_code ec;
+  if (!logo.empty() && std::filesystem::exists(rt::cp1252_to_utf8(logo), ec))
+    for (auto& band : l.bands)
+      for (auto& c : band.controls)
+        if (c.kind == report::ControlKind::image) c.image_path = rt::cp1252_to_utf8(logo);
+  if (frame::GLO_SALTO.integer() == 1 && !frame_.break_group.empty()) l.group_footer(frame_.break_group).page_break_after = true;
+  auto& translator = frame::translator();
+  for (auto& band : l.bands)
+    for (auto& c : band.controls)
+      if (c.kind == report::ControlKind::text) c.text = translator.translate(c.text);
+  if (WAF_SLCFONT.integer() == 1) {
+    report::Font f;
+    f.typeface = rt::clip(WAF_TYPEFACE.text());
+    f.points = static_cast<int>(WAF_FONTSIZE.integer());
+    f.color = report::Color::from_colorref(static_cast<uint32_t>(WAF_FONTCOLOR.integer()));
+    f.weight = WAF_FONTSTYLE.integer() >= 700 ? report::Font::bold : report::Font::regular;
+    f.charset = 1;
+    for (auto& band : l.bands)
+      for (auto& c : band.controls) c.font = f;
+  }
+  if (WAF_LANDSCAPE.integer() == 1) l.landscape = true;
+  return classes::ReportManager::open_report();
+}
+
+void GestorReporte::ask_preview() {
+  end_report();
+  std::vector<std::string> pages = engine().page_files();  // MYPREVIEWFILENAME
+  salida_.ProcesaPaginas(pages);
+  if (response() == RespuestaCompletada) {
+    preview()->pages() = engine().page_files();
+    show_preview();
+    preview()->pages().clear();
+  }
+  // A cancelled report shows no preview: the user stopped it.
+  if (archivo_) salida_.close_text_file();
+}
+
+int GestorReporte::kill() {
+  bool progress_open = progress_window() && progress_window()->is_open();
+  classes::ReportManager::kill();
+  if (files_opened_) {
+    for (const auto& label : frame_.relations) data::relation(label).close();
+    for (const auto& label : frame_.files) data::file(label).close();
+    files_opened_ = false;
+  }
+  if (archivo_) salida_.close_text_file();
+  if (progress_open) frame::GestorIni().update_position(procedure_, progress_position_);
+  frame::GestorErrores().set_procedure_name();
+  return NivelBenigno;
+}
+
+uint8_t GestorReporte::run(int number, uint8_t request) {
+  if (derechos_ == 0) request = PeticionSinDerechos;
+  return classes::ReportManager::run(number, request);
+}
+
+void GestorReporte::execute() {
+  global_response() = run();
+  if (!salida_.errors().empty()) {
+    std::string text;
+    for (const auto& e : salida_.errors()) text += (text.empty() ? "" : "|") + e;
+    message(text, procedure_, Icon::Exclamation);
+    frame::report_failure(procedure_ + ": " + rt::cp1252_to_utf8(salida_.errors().front()));
+  }
+}
+
+void GestorReporte::write_header(std::string_view header) {
+  if (!archivo_ || header_written_ || salida_.lines_written() > 0) return;
+  salida_.write_line(header);
+  header_written_ = true;
+}
+
+void GestorReporte::print(std::string_view band) { engine().print(band); }
+
+void GestorReporte::progress_text(std::string_view text) {
+  if (!progress()) return;
+  progress()->set_text(text);
+}
+
+void GestorReporte::OpcionesExportacion() {
+  export_.qhl.clear();
+  export_.set_options("", "", frame_.export_title);
+}
+
+void GestorReporte::CapturaExportacion() {
+  if (frame_.captures_export) export_.qdat.emplace_back();
+}
+
+}  // namespace dara::report_frame

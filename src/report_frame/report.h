@@ -1,0 +1,124 @@
+#pragma once
+// GestorReporte, ProcesoReporte and VistaPrevia: the frame every report of the library stands on.
+// The manager asks for the output, checks the user's right, opens the report's files, runs the
+// process over the report's view with the progress window, stamps the pages, writes the output
+// files and shows the preview. A report gives its frame values, its view, its layout and its
+// ProcesaInforme; everything else is here.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "classes/ini_manager.h"
+#include "classes/preview.h"
+#include "classes/process.h"
+#include "classes/report_manager.h"
+#include "data/view.h"
+#include "report_frame/control_security.h"
+#include "report_frame/export_data.h"
+#include "report_frame/output.h"
+
+namespace dara::report_frame {
+
+// The kind of view the process runs over.
+enum class ViewKind {
+  Filtrada,  // the report's own view; order GLO:ORDEN and filter GLO:FILTRADO before the first read
+  Logo,      // the one row of VSV "Rpt:Logo"; ProcesaInforme runs once and reads its data itself
+  Bodega,    // BDG ranged on GLO:BODEGA; ProcesaInforme runs once per matching warehouse
+};
+
+// What a report sets on the frame.
+struct ReportFrame {
+  std::string name;                                   // "RptBDG"; the procedure is "Dara4:RptBDG"
+  ViewKind view = ViewKind::Filtrada;
+  std::string progress_title = "Report Progress...";
+  std::string geometry;                               // GeometriaPagina, the page index's first line
+  std::string export_title;                           // "Report the BDG"
+  std::vector<std::string> relations;                 // tables opened with their relations
+  std::vector<std::string> files;                     // tables opened through their file managers
+  std::string break_group;                            // the group whose footer breaks the page when GLO:SALTO is 1
+  bool captures_export = true;                        // false: the report has no CapturaExportacion
+};
+
+class GestorReporte;
+
+// The process: each record the view delivers runs the report's ProcesaInforme.
+class ProcesoReporte : public classes::Process {
+ public:
+  explicit ProcesoReporte(GestorReporte& report) : report_(report) {}
+  int take_record() override;
+
+ private:
+  GestorReporte& report_;
+};
+
+// The preview with its "Exportacion" button.
+class VistaPrevia : public classes::PrintPreview {
+ public:
+  static constexpr int kBotonExportacion = -1025;
+  explicit VistaPrevia(GestorReporte& report) : report_(report) {}
+  void open() override;
+  bool take_event(const window::ScriptLine& line) override;
+
+ private:
+  GestorReporte& report_;
+};
+
+class GestorReporte : public classes::ReportManager {
+ public:
+  explicit GestorReporte(ReportFrame frame);
+  ~GestorReporte() override;
+
+  int init() override;
+  int kill() override;
+  int open_report() override;
+  void ask_preview() override;
+  int next() override;
+  uint8_t run(int number, uint8_t request) override;
+  using classes::ReportManager::run;
+
+  // Runs the report: the procedure body.
+  void execute();
+
+  const ReportFrame& frame() const { return frame_; }
+  ExportData& export_data() { return export_; }
+  SalidaReporte& salida() { return salida_; }
+
+  // The report's main routine, once per record of the process.
+  virtual void ProcesaInforme() = 0;
+  virtual void OpcionesExportacion();
+  virtual void CapturaExportacion();
+
+ protected:
+  // The report's data view (for Logo and Bodega the frame builds its own and ignores this).
+  virtual data::View* data_view() { return nullptr; }
+  virtual report::Layout build_layout() = 0;
+  virtual void bind_first() {}   // names the filter texts use, bound before the output dialog
+  virtual void bind_second() {}  // the rest of the names
+
+  // Services for ProcesaInforme.
+  bool archivo() const { return archivo_; }
+  // The delimited file's header, once, before its first data line.
+  void write_header(std::string_view header);
+  void write_line(std::string_view line) { salida_.write_line(line); }
+  void print(std::string_view band);
+  void progress_text(std::string_view text);
+
+ private:
+  ReportFrame frame_;
+  std::string procedure_;
+  uint8_t own_request_ = 0;
+  uint8_t derechos_ = 0;
+  ControlSecurity security_;
+  bool files_opened_ = false;
+  bool archivo_ = false;
+  bool header_written_ = false;
+  std::unique_ptr<data::View> frame_view_;
+  ProcesoReporte process_{*this};
+  VistaPrevia preview_{*this};
+  SalidaReporte salida_;
+  ExportData export_;
+  classes::WindowPosition progress_position_{0, 0, 300, 120};
+};
+
+}  // namespace dara::report_frame
