@@ -415,12 +415,13 @@ void bind_node(Node& n, const Resolver& resolver) {
 // - UPPER is dropped: with comparisons that ignore ASCII case it cannot change what is selected.
 // - What SQL cannot reproduce gives nullopt: numbers shown as text, a text column read as a number,
 //   dates mixed with other kinds, a column whose trailing blanks would matter (the buffer may pad
-//   it), and ordering against non-ASCII texts (UTF-8 in the database orders otherwise than
+//   it), ordering against non-ASCII texts (UTF-8 in the database orders otherwise than
 //   Windows-1252 bytes), texts holding a zero byte, and nesting deeper than the engines parse.
 
 enum class SqlKind { Text, Number, Date, Time, Condition };
 enum class Shape { Column, Param, Other };
-// Clipped: the SQL may drop the value's trailing blanks (a comparison or a truth test follows).
+// What a text fragment must equal: the value itself, or the value without its trailing blanks
+// (enough where a comparison or a truth test follows, as both ignore them).
 enum class Blanks { Exact, Clipped };
 
 struct Fragment {
@@ -612,7 +613,7 @@ class SqlCompiler {
   // A text parameter compared with a number: the process reads it as a number.
   static bool text_param_as_number(Fragment& f) {
     if (f.kind != SqlKind::Text) return true;
-    
+    if (f.shape != Shape::Param) return false;
     sql::Param& p = f.params.front();
     double d = p.value.to_number();
     if (std::trunc(d) == d && std::fabs(d) < 9.0e15) {

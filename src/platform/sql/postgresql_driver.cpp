@@ -148,7 +148,7 @@ class Session {
   enum class Transaction {
     None,
     Implicit,            // opened by a cursor, ended when the last cursor closes
-    Explicit,            // opened by begin()
+    Explicit,            // opened by begin(); commit() with cursors open makes it Implicit
     ExplicitInImplicit,  // begin() while cursors were open: a savepoint inside the implicit one
   };
 
@@ -444,8 +444,13 @@ void Session::begin() {
 void Session::commit() {
   switch (transaction_) {
     case Transaction::Explicit:
+      if (open_on_server_ > 0) {
+        // Cursors opened inside read on: the transaction is theirs now, and commits with the last.
+        transaction_ = Transaction::Implicit;
+        return;
+      }
       transaction_ = Transaction::None;
-      end_cursors(false);
+      pending_closes_.clear();
       exec(command("COMMIT"));
       return;
     case Transaction::ExplicitInImplicit:

@@ -179,6 +179,20 @@ TEST_P(DriverTest, TransactionWhileACursorIsOpen) {
   EXPECT_EQ(count, 600);
   cursor.reset();
   EXPECT_THAT(column("SELECT N FROM T WHERE N >= 1000"), ElementsAre("2000"));
+
+  // A cursor opened inside a transaction reads on after its commit; the write is kept.
+  db_->begin();
+  cursor = db_->query("SELECT N FROM T WHERE N < 600 ORDER BY N");
+  ASSERT_TRUE(cursor->next(row));
+  db_->execute("INSERT INTO T (N) VALUES (3000)");
+  db_->commit();
+  count = 1;
+  while (cursor->next(row)) ++count;
+  EXPECT_EQ(count, 600);
+  cursor.reset();
+  std::vector<Value> kept;
+  ASSERT_TRUE(another_connection()->query("SELECT COUNT(*) FROM T WHERE N = 3000")->next(kept));
+  EXPECT_EQ(kept[0], Value(1));
 }
 
 TEST_P(DriverTest, BadStatementsRaiseErrorsAndLeaveOtherCursorsWorking) {

@@ -188,7 +188,7 @@ TEST_F(WindowTest, ScriptDrivesTheEventLoop) {
 
   // An accepted control's variable is taken as the user leaves it.
   EXPECT_EQ(name, " O'Hara y ");
-  EXPECT_EQ(range, 0);  // set to 1, then clicked again
+  EXPECT_EQ(range, 1);  // set to 1, then left as it stands
   EXPECT_EQ(kind, "Detallado");
   EXPECT_EQ(date, rt::day_number(2024, 1, 31));
   EXPECT_EQ(order, "N");

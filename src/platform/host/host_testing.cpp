@@ -1,0 +1,68 @@
+#include "host/host_testing.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "data/database.h"
+#include "host/demo.h"
+#include "runtime/text.h"
+
+namespace dara::host::testing {
+
+namespace fs = std::filesystem;
+
+std::vector<trace::Event> RunResult::events(std::string_view kind) const {
+  std::vector<trace::Event> out;
+  for (const auto& e : trace)
+    if (e.value("kind", "") == kind) out.push_back(e);
+  return out;
+}
+
+void ProcedureTest::SetUp() {
+  data::testing::EngineTest::SetUp();
+  if (IsSkipped()) return;
+  std::string templ = (fs::temp_directory_path() / "dara4-e2e.XXXXXX").string();
+  folder_ = mkdtemp(templ.data());
+  // The run's INI and settings files stay inside the test's folder.
+  setenv("XDG_CONFIG_HOME", (folder_ / "config").c_str(), 1);
+  setenv("XDG_DATA_HOME", (folder_ / "data").c_str(), 1);
+  create_demo_database(database().url(), 1);
+}
+
+void ProcedureTest::TearDown() {
+  std::error_code ec;
+  if (!folder_.empty()) fs::remove_all(folder_, ec);
+  data::testing::EngineTest::TearDown();
+}
+
+RunResult ProcedureTest::run(const std::string& procedure, const std::string& script, RunOptions options) {
+  options.procedure = procedure;
+  options.db = database().url();
+  options.script_text = script;
+  options.out = folder_.string();
+  trace::keep_in_memory(true);
+  trace::clear();
+  std::ostringstream err;
+  RunResult result;
+  result.status = host::run(options, err);
+  result.error = err.str();
+  result.trace = trace::events();
+  trace::keep_in_memory(false);
+  trace::clear();
+  data::set_database(database().url());
+  return result;
+}
+
+std::string ProcedureTest::read(const std::string& relative) const {
+  std::ifstream in(folder_ / relative, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+bool ProcedureTest::exists(const std::string& relative) const { return fs::exists(folder_ / relative); }
+
+std::string ProcedureTest::cp1252(std::string_view utf8) { return rt::utf8_to_cp1252(utf8); }
+
+}  // namespace dara::host::testing
