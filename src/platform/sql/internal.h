@@ -26,7 +26,7 @@ void trace_statement(std::string_view original, std::string_view sent);
 
 // A parameter as the engine's text: dates "YYYY-MM-DD", times "hh:mm:ss", numbers in their
 // shortest decimal form, texts as they are (still Windows-1252); nullopt for SQL NULL (a null
-// value, or a date of day number 0).
+// value, a date of day number 0, a time 0).
 std::optional<std::string> param_text(const Param& param);
 
 // The text of an INSERT of `columns` into `table` with one placeholder per column.

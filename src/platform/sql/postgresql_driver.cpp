@@ -643,7 +643,8 @@ void ensure_citext(Session& session, const PGresult* present) {
   if (PQntuples(present) > 0) return;
   Result created(PQexec(conn, "CREATE EXTENSION IF NOT EXISTS citext"));
   if (created && succeeded(created.get())) return;
-  std::string why = created ? one_line(PQresultErrorMessage(created.get())) : "no answer";
+  const char* primary = created ? PQresultErrorField(created.get(), PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+  std::string why = one_line(primary ? primary : PQerrorMessage(conn));
   // Another connection may have created it at the same moment.
   Result again(PQexec(conn, kCitextCheck));
   if (again && PQresultStatus(again.get()) == PGRES_TUPLES_OK && PQntuples(again.get()) > 0) return;

@@ -103,11 +103,14 @@ std::optional<std::string> param_text(const Param& param) {
     case Type::Real:
       return Value(v.to_number()).to_text();
     case Type::Date: {
-      std::string date = rt::iso_date(v.to_int());
+      // A day number; an ISO date text is taken as well.
+      std::optional<int64_t> parsed = v.is_text() ? rt::parse_iso_date(v.text()) : std::nullopt;
+      std::string date = rt::iso_date(parsed ? *parsed : v.to_int());
       if (date.empty()) return std::nullopt;
       return date;
     }
     case Type::Time:
+      if (v.to_int() == 0) return std::nullopt;  // 0 is "no time"
       return rt::iso_time(v.to_int());
   }
   return std::nullopt;

@@ -23,7 +23,8 @@ enum class Engine { SQLite, PostgreSQL };
 enum class Type { Text, Integer, Real, Date, Time };
 
 // A parameter: its value and how the engine must take it. A Date parameter carries a day number
-// and is sent as a date; a Time parameter carries hundredths of a second.
+// and is sent as a date (day 0 as NULL); a Time parameter carries hundredths of a second since
+// midnight and is sent as "hh:mm:ss" (0, "no time", as NULL). A null Value is always NULL.
 struct Param {
   Value value;
   Type type = Type::Text;
@@ -85,7 +86,9 @@ class Connection {
 };
 
 // "sqlite:PATH" (created when missing) or a PostgreSQL URI ("postgresql://..." or "postgres://...").
-// Throws Error with a clear message when the URL is malformed or the server unreachable.
+// The URL is taken as the host gives it (not Windows-1252). Throws Error (kErrorConnect) with a
+// one-line message without the password when the URL is malformed or the server unreachable.
+// A connection and its cursors belong to one thread.
 std::unique_ptr<Connection> connect(std::string_view url);
 
 }  // namespace dara::sql

@@ -42,7 +42,7 @@ TEST_P(DriverTest, ValuesComeBackAsTheirTypes) {
   std::vector<Param> full{{Value(42), Type::Integer}, {Value(2.5), Type::Real}, {Value(day), Type::Date},
                           {Value(int64_t{(10 * 3600 + 11 * 60 + 12) * 100}), Type::Time}, {Value("x"), Type::Text}};
   std::vector<Param> empty{{Value(), Type::Integer}, {Value(), Type::Real}, {Value(0), Type::Date},
-                           {Value(), Type::Time}, {Value(), Type::Text}};
+                           {Value(0), Type::Time}, {Value(), Type::Text}};
   db_->execute("INSERT INTO V (N, R, D, T, S) VALUES (?, ?, ?, ?, ?)", full);
   db_->execute("INSERT INTO V (N, R, D, T, S) VALUES (?, ?, ?, ?, ?)", empty);
 
@@ -70,6 +70,10 @@ TEST_P(DriverTest, ExecuteCountsTheRowsChanged) {
   for (int i = 0; i < 5; ++i) db_->execute("INSERT INTO C (N) VALUES (" + std::to_string(i) + ")");
   EXPECT_EQ(db_->execute("UPDATE C SET N = N + 10 WHERE N < 3"), 3);
   EXPECT_EQ(db_->execute("DELETE FROM C WHERE N > 100"), 0);
+  // A pass-through statement that is no query runs through query() as well.
+  std::vector<Value> row;
+  EXPECT_FALSE(db_->query("UPDATE C SET N = 0 WHERE N = 4")->next(row));
+  EXPECT_THAT(column("SELECT N FROM C ORDER BY N"), ElementsAre("0", "3", "10", "11", "12"));
 }
 
 // A report reads its requests, and for each one runs and reads another statement, and writes.
