@@ -1,0 +1,87 @@
+// The host's command line: what a user gets for a bad argument, an unknown procedure, a database
+// that cannot be reached and a script that does not fit.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "host/host.h"
+
+namespace dara::host {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int status;
+  std::string out, err;
+};
+
+Outcome run_args(std::vector<std::string> args) {
+  std::ostringstream out, err;
+  int status = run_command(args, out, err);
+  return {status, out.str(), err.str()};
+}
+
+class HostCommandLine : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() / ("dara4-host-" + std::to_string(::getpid()));
+    fs::create_directories(folder_);
+    db_ = "sqlite:" + (folder_ / "demo.db").string();
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+  fs::path folder_;
+  std::string db_;
+};
+
+TEST_F(HostCommandLine, BadArgumentsAreOneLineAndTheUsage) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string says;
+  } cases[] = {
+      {{}, "no command"},
+      {{"fly"}, "unknown command fly"},
+      {{"run"}, "run needs a procedure name"},
+      {{"run", "WinRptBDG", "--db"}, "--db needs a value"},
+      {{"run", "WinRptBDG", "--colour", "red"}, "unknown option --colour"},
+      {{"run", "WinRptBDG", "--set", "GLO:DESDE"}, "--set takes NAME=VALUE"},
+      {{"demo", "--scale", "many"}, "--scale takes a whole number"},
+  };
+  for (const auto& c : cases) {
+    Outcome o = run_args(c.args);
+    EXPECT_EQ(o.status, 2) << c.says;
+    EXPECT_EQ(o.err.rfind("dara4: " + c.says, 0), 0u) << o.err;
+    EXPECT_NE(o.err.find("usage:"), std::string::npos);
+  }
+}
+
+TEST_F(HostCommandLine, UnreachableDatabaseIsOneLineAndFails) {
+  Outcome o = run_args({"run", "WinRptBDG", "--db", "postgresql://nobody:secreto@127.0.0.1:1/none"});
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.err.rfind("dara4: cannot open the database", 0), 0u) << o.err;
+  EXPECT_EQ(o.err.find("secreto"), std::string::npos) << "the password must not be shown";
+  EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1);
+}
+
+TEST_F(HostCommandLine, DemoThenListThenARunWithAnUnknownVariable) {
+  Outcome demo = run_args({"demo", "--db", db_});
+  ASSERT_EQ(demo.status, 0) << demo.err;
+  Outcome list = run_args({"list"});
+  EXPECT_EQ(list.status, 0) << list.err;
+  EXPECT_NE(list.out.find("WinRptBDG\n"), std::string::npos);
+  EXPECT_NE(list.out.find("RptBDG\n"), std::string::npos);
+  Outcome bad = run_args({"run", "winrptbdg", "--db", db_, "--set", "GLO:NADA=1"});
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(bad.err.find("no variable named GLO:NADA"), std::string::npos) << bad.err;
+}
+
+TEST_F(HostCommandLine, MissingScriptFileFails) {
+  ASSERT_EQ(run_args({"demo", "--db", db_}).status, 0);
+  Outcome o = run_args({"run", "WinRptBDG", "--db", db_, "--script", (folder_ / "none.script").string()});
+  EXPECT_NE(o.status, 0);
+  EXPECT_NE(o.err.find("none.script"), std::string::npos) << o.err;
+}
+
+}  // namespace
+}  // namespace dara::host
