@@ -99,39 +99,22 @@ class WinRptBDGWindow : public report_frame::VentanaReporte {
     window().display();
   }
 
-  // The field of the chosen warehouse that the classification ranges on, cut to the entry.
-  static std::string picked_value() {
+  // The warehouse lookups are the frame's, with this window's exceptions: the entry is looked up
+  // also when empty, the list is called directly (outside the rights rule of RUN), the typed value
+  // and the value copied back are the classification's field, and the "..." buttons prime nothing.
+  // An empty Hasta then takes Desde.
+  report_frame::Lookup warehouse_lookup(CStringVar& value, bool entry, bool copies_to_hasta) {
     const Classification* c = classification();
-    return c ? rt::fit_cstring(bdg().text(c->field), 31) : std::string();
-  }
-
-  // An entry accepted: its value is looked up as a warehouse (also when empty); when no warehouse
-  // matches, the selection list opens.
-  Level lookup_entry(CStringVar& value, int entry, bool copies_to_hasta) {
-    if (const Classification* c = classification()) bdg().set(c->field, value.get());
-    if (data::file("BDG").fetch("BDG:BDGLLAVE") != data::level::Benign) {
-      global_request() = PeticionSeleccion;
-      tosk1::SLCBDG();
-      if (global_response() == RespuestaCompletada) {
-        value = picked_value();
-      } else {
-        window().select(entry);
-        return NivelAviso;
-      }
-    }
-    if (copies_to_hasta && rt::clip(GLO_HASTA.text()).empty()) GLO_HASTA = GLO_DESDE.get();
-    reset(false);
-    return NivelBenigno;
-  }
-
-  Level lookup_button(CStringVar& value, bool copies_to_hasta) {
-    update();
-    global_request() = PeticionSeleccion;
-    tosk1::SLCBDG();
-    if (global_response() == RespuestaCompletada) value = picked_value();
-    if (copies_to_hasta && rt::clip(GLO_HASTA.text()).empty()) GLO_HASTA = GLO_DESDE.get();
-    reset(true);
-    return NivelBenigno;
+    std::string field = c ? std::string("BDG:") + c->field : std::string();
+    report_frame::Lookup lookup{.variable = value, .prime = {}, .key = "BDG:BDGLLAVE", .picked = field};
+    if (entry && c) lookup.prime.push_back({field});
+    lookup.empty_too = true;
+    lookup.selection = tosk1::SLCBDG;
+    if (copies_to_hasta)
+      lookup.follow_up = [] {
+        if (rt::clip(GLO_HASTA.text()).empty()) GLO_HASTA = GLO_DESDE.get();
+      };
+    return lookup;
   }
 
   void ArmaFiltro() {
@@ -166,13 +149,13 @@ class WinRptBDGWindow : public report_frame::VentanaReporte {
         MuestraRango();
         return NivelBenigno;
       case kDesde:
-        return lookup_entry(GLO_DESDE, kDesde, true);
+        return SeleccionRegistro(warehouse_lookup(GLO_DESDE, true, true), kDesde);
       case kHasta:
-        return lookup_entry(GLO_HASTA, kHasta, false);
+        return SeleccionRegistro(warehouse_lookup(GLO_HASTA, true, false), kHasta);
       case kDesdeButton:
-        return lookup_button(GLO_DESDE, true);
+        return SeleccionRegistroBoton(warehouse_lookup(GLO_DESDE, false, true));
       case kHastaButton:
-        return lookup_button(GLO_HASTA, false);
+        return SeleccionRegistroBoton(warehouse_lookup(GLO_HASTA, false, false));
       case kReporte:
         return reporte();
       default:
@@ -221,7 +204,7 @@ class RptBDGReport : public report_frame::GestorReporte {
                                   report::field(variable(zb55::GLO_FECHA), "@d6.", {6800, 200, 1000, 180}),
                                   report::label("Ref - Dorp2:RptBDG", {1100, 400, 1700, 180}),
                                   report::field(variable(zb55::GLO_USUARIO), "@s12", {6200, 400, 1200, 180}),
-                                  report::label("Compañia :", {1100, 600, 900, 180}),
+                                  report::label("Compa\xF1ia :", {1100, 600, 900, 180}),
                                   report::field(variable(zb55::GLO_CIAUSR), "@s2", {2000, 600, 300, 180}),
                                   report::label("Hora :", {6200, 600, 600, 180}),
                                   report::field(variable(zb55::GLO_HORA), "@t4.", {6800, 600, 1000, 180}),

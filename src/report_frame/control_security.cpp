@@ -11,6 +11,8 @@ using namespace waf55;
 void SeguridadControles(window::Window& window, std::string_view procedure, uint8_t own_request,
                         const std::vector<std::string>& securable, ControlSecurity& security) {
   security.wafqueuectl.clear();
+  security.hidden.clear();
+  security.disabled.clear();
   security.sccdefinida = LEERSPR(WAF_APLICACION.text(), procedure);
   bool defined = Value(security.sccdefinida).to_int() == 1;
   for (const std::string& name : securable) {
@@ -24,10 +26,16 @@ void SeguridadControles(window::Window& window, std::string_view procedure, uint
     int n = window.find(control);
     if (n == 0) continue;
     if (noejec == '1') {
-      if (rt::upper(ver) == "D") window.disable(n);
-      else window.hide(n);
+      if (rt::upper(ver) == "D") {
+        window.disable(n);
+        security.disabled.push_back(n);
+      } else {
+        window.hide(n);
+        security.hidden.push_back(n);
+      }
     } else if (noejec == '2' && own_request == window::PeticionCambio && !rt::clip(rt::upper(ver)).empty()) {
       window.disable(n);
+      security.disabled.push_back(n);
     }
   }
 }
@@ -35,6 +43,13 @@ void SeguridadControles(window::Window& window, std::string_view procedure, uint
 void TeclaReferencia(std::string_view procedure) {
   std::string work = rt::fit_fixed(rt::replace_all(procedure, ":", "_"), 255);
   O_TRAERTF(rt::clip(work), WAF_APLICACION.text(), "DARA4", procedure);
+}
+
+void enforce(window::Window& window, const ControlSecurity& security) {
+  for (int n : security.hidden)
+    if (!window.hidden(n)) window.hide(n);
+  for (int n : security.disabled)
+    if (!window.disabled(n)) window.disable(n);
 }
 
 uint8_t derechos() {

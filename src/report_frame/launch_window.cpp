@@ -1,12 +1,91 @@
 #include "report_frame/launch_window.h"
 
+#include <stdexcept>
+
+#include "data/file.h"
+#include "data/record.h"
+#include "runtime/text.h"
+#include "suite/waf55/waf55.h"
+#include "window/codes.h"
+#include "window/request.h"
+
 namespace dara::report_frame {
+
+using namespace window;
+
+namespace {
+
+bool is_empty(const Var& v) { return v.is_text() ? rt::clip(v.text()).empty() : v.get().to_number() == 0; }
+
+std::string table_of(const std::string& key) { return key.substr(0, key.find(':')); }
+
+}  // namespace
 
 void VentanaReporte::ask() {
   defaults();
   MuestraRango();
+  enforce_security();
   reset(true);
   classes::WindowManager::ask();
+}
+
+void VentanaReporte::prime(const Lookup& lookup) {
+  for (const KeyField& k : lookup.prime) data::FieldRef::of(k.field).set(k.value ? k.value() : lookup.variable.get());
+}
+
+Response VentanaReporte::open_list(const Lookup& lookup) {
+  if (lookup.selection) {
+    global_request() = PeticionSeleccion;
+    lookup.selection();
+    return global_response();
+  }
+  return run(lookup.number, PeticionSeleccion);
+}
+
+void VentanaReporte::take_picked(const Lookup& lookup) {
+  if (!lookup.picked.empty()) lookup.variable = data::FieldRef::of(lookup.picked).get();
+}
+
+Level VentanaReporte::SeleccionRegistro(const Lookup& lookup, int entry) {
+  if (lookup.empty_too || window().control(entry).flags.required || !is_empty(lookup.variable)) {
+    prime(lookup);
+    data::File& file = data::file(table_of(lookup.key));
+    int level = file.fetch(lookup.key);
+    // A file the window did not open or a lost database is no "not found".
+    if (level == data::level::Fatal) throw std::runtime_error(procedure() + ": " + file.error_text());
+    if (level != data::level::Benign) {
+      if (open_list(lookup) != RespuestaCompletada) {
+        window().select(entry);
+        return NivelAviso;
+      }
+      take_picked(lookup);
+    }
+  }
+  reset(false);
+  if (lookup.follow_up) {
+    lookup.follow_up();
+    reset(false);
+  }
+  return NivelBenigno;
+}
+
+Level VentanaReporte::SeleccionRegistroBoton(const Lookup& lookup) {
+  update();
+  prime(lookup);
+  if (open_list(lookup) == RespuestaCompletada) take_picked(lookup);
+  reset(true);
+  if (lookup.follow_up) {
+    lookup.follow_up();
+    reset(true);
+  }
+  return NivelBenigno;
+}
+
+Level VentanaReporte::BotonCalendario(Var& date) {
+  update();
+  date = waf55::O_CALENDAR(static_cast<int32_t>(date.integer()));
+  window().display();
+  return NivelBenigno;
 }
 
 }  // namespace dara::report_frame

@@ -2,9 +2,46 @@
 // VentanaReporte: a launch window. ASK sets the window's defaults and shows or hides its range
 // controls (MuestraRango) before the event loop; TAKEACCEPTED checks the parameters, builds the
 // filter and order texts (ArmaFiltro) and runs the report on the window's thread (PasoParametros).
+// The frame gives every launch window its lookups (SeleccionRegistro) and calendar buttons.
+//
+//   Level take_accepted() override {
+//     ...
+//     if (field == kDesde) return SeleccionRegistro(desde_lookup(), kDesde);
+//     if (field == kDesdeButton) return SeleccionRegistroBoton(desde_lookup());
+//     if (field == kCalendarioDesde) return BotonCalendario(GLO_F_D);
+//   }
+//   Lookup desde_lookup() {
+//     return {.variable = GLO_AGRUPACION, .prime = {{"AAT:AGRUPACION"}}, .key = "AAT:AATLLAVE",
+//             .number = 1, .picked = "AAT:AGRUPACION", .follow_up = [] { ... }};
+//   }
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "report_frame/secure_window.h"
+#include "runtime/variable.h"
 
 namespace dara::report_frame {
+
+// A key field primed before a lookup's fetch: with `value`, or with the entry's value when none.
+struct KeyField {
+  std::string field;  // "AAT:AGRUPACION"
+  std::function<Value()> value = {};
+};
+
+// How an entry bound to a code, and its "..." button, look the code up.
+struct Lookup {
+  Var& variable;                         // the entry's variable
+  std::vector<KeyField> prime;           // the key's fields primed before the fetch, in order
+  std::string key;                       // the key fetched by, "AAT:AATLLAVE"
+  int number = 0;                        // the window's lookup, run with RUN(number, PeticionSeleccion)
+  std::string picked;                    // the picked row's field copied into the variable
+  std::function<void()> follow_up = {};  // the window's own follow-up, after the refresh
+  // The exceptions of some windows:
+  bool empty_too = false;                // an empty entry is looked up too
+  std::function<void()> selection = {};  // called directly instead of RUN: GLOBALREQUEST :=
+                                         // PeticionSeleccion, outside the rights rule
+};
 
 class VentanaReporte : public VentanaSegura {
  public:
@@ -15,6 +52,24 @@ class VentanaReporte : public VentanaSegura {
  protected:
   virtual void defaults() {}
   virtual void MuestraRango() {}
+
+  // SeleccionRegistro, entry form (`entry` was accepted): a value typed (or any value, when the
+  // entry is required) is fetched by the key with the key fields primed; not found, the selection
+  // list opens and a picked row's field becomes the entry's value, while a cancelled list puts the
+  // focus back on the entry, keeps what was typed and returns NivelAviso. Then the window is
+  // refreshed and the follow-up runs.
+  window::Level SeleccionRegistro(const Lookup& lookup, int entry);
+  // SeleccionRegistro, button form (the entry's "..." button): the variables are updated, the key
+  // fields primed and the list opened; a picked row's field becomes the entry's value; the window
+  // is refreshed (forced) and the follow-up runs.
+  window::Level SeleccionRegistroBoton(const Lookup& lookup);
+  // A calendar button: the date variable takes the date picked in the calendar (O_CALENDAR).
+  window::Level BotonCalendario(Var& date);
+
+ private:
+  window::Response open_list(const Lookup& lookup);
+  void prime(const Lookup& lookup);
+  void take_picked(const Lookup& lookup);
 };
 
 }  // namespace dara::report_frame

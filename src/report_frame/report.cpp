@@ -16,6 +16,7 @@
 #include "window/codes.h"
 #include "window/message.h"
 #include "window/request.h"
+#include "window/window.h"
 
 namespace dara::report_frame {
 
@@ -37,8 +38,21 @@ void VistaPrevia::open() {
 
 bool VistaPrevia::take_event(const ScriptLine& line) {
   if (classes::PrintPreview::take_event(line)) return true;
-  // The export dialog comes with the export formats; until then the button has nothing to open.
-  return false;
+  if (line.verb != Verb::PreviewExport) return false;
+  // The export button: the options are rebuilt at every press and every row so far goes along.
+  report_.OpcionesExportacion();
+  std::string work = rt::clip(rt::fit_fixed(rt::replace_all(procedure(), ":", "_"), 255));
+  std::error_code ec;
+  std::filesystem::path current = std::filesystem::current_path(ec);
+  std::string directory = ec ? std::string(".") : rt::clip(rt::utf8_to_cp1252(current.string()));
+  std::string target = directory + "/" + work;
+  const ExportData& data = report_.export_data();
+  try {
+    WINEXPEXCEL(data.qhl, data.qdat, data.q, 0, data.title, 0, 1, target, line.format);
+  } catch (const InputError& e) {
+    throw ScriptError(line, e.what());
+  }
+  return true;
 }
 
 GestorReporte::GestorReporte(ReportFrame frame)
@@ -120,8 +134,8 @@ int GestorReporte::next() {
   if (frame_.view == ViewKind::Filtrada && process_.records_read() == 0 && !process_.is_open()) {
     data::View& view = process_.view();
     view.close();
-    if (view.set_order(rt::clip(GLO_ORDEN.text())) != data::level::Benign)
-      frame::GestorErrores().throw_message(43, view.error_text());
+    // An order the view does not know leaves its order as it was; only a rejected filter is told.
+    view.set_order(rt::clip(GLO_ORDEN.text()));
     if (view.set_filter(rt::clip(GLO_FILTRADO.text())) != data::level::Benign)
       frame::GestorErrores().throw_message(43, view.error_text());
   }
@@ -159,12 +173,15 @@ void GestorReporte::ask_preview() {
   end_report();
   std::vector<std::string> pages = engine().page_files();  // MYPREVIEWFILENAME
   salida_.ProcesaPaginas(pages);
-  if (response() == RespuestaCompletada) {
+  if (preview() && response() == RespuestaCompletada) {
+    // Skip-preview is always 0: the preview shows, and prints when the user asks.
     preview()->pages() = engine().page_files();
     show_preview();
     preview()->pages().clear();
+  } else {
+    // Cancelled: the platform's own handling shows the pages printed so far.
+    classes::ReportManager::ask_preview();
   }
-  // A cancelled report shows no preview: the user stopped it.
   if (archivo_) salida_.close_text_file();
 }
 
@@ -189,11 +206,14 @@ uint8_t GestorReporte::run(int number, uint8_t request) {
 
 void GestorReporte::execute() {
   global_response() = run();
-  if (!salida_.errors().empty()) {
+  // Files that could not be written, a print that did not happen: told, and the run fails.
+  std::vector<std::string> problems = salida_.errors();
+  problems.insert(problems.end(), failures().begin(), failures().end());
+  if (!problems.empty()) {
     std::string text;
-    for (const auto& e : salida_.errors()) text += (text.empty() ? "" : "|") + e;
+    for (const auto& e : problems) text += (text.empty() ? "" : "|") + e;
     message(text, procedure_, Icon::Exclamation);
-    frame::report_failure(procedure_ + ": " + rt::cp1252_to_utf8(salida_.errors().front()));
+    frame::report_failure(procedure_ + ": " + rt::cp1252_to_utf8(problems.front()));
   }
 }
 

@@ -15,10 +15,15 @@
 #include "classes/report_manager.h"
 #include "data/view.h"
 #include "report_frame/control_security.h"
-#include "report_frame/export_data.h"
 #include "report_frame/output.h"
+#include "suite/waf55/export_data.h"
 
 namespace dara::report_frame {
+
+// The export data belong to the security library, whose export dialog reads them.
+using waf55::ExportColumn;
+using waf55::ExportData;
+using waf55::ExportRow;
 
 // The kind of view the process runs over.
 enum class ViewKind {

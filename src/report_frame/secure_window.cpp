@@ -1,8 +1,12 @@
 #include "report_frame/secure_window.h"
 
+#include <stdexcept>
+
 #include "data/relation.h"
 #include "frame/module.h"
 #include "runtime/text.h"
+#include "runtime/trace.h"
+#include "suite/tosk/selection.h"
 #include "suite/waf55/waf55.h"
 #include "window/message.h"
 #include "window/request.h"
@@ -30,23 +34,54 @@ Level VentanaSegura::init() {
   derechos_ = derechos();
   for (const auto& label : relations_) data::relation(label).open();
   files_opened_ = true;
-  Window& w = open_window(resource_, procedure_);
+  WindowResource shown = resource_;
+  const classes::Translator& translator = frame::translator();
+  shown.title = translator.translate(shown.title);
+  for (Control& c : shown.controls) {
+    c.text = translator.translate(c.text);
+    c.tip = translator.translate(c.tip);
+  }
+  Window& w = open_window(std::move(shown), procedure_);
+  window_opened_ = true;
   if (int exit = w.find("?Cancel")) set_cancel_control(exit);
   w.alert(kTeclaSeguridad);
   SeguridadControles(w, procedure_, own_request_, securable_, security_);
   w.alert(kTeclaReferencia);
   if (auto p = frame::GestorIni().fetch_position(procedure_)) position_ = *p;
+  trace::emit("window.position", {{"procedure", trace::text(procedure_)},
+                                  {"x", position_.x},
+                                  {"y", position_.y},
+                                  {"width", position_.width},
+                                  {"height", position_.height}});
   return NivelBenigno;
 }
 
+void VentanaSegura::add_lookup(int number, std::string selection) {
+  lookups_[number] = [selection] {
+    if (!tosk::call_selection(selection)) throw std::logic_error("no selection list is named " + selection);
+  };
+}
+
+void VentanaSegura::enforce_security() {
+  if (window_opened()) enforce(window(), security_);
+}
+
+Level VentanaSegura::take_event() {
+  Level level = classes::WindowManager::take_event();
+  enforce_security();
+  return level;
+}
+
 Level VentanaSegura::kill() {
-  bool was_open = window_opened();
   if (Level level = classes::WindowManager::kill(); level != NivelBenigno) return level;
   if (files_opened_) {
     for (const auto& label : relations_) data::relation(label).close();
     files_opened_ = false;
   }
-  if (was_open) frame::GestorIni().update_position(procedure_, position_);
+  if (window_opened_) {
+    frame::GestorIni().update_position(procedure_, position_);
+    window_opened_ = false;
+  }
   frame::GestorErrores().set_procedure_name();
   return NivelBenigno;
 }

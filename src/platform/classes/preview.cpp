@@ -1,5 +1,11 @@
 #include "classes/preview.h"
 
+#include <fmt/format.h>
+
+#include <filesystem>
+
+#include "report/render.h"
+#include "runtime/text.h"
 #include "runtime/trace.h"
 
 namespace dara::classes {
@@ -15,9 +21,32 @@ bool PrintPreview::take_event(const window::ScriptLine& line) {
       print_requested_ = true;
       close_requested_ = true;
       return true;
+    case window::Verb::PreviewPng:
+      save_pictures(line.folder);
+      return true;
     default:
       return false;
   }
+}
+
+bool PrintPreview::save_pictures(const std::string& folder) {
+  namespace fs = std::filesystem;
+  int saved = 0;
+  std::string error;
+  try {
+    fs::create_directories(folder);
+    for (const std::string& page : pages_) {
+      report::render_png(report::read_page_model(report::page_model_path(page)),
+                         fs::path(folder) / fmt::format("{:03}.png", saved + 1));
+      ++saved;
+    }
+  } catch (const std::exception& e) {
+    error = std::string("cannot save the pages as pictures in ") + folder + ": " + e.what();
+    failures_.push_back(rt::utf8_to_cp1252(error));
+  }
+  trace::emit("preview.png", {{"procedure", trace::text(procedure_)}, {"folder", folder}, {"pages", saved},
+                              {"error", error}});
+  return error.empty();
 }
 
 bool PrintPreview::display(int zoom) {

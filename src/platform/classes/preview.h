@@ -1,8 +1,9 @@
 #pragma once
 // The print preview: it shows the report's page files until the user closes it, and tells its
 // caller whether the user asked to print. Its answers come from the script's preview lines
-// (`preview close`, `preview print`, ...); when the next line is no preview line, the user has
-// closed the preview and gone on with the window beneath.
+// (`preview close`, `preview print`, `preview png DIR`, ...); when the next line is no preview
+// line, the user has closed the preview and gone on with the window beneath. `preview png DIR`
+// saves every page as DIR/001.png, DIR/002.png, ... drawn from the pages' models.
 #include <string>
 #include <vector>
 
@@ -44,6 +45,15 @@ class PrintPreview {
   };
   std::vector<ButtonInfo>& buttons() { return buttons_; }
 
+  // What went wrong while the preview was open (a picture that could not be saved), in
+  // Windows-1252; the report does not claim success when there is anything here.
+  const std::vector<std::string>& failures() const { return failures_; }
+  void clear_failures() { failures_.clear(); }
+
+  // Saves every page as NNN.png in `folder` (UTF-8), made when missing; false when a page could
+  // not be saved, with the reason in failures().
+  bool save_pictures(const std::string& folder);
+
  protected:
   bool print_requested_ = false;
   bool close_requested_ = false;
@@ -56,6 +66,7 @@ class PrintPreview {
   std::string procedure_;
   std::vector<std::string> pages_;
   std::vector<ButtonInfo> buttons_;
+  std::vector<std::string> failures_;
 };
 
 }  // namespace dara::classes

@@ -2,6 +2,8 @@
 
 #include <stdlib.h>
 
+#include "classes/printer.h"
+#include "runtime/text.h"
 #include "runtime/trace.h"
 #include "window/codes.h"
 
@@ -34,7 +36,6 @@ int ReportManager::open_report() {
   if (!mkdtemp(templ.data())) return 3;
   page_dir_ = templ;
   engine_.open(layout_, page_dir_);
-  report_open_ = true;
   return 0;
 }
 
@@ -72,17 +73,24 @@ uint8_t ReportManager::run() {
 }
 
 void ReportManager::end_report() {
-  if (report_open_ && !engine_.is_open()) return;
-  if (engine_.is_open()) engine_.end_report();
+  if (report_ended_ || !engine_.is_open()) return;
+  engine_.end_report();
+  report_ended_ = true;
 }
 
 void ReportManager::show_preview() {
   if (!preview_) return;
-  if (preview_->display(zoom_)) print_pages();
+  preview_->clear_failures();
+  bool print = preview_->display(zoom_);
+  failures_.insert(failures_.end(), preview_->failures().begin(), preview_->failures().end());
+  if (print) print_pages();
 }
 
-void ReportManager::print_pages() {
-  trace::emit("print", {{"procedure", trace::text(procedure_)}, {"pages", engine_.page_count()}});
+bool ReportManager::print_pages() {
+  const std::vector<std::string>& pages = preview_ ? preview_->pages() : engine_.page_files();
+  PrintResult result = print_page_files(pages, page_dir_);
+  if (!result.ok) failures_.push_back(rt::utf8_to_cp1252(result.error));
+  return result.ok;
 }
 
 void ReportManager::ask_preview() {

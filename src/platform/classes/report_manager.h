@@ -5,11 +5,13 @@
 //
 // run(): init; when that succeeds, open_report, then next/take_record for every record until
 // the view ends (response completed) or "Cancel" is pressed (response cancelled), then
-// ask_preview; kill always.
+// ask_preview; kill always. A cancelled report still shows the pages it printed so far in its
+// preview, from which the user may print them or close it.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "classes/preview.h"
 #include "classes/process.h"
@@ -53,12 +55,17 @@ class ReportManager {
   void set_response(uint8_t r) { response_ = r; }
   int zoom() const { return zoom_; }
 
-  // Ends the last page (the report is finished) and gives the page files in page order.
+  // Ends the last page (the report is finished); once only.
   void end_report();
   // The preview's own handling: show the pages and print them when the user asks.
   void show_preview();
-  // Prints the preview's pages on the printer (the print-to-file name when set).
-  virtual void print_pages();
+  // Prints the preview's pages on the printer (into the print-to-file PDF when set); false when
+  // nothing was printed, with the reason in failures().
+  virtual bool print_pages();
+
+  // What went wrong in printing and in the preview (Windows-1252): a report with anything here
+  // must not claim success.
+  const std::vector<std::string>& failures() const { return failures_; }
 
  private:
   std::string procedure_;
@@ -69,9 +76,10 @@ class ReportManager {
   std::unique_ptr<window::Window> progress_window_;
   std::unique_ptr<window::Progress> progress_;
   std::filesystem::path page_dir_;
+  std::vector<std::string> failures_;
   uint8_t response_ = 0;
   int zoom_ = 0;
-  bool report_open_ = false;
+  bool report_ended_ = false;
 };
 
 }  // namespace dara::classes

@@ -73,7 +73,8 @@ void create_schema() {
 
 void drop_schema() {
   sql::Connection& conn = connection();
-  for (const Table* t : tables()) conn.execute_script("DROP TABLE IF EXISTS " + t->label);
+  for (const Table* t : tables())
+    if (!t->is_second_handle()) conn.execute_script("DROP TABLE IF EXISTS " + t->label);
 }
 
 }  // namespace dara::data

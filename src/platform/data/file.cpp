@@ -111,7 +111,7 @@ int File::fetch(std::string_view key_name) {
   const Key& key = key_or_first_unique(key_name);
   if (!check_open()) return level::Fatal;
   std::vector<sql::Param> params;
-  std::string statement = "SELECT " + column_list(*table_) + " FROM " + table_->label + key_condition(key, params);
+  std::string statement = "SELECT " + column_list(*table_) + " FROM " + table_->sql_name() + key_condition(key, params);
   std::string order;
   for (int c : key.components) order += (order.empty() ? " ORDER BY " : ", ") + table_->fields[c].column;
   statement += order + " LIMIT 1";
@@ -182,7 +182,7 @@ int File::add() {
     params.push_back(r.param(i));
     marks += i ? ", ?" : "?";
   }
-  std::string statement = "INSERT INTO " + table_->label + " (" + column_list(*table_) + ") VALUES (" + marks + ")";
+  std::string statement = "INSERT INTO " + table_->sql_name() + " (" + column_list(*table_) + ") VALUES (" + marks + ")";
   try {
     connection().execute(statement, params);
     return done();
@@ -204,7 +204,7 @@ int File::put(std::string_view key_name) {
     params.push_back(r.param(i));
   }
   if (sets.empty()) return done();  // every field is part of the key: nothing to change
-  std::string statement = "UPDATE " + table_->label + " SET " + sets + key_condition(key, params);
+  std::string statement = "UPDATE " + table_->sql_name() + " SET " + sets + key_condition(key, params);
   try {
     if (connection().execute(statement, params) == 0)
       return fail(level::Notify, error::RecordNotFound, "no " + table_->label + " row for " + key.name);
@@ -219,7 +219,7 @@ int File::remove(std::string_view key_name) {
   const Key& key = key_or_first_unique(key_name);
   if (!check_open()) return level::Fatal;
   std::vector<sql::Param> params;
-  std::string statement = "DELETE FROM " + table_->label + key_condition(key, params);
+  std::string statement = "DELETE FROM " + table_->sql_name() + key_condition(key, params);
   try {
     if (connection().execute(statement, params) == 0)
       return fail(level::Notify, error::RecordNotFound, "no " + table_->label + " row for " + key.name);
@@ -271,7 +271,7 @@ void BulkInsert::flush() {
   if (pending_.empty()) return;
   std::vector<std::vector<sql::Param>> rows = std::move(pending_);
   pending_.clear();
-  connection().insert_rows(table_->label, columns_, rows);
+  connection().insert_rows(table_->sql_name(), columns_, rows);
   written_ += rows.size();
 }
 

@@ -200,6 +200,15 @@ Table TableBuilder::build() const {
   return t;
 }
 
+Table TableBuilder::second_handle(const Table& stored, std::string_view label) {
+  Table t = stored;
+  t.label = upper_name(label);
+  t.sql_table = stored.sql_name();
+  t.relations.clear();
+  for (Key& k : t.keys) k.name = t.label + k.name.substr(k.name.find(':'));
+  return t;
+}
+
 void add_table(Table t) { registry().add(std::move(t)); }
 const Table* find_table(std::string_view label) { return registry().find(label); }
 
@@ -271,6 +280,7 @@ std::string column_list(const Table& t, const Key& k) {
 
 std::vector<std::string> ddl(const Table& t, sql::Engine engine) {
   std::vector<std::string> out;
+  if (t.is_second_handle()) return out;  // its rows are the stored table's
   std::string create = "CREATE TABLE IF NOT EXISTS " + t.label + " (";
   for (size_t i = 0; i < t.fields.size(); ++i) {
     if (i) create += ", ";

@@ -54,7 +54,8 @@ struct Relation {
 };
 
 struct Table {
-  std::string label;  // "BDG"; also the SQL table name
+  std::string label;      // "BDG"
+  std::string sql_table;  // the SQL table it is stored in when not the label's (a second handle)
   std::vector<Field> fields;
   std::vector<Key> keys;
   std::vector<Relation> relations;
@@ -65,6 +66,10 @@ struct Table {
   const Key* key(std::string_view name) const;
   const Key* first_unique_key() const;
   std::string qualified_name(int field) const;  // "BDG:BODEGA"
+  // A second handle on another table's rows (A_ART on ART): it creates no table of its own.
+  bool is_second_handle() const { return !sql_table.empty() && sql_table != label; }
+  // The SQL table the rows are in.
+  const std::string& sql_name() const { return sql_table.empty() ? label : sql_table; }
 };
 
 enum class KeyKind { Plain, Unique };
@@ -92,6 +97,11 @@ class TableBuilder {
                          std::initializer_list<std::pair<std::string_view, std::string_view>> links);
   // Throws std::invalid_argument when a key names an unknown field or a name repeats.
   Table build() const;
+
+  // A second handle on `stored`'s rows under its own label (its own buffer and file manager, as
+  // A_ART beside ART): the same fields and keys, the keys named after the new label, no relations.
+  // In SQL it reads the stored table under the label as its alias.
+  static Table second_handle(const Table& stored, std::string_view label);
 
  private:
   TableBuilder& add(std::string_view name, FieldKind kind, int size = 0, int digits = 0, int places = 0);

@@ -5,6 +5,7 @@
 #include "data/database.h"
 #include "data/file.h"
 #include "data/test_database.h"
+#include "data/view.h"
 #include "runtime/text.h"
 
 namespace dara::data {
@@ -61,6 +62,22 @@ TEST(Schema, DeclarationErrorsAreCaught) {
   EXPECT_THROW(add_table(TableBuilder("BDG").cstring("A", 3).build()), std::invalid_argument);
 }
 
+TEST(Schema, ASecondHandleHasTheStoredTablesFieldsUnderItsOwnLabel) {
+  const Table& art = table("ART");
+  const Table& second = table("A_ART");
+  EXPECT_FALSE(art.is_second_handle());
+  EXPECT_TRUE(second.is_second_handle());
+  EXPECT_EQ(second.sql_name(), "ART");
+  ASSERT_EQ(second.fields.size(), art.fields.size());
+  for (size_t i = 0; i < art.fields.size(); ++i) EXPECT_EQ(second.fields[i].name, art.fields[i].name);
+  const Key* key = second.key("A_ART:ARTLLAVE");
+  ASSERT_NE(key, nullptr);
+  EXPECT_EQ(key->components, art.key("ART:ARTLLAVE")->components);
+  EXPECT_EQ(second.key("ART:ARTLLAVE"), nullptr) << "the stored table's key names stay its own";
+  EXPECT_TRUE(ddl(second, sql::Engine::SQLite).empty()) << "the stored table is created once, by its own declaration";
+  EXPECT_EQ(find_field("A_ART:DESCRIPCION")->table, &second);
+}
+
 TEST(Schema, ColumnTypesComeFromTheDeclarations) {
   testing::sample_table();
   auto types = column_types();
@@ -115,6 +132,40 @@ TEST_P(SchemaOnEngine, UniqueKeysIgnoreLetterCase) {
   bdg.record().set("BODEGA", "b1");
   EXPECT_EQ(bdg.add(), level::Notify);
   EXPECT_EQ(bdg.error_code(), error::DuplicateKey) << bdg.error_text();
+}
+
+TEST_P(SchemaOnEngine, ASecondHandleReadsTheStoredRowsIntoABufferOfItsOwn) {
+  File& art = file("ART");
+  art.open();
+  for (const char* code : {"RON-01", "RON-02"}) {
+    art.clear();
+    art.record().set("COMPANIA", "01");
+    art.record().set("BODEGA", "05");
+    art.record().set("ARTICULO", code);
+    art.record().set("DESCRIPCION", std::string("Ron ") + code);
+    ASSERT_EQ(art.add(), level::Benign) << art.error_text();
+  }
+  File& second = file("A_ART");
+  second.open();
+  second.clear();
+  second.record().set("COMPANIA", "01");
+  second.record().set("BODEGA", "05");
+  second.record().set("ARTICULO", "ron-02");
+  ASSERT_EQ(second.fetch("A_ART:ARTLLAVE"), level::Benign) << second.error_text();
+  EXPECT_EQ(second.record().text("DESCRIPCION"), "Ron RON-02");
+  EXPECT_EQ(art.record().text("ARTICULO"), "RON-02") << "the first handle keeps the row it last wrote";
+
+  // A view over the second handle, filtered and ordered by its own field names, joined to the first.
+  View view("A_ART");
+  view.join("ART", "ART:ARTLLAVE", {"A_ART:COMPANIA", "A_ART:BODEGA", "A_ART:ARTICULO"});
+  ASSERT_EQ(view.set_order("-A_ART:ARTICULO"), level::Benign) << view.error_text();
+  ASSERT_EQ(view.set_filter("A_ART:DESCRIPCION >= 'Ron'"), level::Benign) << view.error_text();
+  ASSERT_EQ(view.open(), level::Benign) << view.error_text();
+  std::vector<std::string> rows;
+  while (view.next() == level::Benign)
+    rows.push_back(buffer("A_ART").text("ARTICULO") + "=" + buffer("ART").text("ARTICULO"));
+  EXPECT_EQ(rows, (std::vector<std::string>{"RON-02=RON-02", "RON-01=RON-01"})) << view.statement();
+  EXPECT_FALSE(view.filters_in_process()) << view.statement();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SchemaOnEngine, testing::engines(), testing::engine_name);

@@ -77,6 +77,93 @@ std::vector<Table> suite_tables() {
                   .key("UEPLLAVE", {"COMPANIA", "BODEGA", "UND_EPQ"}, unique)
                   .build());
 
+  // Groupings: named lists of articles (TIPO "A") or of transaction types ("T") of a company's
+  // warehouse, with their lines in AAI.
+  t.push_back(TableBuilder("AAT")
+                  .cstring("COMPANIA", 21)
+                  .cstring("BODEGA", 3)
+                  .cstring("AGRUPACION", 21)
+                  .cstring("DESCRIPCION", 31)
+                  .cstring("TIPO", 2)
+                  .key("AATLLAVE", {"COMPANIA", "BODEGA", "AGRUPACION"}, unique)
+                  .relation("AAI", {{"COMPANIA", "COMPANIA"}, {"BODEGA", "BODEGA"}, {"AGRUPACION", "AGRUPACION"}})
+                  .build());
+
+  // Lines of a grouping: an article or transaction code and whether it adds or subtracts. The
+  // company and warehouse tie a line to its grouping, whose code repeats across warehouses.
+  t.push_back(TableBuilder("AAI")
+                  .cstring("COMPANIA", 21)
+                  .cstring("BODEGA", 3)
+                  .cstring("AGRUPACION", 21)
+                  .cstring("REFERENCIA", 17)
+                  .cstring("SIGNO", 2)
+                  .key("AAILLAVE", {"COMPANIA", "BODEGA", "AGRUPACION", "REFERENCIA"}, unique)
+                  .build());
+
+  // Transaction types of a company.
+  t.push_back(TableBuilder("TRA")
+                  .cstring("COMPANIA", 21)
+                  .cstring("TRANS", 3)
+                  .cstring("DESCRIPCION", 41)
+                  .cstring("TIPO", 3)
+                  .cstring("PRIORIDAD", 3)
+                  .cstring("AFEC_COSTO", 3)
+                  .cstring("DB_CR", 3)
+                  .cstring("IND_REF", 2)
+                  .cstring("IND_PRV", 2)
+                  .cstring("SOL_CANTIDAD", 2)
+                  .cstring("SOL_COSTO", 2)
+                  .cstring("IND_R_COSTO", 2)
+                  .cstring("TP_COSTO", 2)
+                  .cstring("IND_UNIDAD", 2)
+                  .cstring("CTL_EXIST", 2)
+                  .short_int("INDLOTE")
+                  .cstring("INDPAGO", 2)
+                  .cstring("PAGO", 17)
+                  .cstring("FMTOTRAN", 9)
+                  .cstring("INDCNS", 2)
+                  .cstring("POLCONTABLE", 17)
+                  .key("TRALLAVE", {"COMPANIA", "TRANS"}, unique)
+                  .build());
+
+  // Articles of a company's warehouse: the fields the reports read, in record order.
+  Table articles = TableBuilder("ART")
+                       .cstring("COMPANIA", 21)
+                       .cstring("BODEGA", 3)
+                       .cstring("ARTICULO", 17)
+                       .cstring("DESCRIPCION", 251)
+                       .cstring("PRESENTACION", 81)
+                       .real("PESO_BRUTO")
+                       .real("PESO_NETO")
+                       .real("VOLUMEN")
+                       .cstring("ARANCEL", 17)
+                       .cstring("GRUPO", 21)
+                       .cstring("SUBGRUPO", 21)
+                       .cstring("TIPO", 2)
+                       .cstring("ESTANTE", 3)
+                       .cstring("CAJON", 3)
+                       .cstring("MARCA", 16)
+                       .cstring("SINONIMO", 5)
+                       .cstring("UND", 5)
+                       .cstring("UND_EPQ", 5)
+                       .real("Q_MAXIMO")
+                       .real("Q_MINIMO")
+                       .real("Q_ROP")
+                       .cstring("TIPO_CTL", 2)
+                       .cstring("CLA_ABC", 2)
+                       .cstring("CLA_XYZ", 2)
+                       .cstring("COD_CONTABLE", 31)
+                       .date("F_ULTTRANS")
+                       .cstring("GRUPOART", 21)
+                       .cstring("SUBGRUPOART", 21)
+                       .cstring("IVA", 17)
+                       .key("ARTLLAVE", {"COMPANIA", "BODEGA", "ARTICULO"}, unique)
+                       .build();
+  // A second handle on the articles, so that a second article can be held while the first is in use.
+  Table second_articles = TableBuilder::second_handle(articles, "A_ART");
+  t.push_back(std::move(articles));
+  t.push_back(std::move(second_articles));
+
   // Stored system variables ("Rpt:Logo", "PAF:Ver_Exist", ...), their values as text.
   t.push_back(TableBuilder("VSV")
                   .cstring("IDVARIABLE", 41)

@@ -17,6 +17,9 @@ std::string_view trim(std::string_view s) {
   return s;
 }
 
+// A table in the FROM list: a second handle reads its stored table under its own label.
+std::string from_item(const Table& t) { return t.is_second_handle() ? t.sql_name() + " " + t.label : t.label; }
+
 bool same_field(const FieldRef& a, const FieldRef& b) { return &a.table() == &b.table() && a.index() == b.index(); }
 
 // Dates of 0 are NULL: they sort first, as the smallest day number would, on every engine.
@@ -150,10 +153,10 @@ int View::open() {
   }
 
   std::string select = "SELECT " + column_list(*primary_, primary_->label);
-  std::string from = " FROM " + primary_->label;
+  std::string from = " FROM " + from_item(*primary_);
   for (const Join& j : joins_) {
     select += ", " + column_list(*j.table, j.table->label);
-    from += (j.kind == JoinKind::Inner ? " INNER JOIN " : " LEFT JOIN ") + j.table->label + " ON ";
+    from += (j.kind == JoinKind::Inner ? " INNER JOIN " : " LEFT JOIN ") + from_item(*j.table) + " ON ";
     for (size_t i = 0; i < j.links.size(); ++i) {
       if (i) from += " AND ";
       from += j.table->label + "." + j.table->fields[j.key->components[i]].column + " = " + j.links[i].sql_name();
@@ -185,21 +188,28 @@ int View::open() {
   std::string where;
   for (const std::string& c : conditions) where += (where.empty() ? " WHERE " : " AND ") + c;
 
-  // The order asked for, then the primary's first unique key, so that ties come out alike on
-  // every engine.
+  // The order asked for, then the primary's first unique key, then each joined table's key, so
+  // that ties come out alike on every engine and the rows joined to one primary row come in the
+  // order of the key they are joined on.
   std::vector<OrderItem> order = order_;
-  const Key* unique = primary_->first_unique_key();
-  std::vector<int> tie_breaker;
-  if (unique) {
-    tie_breaker = unique->components;
+  auto break_ties = [&](const Table& t, std::vector<int> components) {
+    for (int c : components) {
+      FieldRef f(t, c);
+      if (std::none_of(order.begin(), order.end(), [&](const OrderItem& o) { return same_field(o.field, f); }))
+        order.push_back({f, false});
+    }
+  };
+  if (const Key* unique = primary_->first_unique_key()) {
+    break_ties(*primary_, unique->components);
   } else {
-    for (int i = 0; i < static_cast<int>(primary_->fields.size()); ++i) tie_breaker.push_back(i);
+    std::vector<int> every_field;
+    for (int i = 0; i < static_cast<int>(primary_->fields.size()); ++i) every_field.push_back(i);
+    break_ties(*primary_, every_field);
   }
-  for (int c : tie_breaker) {
-    FieldRef f(*primary_, c);
-    if (std::none_of(order.begin(), order.end(), [&](const OrderItem& o) { return same_field(o.field, f); }))
-      order.push_back({f, false});
-  }
+  // A joined key's linked components equal fields already fixed by the rows before it.
+  for (const Join& j : joins_)
+    break_ties(*j.table, std::vector<int>(j.key->components.begin() + static_cast<std::ptrdiff_t>(j.links.size()),
+                                          j.key->components.end()));
   std::string order_by;
   for (const OrderItem& o : order) order_by += (order_by.empty() ? " ORDER BY " : ", ") + order_term(o.field, o.descending);
 

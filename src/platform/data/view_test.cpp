@@ -192,6 +192,18 @@ TEST_P(ViewTest, JoinedTablesFillTheirBuffersAndOuterJoinsClearThem) {
   EXPECT_THROW(outer.join("UNI", "UNI:UNILLAVE", {"BDG:BODEGA"}), std::invalid_argument);
 }
 
+TEST_P(ViewTest, RowsJoinedToOnePrimaryRowComeInTheOrderOfTheirKey) {
+  add_rows("UNC", {"COMPANIA", "BODEGA", "UND", "UNDCIAL", "DESCRIPCION", "FACTOR"},
+           {{"01", "B1", "CJ", "CJ24", "Caja x24", 24.0}, {"01", "B1", "CJ", "CJ06", "Caja x6", 6.0}});
+  View units("UNI");
+  units.join("UNC", "UNC:UNCLLAVE", {"UNI:COMPANIA", "UNI:BODEGA", "UNI:UND"});
+  units.set_order("UNI:DESCRIPCION");
+  EXPECT_EQ(read(units, {"UNI:UND", "UNC:UNDCIAL"}), (std::vector<std::string>{"CJ/CJ06", "CJ/CJ12", "CJ/CJ24", "KG/BOL"}));
+  EXPECT_NE(units.statement().find("ORDER BY UNI.DESCRIPCION, UNI.COMPANIA, UNI.BODEGA, UNI.UND, UNC.UNDCIAL"),
+            std::string::npos)
+      << units.statement();
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, ViewTest, testing::engines(), testing::engine_name);
 
 }  // namespace

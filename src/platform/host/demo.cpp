@@ -116,47 +116,220 @@ void load_warehouses(Loader& l, int scale) {
 const char* const kMonths[] = {"Enero", "Febrero", "Marzo", "Abril", "Mayo", "Junio",
                                "Julio", "Agosto", "Septiembre", "Octubre", "Noviembre", "Diciembre"};
 
+// The stores whose master data the demo fills: the plant's three busiest and two of the depots.
+struct Store {
+  const char* company;
+  const char* warehouse;
+};
+constexpr Store kPlant{"01", "01"}, kRawMaterials{"01", "02"}, kFinishedGoods{"01", "05"};
+constexpr Store kNorth{"02", "01"}, kCoast{"02", "03"};
+constexpr std::array kStores{kPlant, kRawMaterials, kFinishedGoods, kNorth, kCoast};
+
+// Three years of monthly periods for the plant and the finished goods (more than a page each), one
+// for a depot.
 void load_calendar(Loader& l) {
   std::vector<std::vector<sql::Param>> rows;
-  for (const char* bodega : {"01", "05"})
-    for (int year : {2025, 2026})
-      for (int m = 1; m <= 12; ++m) {
-        int last = rt::ymd(rt::day_number(m == 12 ? year + 1 : year, m == 12 ? 1 : m + 1, 1) - 1).day;
-        rows.push_back({t("01"), t(bodega), t(std::to_string(year)), t(fmt::format("{:02}", m)),
-                        t(fmt::format("{} {}", kMonths[m - 1], year)), d(year, m, 1), d(year, m, last)});
-      }
+  auto add_year = [&](const Store& s, int year) {
+    for (int m = 1; m <= 12; ++m) {
+      int last = rt::ymd(rt::day_number(m == 12 ? year + 1 : year, m == 12 ? 1 : m + 1, 1) - 1).day;
+      rows.push_back({t(s.company), t(s.warehouse), t(std::to_string(year)), t(fmt::format("{:02}", m)),
+                      t(fmt::format("{} {}", kMonths[m - 1], year)), d(year, m, 1), d(year, m, last)});
+    }
+  };
+  for (const Store& s : {kPlant, kFinishedGoods})
+    for (int year : {2024, 2025, 2026}) add_year(s, year);
+  add_year(kNorth, 2025);
   l.rows("CAI", {"COMPANIA", "BODEGA", "ANO", "MES", "DESCRIPCION", "F_INI", "F_FIN"}, rows);
 }
 
-void load_shelves_and_units(Loader& l) {
-  std::vector<std::vector<sql::Param>> shelves;
-  const char* shelf_names[] = {"Estantería A - Rones", "Estantería B - Aguardientes", "Estantería C - Vinos",
-                               "Estiba Piso 1", "Estiba Piso 2", "Mezzanine Etiquetas", "Cuarto Frío"};
-  for (const char* bodega : {"01", "05"})
-    for (int i = 0; i < 7; ++i)
-      shelves.push_back({t("01"), t(bodega), t(fmt::format("{:02}", i + 1)), t(shelf_names[i])});
-  l.rows("ETN", {"COMPANIA", "BODEGA", "ESTANTE", "DESCRIPCION"}, shelves);
+// Load-test companies (`scale` above 1) get a hundred warehouses each, as load_warehouses gives
+// them, with the master data of the plant in every one.
+template <typename AddRows>
+void for_load_test_stores(int scale, AddRows add_rows) {
+  for (int c = 1; c < scale; ++c)
+    for (int w = 0; w < 100; ++w) add_rows(fmt::format("X{:04}", c), fmt::format("{:02}", w));
+}
 
+void load_shelves(Loader& l, int scale) {
+  struct Shelf {
+    const char* code;
+    const char* name;
+  };
+  const Shelf plant[] = {{"01", "Estantería A - Rones"}, {"02", "Estantería B - Aguardientes"},
+                         {"03", "Estantería C - Vinos"}, {"04", "Estiba Piso 1"},
+                         {"05", "Estiba Piso 2"},        {"06", "Mezzanine Etiquetas"},
+                         {"07", "Cuarto Frío"},          {"A1", "Pasillo A Nivel 1"},
+                         {"B9", "Pasillo B Nivel 9"}};
+  const Shelf depot[] = {{"01", "Rack Recepción"}, {"02", "Rack Despacho"}, {"03", "Jaula de Licores Finos"},
+                         {"04", "Zona de Averías"}, {"05", "Piso Granel"},  {"06", "Estantería Promocional"},
+                         {"07", "Bodega Fría"}};
+  std::vector<std::vector<sql::Param>> rows;
+  auto add = [&](const std::string& company, const std::string& warehouse, std::span<const Shelf> shelves) {
+    for (const Shelf& s : shelves) rows.push_back({t(company), t(warehouse), t(s.code), t(s.name)});
+  };
+  for (const Store& s : kStores)
+    add(s.company, s.warehouse, std::string(s.company) == "01" ? std::span<const Shelf>(plant) : std::span<const Shelf>(depot));
+  // A shelf of a warehouse that is not in BDG: its heading names no warehouse.
+  rows.push_back({t("01"), t("99"), t("08"), t("Estantería sin Bodega")});
+  for_load_test_stores(scale, [&](const std::string& c, const std::string& w) { add(c, w, plant); });
+  l.rows("ETN", {"COMPANIA", "BODEGA", "ESTANTE", "DESCRIPCION"}, rows);
+}
+
+void load_units(Loader& l, int scale) {
   struct Unit {
     const char* code;
     const char* name;
   };
-  const Unit units[] = {{"BOT", "Botella"}, {"LT", "Litro"}, {"KG", "Kilogramo"}, {"UND", "Unidad"}, {"GAL", "Galón"}};
+  const Unit units[] = {{"BOT", "Botella"},   {"LT", "Litro"},       {"KG", "Kilogramo"}, {"UND", "Unidad"},
+                        {"GAL", "Galón"},     {"CAJA", "Caja"},      {"ML", "Mililitro"}, {"GR", "Gramo"},
+                        {"BARR", "Barril"},   {"TON", "Tonelada"},   {"MT", "Metro"},     {"ROLL", "Rollo"}};
+  struct Commercial {
+    const char* unit;
+    const char* code;
+    const char* name;
+    double factor;
+  };
+  const Commercial commercial[] = {
+      {"BOT", "CJ12", "Caja x 12", 12},     {"BOT", "CJ24", "Caja x 24", 24},   {"BOT", "SIX", "Six pack", 6},
+      {"BOT", "MEDI", "Media caja x 6", 6}, {"LT", "GARR", "Garrafa 5 lt", 5},  {"LT", "TQ1K", "Tanque 1000 lt", 1000},
+      {"KG", "BULT", "Bulto 50 kg", 50},    {"KG", "ARRO", "Arroba 12.5 kg", 12.5},
+      {"GAL", "CANE", "Caneca 55 gal", 55}, {"ROLL", "RL1K", "Rollo x 1000", 1000}};
+  struct Packing {
+    const char* code;
+    const char* name;
+  };
+  const Packing packing[] = {{"CAJA", "Caja de cartón"},  {"ESTB", "Estiba de madera"},
+                             {"TAMB", "Tambor 200 litros"}, {"BOLS", "Bolsa plástica"},
+                             {"GARR", "Garrafa plástica"},  {"PACA", "Paca termoencogida"},
+                             {"CANE", "Caneca 55 galones"}, {"BIDO", "Bidón 20 litros"},
+                             {"GUAC", "Guacal de madera"},  {"IBC", "Contenedor IBC 1000L"}};
   std::vector<std::vector<sql::Param>> uni, unc, uep;
-  for (const char* bodega : {"01", "05"}) {
-    for (const auto& u : units) uni.push_back({t("01"), t(bodega), t(u.code), t(u.name)});
-    unc.push_back({t("01"), t(bodega), t("BOT"), t("CJ12"), t("Caja x 12"), r(12)});
-    unc.push_back({t("01"), t(bodega), t("BOT"), t("CJ24"), t("Caja x 24"), r(24)});
-    unc.push_back({t("01"), t(bodega), t("BOT"), t("SIX"), t("Six pack"), r(6)});
-    unc.push_back({t("01"), t(bodega), t("LT"), t("GARR"), t("Garrafa 5 lt"), r(5)});
-    unc.push_back({t("01"), t(bodega), t("KG"), t("BULT"), t("Bulto 50 kg"), r(50)});
-    uep.push_back({t("01"), t(bodega), t("CAJA"), t("Caja de cartón")});
-    uep.push_back({t("01"), t(bodega), t("ESTB"), t("Estiba de madera")});
-    uep.push_back({t("01"), t(bodega), t("TAMB"), t("Tambor 200 litros")});
-  }
+  auto add = [&](const std::string& company, const std::string& warehouse, size_t unit_count) {
+    for (size_t i = 0; i < unit_count; ++i) uni.push_back({t(company), t(warehouse), t(units[i].code), t(units[i].name)});
+    for (const auto& c : commercial)
+      unc.push_back({t(company), t(warehouse), t(c.unit), t(c.code), t(c.name), r(c.factor)});
+    for (const auto& p : packing) uep.push_back({t(company), t(warehouse), t(p.code), t(p.name)});
+  };
+  // The stores count in different numbers of units.
+  const size_t unit_counts[] = {12, 8, 12, 10, 6};
+  for (size_t i = 0; i < kStores.size(); ++i) add(kStores[i].company, kStores[i].warehouse, unit_counts[i]);
+  // A commercial unit whose warehouse unit is not in UNI: listed with a blank unit name.
+  unc.push_back({t("01"), t("05"), t("LB"), t("LIBR"), t("Libra"), r(0.5)});
+  for_load_test_stores(scale, [&](const std::string& c, const std::string& w) { add(c, w, 5); });
   l.rows("UNI", {"COMPANIA", "BODEGA", "UND", "DESCRIPCION"}, uni);
   l.rows("UNC", {"COMPANIA", "BODEGA", "UND", "UNDCIAL", "DESCRIPCION", "FACTOR"}, unc);
   l.rows("UEP", {"COMPANIA", "BODEGA", "UND_EPQ", "DESCRIPCION"}, uep);
+}
+
+// The articles of the plant and of the finished goods warehouse: rums, aguardientes and the
+// materials they are made of.
+void load_articles(Loader& l) {
+  struct Article {
+    const char* code;
+    const char* description;
+    const char* unit;
+    const char* packing;
+  };
+  const Article articles[] = {
+      {"RON-001", "Ron Añejo Norvadex 3 Años Botella 750 ml", "BOT", "CAJA"},
+      {"RON-002", "Ron Añejo Norvadex 5 Años Botella 750 ml", "BOT", "CAJA"},
+      {"RON-003", "Ron Añejo Norvadex 8 Años Botella 750 ml", "BOT", "CAJA"},
+      {"RON-004", "Ron Añejo Norvadex 12 Años Reserva Especial Botella 700 ml", "BOT", "CAJA"},
+      {"RON-005", "Ron Blanco Norvadex Botella 750 ml", "BOT", "CAJA"},
+      {"RON-006", "Ron Blanco Norvadex Media 375 ml", "BOT", "CAJA"},
+      {"RON-007", "Ron Blanco Norvadex Garrafa 1750 ml", "BOT", "CAJA"},
+      {"RON-008", "Ron Dorado Norvadex Botella 750 ml", "BOT", "CAJA"},
+      {"RON-009", "Ron Especiado Norvadex Botella 750 ml", "BOT", "CAJA"},
+      {"RON-010", "Ron Añejo Norvadex 3 Años Tetra 1000 ml", "BOT", "CAJA"},
+      {"RON-011", "Ron Añejo Norvadex 5 Años Estuche Regalo", "BOT", "CAJA"},
+      {"RON-012", "Ron Añejo Norvadex 8 Años Lata 355 ml", "BOT", "PACA"},
+      {"AGU-001", "Aguardiente Norvadex Tradicional Botella 750 ml", "BOT", "CAJA"},
+      {"AGU-002", "Aguardiente Norvadex Sin Azúcar Botella 750 ml", "BOT", "CAJA"},
+      {"AGU-003", "Aguardiente Norvadex Tradicional Media 375 ml", "BOT", "CAJA"},
+      {"AGU-004", "Aguardiente Norvadex Tradicional Garrafa 2000 ml", "BOT", "CAJA"},
+      {"AGU-005", "Aguardiente Norvadex Sin Azúcar Tetra 1000 ml", "BOT", "CAJA"},
+      {"AGU-006", "Aguardiente Norvadex Tradicional Caneca 250 ml", "BOT", "CAJA"},
+      {"AGU-007", "Aguardiente Norvadex Sin Azúcar Caneca 250 ml", "BOT", "CAJA"},
+      {"AGU-008", "Aguardiente Norvadex Tradicional Lata 355 ml", "BOT", "PACA"},
+      {"MP-ALC96", "Alcohol Extraneutro 96 Grados", "LT", "TAMB"},
+      {"MP-MIEL", "Miel de Caña Clarificada", "KG", "TAMB"},
+      {"MP-ANIS", "Extracto de Anís Estrellado", "LT", "BIDO"},
+      {"MP-AZUC", "Azúcar Refinada", "KG", "BOLS"},
+      {"EM-BOT75", "Botella de Vidrio 750 ml", "UND", "ESTB"},
+      {"EM-TAPA", "Tapa Rosca Dorada 28 mm", "UND", "CAJA"},
+      {"EM-ETIQ", "Etiqueta Frontal Ron Añejo", "UND", "CAJA"},
+  };
+  std::vector<std::vector<sql::Param>> rows;
+  for (const Store& s : {kPlant, kFinishedGoods})
+    for (const Article& a : articles) {
+      // The finished goods warehouse keeps the same codes under names of its own.
+      std::string description = std::string(s.warehouse) == "05" ? std::string(a.description) + " (Despacho)" : a.description;
+      rows.push_back({t(s.company), t(s.warehouse), t(a.code), t(description), t(a.unit), t(a.packing)});
+    }
+  l.rows("ART", {"COMPANIA", "BODEGA", "ARTICULO", "DESCRIPCION", "UND", "UND_EPQ"}, rows);
+}
+
+void load_transaction_types(Loader& l) {
+  struct Transaction {
+    const char* code;
+    const char* name;
+    const char* kind;  // "01" entry, "02" exit
+  };
+  const Transaction transactions[] = {
+      {"01", "Entrada por Compra", "01"},
+      {"02", "Salida por Venta", "02"},
+      {"03", "Traslado entre Bodegas", "02"},
+      {"04", "Entrada por producción de planta propia", "01"},
+      {"05", "Devolución de Cliente", "01"},
+      {"06", "Consumo de Materia Prima en Producción", "02"},
+      {"07", "Ajuste de Inventario por Faltante", "02"},
+      {"08", "Ajuste de Inventario por Sobrante", "01"},
+      {"09", "Salida por Muestras y Degustaciones", "02"},
+  };
+  std::vector<std::vector<sql::Param>> rows;
+  for (const char* company : {"01", "02"})
+    for (const Transaction& x : transactions)
+      rows.push_back({t(company), t(x.code), t(x.name), t(x.kind), t(std::string(x.kind) == "01" ? "DB" : "CR")});
+  l.rows("TRA", {"COMPANIA", "TRANS", "DESCRIPCION", "TIPO", "DB_CR"}, rows);
+}
+
+// Groupings of articles and of transaction types, the consumption report's way of summing them.
+void load_groupings(Loader& l) {
+  struct Grouping {
+    Store store;
+    const char* code;
+    const char* name;
+    const char* kind;
+    std::vector<std::pair<const char*, const char*>> lines;  // reference, sign
+  };
+  const Grouping groupings[] = {
+      {kPlant, "RON", "Rones de la Casa", "A",
+       {{"RON-001", "+"}, {"RON-002", "+"}, {"RON-003", "+"}, {"RON-004", "+"}, {"RON-005", "+"}, {"RON-006", "+"},
+        {"RON-007", "+"}, {"RON-008", "+"}, {"RON-009", "+"}, {"RON-010", "+"}, {"RON-011", "+"}, {"RON-012", "+"},
+        {"RON-099", "+"}}},
+      {kPlant, "AGU", "Aguardientes", "A",
+       {{"AGU-001", "+"}, {"AGU-002", "+"}, {"AGU-003", "+"}, {"AGU-004", "+"}, {"AGU-005", "+"}, {"AGU-006", "+"},
+        {"AGU-007", "+"}, {"AGU-008", "+"}}},
+      {kPlant, "ENT", "Entradas al Inventario", "T",
+       {{"01", "+"}, {"04", "+"}, {"05", "+"}, {"08", "+"}, {"040", "+"}, {"99", "+"}}},
+      {kPlant, "SAL", "Salidas del Inventario", "T",
+       {{"02", "-"}, {"03", "-"}, {"06", "-"}, {"07", "-"}, {"09", "-"}}},
+      {kPlant, "MP", "Materias Primas e Insumos", "A",
+       {{"MP-ALC96", "+"}, {"MP-MIEL", "+"}, {"MP-ANIS", "+"}, {"MP-AZUC", "+"}, {"EM-BOT75", "+"}, {"EM-TAPA", "+"},
+        {"EM-ETIQ", "+"}}},
+      {kPlant, "VAR", "Agrupacion sin Tipo", "X", {{"RON-001", "+"}, {"01", "-"}}},
+      {kPlant, "VAC", "Agrupacion sin Lineas", "A", {}},
+      {kFinishedGoods, "DES", "Despachos", "A", {{"RON-001", "+"}, {"AGU-001", "+"}}},
+      {kNorth, "RON", "Rones Distribuidos", "A", {{"RON-001", "+"}}},
+  };
+  std::vector<std::vector<sql::Param>> heads, lines;
+  for (const Grouping& g : groupings) {
+    heads.push_back({t(g.store.company), t(g.store.warehouse), t(g.code), t(g.name), t(g.kind)});
+    for (const auto& [reference, sign] : g.lines)
+      lines.push_back({t(g.store.company), t(g.store.warehouse), t(g.code), t(reference), t(sign)});
+  }
+  l.rows("AAT", {"COMPANIA", "BODEGA", "AGRUPACION", "DESCRIPCION", "TIPO"}, heads);
+  l.rows("AAI", {"COMPANIA", "BODEGA", "AGRUPACION", "REFERENCIA", "SIGNO"}, lines);
 }
 
 void load_variables(Loader& l) {
@@ -192,7 +365,11 @@ void create_demo_database(const std::string& url, int scale) {
     load_companies(l);
     load_warehouses(l, scale);
     load_calendar(l);
-    load_shelves_and_units(l);
+    load_shelves(l, scale);
+    load_units(l, scale);
+    load_articles(l);
+    load_transaction_types(l);
+    load_groupings(l);
     load_variables(l);
     load_security(l);
     c.commit();

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "classes/ini_manager.h"
 #include "data/database.h"
 #include "host/demo.h"
 #include "runtime/text.h"
@@ -28,6 +29,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: dara4 run PROCEDURE [--db URL] [--script FILE|-] [--user U] [--group G] [--company C]\n"
     "                           [--warehouse W] [--set NAME=VALUE]... [--out DIR] [--trace FILE]\n"
+    "                           [--ini FILE]\n"
     "       dara4 demo [--db URL] [--scale N]\n"
     "       dara4 list\n";
 
@@ -102,6 +104,7 @@ RunOptions parse_run(const std::vector<std::string>& args) {
     else if (a == "--warehouse") o.warehouse = take_value(args, i);
     else if (a == "--out") o.out = take_value(args, i);
     else if (a == "--trace") o.trace = take_value(args, i);
+    else if (a == "--ini") o.ini = take_value(args, i);
     else if (a == "--set") {
       std::string kv = take_value(args, i);
       auto eq = kv.find('=');
@@ -236,11 +239,19 @@ int run(const RunOptions& o, std::ostream& err) {
     const Dara4Procedure* procedure = lib.find(o.procedure);
     if (!procedure) throw RunError("unknown procedure " + o.procedure + " (dara4 list shows them)");
     set_context(o);
+    // The host's own INI manager, handed to the library: it lives as long as the process, since
+    // the library keeps it for as long as it stays loaded.
+    classes::IniManager* ini = nullptr;
+    if (o.ini) {
+      static classes::IniManager host_ini;
+      host_ini.init(fs::absolute(*o.ini).string());
+      ini = &host_ini;
+    }
     WorkingDirectory cwd(o.out);
     auto init = lib.symbol<void (*)(void*, void*)>("DARA4_INIT");
     auto kill = lib.symbol<void (*)()>("DARA4_KILL");
     auto last_error = lib.symbol<const char* (*)()>("DARA4_LAST_ERROR");
-    init(nullptr, nullptr);
+    init(nullptr, ini);
     procedure->entry();
     std::string failure = last_error() ? last_error() : "";
     kill();

@@ -22,6 +22,7 @@ struct RunOptions {
   std::vector<std::pair<std::string, std::string>> sets;
   std::optional<std::string> out;
   std::optional<std::string> trace;
+  std::optional<std::string> ini;  // the host's own INI file of window positions (else the library's DARA4.INI)
 };
 
 // Runs the command line `args` (without the program name); messages go to `out` and `err`.

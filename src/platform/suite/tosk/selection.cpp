@@ -1,5 +1,14 @@
 #include "suite/tosk/selection.h"
 
+#include <algorithm>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+
+#include "classes/window_manager.h"
+#include "data/file.h"
+#include "data/record.h"
+#include "data/relation.h"
 #include "data/schema.h"
 #include "data/view.h"
 #include "runtime/text.h"
@@ -11,36 +20,213 @@
 
 namespace dara::tosk {
 
-void run_selection(const SelectionList& list) {
-  uint8_t request = window::global_request();
-  trace::emit("window.open", {{"procedure", list.procedure}, {"title", trace::text(list.title)}, {"request", request}});
-  auto& script = window::script();
-  std::optional<window::ScriptLine> answer = script.take(window::Verb::Pick);
-  if (!answer) answer = script.take(window::Verb::Cancel);
-  window::Response response = window::RespuestaCancelada;
-  if (answer && answer->verb == window::Verb::Pick) {
-    data::View view(list.table);
-    view.set_order(list.key);
-    const data::Table& table = data::table(list.table);
-    if (table.field_index("COMPANIA") >= 0)
-      view.add_range(list.table + ":COMPANIA", [] { return zb55::GLO_CIAUSR.get(); });
-    int row = 0;
-    bool found = false;
-    if (view.open() == 0) {
-      while (view.next() == 0)
-        if (++row == answer->count) {
-          found = true;
-          break;
-        }
-      view.close();
-    }
-    if (!found) throw window::ScriptError(*answer, "the list " + list.procedure + " has " + std::to_string(row) + " rows");
-    response = window::RespuestaCompletada;
+using namespace window;
+
+namespace {
+
+// The fields a row of the list shows: the key's components other than the company, then the
+// description where the table has one outside the key.
+std::vector<int> shown_fields(const data::Table& table, const data::Key& key) {
+  std::vector<int> fields;
+  for (int c : key.components)
+    if (table.fields[c].name != "COMPANIA") fields.push_back(c);
+  int description = table.field_index("DESCRIPCION");
+  if (description >= 0 && std::find(fields.begin(), fields.end(), description) == fields.end())
+    fields.push_back(description);
+  if (fields.empty())
+    for (int i = 0; i < static_cast<int>(table.fields.size()); ++i) fields.push_back(i);
+  return fields;
+}
+
+class SelectionWindow : public classes::WindowManager {
+ public:
+  explicit SelectionWindow(const SelectionList& list) : list_(list), table_(data::table(list.table)) {
+    key_ = table_.key(list.key);
+    if (!key_) throw std::invalid_argument(list.procedure + ": " + list.key + " is not a key of " + list.table);
   }
-  window::global_response() = response;
-  trace::emit("window.close", {{"procedure", list.procedure},
-                               {"response", response},
-                               {"picked", answer && answer->verb == window::Verb::Pick ? answer->count : 0}});
+
+  Level init() override {
+    if (Level level = WindowManager::init(); level != NivelBenigno) return level;
+    request_ = global_request();
+    global_request() = 0;
+    global_response() = 0;
+    data::relation(table_.label).open();
+    files_opened_ = true;
+    saved_.emplace(data::buffer(table_));
+
+    std::vector<std::string> rows;
+    bool more = false;
+    std::vector<int> fields = shown_fields(table_, *key_);
+    browse([&](int row) {
+      if (row > kRowsShown) {
+        more = true;
+        return false;
+      }
+      std::string text;
+      for (int f : fields) text += (text.empty() ? "" : " | ") + rt::clip(data::buffer(table_).get(f).to_text());
+      rows.push_back(std::move(text));
+      return true;
+    });
+    data::buffer(table_) = *saved_;  // showing the rows is no pick
+
+    Window& w = open_window({list_.title, list_.procedure, {list_box("?Browse"), button("?Select", "Seleccionar"),
+                                                             button("?Cancel", "Cancelar")}},
+                            list_.procedure);
+    set_cancel_control(w.number("?Cancel"));
+    w.claim(Verb::Pick);
+    w.claim(Verb::Cancel);
+    w.set_items(kList, rows);
+    if (!rows.empty()) w.set_selected_item(kList, 1);
+    // A list the script does not answer is cancelled, as a message box takes its default button.
+    if (!answered(w)) {
+      set_response(RespuestaCancelada);
+      w.post(Event::CloseWindow);
+    }
+    trace::Event shown = trace::Event::array();
+    for (const auto& r : rows) shown.push_back(trace::text(r));
+    trace::emit("selection",
+                {{"procedure", list_.procedure}, {"request", request_}, {"rows", shown}, {"more", more}});
+    return NivelBenigno;
+  }
+
+  Level kill() override {
+    if (Level level = WindowManager::kill(); level != NivelBenigno) return level;
+    if (files_opened_) {
+      data::relation(table_.label).close();
+      files_opened_ = false;
+    }
+    if (saved_ && response() != RespuestaCompletada) data::buffer(table_) = *saved_;
+    trace::emit("selection.close", {{"procedure", list_.procedure},
+                                    {"response", response() == 0 ? RespuestaCancelada : response()},
+                                    {"picked", response() == RespuestaCompletada ? picked_ : 0}});
+    return NivelBenigno;
+  }
+
+  Level take_accepted() override {
+    if (Level level = WindowManager::take_accepted(); level != NivelBenigno) return level;
+    if (window().accepted() == kSelect && window().selected_item(kList) > 0)
+      return pick(window().selected_item(kList), nullptr);
+    return NivelBenigno;
+  }
+
+  Level take_command(const ScriptLine& line) override {
+    if (line.verb == Verb::Pick) return pick(line.count, &line);
+    set_response(RespuestaCancelada);
+    window().post(Event::CloseWindow);
+    return NivelBenigno;
+  }
+
+ private:
+  static constexpr int kList = 1, kSelect = 2;
+
+  // Whether the script's next line is for this list: a pick, a cancel or one of its controls.
+  static bool answered(const Window& w) {
+    std::optional<ScriptLine> line = script().peek();
+    if (!line) return false;
+    if (line->verb == Verb::Pick || line->verb == Verb::Cancel) return true;
+    bool names_control = line->verb == Verb::Set || line->verb == Verb::Accept || line->verb == Verb::Choose;
+    return names_control && w.find(line->control) != 0;
+  }
+
+  // Reads the browse from its first row; `visit` sees each row (numbered from 1) in the buffer
+  // and returns false to stop.
+  void browse(const std::function<bool(int)>& visit) {
+    data::View view(table_.label);
+    view.set_order(list_.key);
+    if (table_.field_index("COMPANIA") >= 0)
+      view.add_range(table_.label + ":COMPANIA", [] { return zb55::GLO_CIAUSR.get(); });
+    if (view.open() != data::level::Benign)
+      throw std::runtime_error(list_.procedure + ": " + view.error_text());
+    int row = 0;
+    while (true) {
+      int level = view.next();
+      if (level == data::level::Fatal) throw std::runtime_error(list_.procedure + ": " + view.error_text());
+      if (level != data::level::Benign || !visit(++row)) break;
+    }
+  }
+
+  // Leaves row `n` in the buffer and completes; a row the list does not have is a script error.
+  Level pick(int n, const ScriptLine* line) {
+    int rows = 0;
+    bool found = false;
+    browse([&](int row) {
+      rows = row;
+      found = row == n;
+      return !found;
+    });
+    if (!found) {
+      data::buffer(table_) = *saved_;
+      if (line)
+        throw ScriptError(*line, "the list " + list_.procedure + " has " + std::to_string(rows) + " rows");
+      return NivelBenigno;
+    }
+    picked_ = n;
+    set_response(RespuestaCompletada);
+    window().post(Event::CloseWindow);
+    return NivelBenigno;
+  }
+
+  SelectionList list_;
+  const data::Table& table_;
+  const data::Key* key_ = nullptr;
+  Request request_ = 0;
+  bool files_opened_ = false;
+  std::optional<data::Record> saved_;
+  int picked_ = 0;
+};
+
+struct Registered {
+  std::string name;
+  std::function<void()> procedure;
+};
+
+std::mutex g_registry_mutex;
+
+std::vector<Registered>& registry() {
+  static std::vector<Registered> r;
+  return r;
+}
+
+}  // namespace
+
+void run_selection(const SelectionList& list) {
+  SelectionWindow selection(list);
+  global_response() = selection.run();
+}
+
+void register_selection(const SelectionList& list) {
+  register_selection(list.procedure, [list] { run_selection(list); });
+}
+
+void register_selection(std::string_view name, std::function<void()> procedure) {
+  std::lock_guard lock(g_registry_mutex);
+  for (auto& r : registry())
+    if (rt::equal_nocase(r.name, name)) {
+      r.procedure = std::move(procedure);
+      return;
+    }
+  registry().push_back({std::string(name), std::move(procedure)});
+}
+
+std::function<void()> find_selection(std::string_view name) {
+  std::lock_guard lock(g_registry_mutex);
+  for (const auto& r : registry())
+    if (rt::equal_nocase(r.name, name)) return r.procedure;
+  return {};
+}
+
+bool call_selection(std::string_view name) {
+  std::function<void()> procedure = find_selection(name);
+  if (!procedure) return false;
+  procedure();
+  return true;
+}
+
+std::vector<std::string> selection_names() {
+  std::lock_guard lock(g_registry_mutex);
+  std::vector<std::string> names;
+  for (const auto& r : registry()) names.push_back(r.name);
+  return names;
 }
 
 }  // namespace dara::tosk

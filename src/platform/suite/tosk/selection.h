@@ -1,10 +1,18 @@
 #pragma once
 // The selection window of the lookup libraries: a browse over one table in key order, limited to
-// the user's company where the table has one. The user picks a row (`pick N`, from 1) or cancels
-// (`cancel`, or no answer in the script); the picked row is left in the table's record buffer.
+// the user's company where the table has one. The user picks a row (`pick N`, from 1; or chooses
+// a row of the list and presses "Seleccionar") or cancels (`cancel`, "Cancelar", or the script
+// running out); the picked row is left in the table's record buffer, and a cancelled list leaves
+// the buffer as it found it. A list whose answer the script does not give (its next line is for
+// someone else) is cancelled, as a message box takes its default button.
 // Protocol: called with PeticionSeleccion (or PeticionSinDerechos) in GLOBALREQUEST; returns with
 // RespuestaCompletada and the row in the buffer, or RespuestaCancelada.
+// Trace: "selection" when it opens (procedure, request, the first rows shown, whether more
+// follow) and "selection.close" (procedure, response, the row picked or 0).
+#include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace dara::tosk {
 
@@ -15,6 +23,20 @@ struct SelectionList {
   std::string key;        // the browse's order, "BDG:BDGLLAVE"
 };
 
+// The rows the list shows at once (and the trace records).
+inline constexpr int kRowsShown = 10;
+
 void run_selection(const SelectionList& list);
+
+// Selection procedures by name ("TOSK1:BRWUNI"), so windows and tests can call them by name.
+// Registering a name again replaces its procedure.
+void register_selection(const SelectionList& list);
+void register_selection(std::string_view name, std::function<void()> procedure);
+// The procedure registered under `name` (any letter case); an empty function when none is.
+std::function<void()> find_selection(std::string_view name);
+// Runs it; false (and nothing run) when no procedure has that name.
+bool call_selection(std::string_view name);
+// Every registered name, in registration order.
+std::vector<std::string> selection_names();
 
 }  // namespace dara::tosk

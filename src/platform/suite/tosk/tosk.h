@@ -2,6 +2,8 @@
 // The suite's lookup libraries: selection lists over master tables. Each selection procedure is
 // called with PeticionSeleccion (or PeticionSinDerechos) in GLOBALREQUEST and returns with
 // RespuestaCompletada and the picked row in its table's record buffer, or another response.
+// Every list is also registered by its full name ("TOSK1:BRWUNI", tosk/selection.h), so windows
+// and tests can call it by name; lists come as their tables join the schema.
 #include <string>
 #include <string_view>
 
@@ -17,7 +19,12 @@ namespace dara::tosk1 {
 void INIT(classes::ErrorManager* errors, classes::IniManager* ini);
 void KILL();
 const suite::SiblingState& state();
-void SLCBDG();  // warehouses
+void SLCBDG();   // warehouses (BDG)
+void SLCCAIG();  // inventory calendar periods (CAI)
+void BRWETN();   // shelves (ETN)
+void BRWUNI();   // warehouse units (UNI)
+void BRWUNC();   // commercial units (UNC)
+void BRWUEP();   // packing units (UEP)
 }  // namespace dara::tosk1
 
 namespace dara::toskc {

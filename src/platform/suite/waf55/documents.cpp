@@ -1,7 +1,12 @@
-// Reference documents, opened with the desktop's opener as an argument list, never a shell.
+// Documents opened with the program the desktop associates with them: the opener is started with
+// the file as its one argument, never through a shell, so no file name can change what runs.
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <vector>
 
@@ -9,6 +14,7 @@
 #include "runtime/trace.h"
 #include "suite/settings.h"
 #include "suite/waf55/waf55.h"
+#include "window/message.h"
 
 extern char** environ;
 
@@ -16,14 +22,56 @@ namespace dara::waf55 {
 
 namespace fs = std::filesystem;
 
-int open_with_desktop(const std::string& path) {
+namespace {
+
+// The opener's exit status, or the errno of a start that failed (started false).
+struct OpenerRun {
+  bool started = false;
+  int error = 0;
+  bool exited = false;
+  int status = 0;
+};
+
+OpenerRun run_opener(const std::string& path) {
   std::string opener = suite::setting_or("opener", "xdg-open");
   std::vector<char*> argv{opener.data(), const_cast<char*>(path.c_str()), nullptr};
+  // The opener reads nothing of ours: a script on standard input stays the host's.
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   pid_t pid = 0;
-  if (posix_spawnp(&pid, opener.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  OpenerRun run;
+  run.error = posix_spawnp(&pid, opener.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (run.error != 0) return run;
+  run.started = true;
   int status = 0;
-  if (waitpid(pid, &status, 0) < 0) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  while (waitpid(pid, &status, 0) < 0)
+    if (errno != EINTR) return run;
+  run.exited = WIFEXITED(status);
+  run.status = run.exited ? WEXITSTATUS(status) : 0;
+  return run;
+}
+
+}  // namespace
+
+int open_document(const std::string& path) {
+  std::error_code ec;
+  fs::path file(path);
+  if (path.empty()) return kDocumentFileNotFound;
+  if (file.has_parent_path() && !fs::is_directory(file.parent_path(), ec)) return kDocumentPathNotFound;
+  if (!fs::exists(file, ec)) return kDocumentFileNotFound;
+  if (access(path.c_str(), R_OK) != 0) return kDocumentAccessDenied;
+  OpenerRun run = run_opener(path);
+  if (!run.started)
+    return run.error == ENOENT || run.error == EACCES || run.error == ENOEXEC ? kDocumentNoProgram : kDocumentNoMemory;
+  if (!run.exited) return kDocumentFailed;
+  switch (run.status) {
+    case 0: return kDocumentOpened;
+    case 2: return kDocumentFileNotFound;  // the opener found no such file
+    case 3: return kDocumentNoProgram;     // no program for the file's type
+    default: return kDocumentFailed;       // 1 a bad call, 4 the program failed, any other
+  }
 }
 
 void O_TRAERTF(std::string_view document, std::string_view application, std::string_view library,
@@ -31,17 +79,33 @@ void O_TRAERTF(std::string_view document, std::string_view application, std::str
   trace::emit("call", {{"name", "O_TRAERTF"},
                        {"args", {trace::text(document), trace::text(rt::clip(application)), trace::text(library),
                                  trace::text(procedure)}}});
-  auto folder = suite::setting("docs");
-  if (!folder) return;
-  std::error_code ec;
   std::string stem = rt::cp1252_to_utf8(rt::clip(document));
-  for (const auto& entry : fs::directory_iterator(*folder, ec)) {
-    if (!entry.is_regular_file(ec) || entry.path().stem().string() != stem) continue;
-    int status = open_with_desktop(entry.path().string());
-    trace::emit("document.open", {{"file", entry.path().string()}, {"status", status}});
+  auto folder = suite::setting("docs");
+  // The document is the folder's file of that name, whatever its extension: the exact name before
+  // one that differs in letter case, then by file name, so the same file opens every time.
+  std::vector<fs::path> exact, nocase;
+  std::error_code ec;
+  if (folder && !stem.empty())
+    for (const auto& entry : fs::directory_iterator(*folder, ec)) {
+      if (!entry.is_regular_file(ec)) continue;
+      std::string name = entry.path().stem().string();
+      if (name == stem) exact.push_back(entry.path());
+      else if (rt::equal_nocase(name, stem)) nocase.push_back(entry.path());
+    }
+  std::sort(exact.begin(), exact.end());
+  std::sort(nocase.begin(), nocase.end());
+  if (exact.empty()) exact = nocase;
+  std::string caption = rt::clip(library);
+  if (exact.empty()) {
+    trace::emit("document.missing", {{"name", stem}, {"folder", folder.value_or("")}});
+    window::message("No hay documento de referencia para|" + rt::clip(procedure), caption, window::Icon::Information);
     return;
   }
-  trace::emit("document.missing", {{"name", stem}, {"folder", *folder}});
+  int code = open_document(exact.front().string());
+  trace::emit("document.open", {{"file", exact.front().string()}, {"code", code}});
+  if (code <= 32)
+    window::message("No se pudo abrir el documento de referencia|" + rt::utf8_to_cp1252(exact.front().string()),
+                    caption, window::Icon::Exclamation);
 }
 
 }  // namespace dara::waf55

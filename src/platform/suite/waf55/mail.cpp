@@ -3,10 +3,16 @@
 #include <curl/curl.h>
 #include <fmt/format.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <cstring>
 #include <sstream>
 
 #include "runtime/text.h"
@@ -74,13 +80,51 @@ std::vector<fs::path> images_of(const fs::path& index, std::string& error) {
   return images;
 }
 
+// A header's text: as it is when plain ASCII, else as an encoded word in UTF-8.
+std::string header_text(const std::string& utf8) {
+  bool plain = std::all_of(utf8.begin(), utf8.end(), [](char c) { return c >= ' ' && c <= '~'; });
+  if (plain) return utf8;
+  std::string encoded = base64(utf8);
+  encoded.erase(std::remove_if(encoded.begin(), encoded.end(), [](char c) { return c == '\r' || c == '\n'; }),
+                encoded.end());
+  return "=?UTF-8?B?" + encoded + "?=";
+}
+
+// A header's value never runs onto a line of its own.
+std::string one_line(std::string text) {
+  std::replace_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+  return text;
+}
+
+// name="file" for a plain name, else the name percent-encoded in UTF-8 (name*=UTF-8''...).
+std::string name_parameter(const std::string& parameter, const std::string& utf8) {
+  bool plain = std::all_of(utf8.begin(), utf8.end(), [](char c) { return c >= ' ' && c <= '~' && c != '"' && c != '\\'; });
+  if (plain) return parameter + "=\"" + utf8 + "\"";
+  std::string encoded;
+  for (unsigned char c : utf8) {
+    if (std::isalnum(c) || c == '.' || c == '-' || c == '_') encoded += static_cast<char>(c);
+    else encoded += fmt::format("%{:02X}", c);
+  }
+  return parameter + "*=UTF-8''" + encoded;
+}
+
+std::string mail_date() {
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  gmtime_r(&now, &tm);
+  char text[64];
+  std::strftime(text, sizeof text, "%a, %d %b %Y %H:%M:%S +0000", &tm);
+  return text;
+}
+
 std::string message_text(const std::string& from, const std::string& to, const std::string& subject,
                          const std::string& body, const std::vector<fs::path>& images, std::string& error) {
   std::string boundary = "=_dara4_" + std::to_string(std::chrono::system_clock::now().time_since_epoch().count());
   std::string m;
-  m += "From: " + from + "\r\n";
-  m += "To: " + to + "\r\n";
-  m += "Subject: " + subject + "\r\n";
+  m += "Date: " + mail_date() + "\r\n";
+  m += "From: " + one_line(from) + "\r\n";
+  m += "To: " + one_line(to) + "\r\n";
+  m += "Subject: " + header_text(subject) + "\r\n";
   m += "MIME-Version: 1.0\r\n";
   m += "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n\r\n";
   m += "--" + boundary + "\r\nContent-Type: text/plain; charset=UTF-8\r\nContent-Transfer-Encoding: 8bit\r\n\r\n";
@@ -94,9 +138,9 @@ std::string message_text(const std::string& from, const std::string& to, const s
     }
     std::string name = image.filename().string();
     m += "--" + boundary + "\r\n";
-    m += "Content-Type: image/wmf; name=\"" + name + "\"\r\n";
+    m += "Content-Type: image/wmf; " + name_parameter("name", name) + "\r\n";
     m += "Content-Transfer-Encoding: base64\r\n";
-    m += "Content-Disposition: attachment; filename=\"" + name + "\"\r\n\r\n";
+    m += "Content-Disposition: attachment; " + name_parameter("filename", name) + "\r\n\r\n";
     m += base64(data);
   }
   m += "--" + boundary + "--\r\n";
@@ -116,8 +160,73 @@ size_t read_upload(char* buffer, size_t size, size_t count, void* user) {
   return n;
 }
 
+// The server's URL without a login written into it, for the trace and for messages.
+std::string without_login(const std::string& url) {
+  CURLU* u = curl_url();
+  std::string shown = "the mail server";
+  if (curl_url_set(u, CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK) {
+    curl_url_set(u, CURLUPART_USER, nullptr, 0);
+    curl_url_set(u, CURLUPART_PASSWORD, nullptr, 0);
+    curl_url_set(u, CURLUPART_OPTIONS, nullptr, 0);
+    char* text = nullptr;
+    if (curl_url_get(u, CURLUPART_URL, &text, 0) == CURLUE_OK && text) shown = text;
+    curl_free(text);
+  }
+  curl_url_cleanup(u);
+  return shown;
+}
+
+// Whether a login is written into the URL itself ("smtp://user:password@host").
+bool url_has_login(const std::string& url) {
+  CURLU* u = curl_url();
+  bool login = false;
+  if (curl_url_set(u, CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK) {
+    char* user = nullptr;
+    login = curl_url_get(u, CURLUPART_USER, &user, 0) == CURLUE_OK && user && *user;
+    curl_free(user);
+  }
+  curl_url_cleanup(u);
+  return login;
+}
+
+// The SMTP password: from the environment, or from a file only its owner may read. One written
+// into dara4.ini, which others may read, is refused rather than used.
+bool smtp_password(std::string& password, std::string& error) {
+  if (const char* env = std::getenv("DARA4_SMTP_PASSWORD")) {
+    password = env;
+    return true;
+  }
+  if (auto file = suite::setting("smtp_password_file"); file && !file->empty()) {
+    struct stat st {};
+    if (stat(file->c_str(), &st) != 0) {
+      error = "cannot read the SMTP password file " + *file;
+      return false;
+    }
+    if ((st.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+      error = "the SMTP password file " + *file + " may be read by others: make it readable by its owner only (chmod 600)";
+      return false;
+    }
+    std::ifstream in(*file, std::ios::binary);
+    if (!in || !std::getline(in, password)) {
+      error = "cannot read the SMTP password file " + *file;
+      return false;
+    }
+    if (!password.empty() && password.back() == '\r') password.pop_back();
+    return true;
+  }
+  if (suite::setting("smtp_password")) {
+    error = "the SMTP password must not be written in dara4.ini: set DARA4_SMTP_PASSWORD or name a file only you can read in smtp_password_file";
+    return false;
+  }
+  password.clear();
+  return true;
+}
+
 bool send_smtp(const std::string& url, const std::string& from, const std::string& to, const std::string& text,
                std::string& error) {
+  std::string user = suite::setting_or("smtp_user", "");
+  std::string password;
+  if (!user.empty() && !smtp_password(password, error)) return false;
   CURL* curl = curl_easy_init();
   if (!curl) {
     error = "cannot start the mail client";
@@ -125,8 +234,6 @@ bool send_smtp(const std::string& url, const std::string& from, const std::strin
   }
   Upload upload{&text};
   curl_slist* recipients = curl_slist_append(nullptr, ("<" + to + ">").c_str());
-  std::string user = suite::setting_or("smtp_user", "");
-  std::string password = suite::setting_or("smtp_password", "");
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
   curl_easy_setopt(curl, CURLOPT_MAIL_FROM, ("<" + from + ">").c_str());
   curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, recipients);
@@ -134,16 +241,19 @@ bool send_smtp(const std::string& url, const std::string& from, const std::strin
   curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
   curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
   curl_easy_setopt(curl, CURLOPT_TIMEOUT, 60L);
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   if (!user.empty()) {
     curl_easy_setopt(curl, CURLOPT_USERNAME, user.c_str());
     curl_easy_setopt(curl, CURLOPT_PASSWORD, password.c_str());
-    // A login goes over TLS only: STARTTLS on smtp://, TLS from the start on smtps://.
-    curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
   }
+  // A login goes over TLS only: STARTTLS on smtp://, TLS from the start on smtps://.
+  if (!user.empty() || url_has_login(url)) curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
   CURLcode rc = curl_easy_perform(curl);
-  if (rc != CURLE_OK) error = std::string("the mail server refused the message: ") + curl_easy_strerror(rc);
+  if (rc != CURLE_OK)
+    error = "the mail server " + without_login(url) + " did not take the message: " + curl_easy_strerror(rc);
   curl_slist_free_all(recipients);
   curl_easy_cleanup(curl);
+  std::fill(password.begin(), password.end(), '\0');
   return rc == CURLE_OK;
 }
 
@@ -172,7 +282,7 @@ bool O_ENVIARMAIL(uint8_t flag, std::string_view company, std::string_view to, s
         ok = false;
       } else {
         ok = send_smtp(*url, from, recipient, text, error);
-        where = *url;
+        where = without_login(*url);
       }
     } else {
       fs::path outbox = suite::setting_or("outbox", (suite::data_folder() / "outbox").string());

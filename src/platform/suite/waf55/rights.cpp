@@ -75,14 +75,3 @@ std::string LEERSCC(std::string_view application, std::string_view procedure, st
 }
 
 }  // namespace dara::waf55
-
-namespace dara::waf55 {
-
-void WAF045(const std::vector<std::string>& controls, const std::vector<std::pair<std::string, std::string>>& fields) {
-  nlohmann::json names = nlohmann::json::array();
-  for (const auto& c : controls) names.push_back(trace::text(c));
-  trace::emit("call", {{"name", "WAF045"}, {"controls", names}, {"fields", static_cast<int>(fields.size())},
-                       {"procedure", trace::text(rt::clip(WAF_PROCESO.text()))}});
-}
-
-}  // namespace dara::waf55

@@ -10,6 +10,7 @@
 
 #include "runtime/variable.h"
 #include "suite/sibling.h"
+#include "suite/waf55/export_data.h"
 
 namespace dara::waf55 {
 
@@ -48,27 +49,53 @@ void O_GETDEV();
 // Stamps page file `file` with its number and the total.
 void CONTEOPAGINAS(std::string_view file, int32_t total, int32_t number);
 
-// The security-definition screen over a procedure's securable controls (and fields).
+// The security-definition screen over the securable controls (and fields) of the procedure in
+// WAF:PROCESO: the user sets each control's rule for a group (hide, disable, disable on change, or
+// none); saving writes WAF_SPR (defined "1") and WAF_SCC, read by the window when it next opens.
 void WAF045(const std::vector<std::string>& controls,
             const std::vector<std::pair<std::string, std::string>>& fields);
 
-// The procedure's reference document: `document` (the procedure's name with ":" made "_") in the
-// documents folder of the settings (docs), opened with the system's document opener.
+// The procedure's reference document: the file named `document` (the procedure's name with ":"
+// made "_"), of any extension, in the documents folder of the settings (docs, DARA4_DOCS), opened
+// with open_document. A missing document or a refused opening is told in a message box.
 void O_TRAERTF(std::string_view document, std::string_view application, std::string_view library,
                std::string_view procedure);
 
-// Opens `path` with the program the desktop associates with it (xdg-open, or the opener the
-// setting "opener" names); the opener's exit status, or -1 when it could not be started. Tests
-// replace the opener through the setting.
-int open_with_desktop(const std::string& path);
+// Opens `path` (a file-system path) with the program the desktop associates with its type: the
+// opener the setting "opener" names (xdg-open by default; tests replace it) run with the path as
+// its one argument, never through a shell. The result follows the document-opening codes: above 32
+// opened; otherwise one of the failures below (the opener's exit status 2 is a missing file, 3 no
+// program for the type, any other failure kDocumentFailed).
+inline constexpr int kDocumentFailed = 0;        // the opener or the program failed
+inline constexpr int kDocumentFileNotFound = 2;
+inline constexpr int kDocumentPathNotFound = 3;  // the file's folder does not exist
+inline constexpr int kDocumentAccessDenied = 5;  // the file cannot be read
+inline constexpr int kDocumentNoMemory = 8;      // the opener could not be started for lack of resources
+inline constexpr int kDocumentNoProgram = 31;    // no opener, or no program for the file's type
+inline constexpr int kDocumentOpened = 33;
+int open_document(const std::string& path);
+
+// The calendar dialog: the date picked (the script's `calendar yyyy-mm-dd`), or `date` itself
+// when the user cancels (`cancel`).
+int32_t O_CALENDAR(int32_t date);
 
 // Sends the page images the index file lists (its lines after the first) as one MIME message:
-// to the SMTP server of the settings (smtp_url, smtp_user, smtp_password, mail_from, mail_to),
+// to the SMTP server of the settings (smtp_url, smtp_user, DARA4_SMTP_PASSWORD or the owner-only file smtp_password_file, mail_from, mail_to),
 // or, with no server set, as an .eml file in the outbox folder (outbox), so nothing is lost.
 // Returns false when the message could not be sent or stored (the reason in `error`).
 bool O_ENVIARMAIL(uint8_t flag, std::string_view company, std::string_view to, std::string_view cc,
                   std::string_view subject, std::string_view index_file, std::string_view procedure,
                   uint8_t attach, std::string_view body, std::string* error = nullptr);
+
+// The export dialog over a report's export data: the user picks one of the formats option row 8
+// offers and a file name (by default `target` and the format's extension), and every row is
+// written there (suite/waf55/export.h). `chosen` is a format the user picks and accepts at once
+// (the script's `preview export FORMAT`; window::InputError when the dialog does not offer it);
+// empty, the dialog takes the user's own actions. The report frame passes 0, 0 and 1 for the three
+// numbers, which are traced and otherwise unused. True when a file was written.
+bool WINEXPEXCEL(const std::vector<ExportColumn>& qhl, const std::vector<ExportRow>& qdat,
+                 const std::vector<std::string>& q, int16_t option_short, std::string_view title,
+                 uint8_t option_byte1, uint8_t option_byte2, std::string_view target, std::string_view chosen = {});
 
 // Loads the four rights flags of `user` for the application (the row for every procedure).
 void load_user_rights(std::string_view user, std::string_view application);

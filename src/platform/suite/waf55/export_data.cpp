@@ -1,11 +1,11 @@
-#include "report_frame/export_data.h"
+#include "suite/waf55/export_data.h"
 
 #include <algorithm>
 #include <stdexcept>
 
 #include "runtime/text.h"
 
-namespace dara::report_frame {
+namespace dara::waf55 {
 
 void ExportRow::set(int column, std::string text) {
   if (column < 1 || column > kExportColumns) throw std::out_of_range("export column " + std::to_string(column));
@@ -18,9 +18,10 @@ void ExportRow::set(int column, std::string text) {
 
 const std::string& ExportRow::get(int column) const {
   static const std::string empty;
-  for (const auto& [c, text] : cells_)
-    if (c == column) return text;
-  return empty;
+  if (column < 1 || column > kExportColumns) return empty;
+  auto col = static_cast<uint8_t>(column);
+  auto it = std::lower_bound(cells_.begin(), cells_.end(), col, [](const auto& c, uint8_t k) { return c.first < k; });
+  return it != cells_.end() && it->first == col ? it->second : empty;
 }
 
 void ExportData::set_options(std::string column_list, std::string column_count, std::string export_title) {
@@ -37,4 +38,4 @@ void ExportData::set_options(std::string column_list, std::string column_count, 
   q.push_back("REPORT");
 }
 
-}  // namespace dara::report_frame
+}  // namespace dara::waf55

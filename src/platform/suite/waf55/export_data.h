@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace dara::report_frame {
+namespace dara::waf55 {
 
 inline constexpr int kExportColumns = 140;
 
@@ -39,4 +39,4 @@ struct ExportData {
   void set_options(std::string column_list, std::string column_count, std::string export_title);
 };
 
-}  // namespace dara::report_frame
+}  // namespace dara::waf55

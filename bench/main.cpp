@@ -1,0 +1,416 @@
+// dara4-bench: for each data size, each listing's full run through the host against the time the
+// engine alone takes to run the view's SELECT and hand over its rows, and the run's peak memory.
+#include <unistd.h>
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "child.h"
+#include "runtime/text.h"
+#include "workload.h"
+
+namespace fs = std::filesystem;
+using namespace dara::bench;
+namespace rt = dara::rt;
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: dara4-bench [--scales N,...] [--rows N,...] [--reports NAME,...] [--engines sqlite,postgresql]\n"
+    "                   [--reps N] [--query-reps N] [--work DIR]\n"
+    "  --scales      demo scales to generate (default 1,10,50,200)\n"
+    "  --rows        more steps: the demo at scale 1 plus N synthetic rows in each listed table\n"
+    "  --reports     listings to measure (default RptBDG,RptUNI; those the library lacks are skipped)\n"
+    "  --engines     default: sqlite, and postgresql when DARA4_BENCH_PG or DARA4_TEST_PG holds a URI\n"
+    "  --reps        runs of each listing per size, full and empty range (default 5)\n"
+    "  --query-reps  runs of the engine query per size (default 7)\n"
+    "  --work DIR    folder for databases and logs (default a temporary one, removed at the end)\n"
+    "The PostgreSQL database is overwritten with demo data: give a throw-away one.\n";
+
+struct UsageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct Options {
+  std::vector<int> scales{1, 10, 50, 200};
+  std::vector<int64_t> rows;
+  std::vector<std::string> reports;
+  std::vector<std::string> engines;
+  int reps = 5;
+  int query_reps = 7;
+  std::optional<fs::path> work;
+};
+
+std::vector<std::string> split(const std::string& list) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  while (start <= list.size()) {
+    size_t comma = list.find(',', start);
+    if (comma == std::string::npos) comma = list.size();
+    if (comma > start) out.push_back(list.substr(start, comma - start));
+    start = comma + 1;
+  }
+  return out;
+}
+
+int64_t whole_number(const std::string& option, const std::string& text, int64_t least) {
+  size_t used = 0;
+  int64_t n = 0;
+  try {
+    n = std::stoll(text, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used == 0 || used != text.size() || n < least)
+    throw UsageError(fmt::format("{} takes whole numbers of at least {}, not '{}'", option, least, text));
+  return n;
+}
+
+Options parse(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) throw UsageError(a + " needs a value");
+      return argv[++i];
+    };
+    if (a == "--scales") {
+      o.scales.clear();
+      for (const auto& s : split(value())) o.scales.push_back(static_cast<int>(whole_number(a, s, 1)));
+    } else if (a == "--rows") {
+      for (const auto& s : split(value())) o.rows.push_back(whole_number(a, s, 1));
+    } else if (a == "--reports") {
+      o.reports = split(value());
+    } else if (a == "--engines") {
+      o.engines = split(value());
+      for (const auto& e : o.engines)
+        if (e != "sqlite" && e != "postgresql") throw UsageError("unknown engine " + e);
+    } else if (a == "--reps") {
+      o.reps = static_cast<int>(whole_number(a, value(), 1));
+    } else if (a == "--query-reps") {
+      o.query_reps = static_cast<int>(whole_number(a, value(), 1));
+    } else if (a == "--work") {
+      o.work = fs::path(value());
+    } else if (a == "--help" || a == "-h") {
+      std::cout << kUsage;
+      std::exit(0);
+    } else {
+      throw UsageError("unexpected argument " + a);
+    }
+  }
+  if (o.scales.empty() && o.rows.empty()) throw UsageError("nothing to measure: --scales and --rows are empty");
+  return o;
+}
+
+std::string tail(const std::string& log) {
+  std::string t = log.size() > 600 ? "..." + log.substr(log.size() - 600) : log;
+  while (!t.empty() && (t.back() == '\n' || t.back() == '\r')) t.pop_back();
+  return t;
+}
+
+struct Step {
+  std::string label;  // the table's "scale" column
+  int scale;
+  int64_t synthetic;
+};
+
+struct Result {
+  std::string engine, report, step;
+  int64_t rows = 0;
+  double query_ms = 0, empty_ms = 0, full_ms = 0;
+  double peak_rss_mb = 0;
+};
+
+class Bench {
+ public:
+  explicit Bench(Options o) : o_(std::move(o)) {}
+
+  int run() {
+    load_at_start_ = load_average();
+    locate_host();
+    prepare_work();
+    choose_listings();
+    choose_engines();
+    std::vector<Step> steps;
+    for (int s : o_.scales) steps.push_back({std::to_string(s), s, 0});
+    for (int64_t n : o_.rows) steps.push_back({fmt::format("1+{}", n), 1, n});
+
+    for (const auto& [engine, url] : engines_)
+      for (const Step& step : steps) measure_step(engine, url, step);
+
+    print_table();
+    print_memory();
+    for (const auto& n : notes_) std::cout << "note: " << n << '\n';
+    cleanup();
+    return failed_ ? 1 : 0;
+  }
+
+ private:
+  void locate_host() {
+    std::error_code ec;
+    fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    host_ = self.parent_path() / "dara4";
+    if (!fs::exists(host_)) throw std::runtime_error("the host dara4 is not beside dara4-bench: " + host_.string());
+  }
+
+  void prepare_work() {
+    if (o_.work) {
+      work_ = *o_.work;
+      fs::create_directories(work_);
+    } else {
+      std::string pattern = (fs::temp_directory_path() / "dara4-bench.XXXXXX").string();
+      if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a work folder in " + pattern);
+      work_ = pattern;
+      temporary_work_ = true;
+    }
+    work_ = fs::absolute(work_);
+    fs::create_directories(work_ / "config");
+    fs::create_directories(work_ / "data");
+    fs::create_directories(work_ / "out");
+    // The runs keep their settings and window positions here, not in the user's folders.
+    env_ = {"XDG_CONFIG_HOME=" + (work_ / "config").string(), "XDG_DATA_HOME=" + (work_ / "data").string()};
+    script_ = work_ / "preview.script";
+    std::ofstream(script_) << "output Pantalla x\npreview close\n";
+  }
+
+  void cleanup() {
+    std::error_code ec;
+    if (temporary_work_) fs::remove_all(work_, ec);
+  }
+
+  ChildRun host(std::vector<std::string> args, const std::string& log_name) {
+    args.insert(args.begin(), host_.string());
+    return run_child(args, env_, work_ / log_name);
+  }
+
+  void choose_listings() {
+    ChildRun list = host({"list"}, "list.log");
+    if (list.status != 0) throw std::runtime_error("dara4 list failed: " + tail(list.log));
+    std::set<std::string> exported;
+    for (const auto& line : split(rt::replace_all(list.log, "\n", ","))) exported.insert(rt::upper(line));
+    std::vector<std::string> wanted = o_.reports;
+    if (wanted.empty())
+      for (const auto& l : listings()) wanted.push_back(l.report);
+    for (const auto& name : wanted) {
+      auto it = std::find_if(listings().begin(), listings().end(),
+                             [&](const Listing& l) { return rt::upper(l.report) == rt::upper(name); });
+      if (it == listings().end()) throw UsageError("the benchmark does not know the listing " + name);
+      if (!exported.count(rt::upper(it->report))) {
+        notes_.push_back(it->report + " skipped: the library does not export it yet (dara4 list)");
+        continue;
+      }
+      active_.push_back(*it);
+    }
+    if (active_.empty()) throw std::runtime_error("none of the listings to measure is in the library");
+  }
+
+  void choose_engines() {
+    std::string pg;
+    for (const char* name : {"DARA4_BENCH_PG", "DARA4_TEST_PG"})
+      if (const char* v = std::getenv(name); v && *v && pg.empty()) pg = v;
+    bool explicit_list = !o_.engines.empty();
+    auto wanted = [&](const std::string& e) {
+      return !explicit_list || std::find(o_.engines.begin(), o_.engines.end(), e) != o_.engines.end();
+    };
+    if (wanted("sqlite")) engines_.emplace_back("sqlite", "sqlite:" + (work_ / "bench.db").string());
+    if (wanted("postgresql")) {
+      if (!pg.empty()) engines_.emplace_back("postgresql", pg);
+      else if (explicit_list) throw UsageError("postgresql needs a URI in DARA4_BENCH_PG or DARA4_TEST_PG");
+      else notes_.push_back("PostgreSQL skipped: neither DARA4_BENCH_PG nor DARA4_TEST_PG holds a URI");
+    }
+  }
+
+  void remove_sqlite_files() {
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(work_ / (std::string("bench.db") + suffix), ec);
+  }
+
+  void measure_step(const std::string& engine, const std::string& url, const Step& step) {
+    std::cerr << fmt::format("{} scale {}: generating the data\n", engine, step.label);
+    if (engine == "sqlite") remove_sqlite_files();
+    ChildRun demo = host({"demo", "--db", url, "--scale", std::to_string(step.scale)}, "demo.log");
+    if (demo.status != 0) {
+      fail(fmt::format("{} scale {}: dara4 demo failed: {}", engine, step.label, tail(demo.log)));
+      return;
+    }
+    try {
+      if (step.synthetic > 0)
+        for (const Listing& l : active_) add_synthetic_rows(url, l.table, step.synthetic);
+      if (engine == "postgresql") analyze(url);
+    } catch (const std::exception& e) {
+      fail(fmt::format("{} scale {}: cannot add the synthetic rows: {}", engine, step.label, e.what()));
+      return;
+    }
+    for (const Listing& l : active_) {
+      try {
+        measure_listing(engine, url, step, l);
+      } catch (const std::exception& e) {
+        fail(fmt::format("{} {} scale {}: {}", engine, l.report, step.label, e.what()));
+      }
+    }
+    if (engine == "sqlite") remove_sqlite_files();
+  }
+
+  std::vector<std::string> run_args(const std::string& url, const Listing& l, const Range& range) {
+    std::vector<std::string> args{"run", l.report, "--db", url, "--script", script_.string(), "--out",
+                                  (work_ / "out").string()};
+    auto set = [&](const std::string& name, const std::string& cp1252) {
+      args.push_back("--set");
+      args.push_back(name + "=" + rt::cp1252_to_utf8(cp1252));
+    };
+    for (const auto& [name, value] : l.window_sets) set(name, value);
+    set("GLO:DESDE", range.from);
+    set("GLO:HASTA", range.to);
+    set("GLO:ORDEN", l.order);
+    set("GLO:FILTRADO", range_filter(l, range));
+    return args;
+  }
+
+  void measure_listing(const std::string& engine, const std::string& url, const Step& step, const Listing& l) {
+    Range all = code_range(url, l);
+    if (all.from == all.to) throw std::runtime_error("every " + l.code_column + " is the same: no empty range");
+    Range none{all.to, all.from};  // from above to below: nothing lies between
+
+    // One traced run shows the statement the view sends; it is not timed.
+    std::cerr << fmt::format("{} scale {} {}: traced run\n", engine, step.label, l.report);
+    std::vector<std::string> traced = run_args(url, l, all);
+    fs::path trace_file = work_ / "trace.jsonl";
+    traced.push_back("--trace");
+    traced.push_back(trace_file.string());
+    ChildRun first = host(traced, "run.log");
+    if (first.status != 0) throw std::runtime_error("the traced run failed: " + tail(first.log));
+    TracedRun view = read_trace(trace_file, l.table);
+    std::error_code ec;
+    fs::remove(trace_file, ec);
+    if (int n = placeholders(view.text); n != 2)
+      throw std::runtime_error(fmt::format(
+          "the view's SELECT has {} parameters, not the range's two (is the filter read in the process?): {}", n,
+          view.text));
+
+    std::cerr << fmt::format("{} scale {} {}: engine query\n", engine, step.label, l.report);
+    QueryTiming query = time_query(url, view.text, {all.from, all.to}, o_.query_reps);
+    if (query.sent != view.sent)
+      throw std::runtime_error("the sql layer sent\n  " + query.sent + "\nbut the report's view sent\n  " + view.sent);
+    if (QueryTiming empty = time_query(url, view.text, {none.from, none.to}, 1); empty.rows != 0)
+      throw std::runtime_error(fmt::format("the empty range selects {} rows", empty.rows));
+    if (view.details != query.rows)
+      notes_.push_back(fmt::format("{} {} scale {}: the report printed {} detail bands for {} rows", engine,
+                                   l.report, step.label, view.details, query.rows));
+
+    std::vector<std::string> full_args = run_args(url, l, all);
+    std::vector<std::string> empty_args = run_args(url, l, none);
+    std::vector<double> full_ms, empty_ms;
+    long peak_kb = 0;
+    for (int i = 0; i < o_.reps; ++i) {
+      std::cerr << fmt::format("{} scale {} {}: run {} of {}\n", engine, step.label, l.report, i + 1, o_.reps);
+      // Alternated, so that a change of the machine's load touches both alike.
+      ChildRun empty = host(empty_args, "run.log");
+      if (empty.status != 0) throw std::runtime_error("the empty-range run failed: " + tail(empty.log));
+      ChildRun full = host(full_args, "run.log");
+      if (full.status != 0) throw std::runtime_error("the run failed: " + tail(full.log));
+      empty_ms.push_back(empty.wall_ms);
+      full_ms.push_back(full.wall_ms);
+      peak_kb = std::max(peak_kb, full.peak_rss_kb);
+      if (full.peak_rss_kb <= full.launcher_peak_kb)
+        throw std::runtime_error(fmt::format("the run's peak ({} KB) is no more than its launcher's ({} KB)",
+                                             full.peak_rss_kb, full.launcher_peak_kb));
+    }
+    results_.push_back({engine, l.report, step.label, query.rows, query.median_ms, median(empty_ms),
+                        median(full_ms), peak_kb / 1024.0});
+  }
+
+  void fail(const std::string& message) {
+    std::cerr << "dara4-bench: " << message << '\n';
+    notes_.push_back("FAILED " + message);
+    failed_ = true;
+  }
+
+  void print_table() const {
+    std::cout << fmt::format("dara4-bench: median of {} runs of each listing and {} of each query; report ms is\n"
+                             "the full run less the empty-range run (the host's start-up); {} cores, load\n"
+                             "average {} at the start and {} at the end.\n\n",
+                             o_.reps, o_.query_reps, std::thread::hardware_concurrency(), load_at_start_,
+                             load_average());
+    std::cout << fmt::format("{:<10} {:<7} {:>9} {:>8} {:>10} {:>9} {:>11} {:>9} {:>9}\n", "engine", "report",
+                             "scale", "rows", "query ms", "empty ms", "report ms", "ratio", "peak MB");
+    for (const Result& r : results_) {
+      double net = r.full_ms - r.empty_ms;
+      std::string ratio = r.query_ms > 0 ? fmt::format("{:.1f}", net / r.query_ms) : "-";
+      std::cout << fmt::format("{:<10} {:<7} {:>9} {:>8} {:>10.2f} {:>9.1f} {:>11.1f} {:>9} {:>9.1f}\n", r.engine,
+                               r.report, r.step, r.rows, r.query_ms, r.empty_ms, net, ratio, r.peak_rss_mb);
+    }
+  }
+
+  // Whether peak memory stays flat as rows grow. The growth between the two largest sizes is the
+  // one that counts: below a few MB of data the engine's own page cache is still filling.
+  void print_memory() const {
+    std::map<std::pair<std::string, std::string>, std::vector<const Result*>> series;
+    for (const Result& r : results_) series[{r.engine, r.report}].push_back(&r);
+    bool first = true;
+    for (auto& [key, rs] : series) {
+      std::sort(rs.begin(), rs.end(), [](const Result* a, const Result* b) { return a->rows < b->rows; });
+      const Result* small = rs.front();
+      const Result* large = rs.back();
+      const Result* before = rs.size() > 1 ? rs[rs.size() - 2] : nullptr;
+      if (!before || large->rows <= before->rows) continue;
+      if (first) std::cout << '\n';
+      first = false;
+      double tail_mb = large->peak_rss_mb - before->peak_rss_mb;
+      double bytes_a_row = tail_mb * 1024 * 1024 / static_cast<double>(large->rows - before->rows);
+      bool flat = tail_mb <= std::max(0.5, 0.03 * before->peak_rss_mb);
+      std::cout << fmt::format(
+          "memory {} {}: {:.1f} MB at {} rows, {:.1f} MB at {} rows, {:.1f} MB at {} rows: {:+.0f} bytes a row "
+          "between the last two ({})\n",
+          key.first, key.second, small->peak_rss_mb, small->rows, before->peak_rss_mb, before->rows,
+          large->peak_rss_mb, large->rows, bytes_a_row, flat ? "flat" : "GROWS with the rows");
+    }
+  }
+
+  // The one-minute load average: other work on the machine shows in every time measured.
+  static std::string load_average() {
+    std::ifstream in("/proc/loadavg");
+    std::string one;
+    in >> one;
+    return one.empty() ? "unknown" : one;
+  }
+
+  Options o_;
+  std::string load_at_start_;
+  fs::path host_;
+  fs::path work_;
+  bool temporary_work_ = false;
+  std::vector<std::string> env_;
+  fs::path script_;
+  std::vector<Listing> active_;
+  std::vector<std::pair<std::string, std::string>> engines_;
+  std::vector<Result> results_;
+  std::vector<std::string> notes_;
+  bool failed_ = false;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    Bench bench(parse(argc, argv));
+    return bench.run();
+  } catch (const UsageError& e) {
+    std::cerr << "dara4-bench: " << e.what() << '\n' << kUsage;
+    return 2;
+  } catch (const std::exception& e) {
+    std::cerr << "dara4-bench: " << e.what() << '\n';
+    return 1;
+  }
+}

@@ -1,0 +1,236 @@
+#include "workload.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <fstream>
+#include <regex>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "data/database.h"
+#include "runtime/text.h"
+#include "runtime/trace.h"
+#include "sql/sql.h"
+
+namespace dara::bench {
+
+const std::vector<Listing>& listings() {
+  static const std::vector<Listing> all{
+      {"RptBDG", "BDG", "BODEGA", "bdg:bodega", "CLIP(bdg:bodega)",
+       {{"GLO:TIP_INF", "Resumido"}, {"GLO:CLASIFICA", "Codigo"}, {"GLO:TODAS_CUE", "1"}}},
+      {"RptUNI", "UNI", "UND", "uni:und", "clip(uni:und)", {{"GLO:CLASIFICA", "Codigo"}, {"GLO:TODAS_CUE", "1"}}},
+  };
+  return all;
+}
+
+namespace {
+
+std::string quoted(const std::string& text) {
+  std::string out = "'";
+  out += rt::replace_all(text, "'", "''");
+  out += '\'';
+  return out;
+}
+
+sql::Param text_param(std::string cp1252) { return {Value(std::move(cp1252)), sql::Type::Text}; }
+
+// The bulk rows of a synthetic warehouse or unit, number `i`.
+std::vector<sql::Param> warehouse_row(int64_t i) {
+  static const std::array<const char*, 8> names{"Bodega Central", "Materias Primas", "Producto Terminado",
+                                                "Envases y Tapas", "Devoluciones", "Material Promocional",
+                                                "Licor en Tránsito", "Añejamiento"};
+  static const std::array<const char*, 6> places{"Planta Yumbo", "Muelle de Despacho", "Medellín",
+                                                 "Bogotá", "Barranquilla", "Cartagena"};
+  static const std::array<const char*, 5> vouchers{"ENT-BODEGA", "SAL-VENTAS", "TRASLADO", "ENT-COMPRA", "AJUSTE"};
+  auto pick = [i](const auto& list) { return rt::utf8_to_cp1252(list[static_cast<size_t>(i) % list.size()]); };
+  return {text_param(fmt::format("S{:05}", i / 100)),
+          text_param(fmt::format("{:02}", i % 100)),
+          text_param(pick(names) + fmt::format(" {}", i)),
+          text_param(i % 3 ? "P" : "S"),
+          text_param(std::to_string(i % 21)),
+          text_param(i % 2 ? "A" : "M"),
+          text_param(std::to_string(i % 91)),
+          text_param(pick(places)),
+          text_param(fmt::format("602 555 {:04}", i % 10000)),
+          text_param(pick(vouchers)),
+          text_param(fmt::format("Responsable {}", i % 997)),
+          text_param(fmt::format("{:02}", 1 + i % 5))};
+}
+
+std::vector<sql::Param> unit_row(int64_t i) {
+  struct Unit {
+    const char* code;
+    const char* name;
+  };
+  static const std::array<Unit, 10> units{{{"BOT", "Botella"}, {"LT", "Litro"}, {"KG", "Kilogramo"},
+                                           {"UND", "Unidad"}, {"GAL", "Galón"}, {"CAJA", "Caja"},
+                                           {"BULT", "Bulto"}, {"GARR", "Garrafa"}, {"TAMB", "Tambor"},
+                                           {"BARR", "Barril"}}};
+  const Unit& u = units[static_cast<size_t>(i) % units.size()];
+  return {text_param(fmt::format("S{:05}", i / 1000)), text_param(fmt::format("{:02}", (i / 10) % 100)),
+          text_param(u.code), text_param(rt::utf8_to_cp1252(u.name))};
+}
+
+}  // namespace
+
+std::string range_filter(const Listing& l, const Range& range) {
+  return l.range_field + " >= " + quoted(range.from) + " AND " + l.range_field + " <= " + quoted(range.to);
+}
+
+Range code_range(const std::string& url, const Listing& l) {
+  data::set_database(url);
+  auto cursor = data::connection().query(fmt::format("SELECT MIN({0}), MAX({0}) FROM {1}", l.code_column, l.table));
+  std::vector<Value> row;
+  if (!cursor->next(row) || row.size() != 2 || row[0].is_null())
+    throw std::runtime_error("table " + l.table + " has no rows to list");
+  Range range{row[0].to_text(), row[1].to_text()};
+  cursor.reset();
+  data::disconnect();
+  return range;
+}
+
+void add_synthetic_rows(const std::string& url, const std::string& table, int64_t count) {
+  data::set_database(url);
+  sql::Connection& c = data::connection();
+  std::vector<std::string> columns;
+  std::vector<sql::Param> (*make)(int64_t) = nullptr;
+  if (table == "BDG") {
+    columns = {"COMPANIA",  "BODEGA",    "DESCRIPCION", "TIPO_COSTO",  "POLIT_VTA",   "FORMA_REQ",
+               "POLIT_REPOS", "UBICACION", "TELEFONO",    "CBTE_NORMAL", "RESPONSABLE", "MBODEGA"};
+    make = warehouse_row;
+  } else if (table == "UNI") {
+    columns = {"COMPANIA", "BODEGA", "UND", "DESCRIPCION"};
+    make = unit_row;
+  } else {
+    throw std::invalid_argument("no synthetic rows for table " + table);
+  }
+  // In batches, so the rows to insert never sit in memory all at once.
+  constexpr int64_t kBatch = 5000;
+  c.begin();
+  try {
+    std::vector<std::vector<sql::Param>> rows;
+    for (int64_t i = 0; i < count; i += kBatch) {
+      rows.clear();
+      for (int64_t j = i; j < std::min(count, i + kBatch); ++j) rows.push_back(make(j));
+      c.insert_rows(table, columns, rows);
+    }
+    c.commit();
+  } catch (...) {
+    c.rollback();
+    throw;
+  }
+  data::disconnect();
+}
+
+void analyze(const std::string& url) {
+  data::set_database(url);
+  data::connection().execute_script("ANALYZE");
+  data::disconnect();
+}
+
+TracedRun read_trace(const std::filesystem::path& trace_file, const std::string& table) {
+  std::ifstream in(trace_file);
+  if (!in) throw std::runtime_error("cannot read the trace " + trace_file.string());
+  const std::regex from("^\\s*SELECT\\b.*?\\bFROM\\s+" + table + "\\b", std::regex::icase);
+  TracedRun run;
+  std::string line;
+  while (std::getline(in, line)) {
+    nlohmann::json e = nlohmann::json::parse(line, nullptr, false);
+    if (e.is_discarded() || !e.is_object()) continue;
+    std::string kind = e.value("kind", "");
+    if (kind == "sql") {
+      std::string text = e.value("text", "");
+      if (std::regex_search(text, from)) {
+        run.text = text;
+        run.sent = e.value("sent", "");
+      }
+    } else if (kind == "band") {
+      std::string band = e.value("band", "");
+      if (band != "page header" && band != "page footer") ++run.details;
+    }
+  }
+  if (run.text.empty()) throw std::runtime_error("the trace shows no SELECT from " + table);
+  return run;
+}
+
+int placeholders(const std::string& sql) {
+  int count = 0;
+  char quote = 0;
+  for (char ch : sql) {
+    if (quote) {
+      if (ch == quote) quote = 0;  // a doubled quote closes and reopens: same count
+    } else if (ch == '\'' || ch == '"') {
+      quote = ch;
+    } else if (ch == '?') {
+      ++count;
+    }
+  }
+  return count;
+}
+
+double median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+namespace {
+
+// Where what is read goes, so that no read can be left out by the compiler.
+volatile uint64_t g_sink = 0;
+
+uint64_t consume(const Value& v) {
+  if (v.is_text()) return v.text().size() + static_cast<unsigned char>(v.text().empty() ? 0 : v.text()[0]);
+  if (v.is_int()) return static_cast<uint64_t>(v.to_int());
+  if (v.is_real()) return static_cast<uint64_t>(v.to_number());
+  return 1;
+}
+
+}  // namespace
+
+QueryTiming time_query(const std::string& url, const std::string& sql, const std::vector<std::string>& params,
+                       int reps) {
+  data::set_database(url);
+  sql::Connection& c = data::connection();
+  std::vector<sql::Param> bound;
+  for (const auto& p : params) bound.push_back(text_param(p));
+
+  QueryTiming timing;
+  auto one_run = [&] {
+    auto start = std::chrono::steady_clock::now();
+    auto cursor = c.query(sql, bound);
+    std::vector<Value> row;
+    int64_t rows = 0;
+    uint64_t sum = 0;
+    while (cursor->next(row)) {
+      ++rows;
+      for (const Value& v : row) sum += consume(v);
+    }
+    cursor.reset();
+    g_sink = g_sink + sum;
+    timing.rows = rows;
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  };
+
+  // The warm-up run is traced, to show what the layer sent.
+  trace::clear();
+  trace::keep_in_memory(true);
+  one_run();
+  trace::keep_in_memory(false);
+  for (const auto& e : trace::events("sql"))
+    if (e.value("text", "") == sql) timing.sent = e.value("sent", "");
+  trace::clear();
+
+  std::vector<double> times;
+  for (int i = 0; i < reps; ++i) times.push_back(one_run());
+  timing.median_ms = median(times);
+  data::disconnect();
+  return timing;
+}
+
+}  // namespace dara::bench

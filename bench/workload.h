@@ -1,0 +1,68 @@
+#pragma once
+// What the benchmark measures: the listings, the data they read (the demo database and optional
+// synthetic rows), the view's SELECT taken from a traced run, and that SELECT run on the engine
+// through the sql layer alone.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace dara::bench {
+
+// A listing as its launch window starts it: the variables the window sets, the order of the
+// "Codigo" classification and the range condition on the code (ArmaFiltro's form).
+struct Listing {
+  std::string report;        // "RptBDG"
+  std::string table;         // the view's primary table, "BDG"
+  std::string code_column;   // the column the range is on, "BODEGA"
+  std::string order;         // GLO:ORDEN, "bdg:bodega"
+  std::string range_field;   // the filter's left side, "CLIP(bdg:bodega)"
+  std::vector<std::pair<std::string, std::string>> window_sets;  // GLO:TIP_INF and the like
+};
+const std::vector<Listing>& listings();
+
+// Windows-1252 texts, as the sql layer takes them.
+struct Range {
+  std::string from;
+  std::string to;
+};
+
+// GLO:FILTRADO for `range`: each bound a quoted literal of the view language, quotes doubled.
+std::string range_filter(const Listing& l, const Range& range);
+
+// The first and last code of the listing's table (every row lies between them).
+Range code_range(const std::string& url, const Listing& l);
+
+// Adds `count` synthetic rows to `table` ("BDG" or "UNI") of the database at `url`, in companies
+// of their own ("S00000"...), so the demo's rows stay as they are.
+void add_synthetic_rows(const std::string& url, const std::string& table, int64_t count);
+
+// Refreshes the planner's statistics after a bulk load (what autovacuum would soon do).
+void analyze(const std::string& url);
+
+// What a traced run of a listing shows.
+struct TracedRun {
+  std::string text;    // the view's SELECT as handed to the sql layer ("?" placeholders)
+  std::string sent;    // the same as the engine received it
+  int64_t details = 0;  // detail bands printed (every band but the page header and footer)
+};
+// Reads the trace of one run: the last SELECT whose FROM names `table` first, and the bands.
+TracedRun read_trace(const std::filesystem::path& trace_file, const std::string& table);
+
+// The number of "?" placeholders of a statement, outside quoted texts.
+int placeholders(const std::string& sql);
+
+struct QueryTiming {
+  double median_ms = 0;
+  int64_t rows = 0;
+  std::string sent;  // the statement as the layer sent it, from its own trace event
+};
+// Runs `sql` with the texts `params` through the sql layer `reps` times (after one warm-up),
+// reading every column of every row; the median time of one run.
+QueryTiming time_query(const std::string& url, const std::string& sql, const std::vector<std::string>& params,
+                       int reps);
+
+double median(std::vector<double> values);
+
+}  // namespace dara::bench

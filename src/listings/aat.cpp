@@ -1,0 +1,266 @@
+// The article groupings listing: the launch window WinRptAAT and the report RptAAT, each grouping
+// of the user's company and warehouse with its lines, the description of each line's article or
+// transaction type, and line counts per grouping and in all.
+#include <string>
+
+#include "data/record.h"
+#include "data/view.h"
+#include "frame/parameters.h"
+#include "frame/procedures.h"
+#include "listings/master_listing.h"
+#include "runtime/text.h"
+#include "suite/tosk/tosk1_masters.h"
+#include "suite/zb55/zb55.h"
+
+namespace dara::listings {
+
+using namespace frame;
+using namespace window;
+
+namespace {
+
+constexpr const char* kGeneral = "General";
+constexpr const char* kPorAgrupacion = "Por Agrupacion";
+
+data::Record& aat() { return data::buffer("AAT"); }
+bool empty(const Var& v) { return rt::clip(v.text()).empty(); }
+
+class WinRptAATWindow : public report_frame::VentanaReporte {
+ public:
+  WinRptAATWindow()
+      : VentanaReporte("WinRptAAT", resource(tp_tabla_),
+                       {"?glo:agrupacion", "?CallLookup", "?glo:agrupacion_fin", "?CallLookup:2", "?Button2", "?Cancel"},
+                       {"AAI", "AAT"}) {
+    add_lookup(1, tosk1::SLCAATG);
+    add_lookup(2, tosk1::SLCAATG);
+  }
+
+ private:
+  static constexpr int kTipo = 3, kDesde = 7, kDesdeLookup = 8, kHasta = 9, kHastaLookup = 10, kReporte = 11;
+
+  static WindowResource resource(std::string& tp_tabla) {
+    return {"Seleccionar Tipo de Tablas de Agruaciones",
+            "",
+            {
+                check("?GLO:SALTO", rt::utf8_to_cp1252("Salto de Pagina por Agrupación ?"), bind(GLO_SALTO))
+                    .with_tip("Salto de Pagina por Rompimiento"),
+                prompt("Tipo de Informe : "),
+                drop_list("?LOC:TP_TABLA", "General|Por Agrupacion", bind(tp_tabla)).with_tip("Tipo de Tabla"),
+                label("Hasta"),
+                label("Desde"),
+                prompt("Agrupacion :"),
+                entry("?glo:agrupacion", "@s4", bind(GLO_AGRUPACION)).with_tip("Agrupacion"),
+                button("?CallLookup", "..."),
+                entry("?glo:agrupacion_fin", "@s4", bind(GLO_AGRUPACION_FIN)).with_tip("Agrupacion"),
+                button("?CallLookup:2", "..."),
+                button("?Button2", "Reporte"),
+                button("?Cancel", "Salir"),
+            }};
+  }
+
+  bool by_grouping() const { return rt::clip(tp_tabla_) == kPorAgrupacion; }
+
+  void defaults() override { tp_tabla_ = kGeneral; }
+
+  void MuestraRango() override {
+    window().hide(4, kHastaLookup);
+    if (by_grouping()) window().unhide(4, kHastaLookup);
+    window().display();
+  }
+
+  // The grouping code typed or picked; an empty end of the range then takes the start.
+  static report_frame::Lookup grouping_lookup(Var& code, bool from_start) {
+    report_frame::Lookup lookup{
+        .variable = code, .prime = {{"AAT:AGRUPACION"}}, .key = "AAT:AATLLAVE", .number = 1, .picked = "AAT:AGRUPACION"};
+    if (from_start)
+      lookup.follow_up = [] {
+        if (empty(GLO_AGRUPACION_FIN)) GLO_AGRUPACION_FIN = GLO_AGRUPACION.get();
+      };
+    return lookup;
+  }
+
+  void ArmaFiltro() {
+    zb55::GLO_ORDEN = "AAT:COMPANIA,AAT:BODEGA,AAT:AGRUPACION,AAT:DESCRIPCION,AAT:TIPO";
+    std::string filter = "UPPER(AAT:COMPANIA) = UPPER(glo:ciausr) AND UPPER(AAT:BODEGA) = UPPER(glo:bodega)";
+    if (!by_grouping()) {
+      zb55::GLO_FILTRADO = filter;
+      return;
+    }
+    zb55::GLO_FILTRADO = filter +
+                         " AND UPPER(AAT:AGRUPACION) >= UPPER(glo:agrupacion) and Upper(AAT:AGRUPACION) <=  "
+                         "Upper(glo:agrupacion_fin)";
+  }
+
+  Level reporte() {
+    if (by_grouping() && (empty(GLO_AGRUPACION) || empty(GLO_AGRUPACION_FIN)))
+      return refuse(window(), "DEBE INDICAR LAS AGRUPACIONES REQUERIDAS ", "ERROR", kDesdeLookup);
+    ArmaFiltro();
+    RptAAT();
+    // The filter names this window's range; no other report is to read it.
+    zb55::GLO_FILTRADO = "";
+    reset(true);
+    return NivelBenigno;
+  }
+
+  Level take_accepted() override {
+    if (window().accepted() == kReporte) return reporte();
+    if (Level level = VentanaReporte::take_accepted(); level != NivelBenigno) return level;
+    switch (window().accepted()) {
+      case kTipo:
+        MuestraRango();
+        return NivelBenigno;
+      case kDesde:
+        return SeleccionRegistro(grouping_lookup(GLO_AGRUPACION, true), kDesde);
+      case kDesdeLookup:
+        return SeleccionRegistroBoton(grouping_lookup(GLO_AGRUPACION, true));
+      case kHasta:
+        return SeleccionRegistro(grouping_lookup(GLO_AGRUPACION_FIN, false), kHasta);
+      case kHastaLookup:
+        return SeleccionRegistroBoton(grouping_lookup(GLO_AGRUPACION_FIN, false));
+      default:
+        return NivelBenigno;
+    }
+  }
+
+  std::string tp_tabla_;  // LOC:TP_TABLA
+};
+
+class RptAATReport : public report_frame::GestorReporte {
+ public:
+  RptAATReport()
+      : GestorReporte({.name = "RptAAT",
+                       .geometry = "#REPORT,AT(115,1115,8125,8688),PAPER(PAPER:USER,8500,11000)#DETAIL,AT(10,10,7896,208)",
+                       .export_title = "Report the AAT",
+                       .relations = {"AAT", "ART"},
+                       .files = {"TRA"},
+                       .break_group = kGroup}) {
+    // A grouping without lines has nothing to list or count.
+    view_.join("AAI", "AAI:AAILLAVE", {"AAT:COMPANIA", "AAT:BODEGA", "AAT:AGRUPACION"});
+  }
+
+ private:
+  static constexpr const char* kGroup = "AAT:AGRUPACION";
+
+  data::View* data_view() override { return &view_; }
+  void bind_first() override { bind_variables({"glo:agrupacion", "glo:agrupacion_fin"}); }
+  void bind_second() override { bind_variables({"glo:ciausr", "glo:bodega"}); }
+
+  std::function<Value()> local(const std::string& text) {
+    return [&text] { return Value(text); };
+  }
+
+  report::Layout build_layout() override {
+    report::Layout l;
+    l.area = {115, 1115, 8125, 8688};
+    l.add_group(kGroup, field_value("AAT:AGRUPACION"));
+    l.add(page_heading({.table = "AAT",
+                        .title = "AGRUPACIONES",
+                        .ref = "Ref - Dorp3:RptAAT",
+                        .headings = {{"REFERENCIA", {31, 880}},
+                                     {"AGRUPACION", {1400, 880}},
+                                     {"DESCRIPCION", {3000, 880}},
+                                     {"SIGNO", {6000, 880}}},
+                        .band = {125, 10},
+                        .height = 1094,
+                        .logo = {5115, 198, 833, 600}}));
+    l.add(report::group_header(kGroup, 230,
+                               {
+                                   shown(field_value("AAT:AGRUPACION"), "@s4", {1400, 20}),
+                                   shown(local(tipo_agrup_), "@s20", {2000, 20}),
+                                   shown(field_value("AAT:DESCRIPCION"), "@s30", {3600, 20}),
+                               }));
+    l.add(report::detail("line", 208,
+                         {
+                             shown(field_value("AAI:REFERENCIA"), "@s16", {31, 10}),
+                             shown(local(descripcion_), "@s30", {3000, 10}),
+                             caption("", {5800, 10}),
+                             shown(field_value("AAI:SIGNO"), "@s1", {6100, 10}),
+                         }));
+    l.add(report::group_footer(kGroup, 260,
+                               {
+                                   caption("TOTALES DE REGISTROS  >>>", {2906, 30}),
+                                   count_of("line", {4600, 30}, 400).reset_on_group(kGroup),
+                               }));
+    l.add(page_footing({.band = {104, 9830}, .count_width = width_of(16), .counted_band = "line"}));
+    return l;
+  }
+
+  // The article or transaction type the line names; one not found leaves a blank description.
+  // No article belongs to the other lines: the warehouse column they export stays blank.
+  void look_up_reference() {
+    const std::string kind = rt::clip(aat().text("TIPO"));
+    const Value reference = data::buffer("AAI").get("REFERENCIA");
+    data::buffer("ART").clear();
+    if (kind == "A") {
+      fetch_or_clear("ART", "ART:ARTLLAVE",
+                     {{"COMPANIA", zb55::GLO_CIAUSR.get()}, {"BODEGA", zb55::GLO_BODEGA.get()}, {"ARTICULO", reference}});
+      descripcion_ = data::buffer("ART").text("DESCRIPCION").substr(0, 30);
+      tipo_agrup_ = "Articulos";
+    } else if (kind == "T") {
+      // TRA:TRANS holds two characters: a longer reference is looked up by its first two.
+      fetch_or_clear("TRA", "TRA:TRALLAVE", {{"COMPANIA", zb55::GLO_CIAUSR.get()}, {"TRANS", reference}});
+      descripcion_ = data::buffer("TRA").text("DESCRIPCION").substr(0, 30);
+      tipo_agrup_ = "Transacciones";
+    } else {
+      descripcion_.clear();
+      tipo_agrup_ = "No Definido";
+    }
+  }
+
+  // The seven values the export row and the delimited line carry.
+  std::vector<std::string> values() const {
+    const data::Record& line = data::buffer("AAI");
+    return {rt::clip(aat().text("AGRUPACION")), rt::clip(aat().text("DESCRIPCION")), rt::clip(tipo_agrup_),
+            rt::clip(line.text("REFERENCIA")),  rt::clip(descripcion_),              rt::clip(line.text("SIGNO")),
+            rt::clip(data::buffer("ART").text("BODEGA"))};
+  }
+
+  void ProcesaInforme() override {
+    write_header("AGRUPACION |DESCRIPCION |TIPO AGRUPACION |REFERENCIA |DESCRIPCION |SIGNO");
+    progress_text(rt::clip(data::buffer("AAI").text("REFERENCIA")));
+    look_up_reference();
+    print("line");
+    CapturaExportacion();
+    if (archivo()) {
+      std::string text;
+      for (const std::string& v : values()) text += (text.empty() ? "" : "|") + v;
+      write_line(text);
+    }
+  }
+
+  void CapturaExportacion() override {
+    report_frame::ExportRow row;
+    int column = 0;
+    for (std::string& v : values()) row.set(++column, std::move(v));
+    export_data().qdat.push_back(std::move(row));
+  }
+
+  void OpcionesExportacion() override {
+    struct ExportHeading {
+      const char* name;
+      const char* picture;
+    };
+    static const ExportHeading kHeadings[] = {
+        {"AGRUPACION", "s20"},  {"DESCRIPCION", "s30"},     {"tipo_agrup", "s20"},
+        {"CóDIGO DE LA REFERENCIA", "s16"}, {"descripcion", "s30"}, {"SI SUMA O RESTA", "s1"},
+        {"CóDIGO DE LA BODEGA", "s2"},
+    };
+    auto& e = export_data();
+    e.qhl.clear();
+    int16_t id = 0;
+    for (const ExportHeading& h : kHeadings)
+      e.qhl.push_back({++id, rt::utf8_to_cp1252(h.name), 100, std::string("@") + h.picture});
+    e.set_options("1,2,3,4,5,6,7,", "7", frame().export_title);
+  }
+
+  data::View view_{"AAT"};
+  std::string tipo_agrup_;   // LOC:TIPO_AGRUP
+  std::string descripcion_;  // LOC:DESCRIPCION
+};
+
+}  // namespace
+
+void WinRptAAT() { run_window<WinRptAATWindow>(); }
+void RptAAT() { run_report<RptAATReport>(); }
+
+}  // namespace dara::listings

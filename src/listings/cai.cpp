@@ -1,0 +1,214 @@
+// The inventory calendar listing: the launch window WinRptCAI and the report RptCAI, one line per
+// period of the user's company and current warehouse, optionally within a range of periods.
+#include "data/record.h"
+#include "data/view.h"
+#include "frame/parameters.h"
+#include "frame/procedures.h"
+#include "listings/master_listing.h"
+#include "runtime/picture.h"
+#include "runtime/text.h"
+#include "suite/tosk/tosk.h"
+#include "suite/zb55/zb55.h"
+#include "window/request.h"
+
+namespace dara::listings {
+
+using namespace frame;
+using namespace window;
+
+namespace {
+
+data::Record& cai() { return data::buffer("CAI"); }
+bool empty(const Var& v) { return rt::clip(v.text()).empty(); }
+
+class WinRptCAIWindow : public report_frame::VentanaReporte {
+ public:
+  WinRptCAIWindow()
+      : VentanaReporte("WinRptCAI", resource(),
+                       {"?GLO:ANO", "?GLO:MES", "?CallLookup", "?glo:ano_final", "?glo:mes_final", "?CallLookup:2",
+                        "?Button2", "?Close"},
+                       {"CAI"}) {
+    for (int number = 1; number <= 4; ++number) add_lookup(number, tosk1::SLCCAIG);
+  }
+
+ private:
+  static constexpr int kAno = 2, kMes = 3, kFirstLookup = 4, kAnoFinal = 5, kMesFinal = 6, kLastLookup = 7,
+                       kCheck = 8, kReporte = 11;
+
+  static WindowResource resource() {
+    return {"Calendarios de Inventario",
+            "Dorp2:WinRptCAI",
+            {
+                prompt(rt::utf8_to_cp1252("Período :")),
+                entry("?GLO:ANO", "@s4", bind(GLO_ANO)),
+                entry("?GLO:MES", "@s2", bind(GLO_MES)),
+                button("?CallLookup", "..."),
+                entry("?glo:ano_final", "@s4", bind(GLO_ANO_FINAL)).with_tip(rt::utf8_to_cp1252("Año final")),
+                entry("?glo:mes_final", "@s2", bind(GLO_MES_FINAL)).with_tip("Mes Final"),
+                button("?CallLookup:2", "..."),
+                check("?GLO:TODAS_CUE", "Seleccionar Periodos", bind(GLO_TODAS_CUE)).with_tip("Todas las Cuentas"),
+                label("Desde :"),
+                label("Hasta :"),
+                button("?Button2", "Reporte"),
+                button("?Close", "&Salir"),
+            }};
+  }
+
+  Level init() override {
+    Level level = VentanaReporte::init();
+    if (level == NivelBenigno) set_cancel_control(window().number("?Close"));
+    return level;
+  }
+
+  void defaults() override { GLO_TODAS_CUE = 0; }
+
+  void MuestraRango() override {
+    window().hide(1, kLastLookup);
+    window().hide(9, 10);
+    if (GLO_TODAS_CUE.integer() == 1) {
+      window().unhide(1, kLastLookup);
+      window().unhide(9, 10);
+    }
+    window().display();
+  }
+
+  // The period now in the buffer, whatever brought it there, becomes the first (or last) period.
+  static void take_period(Var& year, Var& month) {
+    year = cai().get("ANO");
+    month = cai().get("MES");
+  }
+  static void last_defaults_to_first() {
+    if (!empty(GLO_ANO_FINAL)) return;
+    GLO_ANO_FINAL = GLO_ANO.get();
+    GLO_MES_FINAL = GLO_MES.get();
+  }
+
+  // A year or a month typed, looked up as a period with that one field primed.
+  static report_frame::Lookup period_lookup(Var& value, const char* field, std::function<void()> follow_up = {}) {
+    return {.variable = value, .prime = {{field}}, .key = "CAI:CAILLAVE", .number = 1, .picked = field,
+            .follow_up = std::move(follow_up)};
+  }
+  static report_frame::Lookup first_year() {
+    return period_lookup(GLO_ANO, "CAI:ANO", [] {
+      take_period(GLO_ANO, GLO_MES);
+      last_defaults_to_first();
+    });
+  }
+  static report_frame::Lookup last_year(bool defaults_to_first) {
+    return period_lookup(GLO_ANO_FINAL, "CAI:ANO", [defaults_to_first] {
+      take_period(GLO_ANO_FINAL, GLO_MES_FINAL);
+      if (defaults_to_first) last_defaults_to_first();
+    });
+  }
+
+  // The bound names are read when the view is, so the filter holds no typed value.
+  void ArmaFiltro() {
+    zb55::GLO_ORDEN = "CAI:COMPANIA,CAI:BODEGA,CAI:ANO,CAI:MES,CAI:DESCRIPCION";
+    std::string filter = "UPPER(CAI:COMPANIA) = UPPER(glo:ciausr) AND UPPER(CAI:BODEGA) = UPPER(glo:bodega)";
+    if (GLO_TODAS_CUE.integer() != 0)
+      filter +=
+          " AND UPPER(CAI:ANO) >= UPPER(glo:ano) and Upper(CAI:MES) >=  Upper(glo:mes) AND UPPER(CAI:ANO) <= "
+          "UPPER(glo:ano_final) and Upper(CAI:MES) <=  Upper(glo:mes_final)";
+    zb55::GLO_FILTRADO = filter;
+  }
+
+  Level reporte() {
+    update();
+    if (GLO_TODAS_CUE.integer() == 1 && (empty(GLO_ANO) || empty(GLO_ANO_FINAL)))
+      return refuse(window(), "Debe Indicar los Periodos de Inventarios ", "Error", kLastLookup);
+    ArmaFiltro();
+    RptCAI();
+    reset(true);
+    return NivelBenigno;
+  }
+
+  Level take_accepted() override {
+    if (Level level = VentanaReporte::take_accepted(); level != NivelBenigno) return level;
+    switch (window().accepted()) {
+      case kAno:
+        return SeleccionRegistro(first_year(), kAno);
+      case kMes:
+        return SeleccionRegistro(period_lookup(GLO_MES, "CAI:MES"), kMes);
+      case kFirstLookup:
+        return SeleccionRegistroBoton(first_year());
+      case kAnoFinal:
+        return SeleccionRegistro(last_year(false), kAnoFinal);
+      case kMesFinal:
+        return SeleccionRegistro(period_lookup(GLO_MES_FINAL, "CAI:MES"), kMesFinal);
+      case kLastLookup:
+        return SeleccionRegistroBoton(last_year(true));
+      case kCheck:
+        MuestraRango();
+        return NivelBenigno;
+      case kReporte:
+        return reporte();
+      default:
+        return NivelBenigno;
+    }
+  }
+};
+
+class RptCAIReport : public report_frame::GestorReporte {
+ public:
+  RptCAIReport()
+      : GestorReporte({.name = "RptCAI",
+                       .geometry = "#REPORT,AT(271,1240,7958,8604),PAPER(PAPER:USER,8500,11000)#DETAIL,AT(,,,260)",
+                       .export_title = "Report the CAI",
+                       .relations = {"CAI"}}) {}
+
+ private:
+  data::View view_{"CAI"};
+
+  data::View* data_view() override { return &view_; }
+  void bind_first() override {
+    bind_variables({"glo:ciausr", "glo:bodega", "GLO:ANO", "GLO:MES", "glo:ano_final", "glo:mes_final"});
+  }
+
+  report::Layout build_layout() override {
+    report::Layout l;
+    l.area = {271, 1240, 7958, 8604};
+    l.add(page_heading({.table = "CAI",
+                        .title = "Calendario de Inventarios",
+                        .ref = "Ref - Dorp2:RptCAI",
+                        .headings = {{"AÑO", {300, 896}},
+                                     {"MES", {900, 896}},
+                                     {"DESCRIPCION", {1500, 896}},
+                                     {"FECHA INICIAL", {3300, 896}},
+                                     {"FECHA FINAL", {4700, 896}}},
+                        .band = {281, 125},
+                        .empresa_picture = "@s100",
+                        .logo = {5177, 156, 833, 656},
+                        .logo_file = "KELBRA.JPG",
+                        .title_at = {2500, 188},
+                        .fecha_label = {6198, 198}},
+                       {shown(variable_value(zb55::GLO_USUARIO), "@s12", {1896, 560})}));
+    l.add(detail_band("detail", 260,
+                      {{"CAI:ANO", "@s4", {300, 31}},
+                       {"CAI:MES", "@s2", {900, 31}},
+                       {"CAI:DESCRIPCION", "@s15", {1500, 31}},
+                       {"CAI:F_INI", "@d5.", {3300, 31}},
+                       {"CAI:F_FIN", "@d5.", {4700, 31}}}));
+    l.add(page_footing({.band = {271, 9854}, .count_width = width_of(15)}));
+    return l;
+  }
+
+  void ProcesaInforme() override {
+    write_header(rt::utf8_to_cp1252("AÑO|MES|DESCRIPCION|FECHA INICIAL|FECHA FINAL|"));
+    data::Record& c = cai();
+    progress_text(rt::clip(c.text("DESCRIPCION")));
+    print("detail");
+    CapturaExportacion();
+    if (archivo()) {
+      auto day = [&](const char* f) { return rt::format_picture("@d5", c.get(f)); };
+      write_line(c.text("ANO") + "|" + c.text("MES") + "|" + rt::clip(c.text("DESCRIPCION")) + "|" + day("F_INI") +
+                 "|" + day("F_FIN") + "|");
+    }
+  }
+};
+
+}  // namespace
+
+void WinRptCAI() { run_window<WinRptCAIWindow>(); }
+void RptCAI() { run_report<RptCAIReport>(); }
+
+}  // namespace dara::listings

@@ -1,0 +1,276 @@
+// The warehouse listing sent by e-mail: to an SMTP server on loopback started here, to the outbox
+// when no server is set, and never showing the server's password.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+#include "listings/output_test_support.h"
+
+namespace dara::listings {
+namespace {
+
+using testing::every_warehouse;
+using testing::ScopedEnv;
+
+// An SMTP server for one connection: it answers EHLO, MAIL, RCPT, DATA and QUIT, keeps what the
+// client said and the messages it delivered, and offers no TLS and no login.
+class SmtpServer {
+ public:
+  SmtpServer() {
+    listener_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    if (bind(listener_, reinterpret_cast<sockaddr*>(&address), size) != 0 || listen(listener_, 1) != 0 ||
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+      throw std::runtime_error("the test's SMTP server cannot listen");
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this] { serve(); });
+  }
+  ~SmtpServer() {
+    stop_ = true;
+    thread_.join();
+    close(listener_);
+  }
+
+  std::string url() const { return "smtp://127.0.0.1:" + std::to_string(port_); }
+  std::vector<std::string> messages() {
+    std::lock_guard lock(mutex_);
+    return messages_;
+  }
+  std::string conversation() {
+    std::lock_guard lock(mutex_);
+    return conversation_;
+  }
+
+ private:
+  // One line from the client, CR LF removed; false when the client is gone.
+  bool read_line(int client, std::string& buffer, std::string& line) {
+    while (true) {
+      auto end = buffer.find("\r\n");
+      if (end != std::string::npos) {
+        line = buffer.substr(0, end);
+        buffer.erase(0, end + 2);
+        std::lock_guard lock(mutex_);
+        conversation_ += line + "\n";
+        return true;
+      }
+      pollfd p{client, POLLIN, 0};
+      if (poll(&p, 1, 10000) <= 0) return false;
+      char chunk[4096];
+      ssize_t n = recv(client, chunk, sizeof chunk, 0);
+      if (n <= 0) return false;
+      buffer.append(chunk, static_cast<size_t>(n));
+    }
+  }
+  static void say(int client, const std::string& text) { send(client, text.data(), text.size(), MSG_NOSIGNAL); }
+
+  void serve() {
+    int client = -1;
+    while (!stop_ && client < 0) {
+      pollfd p{listener_, POLLIN, 0};
+      if (poll(&p, 1, 100) > 0) client = accept(listener_, nullptr, nullptr);
+    }
+    if (client < 0) return;
+    say(client, "220 127.0.0.1 ESMTP test\r\n");
+    std::string buffer, line;
+    while (read_line(client, buffer, line)) {
+      std::string verb = line.substr(0, 4);
+      for (char& c : verb) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      if (verb == "EHLO") {
+        say(client, "250-127.0.0.1\r\n250 8BITMIME\r\n");
+      } else if (verb == "MAIL" || verb == "RCPT") {
+        say(client, "250 OK\r\n");
+      } else if (verb == "DATA") {
+        say(client, "354 go on\r\n");
+        std::string message;
+        while (read_line(client, buffer, line) && line != ".")
+          message += (line.rfind("..", 0) == 0 ? line.substr(1) : line) + "\r\n";
+        {
+          std::lock_guard lock(mutex_);
+          messages_.push_back(message);
+        }
+        say(client, "250 delivered\r\n");
+      } else if (verb == "QUIT") {
+        say(client, "221 bye\r\n");
+        break;
+      } else {
+        say(client, "502 not here\r\n");
+      }
+    }
+    close(client);
+  }
+
+  int listener_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+  std::mutex mutex_;
+  std::vector<std::string> messages_;
+  std::string conversation_;
+};
+
+std::string decode_base64(std::string_view text) {
+  std::string out;
+  uint32_t bits = 0;
+  int count = 0;
+  for (char c : text) {
+    int v;
+    if (c >= 'A' && c <= 'Z') v = c - 'A';
+    else if (c >= 'a' && c <= 'z') v = c - 'a' + 26;
+    else if (c >= '0' && c <= '9') v = c - '0' + 52;
+    else if (c == '+') v = 62;
+    else if (c == '/') v = 63;
+    else continue;
+    bits = bits << 6 | static_cast<uint32_t>(v);
+    if ((count += 6) >= 8) {
+      count -= 8;
+      out += static_cast<char>(bits >> count & 0xFF);
+    }
+  }
+  return out;
+}
+
+// The attachments of a MIME message: file name and decoded bytes, in order.
+std::vector<std::pair<std::string, std::string>> attachments(const std::string& message) {
+  std::vector<std::pair<std::string, std::string>> found;
+  const std::string key = "boundary=\"";
+  auto at = message.find(key);
+  if (at == std::string::npos) return found;
+  const std::string boundary = "--" + message.substr(at + key.size(), message.find('"', at + key.size()) - at - key.size());
+  for (size_t part = message.find(boundary); part != std::string::npos;) {
+    size_t next = message.find(boundary, part + boundary.size());
+    std::string text = message.substr(part, next == std::string::npos ? std::string::npos : next - part);
+    auto name = text.find("filename=\"");
+    auto body = text.find("\r\n\r\n");
+    if (name != std::string::npos && body != std::string::npos) {
+      name += 10;
+      found.emplace_back(text.substr(name, text.find('"', name) - name), decode_base64(text.substr(body + 4)));
+    }
+    part = next;
+  }
+  return found;
+}
+
+class MailedListing : public testing::OutputTest {
+ protected:
+  // The message's images are the page images the run left, stamped.
+  void expect_the_page_images(const std::string& message) {
+    auto files = attachments(message);
+    ASSERT_EQ(files.size(), 2u) << message.substr(0, 2000);
+    EXPECT_EQ(files[0].first, "bdg001.wmf");
+    EXPECT_EQ(files[1].first, "bdg002.wmf");
+    EXPECT_EQ(files[0].second, read("OUT/bdg001.wmf"));
+    EXPECT_EQ(files[1].second, read("OUT/bdg002.wmf"));
+    EXPECT_NE(files[1].second.find("Pagina 2 de 2"), std::string::npos);
+  }
+};
+
+TEST_P(MailedListing, EmailDeliversOneMessageWithTheStampedPageImages) {
+  SmtpServer server;
+  ScopedEnv url("DARA4_SMTP_URL", server.url());
+  ScopedEnv to("DARA4_MAIL_TO", "bodega@licores.example");
+  auto run = this->run("WinRptBDG", every_warehouse("Email OUT/bdg"));
+  ASSERT_EQ(run.status, 0) << run.error;
+  auto messages = server.messages();
+  ASSERT_EQ(messages.size(), 1u) << server.conversation();
+  EXPECT_NE(server.conversation().find("RCPT TO:<bodega@licores.example>"), std::string::npos);
+  EXPECT_NE(messages[0].find("Subject: Dara4:RptBDG - bdg\r\n"), std::string::npos);
+  expect_the_page_images(messages[0]);
+  auto calls = run.events("call");
+  auto mail = std::find_if(calls.begin(), calls.end(), [](const auto& c) { return c.value("name", "") == "O_ENVIARMAIL"; });
+  ASSERT_NE(mail, calls.end());
+  EXPECT_EQ((*mail)["args"], nlohmann::json::parse(R"([0, "01", "", "", "", "OUT/bdg.wsy", "Dara4:RptBDG", 1, ""])"));
+  EXPECT_EQ(mail->value("sent", false), true);
+}
+
+TEST_P(MailedListing, WithoutAServerLowerCaseEmailLandsInTheOutbox) {
+  ScopedEnv outbox("DARA4_OUTBOX", (folder() / "outbox").string());
+  auto run = this->run("WinRptBDG", every_warehouse("email OUT/bdg"));
+  ASSERT_EQ(run.status, 0) << run.error;
+  EXPECT_EQ(read("OUT/bdg.wsy").substr(read("OUT/bdg.wsy").find("\r\n") + 2), "OUT/bdg001.wmf\r\nOUT/bdg002.wmf\r\n");
+  std::vector<std::filesystem::path> mails;
+  for (const auto& entry : std::filesystem::directory_iterator(folder() / "outbox")) mails.push_back(entry.path());
+  ASSERT_EQ(mails.size(), 1u);
+  EXPECT_EQ(mails[0].extension(), ".eml");
+  expect_the_page_images(read("outbox/" + mails[0].filename().string()));
+}
+
+// A login goes over TLS only; this server offers none, so nothing is sent, the run fails, and the
+// password shows nowhere: not in the trace, the message, or what the server heard.
+TEST_P(MailedListing, LoginWithoutTlsFailsAndThePasswordNeverShows) {
+  const std::string password = "Cl4ve-Secreta-77";
+  for (bool in_url : {false, true}) {
+    SCOPED_TRACE(in_url ? "password in the URL" : "password in the environment");
+    SmtpServer server;
+    std::string url = server.url();
+    if (in_url) url.insert(std::string("smtp://").size(), "almacen:" + password + "@");
+    ScopedEnv smtp_url("DARA4_SMTP_URL", url);
+    ScopedEnv to("DARA4_MAIL_TO", "bodega@licores.example");
+    std::optional<ScopedEnv> user, secret;
+    if (!in_url) {
+      user.emplace("DARA4_SMTP_USER", "almacen");
+      secret.emplace("DARA4_SMTP_PASSWORD", password);
+    }
+    auto run = this->run("WinRptBDG", every_warehouse("Email OUT/bdg"));
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.error.find("did not take the message"), std::string::npos) << run.error;
+    EXPECT_TRUE(server.messages().empty());
+    EXPECT_EQ(server.conversation().find("AUTH"), std::string::npos);
+    EXPECT_EQ(run.error.find(password), std::string::npos) << run.error;
+    for (const auto& event : run.trace) EXPECT_EQ(event.dump().find(password), std::string::npos) << event.dump();
+    EXPECT_EQ(server.conversation().find(password), std::string::npos);
+  }
+}
+
+// The password comes from the environment or a file only its owner can read; the settings file,
+// which others may read, is refused.
+TEST_P(MailedListing, PasswordComesOnlyFromTheEnvironmentOrAPrivateFile) {
+  const std::string password = "Cl4ve-Secreta-77";
+  struct Case {
+    const char* name;
+    const char* ini;         // dara4.ini's [dara4] section
+    int file_mode;           // of the password file the setting names; 0: no file
+    const char* says;
+  } cases[] = {
+      {"in dara4.ini", "smtp_password = Cl4ve-Secreta-77\n", 0, "must not be written in dara4.ini"},
+      {"file others may read", "", 0644, "may be read by others"},
+      {"private file", "", 0600, "did not take the message"},  // read, then refused for want of TLS
+  };
+  const std::filesystem::path secret = folder() / "smtp.secret";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SmtpServer server;
+    ScopedEnv url("DARA4_SMTP_URL", server.url());
+    ScopedEnv user("DARA4_SMTP_USER", "almacen");
+    ScopedEnv to("DARA4_MAIL_TO", "bodega@licores.example");
+    std::optional<ScopedEnv> file;
+    if (c.file_mode) {
+      std::ofstream(secret, std::ios::trunc) << password << "\n";
+      std::filesystem::permissions(secret, static_cast<std::filesystem::perms>(c.file_mode));
+      file.emplace("DARA4_SMTP_PASSWORD_FILE", secret.string());
+    }
+    std::filesystem::create_directories(folder() / "config" / "dara4");
+    std::ofstream(folder() / "config" / "dara4" / "dara4.ini", std::ios::trunc) << "[dara4]\n" << c.ini;
+    auto run = this->run("WinRptBDG", every_warehouse("Email OUT/bdg"));
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.error.find(c.says), std::string::npos) << run.error;
+    EXPECT_TRUE(server.messages().empty());
+    for (const auto& event : run.trace) EXPECT_EQ(event.dump().find(password), std::string::npos) << event.dump();
+    EXPECT_EQ(server.conversation().find(password), std::string::npos);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, MailedListing, data::testing::engines(), data::testing::engine_name);
+
+}  // namespace
+}  // namespace dara::listings

@@ -1,0 +1,222 @@
+#include "report/render.h"
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <system_error>
+
+#include "runtime/text.h"
+
+namespace dara::report {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kPointsPerUnit = 72.0 / 1000.0;  // model units are thousandths of an inch
+constexpr int kThinnestLine = 5;                  // a pen of width 0 still shows
+
+void check(cairo_status_t status, const fs::path& path, const char* what) {
+  if (status != CAIRO_STATUS_SUCCESS)
+    throw std::runtime_error(std::string("cannot ") + what + " " + path.string() + ": " +
+                             cairo_status_to_string(status));
+}
+
+void set_color(cairo_t* cr, Color c) { cairo_set_source_rgb(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0); }
+
+bool is_png(const std::string& path) {
+  return path.size() > 4 && rt::lower(path.substr(path.size() - 4)) == ".png";
+}
+
+void draw_text(cairo_t* cr, const Page& page, const TextOp& t) {
+  if (t.text.empty()) return;
+  const Font& font = page.fonts.at(static_cast<size_t>(t.font));
+  const std::string face = rt::cp1252_to_utf8(font.typeface);
+  cairo_select_font_face(cr, face.c_str(), font.italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
+                         font.weight >= 600 ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  // The character height in units, as the page file's font asks for it.
+  const double size = font.points * 1000.0 / 72.0;
+  cairo_set_font_size(cr, size);
+  const std::string text = rt::cp1252_to_utf8(t.text);
+  cairo_font_extents_t font_extents;
+  cairo_font_extents(cr, &font_extents);
+  cairo_text_extents_t extents;
+  cairo_text_extents(cr, text.c_str(), &extents);
+
+  double x = t.box.x;
+  if (t.align == Align::right) x = t.box.x + t.box.w - extents.x_advance;
+  else if (t.align == Align::center) x = t.box.x + (t.box.w - extents.x_advance) / 2.0;
+  // The box's top is the top of the text, so the baseline sits one ascent below it.
+  const double baseline = t.box.y + font_extents.ascent;
+  set_color(cr, font.color);
+  cairo_move_to(cr, x, baseline);
+  cairo_show_text(cr, text.c_str());
+  if (font.underline) {
+    cairo_rectangle(cr, x, baseline + size * 0.1, extents.x_advance, std::max(size / 14.0, 1.0));
+    cairo_fill(cr);
+  }
+}
+
+void stroke_with(cairo_t* cr, int width, Color color) {
+  cairo_set_line_width(cr, std::max(width, kThinnestLine));
+  set_color(cr, color);
+  cairo_stroke(cr);
+}
+
+// A PNG picture stretched over its box; any other picture, or one that cannot be read, shows as
+// its frame, as in the page file.
+void draw_image(cairo_t* cr, const ImageOp& image) {
+  const std::string path = rt::cp1252_to_utf8(image.path);
+  if (is_png(path) && image.box.w > 0 && image.box.h > 0) {
+    cairo_surface_t* picture = cairo_image_surface_create_from_png(path.c_str());
+    bool drawn = false;
+    if (cairo_surface_status(picture) == CAIRO_STATUS_SUCCESS) {
+      const int w = cairo_image_surface_get_width(picture), h = cairo_image_surface_get_height(picture);
+      if (w > 0 && h > 0) {
+        cairo_save(cr);
+        cairo_rectangle(cr, image.box.x, image.box.y, image.box.w, image.box.h);
+        cairo_clip(cr);
+        cairo_translate(cr, image.box.x, image.box.y);
+        cairo_scale(cr, double(image.box.w) / w, double(image.box.h) / h);
+        cairo_set_source_surface(cr, picture, 0, 0);
+        // Edges padded, so that scaling does not fade the picture's border into the page.
+        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+        cairo_paint(cr);
+        cairo_restore(cr);
+        drawn = true;
+      }
+    }
+    cairo_surface_destroy(picture);
+    if (drawn) return;
+  }
+  cairo_rectangle(cr, image.box.x, image.box.y, image.box.w, image.box.h);
+  stroke_with(cr, 5, Color{128, 128, 128});
+}
+
+// Draws the page in model units; the caller has scaled the context to the surface.
+void draw_page(cairo_t* cr, const Page& page) {
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);  // widths as the font gives them
+  cairo_set_font_options(cr, options);
+  cairo_font_options_destroy(options);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
+  for (const DrawOp& op : page.ops) {
+    if (const auto* t = std::get_if<TextOp>(&op)) {
+      draw_text(cr, page, *t);
+    } else if (const auto* l = std::get_if<LineOp>(&op)) {
+      cairo_move_to(cr, l->from.x, l->from.y);
+      cairo_line_to(cr, l->to.x, l->to.y);
+      stroke_with(cr, l->width, l->color);
+    } else if (const auto* b = std::get_if<BoxOp>(&op)) {
+      cairo_rectangle(cr, b->box.x, b->box.y, b->box.w, b->box.h);
+      if (b->fill) {
+        set_color(cr, *b->fill);
+        cairo_fill_preserve(cr);
+      }
+      stroke_with(cr, b->width, b->color);
+    } else if (const auto* i = std::get_if<ImageOp>(&op)) {
+      draw_image(cr, *i);
+    }
+  }
+}
+
+fs::path partial_name(const fs::path& path) {
+  fs::path partial = path;
+  partial += ".part";
+  return partial;
+}
+
+void rename_over(const fs::path& from, const fs::path& to) {
+  std::error_code ec;
+  fs::rename(from, to, ec);
+  if (ec) {
+    fs::remove(from, ec);
+    throw std::runtime_error("cannot write " + to.string() + ": " + ec.message());
+  }
+}
+
+}  // namespace
+
+struct PdfDocument::Surface {
+  cairo_surface_t* surface = nullptr;
+  cairo_t* cr = nullptr;
+  ~Surface() {
+    if (cr) cairo_destroy(cr);
+    if (surface) cairo_surface_destroy(surface);
+  }
+};
+
+PdfDocument::PdfDocument(fs::path path) : path_(std::move(path)), partial_(partial_name(path_)) {
+  surface_ = std::make_unique<Surface>();
+  // The size is set again for every page.
+  surface_->surface = cairo_pdf_surface_create(partial_.c_str(), 612, 792);
+  check(cairo_surface_status(surface_->surface), path_, "write");
+  surface_->cr = cairo_create(surface_->surface);
+}
+
+PdfDocument::~PdfDocument() {
+  if (!surface_) return;
+  surface_.reset();
+  std::error_code ec;
+  fs::remove(partial_, ec);
+}
+
+void PdfDocument::add(const Page& page) {
+  if (!surface_) throw std::logic_error("PdfDocument: a page added after finish()");
+  cairo_pdf_surface_set_size(surface_->surface, page.width * kPointsPerUnit, page.height * kPointsPerUnit);
+  cairo_t* cr = surface_->cr;
+  cairo_save(cr);
+  cairo_scale(cr, kPointsPerUnit, kPointsPerUnit);
+  draw_page(cr, page);
+  cairo_restore(cr);
+  cairo_show_page(cr);
+  check(cairo_status(cr), path_, "draw a page of");
+  ++pages_;
+}
+
+void PdfDocument::finish() {
+  if (!surface_) return;
+  cairo_surface_finish(surface_->surface);
+  cairo_status_t status = cairo_surface_status(surface_->surface);
+  surface_.reset();
+  if (status != CAIRO_STATUS_SUCCESS) {
+    std::error_code ec;
+    fs::remove(partial_, ec);
+    check(status, path_, "write");
+  }
+  rename_over(partial_, path_);
+}
+
+void render_png(const Page& page, const fs::path& path, int dots_per_inch) {
+  const double scale = dots_per_inch / 1000.0;
+  const int width = std::max(1, static_cast<int>(std::ceil(page.width * scale)));
+  const int height = std::max(1, static_cast<int>(std::ceil(page.height * scale)));
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  cairo_scale(cr, scale, scale);
+  draw_page(cr, page);
+  cairo_status_t status = cairo_status(cr);
+  cairo_destroy(cr);
+  const fs::path partial = partial_name(path);
+  if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_write_to_png(surface, partial.c_str());
+  cairo_surface_destroy(surface);
+  if (status != CAIRO_STATUS_SUCCESS) {
+    std::error_code ec;
+    fs::remove(partial, ec);
+    check(status, path, "write");
+  }
+  rename_over(partial, path);
+}
+
+fs::path page_model_path(const fs::path& page_file) {
+  fs::path model = page_file;
+  model.replace_extension(".json");
+  return model;
+}
+
+}  // namespace dara::report

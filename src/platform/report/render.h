@@ -1,0 +1,43 @@
+#pragma once
+// Pages drawn from their page models with cairo: a PDF of many pages for the printer and for
+// printing to a file, a PNG of one page for a person to look at. Texts are set in their fonts
+// (Windows-1252 turned into UTF-8), aligned inside their boxes as the page files align them.
+// Failures throw std::runtime_error saying which file and why; a file that could not be written
+// whole is not left behind.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "report/page.h"
+
+namespace dara::report {
+
+// A PDF written page by page, so that a long report never sits in memory whole. Each page keeps
+// its own paper size (a landscape page is wider than tall).
+class PdfDocument {
+ public:
+  explicit PdfDocument(std::filesystem::path path);
+  ~PdfDocument();
+  PdfDocument(const PdfDocument&) = delete;
+  PdfDocument& operator=(const PdfDocument&) = delete;
+
+  void add(const Page& page);
+  // Completes the file. A document destroyed without finish() leaves no file.
+  void finish();
+  int page_count() const { return pages_; }
+
+ private:
+  struct Surface;
+  std::filesystem::path path_;
+  std::filesystem::path partial_;  // written here, renamed over path_ by finish()
+  std::unique_ptr<Surface> surface_;
+  int pages_ = 0;
+};
+
+// One page as a PNG picture at `dots_per_inch`, on white.
+void render_png(const Page& page, const std::filesystem::path& path, int dots_per_inch = 96);
+
+// The page model kept beside a page file ("PAGE0001.wmf" -> "PAGE0001.json").
+std::filesystem::path page_model_path(const std::filesystem::path& page_file);
+
+}  // namespace dara::report
