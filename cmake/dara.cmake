@@ -5,7 +5,12 @@ function(dara_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  set(labels "")
+  if(T_LABELS)
+    set(labels LABELS "${T_LABELS}")
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "DARA4_SOURCE_DIR=${PROJECT_SOURCE_DIR};DARA4_BINARY_DIR=${PROJECT_BINARY_DIR}")
+    PROPERTIES ENVIRONMENT "DARA4_SOURCE_DIR=${PROJECT_SOURCE_DIR}\\;DARA4_BINARY_DIR=${PROJECT_BINARY_DIR}"
+               ${labels})
 endfunction()

@@ -236,7 +236,8 @@ class RptBDGReport : public report_frame::GestorReporte {
                          }));
     l.add(report::page_footer(250, {
                                   report::label("TOTALES DE REGISTROS >>>", {3000, 20, 2200, 180}),
-                                  report::count("warehouse", "@s2", {5300, 20, 300, 180}),
+                                  // Shown whole: a count cut to its field would print a wrong total from 100 warehouses on.
+                                  report::count("warehouse", "@s10", {5300, 20, 300, 180}),
                               })
                   .at({271, 10157}));
     return l;

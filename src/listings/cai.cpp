@@ -15,6 +15,8 @@ namespace dara::listings {
 
 using namespace frame;
 using namespace window;
+using zb55::GLO_ANO;
+using zb55::GLO_MES;
 
 namespace {
 

@@ -18,8 +18,6 @@ namespace dara::listings {
 using namespace frame;
 using namespace window;
 
-CStringVar GLO_ANO("GLO:ANO", 5);
-CStringVar GLO_MES("GLO:MES", 3);
 
 std::string view_literal(std::string_view text) { return "'" + rt::replace_all(text, "'", "''") + "'"; }
 

@@ -16,11 +16,6 @@
 
 namespace dara::listings {
 
-// The first inventory period, year and month: context variables of the data library that only
-// the calendar listing reads in this library.
-extern CStringVar GLO_ANO;
-extern CStringVar GLO_MES;
-
 // A text literal of the view language: quoted, every quote inside doubled.
 std::string view_literal(std::string_view text);
 

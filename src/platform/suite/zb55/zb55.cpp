@@ -17,6 +17,8 @@ CStringVar GLO_DRIVERPEGAR("GLO:DRIVERPEGAR", 11);
 CStringVar GLO_RPMTO("GLO:RPMTO", 256);
 CStringVar GLO_CAMRPMTO("GLO:CAMRPMTO", 256);
 CStringVar GLO_DESCPMTO("GLO:DESCPMTO", 256);
+CStringVar GLO_ANO("GLO:ANO", 5);
+CStringVar GLO_MES("GLO:MES", 3);
 
 namespace {
 suite::SiblingState g_state{"ZB55"};

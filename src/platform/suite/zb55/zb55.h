@@ -18,6 +18,8 @@ extern CStringVar GLO_DRIVERPEGAR; // the engine's text concatenation operator
 extern CStringVar GLO_RPMTO;       // break value
 extern CStringVar GLO_CAMRPMTO;    // break field list
 extern CStringVar GLO_DESCPMTO;    // break description
+extern CStringVar GLO_ANO;         // year of a period, four digits
+extern CStringVar GLO_MES;         // month of a period, two digits
 
 void INIT(classes::ErrorManager* errors, classes::IniManager* ini);
 void KILL();
