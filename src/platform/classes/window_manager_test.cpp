@@ -5,6 +5,7 @@
 #include "runtime/trace.h"
 #include "window/message.h"
 #include "window/script.h"
+#include "window/window_testing.h"
 
 namespace dara::classes {
 namespace {
@@ -114,17 +115,8 @@ class RangeWindow : public WindowManager {
   }
 };
 
-class WindowManagerTest : public ::testing::Test {
+class WindowManagerTest : public testing::ScriptedTest {
  protected:
-  void SetUp() override {
-    trace::keep_in_memory(true);
-    trace::clear();
-    script().clear();
-  }
-  void TearDown() override {
-    script().clear();
-    trace::keep_in_memory(false);
-  }
 
   // The trace as short lines, for comparing the order of what a user saw.
   static std::vector<std::string> seen() {

@@ -4,22 +4,12 @@
 
 #include "runtime/trace.h"
 #include "window/script.h"
+#include "window/window_testing.h"
 
 namespace dara::window {
 namespace {
 
-class MessageTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    trace::keep_in_memory(true);
-    trace::clear();
-    script().clear();
-  }
-  void TearDown() override {
-    script().clear();
-    trace::keep_in_memory(false);
-  }
-};
+using MessageTest = testing::ScriptedTest;
 
 TEST_F(MessageTest, WithoutAnAnswerTheDefaultButtonIsTakenAndRecorded) {
   script().load("accept ?Button2\n");  // not an answer: it stays for the window

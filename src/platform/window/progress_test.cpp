@@ -4,22 +4,12 @@
 
 #include "runtime/trace.h"
 #include "window/script.h"
+#include "window/window_testing.h"
 
 namespace dara::window {
 namespace {
 
-class ProgressTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    trace::keep_in_memory(true);
-    trace::clear();
-    script().clear();
-  }
-  void TearDown() override {
-    script().clear();
-    trace::keep_in_memory(false);
-  }
-};
+using ProgressTest = testing::ScriptedTest;
 
 TEST_F(ProgressTest, CancelIsPressedOnceTheRecordsAreDone) {
   script().load("progress cancel after 2\nclose\n");

@@ -10,21 +10,13 @@
 #include "window/codes.h"
 #include "window/request.h"
 #include "window/script.h"
+#include "window/window_testing.h"
 
 namespace dara::window {
 namespace {
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public testing::ScriptedTest {
  protected:
-  void SetUp() override {
-    trace::keep_in_memory(true);
-    trace::clear();
-    script().clear();
-  }
-  void TearDown() override {
-    script().clear();
-    trace::keep_in_memory(false);
-  }
 
   WindowResource resource() {
     return {"Prueba", "Help:Prueba", {
