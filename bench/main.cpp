@@ -136,6 +136,12 @@ struct Result {
 class Bench {
  public:
   explicit Bench(Options o) : o_(std::move(o)) {}
+  ~Bench() {
+    std::error_code ec;
+    if (temporary_work_) fs::remove_all(work_, ec);
+  }
+  Bench(const Bench&) = delete;
+  Bench& operator=(const Bench&) = delete;
 
   int run() {
     load_at_start_ = load_average();
@@ -153,7 +159,6 @@ class Bench {
     print_table();
     print_memory();
     for (const auto& n : notes_) std::cout << "note: " << n << '\n';
-    cleanup();
     return failed_ ? 1 : 0;
   }
 
@@ -183,11 +188,6 @@ class Bench {
     env_ = {"XDG_CONFIG_HOME=" + (work_ / "config").string(), "XDG_DATA_HOME=" + (work_ / "data").string()};
     script_ = work_ / "preview.script";
     std::ofstream(script_) << "output Pantalla x\npreview close\n";
-  }
-
-  void cleanup() {
-    std::error_code ec;
-    if (temporary_work_) fs::remove_all(work_, ec);
   }
 
   ChildRun host(std::vector<std::string> args, const std::string& log_name) {
