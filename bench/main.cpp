@@ -353,28 +353,31 @@ class Bench {
     }
   }
 
-  // Whether peak memory stays flat as rows grow. The growth between the two largest sizes is the
-  // one that counts: below a few MB of data the engine's own page cache is still filling.
+  // Whether peak memory stays flat as rows grow. The growth that counts is the one up to the
+  // largest size from a size of at most half its rows: below a few MB of data the engine's own
+  // page cache is still filling, and sizes close together show only noise.
   void print_memory() const {
     std::map<std::pair<std::string, std::string>, std::vector<const Result*>> series;
     for (const Result& r : results_) series[{r.engine, r.report}].push_back(&r);
     bool first = true;
     for (auto& [key, rs] : series) {
       std::sort(rs.begin(), rs.end(), [](const Result* a, const Result* b) { return a->rows < b->rows; });
-      const Result* small = rs.front();
       const Result* large = rs.back();
-      const Result* before = rs.size() > 1 ? rs[rs.size() - 2] : nullptr;
-      if (!before || large->rows <= before->rows) continue;
+      const Result* base = nullptr;
+      for (const Result* r : rs)
+        if (r->rows * 2 <= large->rows) base = r;
+      if (!base) continue;
       if (first) std::cout << '\n';
       first = false;
-      double tail_mb = large->peak_rss_mb - before->peak_rss_mb;
-      double bytes_a_row = tail_mb * 1024 * 1024 / static_cast<double>(large->rows - before->rows);
-      bool flat = tail_mb <= std::max(0.5, 0.03 * before->peak_rss_mb);
+      double growth_mb = large->peak_rss_mb - base->peak_rss_mb;
+      double bytes_a_row = growth_mb * 1024 * 1024 / static_cast<double>(large->rows - base->rows);
+      bool flat = growth_mb <= std::max(0.5, 0.03 * base->peak_rss_mb);
       std::cout << fmt::format(
           "memory {} {}: {:.1f} MB at {} rows, {:.1f} MB at {} rows, {:.1f} MB at {} rows: {:+.0f} bytes a row "
-          "between the last two ({})\n",
-          key.first, key.second, small->peak_rss_mb, small->rows, before->peak_rss_mb, before->rows,
-          large->peak_rss_mb, large->rows, bytes_a_row, flat ? "flat" : "GROWS with the rows");
+          "over the last {} rows ({})\n",
+          key.first, key.second, rs.front()->peak_rss_mb, rs.front()->rows, base->peak_rss_mb, base->rows,
+          large->peak_rss_mb, large->rows, bytes_a_row, large->rows - base->rows,
+          flat ? "flat" : "GROWS with the rows");
     }
   }
 
