@@ -8,6 +8,7 @@
 #include "data/view.h"
 #include "frame/parameters.h"
 #include "frame/procedures.h"
+#include "listings/master_listing.h"
 #include "report/layout.h"
 #include "report_frame/launch_window.h"
 #include "report_frame/report.h"
@@ -45,8 +46,6 @@ const Classification* classification() {
   return nullptr;
 }
 
-// A text literal of the view language: quoted, every quote inside doubled.
-std::string view_literal(std::string_view text) { return "'" + rt::replace_all(text, "'", "''") + "'"; }
 
 data::Record& bdg() { return data::buffer("BDG"); }
 
