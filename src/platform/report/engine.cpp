@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "report/render.h"
 #include "report/wmf.h"
 #include "runtime/picture.h"
 #include "runtime/text.h"
@@ -19,13 +20,13 @@ std::string shown(const std::string& picture, const Value& v) {
   return rt::clip(rt::format_picture(picture, v));
 }
 
-// "PAGE0001.wmf" and its model "PAGE0001.json", as this engine names them.
+// "PAGE0001.wmf" and its model "PAGE0001.page", as this engine names them.
 bool is_page_file_name(const std::string& name) {
   if (name.compare(0, 4, "PAGE") != 0) return false;
   const size_t dot = name.rfind('.');
   if (dot == std::string::npos || dot < 4 + 4) return false;
   const std::string ext = name.substr(dot);
-  if (ext != ".wmf" && ext != ".json") return false;
+  if (ext != ".wmf" && ext != ".page") return false;
   return std::all_of(name.begin() + 4, name.begin() + static_cast<long>(dot),
                      [](unsigned char ch) { return std::isdigit(ch); });
 }
@@ -132,7 +133,7 @@ void Engine::end_page() {
   const std::string stem = fmt::format("PAGE{:04}", page_->number);
   const std::filesystem::path file = dir_ / (stem + ".wmf");
   wmf::write_page(*page_, file);
-  write_page_model(*page_, dir_ / (stem + ".json"));
+  write_page_model(*page_, page_model_path(file));
   trace::emit("page", {{"page", page_->number}, {"file", file.string()}});
   files_.push_back(file.string());
   page_.reset();

@@ -1,6 +1,6 @@
 #pragma once
 // The report engine: prints a layout's bands into pages and writes each page, as it is
-// finished, to a page file ("PAGE0001.wmf") with its page model beside it ("PAGE0001.json").
+// finished, to a page file ("PAGE0001.wmf") with its page model beside it ("PAGE0001.page").
 //
 // print(detail) first closes and opens the groups whose break value changed (footers inner to
 // outer, then headers outer to inner), then places the detail; a band that does not fit above

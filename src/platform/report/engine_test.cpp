@@ -144,7 +144,7 @@ TEST_F(EngineTest, DetailsFlowIntoPagesWithHeadersOfTheOpeningRecordAndRunningFo
   }
 
   // Places on the page: header fixed, details from the area's top, footer at the area's bottom.
-  Page first = read_page_model(dir_ / "PAGE0001.json");
+  Page first = read_page_model(dir_ / "PAGE0001.page");
   auto top_of = [&](const std::string& text) {
     for (const DrawOp& op : first.ops)
       if (auto t = std::get_if<TextOp>(&op); t && t->text == text) return t->box.y;
@@ -326,7 +326,7 @@ TEST_F(EngineTest, RunTimeFontLogoAndLandscapeReachThePage) {
   engine.print("line");
   engine.end_report();
 
-  Page page = read_page_model(dir_ / "PAGE0001.json");
+  Page page = read_page_model(dir_ / "PAGE0001.page");
   EXPECT_EQ(page.width, 11000);
   EXPECT_EQ(page.height, 8500);
   EXPECT_TRUE(page.landscape);
@@ -350,7 +350,7 @@ TEST_F(EngineTest, RunTimeFontLogoAndLandscapeReachThePage) {
 
 TEST_F(EngineTest, OpenClearsPageFilesOfAnEarlierRunOnly) {
   std::filesystem::create_directories(dir_);
-  for (const char* name : {"PAGE0007.wmf", "PAGE0007.json", "PAGE12345.wmf", "PAGEANTERIOR"})
+  for (const char* name : {"PAGE0007.wmf", "PAGE0007.page", "PAGE12345.wmf", "PAGEANTERIOR"})
     testing::write_file(dir_ / name, "old");
   testing::write_file(dir_ / "PAGES.txt", "keep");
   testing::write_file(dir_ / "notes.wmf", "keep");
@@ -359,7 +359,7 @@ TEST_F(EngineTest, OpenClearsPageFilesOfAnEarlierRunOnly) {
   add_line_and_footer(layout);
   Engine engine;
   engine.open(std::move(layout), dir_);
-  for (const char* gone : {"PAGE0007.wmf", "PAGE0007.json", "PAGE12345.wmf"})
+  for (const char* gone : {"PAGE0007.wmf", "PAGE0007.page", "PAGE12345.wmf"})
     EXPECT_FALSE(std::filesystem::exists(dir_ / gone)) << gone;
   EXPECT_TRUE(std::filesystem::exists(dir_ / "PAGES.txt"));
   EXPECT_TRUE(std::filesystem::exists(dir_ / "notes.wmf"));

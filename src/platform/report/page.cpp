@@ -1,13 +1,12 @@
 #include "report/page.h"
 
-#include <fstream>
+#include <algorithm>
+#include <charconv>
 #include <stdexcept>
 
-#include "runtime/text.h"
+#include "report/files.h"
 
 namespace dara::report {
-
-using nlohmann::json;
 
 int Page::font_index(const Font& font) {
   for (size_t i = 0; i < fonts.size(); ++i)
@@ -24,132 +23,275 @@ void Page::add(DrawOp op) { ops.push_back(std::move(op)); }
 
 namespace {
 
-const char* align_name(Align a) {
-  switch (a) {
-    case Align::left: return "left";
-    case Align::center: return "center";
-    case Align::right: return "right";
-  }
-  return "left";
-}
+constexpr std::string_view magic = "dara4-page 1\n";
 
-Align align_from(const std::string& s) {
-  if (s == "left") return Align::left;
-  if (s == "center") return Align::center;
-  if (s == "right") return Align::right;
-  throw std::invalid_argument("page model: unknown alignment \"" + s + "\"");
-}
+// --- writing -------------------------------------------------------------------------------
 
-// Colours as 0xRRGGBB numbers.
-int color_number(Color c) { return c.r << 16 | c.g << 8 | c.b; }
-Color color_from(const json& j) {
-  int n = j.get<int>();
-  return {uint8_t(n >> 16 & 0xFF), uint8_t(n >> 8 & 0xFF), uint8_t(n & 0xFF)};
-}
+// One record's fields gathered on the stack and appended at once: a page has hundreds of texts,
+// and growing the string a field at a time cost more than formatting the numbers.
+class Line {
+ public:
+  explicit Line(std::string_view kind) { p_ = std::copy(kind.begin(), kind.end(), buffer_); }
+  Line& number(long long v) {
+    *p_++ = ' ';
+    p_ = std::to_chars(p_, buffer_ + sizeof buffer_, v).ptr;
+    return *this;
+  }
+  Line& rect(Rect r) { return number(r.x).number(r.y).number(r.w).number(r.h); }
+  Line& color(Color c) {
+    static constexpr char digits[] = "0123456789abcdef";
+    *p_++ = ' ';
+    for (uint8_t part : {c.r, c.g, c.b}) {
+      *p_++ = digits[part >> 4];
+      *p_++ = digits[part & 0xF];
+    }
+    return *this;
+  }
+  Line& word(char c) {
+    *p_++ = ' ';
+    *p_++ = c;
+    return *this;
+  }
+  Line& align(Align a) { return word(a == Align::right ? 'r' : a == Align::center ? 'c' : 'l'); }
+  // A font's fields but its face, which is a text.
+  Line& font(const Font& f) {
+    return number(f.points).number(f.weight).number(f.italic).number(f.underline).color(f.color).number(f.charset);
+  }
+  // Ends the fixed fields: the record's texts follow, each "<count>:<bytes>".
+  Line& text(std::string& s, std::string_view t) {
+    number(static_cast<long long>(t.size()));
+    *p_++ = ':';
+    s.append(buffer_, p_);
+    s.append(t);
+    p_ = buffer_;
+    return *this;
+  }
+  void end(std::string& s) {
+    *p_++ = '\n';
+    s.append(buffer_, p_);
+  }
 
-json rect_json(Rect r) { return json::array({r.x, r.y, r.w, r.h}); }
-Rect rect_from(const json& j) {
-  if (!j.is_array() || j.size() != 4) throw std::invalid_argument("page model: a box needs 4 numbers");
-  return {j[0].get<int>(), j[1].get<int>(), j[2].get<int>(), j[3].get<int>()};
-}
-
-struct OpToJson {
-  json operator()(const TextOp& t) const {
-    return {{"op", "text"}, {"box", rect_json(t.box)}, {"align", align_name(t.align)},
-            {"font", t.font}, {"text", rt::cp1252_to_utf8(t.text)}};
-  }
-  json operator()(const LineOp& l) const {
-    return {{"op", "line"}, {"from", {l.from.x, l.from.y}}, {"to", {l.to.x, l.to.y}},
-            {"width", l.width}, {"color", color_number(l.color)}};
-  }
-  json operator()(const BoxOp& b) const {
-    json j = {{"op", "box"}, {"box", rect_json(b.box)}, {"width", b.width},
-              {"color", color_number(b.color)}};
-    if (b.fill) j["fill"] = color_number(*b.fill);
-    return j;
-  }
-  json operator()(const ImageOp& i) const {
-    return {{"op", "image"}, {"box", rect_json(i.box)}, {"path", rt::cp1252_to_utf8(i.path)}};
-  }
+ private:
+  char buffer_[320];  // the longest run of fixed fields is a stamp's, well under this
+  char* p_;
 };
 
-DrawOp op_from(const json& j, size_t font_count) {
-  const std::string kind = j.at("op").get<std::string>();
-  if (kind == "text") {
-    TextOp t{rect_from(j.at("box")), align_from(j.at("align").get<std::string>()),
-             j.at("font").get<int>(), rt::utf8_to_cp1252(j.at("text").get<std::string>())};
-    if (t.font < 0 || static_cast<size_t>(t.font) >= font_count)
-      throw std::invalid_argument("page model: a text names a font the page does not have");
+struct OpWriter {
+  std::string& s;
+  void operator()(const TextOp& t) const {
+    Line("text").rect(t.box).align(t.align).number(t.font).text(s, t.text).end(s);
+  }
+  void operator()(const LineOp& l) const {
+    Line("line").number(l.from.x).number(l.from.y).number(l.to.x).number(l.to.y).number(l.width)
+        .color(l.color).end(s);
+  }
+  void operator()(const BoxOp& b) const {
+    Line line("box");
+    line.rect(b.box).number(b.width).color(b.color);
+    if (b.fill) line.color(*b.fill);
+    else line.word('-');
+    line.end(s);
+  }
+  void operator()(const ImageOp& i) const { Line("image").rect(i.box).text(s, i.path).end(s); }
+};
+
+// --- reading -------------------------------------------------------------------------------
+
+[[noreturn]] void refuse(const std::string& why) {
+  throw std::invalid_argument("page model: " + why);
+}
+
+// One record's fields, each after a single blank.
+class Fields {
+ public:
+  explicit Fields(std::string_view line) : rest_(line) {}
+
+  long long number(long long low, long long high) {
+    blank();
+    long long v = 0;
+    auto [end, ec] = std::from_chars(rest_.data(), rest_.data() + rest_.size(), v);
+    if (ec != std::errc{} || v < low || v > high) refuse("a number is missing or out of range");
+    rest_.remove_prefix(static_cast<size_t>(end - rest_.data()));
+    return v;
+  }
+  int coordinate() { return static_cast<int>(number(-1000000000, 1000000000)); }
+  bool flag() { return number(0, 1) == 1; }
+
+  Color color() {
+    blank();
+    if (rest_.size() < 6) refuse("a colour needs six hex digits");
+    unsigned v = 0;
+    auto [end, ec] = std::from_chars(rest_.data(), rest_.data() + 6, v, 16);
+    if (ec != std::errc{} || end != rest_.data() + 6) refuse("a colour needs six hex digits");
+    rest_.remove_prefix(6);
+    return {uint8_t(v >> 16 & 0xFF), uint8_t(v >> 8 & 0xFF), uint8_t(v & 0xFF)};
+  }
+  std::optional<Color> color_or_none() {
+    if (rest_.size() >= 2 && rest_.substr(0, 2) == " -") {
+      rest_.remove_prefix(2);
+      return std::nullopt;
+    }
+    return color();
+  }
+
+  Align align() {
+    blank();
+    if (rest_.empty()) refuse("an alignment is missing");
+    const char a = rest_.front();
+    rest_.remove_prefix(1);
+    if (a == 'l') return Align::left;
+    if (a == 'c') return Align::center;
+    if (a == 'r') return Align::right;
+    refuse(std::string("unknown alignment \"") + a + "\"");
+  }
+
+  // "<count>:<bytes>", the bytes taken as they are.
+  std::string text() {
+    const auto size = static_cast<size_t>(number(0, 1 << 30));
+    if (rest_.empty() || rest_.front() != ':' || rest_.size() - 1 < size) refuse("a text is cut");
+    std::string t(rest_.substr(1, size));
+    rest_.remove_prefix(1 + size);
     return t;
   }
-  if (kind == "line") {
-    const json& f = j.at("from");
-    const json& t = j.at("to");
-    return LineOp{{f.at(0).get<int>(), f.at(1).get<int>()},
-                  {t.at(0).get<int>(), t.at(1).get<int>()},
-                  j.at("width").get<int>(),
-                  color_from(j.at("color"))};
+
+  Rect rect() {
+    Rect r;
+    r.x = coordinate();
+    r.y = coordinate();
+    r.w = coordinate();
+    r.h = coordinate();
+    return r;
   }
-  if (kind == "box") {
-    BoxOp b{rect_from(j.at("box")), j.at("width").get<int>(), color_from(j.at("color")), {}};
-    if (j.contains("fill")) b.fill = color_from(j["fill"]);
-    return b;
+
+  Font font() {
+    Font f;
+    f.points = static_cast<int>(number(0, 10000));
+    f.weight = static_cast<int>(number(0, 1000));
+    f.italic = flag();
+    f.underline = flag();
+    f.color = color();
+    f.charset = static_cast<int>(number(0, 255));
+    f.typeface = text();
+    return f;
   }
-  if (kind == "image")
-    return ImageOp{rect_from(j.at("box")), rt::utf8_to_cp1252(j.at("path").get<std::string>())};
-  throw std::invalid_argument("page model: unknown operation \"" + kind + "\"");
-}
+
+  // The record's line end; what follows it.
+  std::string_view end() const {
+    if (rest_.empty() || rest_.front() != '\n') refuse("a record has more fields than its kind, or is cut");
+    return rest_.substr(1);
+  }
+
+ private:
+  void blank() {
+    if (rest_.empty() || rest_.front() != ' ') refuse("a record has fewer fields than its kind");
+    rest_.remove_prefix(1);
+  }
+  std::string_view rest_;
+};
 
 }  // namespace
 
-json page_to_json(const Page& page) {
-  json fonts = json::array();
-  for (const Font& f : page.fonts)
-    fonts.push_back({{"face", rt::cp1252_to_utf8(f.typeface)},
-                     {"points", f.points},
-                     {"weight", f.weight},
-                     {"italic", f.italic},
-                     {"underline", f.underline},
-                     {"color", color_number(f.color)},
-                     {"charset", f.charset}});
-  json ops = json::array();
-  for (const DrawOp& op : page.ops) ops.push_back(std::visit(OpToJson{}, op));
-  return {{"page", page.number}, {"width", page.width},   {"height", page.height},
-          {"landscape", page.landscape}, {"fonts", fonts}, {"ops", ops}};
+std::string encode_page_model(const Page& page) {
+  std::string s;
+  s.reserve(64 + page.fonts.size() * 48 + page.ops.size() * 48);
+  s += magic;
+  Line("page").number(page.number).number(page.width).number(page.height).number(page.landscape).end(s);
+  for (const Font& f : page.fonts) Line("font").font(f).text(s, f.typeface).end(s);
+  for (const DrawOp& op : page.ops) std::visit(OpWriter{s}, op);
+  return s;
 }
 
-Page page_from_json(const json& j) {
-  try {
-    Page page;
-    page.number = j.at("page").get<int>();
-    page.width = j.at("width").get<int>();
-    page.height = j.at("height").get<int>();
-    page.landscape = j.at("landscape").get<bool>();
-    for (const json& f : j.at("fonts"))
-      page.fonts.push_back(Font{rt::utf8_to_cp1252(f.at("face").get<std::string>()),
-                                f.at("points").get<int>(), f.at("weight").get<int>(),
-                                f.at("italic").get<bool>(), f.at("underline").get<bool>(),
-                                color_from(f.at("color")), f.at("charset").get<int>()});
-    for (const json& op : j.at("ops")) page.ops.push_back(op_from(op, page.fonts.size()));
-    return page;
-  } catch (const json::exception& e) {
-    throw std::invalid_argument(std::string("page model: ") + e.what());
+std::string page_model_stamp(Rect box, Align align, const Font& font, std::string_view text) {
+  std::string s;
+  Line("stamp").rect(box).align(align).font(font).text(s, font.typeface).text(s, text).end(s);
+  return s;
+}
+
+bool looks_like_page_model(std::string_view bytes) {
+  return bytes.size() > magic.size() && bytes.substr(0, magic.size()) == magic &&
+         bytes.back() == '\n';
+}
+
+Page decode_page_model(std::string_view bytes) {
+  if (bytes.substr(0, magic.size()) != magic) refuse("not a page model");
+  bytes.remove_prefix(magic.size());
+  Page page;
+  std::vector<int> font_of;  // font record number -> the page's font
+  bool have_page = false;
+  while (!bytes.empty()) {
+    const size_t space = bytes.find(' ');
+    if (space == std::string_view::npos || space > 8) refuse("a record is cut");
+    const std::string_view kind = bytes.substr(0, space);
+    // Texts may hold line ends: a record ends where its last field does.
+    Fields f(bytes.substr(space));
+    if (kind == "page") {
+      if (have_page) refuse("two page records");
+      page.number = static_cast<int>(f.number(0, 1 << 30));
+      page.width = f.coordinate();
+      page.height = f.coordinate();
+      page.landscape = f.flag();
+      have_page = true;
+    } else if (!have_page) {
+      refuse("the page record must come first");
+    } else if (kind == "font") {
+      font_of.push_back(page.font_index(f.font()));
+    } else if (kind == "text") {
+      TextOp t;
+      t.box = f.rect();
+      t.align = f.align();
+      const long long n = f.number(0, 1 << 30);
+      if (static_cast<size_t>(n) >= font_of.size()) refuse("a text names a font the page does not have");
+      t.font = font_of[static_cast<size_t>(n)];
+      t.text = f.text();
+      page.add(std::move(t));
+    } else if (kind == "line") {
+      LineOp l;
+      l.from.x = f.coordinate();
+      l.from.y = f.coordinate();
+      l.to.x = f.coordinate();
+      l.to.y = f.coordinate();
+      l.width = f.coordinate();
+      l.color = f.color();
+      page.add(l);
+    } else if (kind == "box") {
+      BoxOp b;
+      b.box = f.rect();
+      b.width = f.coordinate();
+      b.color = f.color();
+      b.fill = f.color_or_none();
+      page.add(b);
+    } else if (kind == "image") {
+      ImageOp i;
+      i.box = f.rect();
+      i.path = f.text();
+      page.add(std::move(i));
+    } else if (kind == "stamp") {
+      const Rect box = f.rect();
+      const Align align = f.align();
+      const Font font = f.font();
+      page.add_text(box, align, font, f.text());
+    } else {
+      refuse("unknown record \"" + std::string(kind) + "\"");
+    }
+    bytes = f.end();
   }
+  if (!have_page) refuse("no page record");
+  return page;
 }
 
 void write_page_model(const Page& page, const std::filesystem::path& path) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << page_to_json(page).dump();
-  out.close();
-  if (!out) throw std::runtime_error("cannot write the page model " + path.string());
+  if (!files::write(path, encode_page_model(page)))
+    throw std::runtime_error("cannot write the page model " + path.string());
 }
 
 Page read_page_model(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read the page model " + path.string());
-  json j = json::parse(in, nullptr, /*allow_exceptions=*/false);
-  if (j.is_discarded()) throw std::invalid_argument("page model: " + path.string() + " is not JSON");
-  return page_from_json(j);
+  std::optional<std::string> bytes = files::read(path);
+  if (!bytes) throw std::runtime_error("cannot read the page model " + path.string());
+  try {
+    return decode_page_model(*bytes);
+  } catch (const std::invalid_argument& e) {
+    throw std::invalid_argument(std::string(e.what()) + " (" + path.string() + ")");
+  }
 }
 
 }  // namespace dara::report

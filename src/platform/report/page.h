@@ -4,10 +4,9 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "report/layout.h"
 
@@ -60,10 +59,25 @@ struct Page {
   bool operator==(const Page&) const = default;
 };
 
-// The page model as compact JSON (texts in UTF-8) and back; from_json throws
+// The page model file: a line-oriented text, one record a line, numbers in decimal, colours as
+// six hex digits, texts as "<byte count>:<Windows-1252 bytes>" so that any byte may appear.
+//   dara4-page 1
+//   page <number> <width> <height> <landscape 0|1>
+//   font <points> <weight> <italic> <underline> <rrggbb> <charset> <face>
+//   text <x> <y> <w> <h> <l|c|r> <font> <text>        font: the n-th font record, from 0
+//   line <x1> <y1> <x2> <y2> <width> <rrggbb>
+//   box <x> <y> <w> <h> <width> <rrggbb> <rrggbb|->   the second colour is the fill
+//   image <x> <y> <w> <h> <path>
+//   stamp <x> <y> <w> <h> <l|c|r> <points> <weight> <italic> <underline> <rrggbb> <charset> <face> <text>
+// A stamp is a text carrying its own font, so that one can be appended to a finished model
+// without reading it; fonts the page already has are shared. decode throws
 // std::invalid_argument on anything that is not a page.
-nlohmann::json page_to_json(const Page& page);
-Page page_from_json(const nlohmann::json& j);
+std::string encode_page_model(const Page& page);
+Page decode_page_model(std::string_view bytes);
+// The stamp record for a text appended to a model, newline included.
+std::string page_model_stamp(Rect box, Align align, const Font& font, std::string_view text);
+// Whether `bytes` look like a whole page model: its first line, and a last record ended.
+bool looks_like_page_model(std::string_view bytes);
 
 // Kept beside each page file so a page can be drawn again without holding it in memory.
 void write_page_model(const Page& page, const std::filesystem::path& path);

@@ -23,12 +23,30 @@ Page every_operation() {
   return page;
 }
 
-TEST(PageTest, ModelSurvivesJsonWithItsWindows1252Texts) {
-  const Page page = every_operation();
+TEST(PageTest, ModelSurvivesItsFileWithAnyBytesInItsTexts) {
+  Page page = every_operation();
+  page.add_text({0, 0, 10, 10}, Align::left, Font{}, std::string("two\nlines 12:x \0end", 19));
   EXPECT_EQ(page.fonts.size(), 2u);
-  const nlohmann::json j = page_to_json(page);
-  EXPECT_NE(j.dump().find("Compa\xC3\xB1ia"), std::string::npos) << "texts are UTF-8 in the model file";
-  EXPECT_EQ(page_from_json(nlohmann::json::parse(j.dump())), page);
+  const std::string file = encode_page_model(page);
+  EXPECT_NE(file.find("Compa\xF1ia"), std::string::npos) << "texts keep their Windows-1252 bytes";
+  EXPECT_TRUE(looks_like_page_model(file));
+  EXPECT_EQ(decode_page_model(file), page);
+}
+
+TEST(PageTest, StampAppendedToAModelSharesTheFontsItHas) {
+  const Page page = every_operation();
+  Font bold;
+  bold.weight = Font::bold;
+  const std::string file = encode_page_model(page) +
+                           page_model_stamp({1, 2, 3, 4}, Align::right, Font{}, "Pagina 7 de 9") +
+                           page_model_stamp({5, 6, 7, 8}, Align::center, bold, "x");
+  const Page read = decode_page_model(file);
+  ASSERT_EQ(read.ops.size(), page.ops.size() + 2);
+  ASSERT_EQ(read.fonts.size(), 3u) << "the stamp's plain font is the page's second";
+  EXPECT_EQ(std::get<TextOp>(read.ops[page.ops.size()]),
+            (TextOp{{1, 2, 3, 4}, Align::right, 1, "Pagina 7 de 9"}));
+  EXPECT_EQ(std::get<TextOp>(read.ops.back()), (TextOp{{5, 6, 7, 8}, Align::center, 2, "x"}));
+  EXPECT_EQ(read.fonts[2], bold);
 }
 
 TEST(PageTest, FontsAreSharedAmongTheTextsThatUseThem) {
@@ -44,21 +62,29 @@ TEST(PageTest, FontsAreSharedAmongTheTextsThatUseThem) {
 }
 
 TEST(PageTest, ModelThatIsNoPageIsRefused) {
-  nlohmann::json good = page_to_json(every_operation());
-  auto spoiled = [&](auto change) {
-    nlohmann::json j = good;
-    change(j);
-    return j;
+  const std::string good = encode_page_model(every_operation());
+  auto spoiled = [&](std::string_view from, std::string_view to) {
+    std::string s = good;
+    const size_t at = s.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) s.replace(at, from.size(), to);
+    return s;
   };
-  const nlohmann::json cases[] = {
-      nlohmann::json::array(),
-      spoiled([](nlohmann::json& j) { j.erase("width"); }),
-      spoiled([](nlohmann::json& j) { j["ops"][0]["op"] = "circle"; }),
-      spoiled([](nlohmann::json& j) { j["ops"][0]["font"] = 9; }),
-      spoiled([](nlohmann::json& j) { j["ops"][0]["align"] = "justify"; }),
-      spoiled([](nlohmann::json& j) { j["ops"][2]["to"] = "far"; }),
+  const std::string cases[] = {
+      "",
+      "{\"page\": 7}",
+      good.substr(0, good.size() - 1),                    // the last record's end cut off
+      good.substr(0, good.find("text")) + "text 1 2\n",   // too few fields
+      spoiled("page 7 11000 8500 1", "page 7 11000 1"),
+      spoiled("page 7 11000 8500 1", "page 7 11000 8500 1 9"),
+      spoiled("text 10 20 300 180 r 0", "circle 10 20 300 180 r 0"),
+      spoiled("text 10 20 300 180 r 0", "text 10 20 300 180 r 9"),
+      spoiled("text 10 20 300 180 r 0", "text 10 20 300 180 j 0"),
+      spoiled("line 0 500 8000 500", "line 0 500 far 500"),
+      spoiled(" 8:Compa\xF1ia", " 99:Compa\xF1ia"),
+      spoiled("box 0 600 100 100 10 000000 ffff00", "box 0 600 100 100 10 000000 ffff"),
   };
-  for (const auto& j : cases) EXPECT_THROW(page_from_json(j), std::invalid_argument) << j.dump();
+  for (const auto& c : cases) EXPECT_THROW(decode_page_model(c), std::invalid_argument) << c;
 }
 
 }  // namespace

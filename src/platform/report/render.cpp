@@ -215,7 +215,7 @@ void render_png(const Page& page, const fs::path& path, int dots_per_inch) {
 
 fs::path page_model_path(const fs::path& page_file) {
   fs::path model = page_file;
-  model.replace_extension(".json");
+  model.replace_extension(".page");
   return model;
 }
 

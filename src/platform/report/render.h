@@ -37,7 +37,7 @@ class PdfDocument {
 // One page as a PNG picture at `dots_per_inch`, on white.
 void render_png(const Page& page, const std::filesystem::path& path, int dots_per_inch = 96);
 
-// The page model kept beside a page file ("PAGE0001.wmf" -> "PAGE0001.json").
+// The page model kept beside a page file ("PAGE0001.wmf" -> "PAGE0001.page").
 std::filesystem::path page_model_path(const std::filesystem::path& page_file);
 
 }  // namespace dara::report

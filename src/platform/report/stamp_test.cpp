@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "report/engine.h"
@@ -69,12 +71,14 @@ TEST_F(StampTest, StampedPagesStayReadableAndShowTheirNumbers) {
 
     // The page model beside the file carries the stamp too, at the page's bottom right.
     std::filesystem::path model = pages[n - 1];
-    Page page = read_page_model(model.replace_extension(".json"));
+    Page page = read_page_model(model.replace_extension(".page"));
     const auto& stamp = std::get<TextOp>(page.ops.back());
     EXPECT_EQ(stamp.text, "Pagina " + std::to_string(n) + " de 3");
     EXPECT_EQ(stamp.align, Align::right);
     EXPECT_GT(stamp.box.y, 10000);
     EXPECT_LE(stamp.box.x + stamp.box.w, 8500);
+    EXPECT_EQ(page.fonts.at(static_cast<size_t>(stamp.font)), Font{});
+    EXPECT_EQ(std::count(page.fonts.begin(), page.fonts.end(), Font{}), 1) << "fonts stay shared";
   }
 }
 
@@ -86,13 +90,18 @@ TEST_F(StampTest, PageCanBeStampedAgain) {
   const std::string svg = svg_of(page);
   EXPECT_NE(svg.find("Pagina 1 de 3"), std::string::npos);
   EXPECT_NE(svg.find("Pagina 1 de 4"), std::string::npos);
+  std::filesystem::path model = page;
+  const Page read = read_page_model(model.replace_extension(".page"));
+  ASSERT_GE(read.ops.size(), 2u);
+  EXPECT_EQ(std::get<TextOp>(read.ops[read.ops.size() - 2]).text, "Pagina 1 de 3");
+  EXPECT_EQ(std::get<TextOp>(read.ops.back()).text, "Pagina 1 de 4");
 }
 
 TEST_F(StampTest, WhatIsNotOurPageFileIsReportedAndLeftUntouched) {
   std::string page = three_pages().front();
   const std::string good = read_file(page);
   std::filesystem::path model = page;
-  model.replace_extension(".json");
+  model.replace_extension(".page");
   const std::string good_model = read_file(model);
 
   struct Case {
@@ -108,6 +117,7 @@ TEST_F(StampTest, WhatIsNotOurPageFileIsReportedAndLeftUntouched) {
       {"a cut page file", good.substr(0, good.size() / 2), good_model},
       {"a damaged header", bad_checksum, good_model},
       {"a page whose model is damaged", good, "{\"page\": 1"},
+      {"a page whose model is cut", good, good_model.substr(0, good_model.size() - 3)},
   };
   for (const Case& c : cases) {
     testing::write_file(page, c.page_bytes);

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <initializer_list>
 #include <stdexcept>
+
+#include "report/files.h"
 
 namespace dara::report::wmf {
 namespace {
 
-constexpr size_t placeable_size = 22;
 constexpr size_t header_size = 18;
 constexpr uint16_t face_name_bytes = 32;
 
@@ -180,7 +180,12 @@ void Painter::draw(const Page& page, const DrawOp& op) {
   if (const auto* t = std::get_if<TextOp>(&op)) {
     if (t->text.empty()) return;
     const Font& font = page.fonts.at(static_cast<size_t>(t->font));
-    use_font(font);
+    // Most texts of a page share its font: the index saves comparing faces each time.
+    if (font_page_ != &page || font_index_ != t->font) {
+      use_font(font);
+      font_page_ = &page;
+      font_index_ = t->font;
+    }
     if (text_color_ != font.color) {
       out_.set_text_color(font.color);
       text_color_ = font.color;
@@ -215,7 +220,7 @@ void Painter::draw(const Page& page, const DrawOp& op) {
   }
 }
 
-std::optional<Metafile> parse(std::string_view bytes, std::string* error) {
+std::optional<Metafile> parse(std::string_view bytes, std::string* error, bool keep_records) {
   auto fail = [&](const std::string& why) -> std::optional<Metafile> {
     if (error) *error = why;
     return std::nullopt;
@@ -239,6 +244,7 @@ std::optional<Metafile> parse(std::string_view bytes, std::string* error) {
   if (uint64_t(get32(body, 6)) * 2 != body.size())
     return fail("the header's size does not match the file");
   m.object_count = get16(body, 10);
+  m.max_record = get32(body, 12);
 
   size_t at = header_size;
   while (true) {
@@ -260,17 +266,29 @@ std::optional<Metafile> parse(std::string_view bytes, std::string* error) {
     }
     at += words * 2;
   }
-  m.records.assign(body.substr(header_size, at - header_size));
+  m.end_record_at = placeable_size + at;
+  if (keep_records) m.records.assign(body.substr(header_size, at - header_size));
   return m;
 }
 
-std::string assemble(const Metafile& m) {
-  uint32_t max_record = 3;  // the end record
-  for (size_t at = 0; at + 6 <= m.records.size();) {
-    uint32_t words = get32(m.records, at);
-    max_record = std::max(max_record, words);
+uint32_t largest_record(std::string_view records) {
+  uint32_t largest = 0;
+  for (size_t at = 0; at + 6 <= records.size();) {
+    uint32_t words = get32(records, at);
+    if (words == 0) break;
+    largest = std::max(largest, words);
     at += size_t(words) * 2;
   }
+  return largest;
+}
+
+std::string_view end_record() {
+  static constexpr char bytes[] = {3, 0, 0, 0, 0, 0};
+  return {bytes, sizeof bytes};
+}
+
+std::string assemble(const Metafile& m) {
+  const uint32_t max_record = std::max<uint32_t>(3, largest_record(m.records));  // 3: the end record
   std::string out;
   out.reserve(placeable_size + header_size + m.records.size() + 6);
   put32(out, placeable_key);
@@ -291,12 +309,12 @@ std::string assemble(const Metafile& m) {
   put32(out, max_record);
   put16(out, 0);  // no parameters
   out += m.records;
-  begin(out, record::eof, 0);
+  out += end_record();
   return out;
 }
 
 std::string encode_page(const Page& page) {
-  RecordWriter out;
+  RecordWriter out(page.ops.size() * 40);
   out.set_map_mode(mm_anisotropic);
   out.set_window_org(0, 0);
   out.set_window_ext(page.width, page.height);
@@ -313,11 +331,8 @@ std::string encode_page(const Page& page) {
 }
 
 void write_page(const Page& page, const std::filesystem::path& path) {
-  std::string bytes = encode_page(page);
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  file.close();
-  if (!file) throw std::runtime_error("cannot write the page file " + path.string());
+  if (!files::write(path, encode_page(page)))
+    throw std::runtime_error("cannot write the page file " + path.string());
 }
 
 }  // namespace dara::report::wmf

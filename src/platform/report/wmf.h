@@ -44,6 +44,7 @@ inline constexpr uint16_t ta_left = 0, ta_right = 2, ta_center = 6, ta_top = 0, 
 class RecordWriter {
  public:
   RecordWriter() = default;
+  explicit RecordWriter(size_t expected_bytes) { bytes_.reserve(expected_bytes); }
   // Continues a metafile whose slots `in_use` are taken.
   explicit RecordWriter(std::vector<bool> in_use) : slots_(std::move(in_use)) {}
 
@@ -85,6 +86,8 @@ class Painter {
   RecordWriter& out_;
   std::optional<Font> font_;
   int font_slot_ = -1;
+  const Page* font_page_ = nullptr;  // the page and font index font_ came from
+  int font_index_ = -1;
   std::optional<std::pair<int, Color>> pen_;
   int pen_slot_ = -1;
   std::optional<std::optional<Color>> brush_;
@@ -98,13 +101,28 @@ struct Metafile {
   int16_t left = 0, top = 0, right = 0, bottom = 0;  // bounding box, in metafile units
   uint16_t inch = units_per_inch;
   uint16_t object_count = 0;   // as the header says
-  std::string records;         // every record before the end record
+  uint32_t max_record = 0;     // as the header says, in words
+  size_t end_record_at = 0;    // the end record's offset in the file
+  std::string records;         // every record before the end record (unless parsed without)
   std::vector<bool> slots;     // object slots in use after the last record
 };
 
+inline constexpr size_t placeable_size = 22;  // the placeable header, before the standard one
+// Offsets in the file of the standard header's fields that grow with the records.
+inline constexpr size_t size_field_at = 28;        // file size after the placeable header, words
+inline constexpr size_t object_count_field_at = 32;
+inline constexpr size_t max_record_field_at = 34;  // the largest record, words
+
+// The largest record among `records`, in words.
+uint32_t largest_record(std::string_view records);
+// The end record every metafile closes with.
+std::string_view end_record();
+
 // Reads a placeable metafile and checks it whole (key, checksum, header sizes, every record
 // inside the file, the end record last); nullopt with `error` set when it is not one.
-std::optional<Metafile> parse(std::string_view bytes, std::string* error = nullptr);
+// With `keep_records` false the records are checked but not copied.
+std::optional<Metafile> parse(std::string_view bytes, std::string* error = nullptr,
+                              bool keep_records = true);
 // The file for `m`: headers with the sizes, counts and checksum its records give, then the
 // records and the end record.
 std::string assemble(const Metafile& m);
