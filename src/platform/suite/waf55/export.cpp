@@ -216,7 +216,7 @@ bool write_stream(const std::string& path, std::string* error, const std::functi
   return file.commit(error);
 }
 
-void write_html(std::ostream& out, const ExportTable& table, const std::vector<ExportRow>& rows) {
+void write_html(std::ostream& out, const ExportTable& table, const ExportRows& rows) {
   std::string title = markup(table.title);
   out << "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\"";
   if (!table.language.empty()) out << " lang=\"" << table.language << "\" xml:lang=\"" << table.language << "\"";
@@ -242,7 +242,7 @@ void write_html(std::ostream& out, const ExportTable& table, const std::vector<E
   out << "</tbody>\n</table>\n</body>\n</html>\n";
 }
 
-void write_xml(std::ostream& out, const ExportTable& table, const std::vector<ExportRow>& rows) {
+void write_xml(std::ostream& out, const ExportTable& table, const ExportRows& rows) {
   out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<" << table.root << " title=\"" << markup(table.title)
       << "\">\n<COLUMNS>\n";
   for (const auto& c : table.columns)
@@ -262,7 +262,7 @@ void write_xml(std::ostream& out, const ExportTable& table, const std::vector<Ex
   out << "</" << table.root << ">\n";
 }
 
-void write_ascii(std::ostream& out, const ExportTable& table, const std::vector<ExportRow>& rows) {
+void write_ascii(std::ostream& out, const ExportTable& table, const ExportRows& rows) {
   auto write_line = [&](const std::function<std::string(const ExportTableColumn&)>& field) {
     std::string line;
     for (size_t i = 0; i < table.columns.size(); ++i) {
@@ -276,7 +276,7 @@ void write_ascii(std::ostream& out, const ExportTable& table, const std::vector<
   for (const auto& row : rows) write_line([&](const ExportTableColumn& c) { return cell(row, c.number); });
 }
 
-void write_rtf(std::ostream& out, const ExportTable& table, const std::vector<ExportRow>& rows) {
+void write_rtf(std::ostream& out, const ExportTable& table, const ExportRows& rows) {
   // Letter paper with half-inch margins; a table wider than a portrait page turns the page, and
   // one wider still is narrowed to fit.
   constexpr int kTwipsPerCharacter = 100, kMinimumCell = 400, kPortraitWidth = 10800, kLandscapeWidth = 14400;
@@ -358,8 +358,11 @@ std::vector<ExportFormat> offered_formats(const std::vector<std::string>& option
   return formats;
 }
 
-ExportTable export_table(const std::vector<ExportColumn>& qhl, const std::vector<ExportRow>& qdat,
-                         const std::vector<std::string>& options, std::string_view title) {
+namespace {
+
+// `highest` is the highest column any row holds, 0 when none holds one.
+ExportTable table_for(const std::vector<ExportColumn>& qhl, int highest, const std::vector<std::string>& options,
+                      std::string_view title) {
   ExportTable table;
   table.title = rt::clip(title);
   std::vector<int> numbers;
@@ -368,12 +371,8 @@ ExportTable export_table(const std::vector<ExportColumn>& qhl, const std::vector
   if (numbers.empty())
     for (const auto& c : qhl)
       if (c.id >= 1 && c.id <= kExportColumns) numbers.push_back(c.id);
-  if (numbers.empty()) {
-    int highest = 1;
-    for (const auto& row : qdat)
-      if (!row.cells().empty()) highest = std::max<int>(highest, row.cells().back().first);
-    for (int n = 1; n <= highest; ++n) numbers.push_back(n);
-  }
+  if (numbers.empty())
+    for (int n = 1; n <= std::max(highest, 1); ++n) numbers.push_back(n);
   for (int n : numbers) {
     ExportTableColumn column{n, "C" + std::to_string(n), 12};
     for (const auto& c : qhl)
@@ -393,7 +392,23 @@ ExportTable export_table(const std::vector<ExportColumn>& qhl, const std::vector
   return table;
 }
 
-bool write_xlsx(const ExportTable& table, const std::vector<ExportRow>& rows, const std::string& path,
+}  // namespace
+
+// The rows know their highest column, so that the table costs no pass over a spilled file.
+ExportTable export_table(const std::vector<ExportColumn>& qhl, const ExportRows& qdat,
+                         const std::vector<std::string>& options, std::string_view title) {
+  return table_for(qhl, qdat.highest_column(), options, title);
+}
+
+ExportTable export_table(const std::vector<ExportColumn>& qhl, const std::vector<ExportRow>& qdat,
+                         const std::vector<std::string>& options, std::string_view title) {
+  int highest = 0;
+  for (const auto& row : qdat)
+    if (!row.cells().empty()) highest = std::max<int>(highest, row.cells().back().first);
+  return table_for(qhl, highest, options, title);
+}
+
+bool write_xlsx(const ExportTable& table, const ExportRows& rows, const std::string& path,
                 std::string* error, uint32_t sheet_rows) {
   ReplacingFile file(path);
   if (!file.create(error)) return false;
@@ -438,14 +453,15 @@ bool write_xlsx(const ExportTable& table, const std::vector<ExportRow>& rows, co
   };
   new_sheet();
   uint32_t on_sheet = 0;
-  for (size_t r = 0; r < rows.size() && !failure; ++r) {
+  for (const auto& row : rows) {
+    if (failure) break;
     if (on_sheet == data_rows) {
       new_sheet();
       on_sheet = 0;
       if (failure) break;
     }
     for (size_t i = 0; i < table.columns.size() && !failure; ++i) {
-      std::string value = cell(rows[r], table.columns[i].number);
+      std::string value = cell(row, table.columns[i].number);
       auto col = static_cast<lxw_col_t>(i);
       // An empty cell is written as a formatted blank, so that a blank row is still a row.
       failure = value.empty() ? worksheet_write_blank(sheet, row_number, col, text)
@@ -463,7 +479,7 @@ bool write_xlsx(const ExportTable& table, const std::vector<ExportRow>& rows, co
   return file.commit(error);
 }
 
-bool write_export(ExportFormat format, const ExportTable& table, const std::vector<ExportRow>& rows,
+bool write_export(ExportFormat format, const ExportTable& table, const ExportRows& rows,
                   const std::string& path, std::string* error) {
   switch (format) {
     case ExportFormat::Html:

@@ -43,6 +43,8 @@ struct ExportTable {
 // The columns are those of option row 1 ("1,2,3,"), else the ids of the column list, else 1 to
 // the highest column any row holds (at least column 1, so that blank rows still show). Headings
 // come from the column list by id, else "C" and the number.
+ExportTable export_table(const std::vector<ExportColumn>& qhl, const ExportRows& qdat,
+                         const std::vector<std::string>& options, std::string_view title);
 ExportTable export_table(const std::vector<ExportColumn>& qhl, const std::vector<ExportRow>& qdat,
                          const std::vector<std::string>& options, std::string_view title);
 
@@ -51,10 +53,10 @@ inline constexpr uint32_t kSheetRows = 1048576;
 
 // Writes `rows` as `table` says to `path` (a file-system path). False, with the reason in
 // `error`, when the file could not be written; the target is then left as it was.
-bool write_export(ExportFormat format, const ExportTable& table, const std::vector<ExportRow>& rows,
+bool write_export(ExportFormat format, const ExportTable& table, const ExportRows& rows,
                   const std::string& path, std::string* error = nullptr);
 // The spreadsheet writer with its sheet size, which tests make small.
-bool write_xlsx(const ExportTable& table, const std::vector<ExportRow>& rows, const std::string& path,
+bool write_xlsx(const ExportTable& table, const ExportRows& rows, const std::string& path,
                 std::string* error, uint32_t sheet_rows = kSheetRows);
 
 }  // namespace dara::waf55

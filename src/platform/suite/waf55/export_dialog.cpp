@@ -1,5 +1,6 @@
 // The export dialog (WINEXPEXCEL): a window with the offered formats and the file name, which
 // writes the report's export data in the format chosen.
+#include <stdexcept>
 #include <string>
 
 #include "runtime/text.h"
@@ -23,7 +24,7 @@ nlohmann::json trace_texts(const std::vector<std::string>& texts) {
 
 }  // namespace
 
-bool WINEXPEXCEL(const std::vector<ExportColumn>& qhl, const std::vector<ExportRow>& qdat,
+bool WINEXPEXCEL(const std::vector<ExportColumn>& qhl, const ExportRows& qdat,
                  const std::vector<std::string>& q, int16_t option_short, std::string_view title,
                  uint8_t option_byte1, uint8_t option_byte2, std::string_view target, std::string_view chosen) {
   nlohmann::json columns = nlohmann::json::array();
@@ -96,7 +97,14 @@ bool WINEXPEXCEL(const std::vector<ExportColumn>& qhl, const std::vector<ExportR
           ExportTable table = export_table(qhl, qdat, q, title);
           std::string path = rt::cp1252_to_utf8(name);
           std::string error;
-          bool ok = write_export(format, table, qdat, path, &error);
+          bool ok = false;
+          try {
+            ok = write_export(format, table, qdat, path, &error);
+          } catch (const std::runtime_error& e) {
+            // Rows that could not be read back from their temporary file: the export fails as a
+            // write would, and the target is left as it was.
+            error = e.what();
+          }
           trace::emit("export", {{"format", std::string(export_format_name(format))},
                                  {"file", path},
                                  {"rows", static_cast<int64_t>(qdat.size())},

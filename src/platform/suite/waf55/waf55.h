@@ -93,7 +93,7 @@ bool O_ENVIARMAIL(uint8_t flag, std::string_view company, std::string_view to, s
 // (the script's `preview export FORMAT`; window::InputError when the dialog does not offer it);
 // empty, the dialog takes the user's own actions. The report frame passes 0, 0 and 1 for the three
 // numbers, which are traced and otherwise unused. True when a file was written.
-bool WINEXPEXCEL(const std::vector<ExportColumn>& qhl, const std::vector<ExportRow>& qdat,
+bool WINEXPEXCEL(const std::vector<ExportColumn>& qhl, const ExportRows& qdat,
                  const std::vector<std::string>& q, int16_t option_short, std::string_view title,
                  uint8_t option_byte1, uint8_t option_byte2, std::string_view target, std::string_view chosen = {});
 
