@@ -60,7 +60,7 @@ void SalidaReporte::close_text_file() {
   if (text_.is_open()) note(text_.close(), text_, "cannot write");
 }
 
-void SalidaReporte::ProcesaPaginas(std::vector<std::string>& pages) {
+void SalidaReporte::ProcesaPaginas(report::PageFiles& pages) {
   const int total = static_cast<int>(pages.size());
   for (int n = 1; n <= total; ++n) CONTEOPAGINAS(pages[static_cast<size_t>(n) - 1], total, n);
 

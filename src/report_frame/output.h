@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ascii/ascii_file.h"
+#include "report/page_files.h"
 
 namespace dara::report_frame {
 
@@ -30,7 +31,7 @@ class SalidaReporte {
   // ProcesaPaginas: stamps every page, then for "MetaFile" and "Email" copies the non-empty page
   // files to base NNN ".wmf", writes the index and, for "Email", sends it. Empties `pages` once the
   // index is written.
-  void ProcesaPaginas(std::vector<std::string>& pages);
+  void ProcesaPaginas(report::PageFiles& pages);
 
   // File errors of the run; a run with errors does not claim success.
   const std::vector<std::string>& errors() const { return errors_; }

@@ -70,7 +70,10 @@ class ProcesaPaginasTest : public ::testing::Test {
 };
 
 TEST_F(ProcesaPaginasTest, EmptyPageGetsNoNumberAndTheImagesCarryTheirStamps) {
-  std::vector<std::string> pages{page(1), page(2, true), page(3)};
+  page(1);
+  page(2, true);
+  page(3);
+  report::PageFiles pages(folder_ / "pages", 3);  // named as the engine names them
   output("MetaFile");
   // An earlier run of four pages: its index is replaced, its fourth image stays.
   fs::create_directories(folder_ / "out");
@@ -103,7 +106,7 @@ TEST_F(ProcesaPaginasTest, EmptyPageGetsNoNumberAndTheImagesCarryTheirStamps) {
 }
 
 TEST_F(ProcesaPaginasTest, NoImageMeansNoIndexAndNoMail) {
-  std::vector<std::string> pages{page(1, true), (folder_ / "pages" / "PAGE0009.wmf").string()};
+  report::PageFiles pages(std::vector<std::string>{page(1, true), (folder_ / "pages" / "PAGE0009.wmf").string()});
   output("email");
   SalidaReporte salida(kGeometry);
   salida.ProcesaPaginas(pages);
@@ -116,7 +119,7 @@ TEST_F(ProcesaPaginasTest, NoImageMeansNoIndexAndNoMail) {
 
 TEST_F(ProcesaPaginasTest, OtherOutputsOnlyStampThePages) {
   for (const char* destination : {"Pantalla", "Archivo", "Disco", "METAFILES"}) {
-    std::vector<std::string> pages{page(1), page(2)};
+    report::PageFiles pages(std::vector<std::string>{page(1), page(2)});
     output(destination);
     SalidaReporte salida(kGeometry);
     salida.ProcesaPaginas(pages);
@@ -127,7 +130,7 @@ TEST_F(ProcesaPaginasTest, OtherOutputsOnlyStampThePages) {
 }
 
 TEST_F(ProcesaPaginasTest, ImageThatCannotBeWrittenIsReported) {
-  std::vector<std::string> pages{page(1)};
+  report::PageFiles pages(std::vector<std::string>{page(1)});
   std::ofstream(folder_ / "blocked", std::ios::binary) << "a file where the folder should be";
   waf55::WAF_DESTINO = "MetaFile";
   waf55::WAF_TMPFILE = (folder_ / "blocked" / "bdg").string();

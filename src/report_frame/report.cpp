@@ -171,7 +171,7 @@ int GestorReporte::open_report() {
 
 void GestorReporte::ask_preview() {
   end_report();
-  std::vector<std::string> pages = engine().page_files();  // MYPREVIEWFILENAME
+  report::PageFiles pages = engine().page_files();  // MYPREVIEWFILENAME
   salida_.ProcesaPaginas(pages);
   if (preview() && response() == RespuestaCompletada) {
     // Skip-preview is always 0: the preview shows, and prints when the user asks.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "report/page_files.h"
 #include "window/script.h"
 
 namespace dara::classes {
@@ -28,7 +29,7 @@ class PrintPreview {
   const std::string& procedure() const { return procedure_; }
 
   // The page files, in page order.
-  std::vector<std::string>& pages() { return pages_; }
+  report::PageFiles& pages() { return pages_; }
 
   // The preview window opens: buttons are added here.
   virtual void open();
@@ -64,7 +65,7 @@ class PrintPreview {
   bool user_zoom_ = false;
   bool maximize_ = false;
   std::string procedure_;
-  std::vector<std::string> pages_;
+  report::PageFiles pages_;
   std::vector<ButtonInfo> buttons_;
   std::vector<std::string> failures_;
 };

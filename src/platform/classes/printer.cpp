@@ -25,7 +25,7 @@ PrinterSettings from_settings() {
 }
 
 // Every page once per copy, in page order, into one PDF.
-void write_pdf(const std::vector<std::string>& page_files, const fs::path& path, int copies) {
+void write_pdf(const report::PageFiles& page_files, const fs::path& path, int copies) {
   report::PdfDocument pdf(path);
   for (int copy = 0; copy < copies; ++copy)
     for (const std::string& file : page_files) pdf.add(report::read_page_model(report::page_model_path(file)));
@@ -82,7 +82,7 @@ std::string first_line(const std::string& text) {
   return line;
 }
 
-PrintResult print_on_queue(const std::vector<std::string>& page_files, const fs::path& work_folder,
+PrintResult print_on_queue(const report::PageFiles& page_files, const fs::path& work_folder,
                            const PrinterSettings& p) {
   PrintResult result;
   const std::string device = rt::cp1252_to_utf8(rt::clip(p.device));
@@ -141,7 +141,7 @@ fs::path print_file_path(const PrinterSettings& settings) {
   return name;
 }
 
-PrintResult print_page_files(const std::vector<std::string>& page_files, const fs::path& work_folder) {
+PrintResult print_page_files(const report::PageFiles& page_files, const fs::path& work_folder) {
   const PrinterSettings& p = printer();
   PrintResult result;
   try {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "report/page_files.h"
+
 namespace dara::classes {
 
 struct PrinterSettings {
@@ -39,6 +41,6 @@ struct PrintResult {
 // Prints the page files (each with its page model beside it) as the printer is set, `copies`
 // times. A print to the queue renders into a PDF in `work_folder` and hands it to
 // `lp [-d DEVICE] -n COPIES FILE`, run from an argument list.
-PrintResult print_page_files(const std::vector<std::string>& page_files, const std::filesystem::path& work_folder);
+PrintResult print_page_files(const report::PageFiles& page_files, const std::filesystem::path& work_folder);
 
 }  // namespace dara::classes

@@ -87,7 +87,7 @@ void ReportManager::show_preview() {
 }
 
 bool ReportManager::print_pages() {
-  const std::vector<std::string>& pages = preview_ ? preview_->pages() : engine_.page_files();
+  const report::PageFiles& pages = preview_ ? preview_->pages() : engine_.page_files();
   PrintResult result = print_page_files(pages, page_dir_);
   if (!result.ok) failures_.push_back(rt::utf8_to_cp1252(result.error));
   return result.ok;

@@ -38,6 +38,7 @@ void Engine::open(Layout layout, std::filesystem::path page_dir) {
   *this = Engine{};
   layout_ = std::move(layout);
   dir_ = std::move(page_dir);
+  files_ = PageFiles(dir_, 0);
   std::filesystem::create_directories(dir_);
   for (const auto& entry : std::filesystem::directory_iterator(dir_))
     if (entry.is_regular_file() && is_page_file_name(entry.path().filename().string()))
@@ -130,12 +131,13 @@ void Engine::end_page() {
     count_print(*page_footer_);
     draw(*page_footer_, footer.position.value_or(Point{layout_.area.x, flow_bottom_}), true);
   }
-  const std::string stem = fmt::format("PAGE{:04}", page_->number);
-  const std::filesystem::path file = dir_ / (stem + ".wmf");
+  // The list names page n by its place, so pages must end in their numbers' order.
+  if (page_->number != page_count() + 1) throw std::logic_error("report page ended out of order");
+  const std::filesystem::path file = PageFiles::path_of(dir_, page_->number);
   wmf::write_page(*page_, file);
   write_page_model(*page_, page_model_path(file));
   trace::emit("page", {{"page", page_->number}, {"file", file.string()}});
-  files_.push_back(file.string());
+  files_.add();
   page_.reset();
 }
 

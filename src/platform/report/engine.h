@@ -16,6 +16,7 @@
 
 #include "report/layout.h"
 #include "report/page.h"
+#include "report/page_files.h"
 
 namespace dara::report {
 
@@ -37,8 +38,8 @@ class Engine {
   // one page, with its page header and footer.
   void end_report();
 
-  // Full paths of the finished page files, in page order.
-  const std::vector<std::string>& page_files() const { return files_; }
+  // The finished page files, in page order.
+  const PageFiles& page_files() const { return files_; }
   int page_count() const { return static_cast<int>(files_.size()); }
   int page_number() const { return page_number_; }  // the current page, 0 before the first
 
@@ -83,7 +84,7 @@ class Engine {
   int flow_bottom_ = 0;
   bool page_has_flow_ = false;  // a band other than the page header is on the page
 
-  std::vector<std::string> files_;
+  PageFiles files_;
 };
 
 }  // namespace dara::report

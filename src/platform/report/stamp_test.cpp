@@ -27,7 +27,7 @@ class StampTest : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
   // Three pages as the engine writes them: fonts, a logo frame and a rule on each.
-  std::vector<std::string> three_pages() {
+  PageFiles three_pages() {
     Layout layout;
     layout.area = {500, 1000, 7500, 3 * 200 + 300};
     layout.add(page_header(800, {label("CATALOGO DE BODEGAS", {0, 0, 3000, 180}),
@@ -51,7 +51,7 @@ class StampTest : public ::testing::Test {
 };
 
 TEST_F(StampTest, StampedPagesStayReadableAndShowTheirNumbers) {
-  std::vector<std::string> pages = three_pages();
+  PageFiles pages = three_pages();
   ASSERT_EQ(pages.size(), 3u);
   for (size_t n = 1; n <= pages.size(); ++n) {
     const std::string before = read_file(pages[n - 1]);
