@@ -231,6 +231,7 @@ std::vector<Table> suite_tables() {
                   .key("WAF_USUARIOLLAVE", {"USUARIO"}, unique)
                   .build());
 
+  add_issues_tables(t);
   return t;
 }
 

@@ -8,4 +8,7 @@ namespace dara::data {
 
 std::vector<Table> suite_tables();
 
+// The tables of the classification query and the issues and stock reports (tables_issues.cpp).
+void add_issues_tables(std::vector<Table>& t);
+
 }  // namespace dara::data

@@ -36,6 +36,14 @@ class Queue {
     return static_cast<size_t>(at - entries_.begin()) + 1;
   }
 
+  // The same with a "less" comparison of two entries.
+  template <class Less>
+  size_t add_sorted_with(T entry, Less less) {
+    auto at = std::upper_bound(entries_.begin(), entries_.end(), entry, less);
+    at = entries_.insert(at, std::move(entry));
+    return static_cast<size_t>(at - entries_.begin()) + 1;
+  }
+
   // The entry at a position (1 to count()); nullptr outside.
   T* get(size_t position) { return valid(position) ? &entries_[position - 1] : nullptr; }
   const T* get(size_t position) const { return valid(position) ? &entries_[position - 1] : nullptr; }

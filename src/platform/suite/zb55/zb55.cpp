@@ -19,6 +19,25 @@ CStringVar GLO_CAMRPMTO("GLO:CAMRPMTO", 256);
 CStringVar GLO_DESCPMTO("GLO:DESCPMTO", 256);
 CStringVar GLO_ANO("GLO:ANO", 5);
 CStringVar GLO_MES("GLO:MES", 3);
+CStringVar GLO_INDICE("GLO:INDICE", 21);
+CStringVar GLO_STRING99("GLO:STRING99", 21);
+
+GlobalQueue GLO_QCL("GLO:QCL", "QCL",
+                    {{"CNS", Var::Type::Long},
+                     {"CLASIFICA", Var::Type::CString, 61},
+                     {"DESDE", Var::Type::CString, 21},
+                     {"HASTA", Var::Type::CString, 21},
+                     {"CAMPO", Var::Type::CString, 41},
+                     {"CNSORDEN", Var::Type::Long},
+                     {"NOMBREORDEN", Var::Type::String, 20},
+                     {"TABLACIA", Var::Type::Byte}},
+                    {"CNSORDEN", "NOMBREORDEN"});
+GlobalQueue GLO_QPOCI("GLO:QPOCI", "QPOCI",
+                      {{"CODIGO", Var::Type::CString, 21},
+                       {"PRIORIDAD", Var::Type::Long},
+                       {"CANTIDAD", Var::Type::Real},
+                       {"UNIDAD", Var::Type::CString, 5}},
+                      {});
 
 namespace {
 suite::SiblingState g_state{"ZB55"};

@@ -2,6 +2,7 @@
 // The suite's data library: its context variables (GLO:) and its start and stop. The tables,
 // record buffers and file managers themselves are the data layer (data/).
 #include "runtime/variable.h"
+#include "suite/zb55/global_queue.h"
 #include "suite/sibling.h"
 
 namespace dara::zb55 {
@@ -20,6 +21,15 @@ extern CStringVar GLO_CAMRPMTO;    // break field list
 extern CStringVar GLO_DESCPMTO;    // break description
 extern CStringVar GLO_ANO;         // year of a period, four digits
 extern CStringVar GLO_MES;         // month of a period, two digits
+extern CStringVar GLO_INDICE;      // a code table's id, for VERDTR and the code-table lists
+extern CStringVar GLO_STRING99;    // "Definida" once a break has been computed
+
+// The classification list: label, priority, range and column of each classification field, kept
+// in the order of its key (QCL:CNSORDEN, then QCL:NOMBREORDEN).
+extern GlobalQueue GLO_QCL;
+// Classifier priorities while a classification window fills its list (QPOCI:CODIGO the label,
+// QPOCI:PRIORIDAD the priority), and the component tree of one formula.
+extern GlobalQueue GLO_QPOCI;
 
 void INIT(classes::ErrorManager* errors, classes::IniManager* ini);
 void KILL();
