@@ -24,12 +24,16 @@ using namespace window;
 
 namespace {
 
-// The fields a row of the list shows: the key's components other than the company, then the
-// description where the table has one outside the key.
-std::vector<int> shown_fields(const data::Table& table, const data::Key& key) {
+// The fields a row of the list shows: the key's components other than the company and the ranged
+// fields, then the description where the table has one outside the key.
+std::vector<int> shown_fields(const SelectionList& list, const data::Table& table, const data::Key& key) {
+  auto ranged = [&](int c) {
+    return std::any_of(list.ranges.begin(), list.ranges.end(),
+                       [&](const SelectionRange& r) { return table.field_index(r.field) == c; });
+  };
   std::vector<int> fields;
   for (int c : key.components)
-    if (table.fields[c].name != "COMPANIA") fields.push_back(c);
+    if (table.fields[c].name != "COMPANIA" && !ranged(c)) fields.push_back(c);
   int description = table.field_index("DESCRIPCION");
   if (description >= 0 && std::find(fields.begin(), fields.end(), description) == fields.end())
     fields.push_back(description);
@@ -43,6 +47,12 @@ class SelectionWindow : public classes::WindowManager {
   explicit SelectionWindow(const SelectionList& list) : list_(list), table_(data::table(list.table)) {
     key_ = table_.key(list.key);
     if (!key_) throw std::invalid_argument(list.procedure + ": " + list.key + " is not a key of " + list.table);
+    for (const SelectionRange& r : list.ranges) {
+      if (table_.field_index(r.field) < 0)
+        throw std::invalid_argument(list.procedure + ": " + r.field + " is not a field of " + list.table);
+      if (!find_variable(r.variable))
+        throw std::invalid_argument(list.procedure + ": no variable " + r.variable);
+    }
   }
 
   Level init() override {
@@ -56,7 +66,7 @@ class SelectionWindow : public classes::WindowManager {
 
     std::vector<std::string> rows;
     bool more = false;
-    std::vector<int> fields = shown_fields(table_, *key_);
+    std::vector<int> fields = shown_fields(list_, table_, *key_);
     browse([&](int row) {
       if (row > kRowsShown) {
         more = true;
@@ -135,6 +145,10 @@ class SelectionWindow : public classes::WindowManager {
     view.set_order(list_.key);
     if (table_.field_index("COMPANIA") >= 0)
       view.add_range(table_.label + ":COMPANIA", [] { return zb55::GLO_CIAUSR.get(); });
+    for (const SelectionRange& r : list_.ranges) {
+      Var* variable = find_variable(r.variable);
+      view.add_range(r.field, [variable] { return variable->get(); });
+    }
     if (view.open() != data::level::Benign)
       throw std::runtime_error(list_.procedure + ": " + view.error_text());
     int row = 0;

@@ -16,11 +16,20 @@
 
 namespace dara::tosk {
 
+// A field of the list's table held to a context variable's value, read when the list opens.
+struct SelectionRange {
+  std::string field;     // "DTS:INDICE"
+  std::string variable;  // "GLO:INDICE"
+};
+
 struct SelectionList {
   std::string procedure;  // "TOSK1:SLCBDG"
   std::string title;      // "Seleccione Bodega"
   std::string table;      // "BDG"
   std::string key;        // the browse's order, "BDG:BDGLLAVE"
+  // Besides the company: the rows shown are those whose fields equal these variables (the codes
+  // of one code table); the rows do not show these fields.
+  std::vector<SelectionRange> ranges = {};
 };
 
 // The rows the list shows at once (and the trace records).

@@ -13,6 +13,10 @@ namespace dara::tosk0 {
 void INIT(classes::ErrorManager* errors, classes::IniManager* ini);
 void KILL();
 const suite::SiblingState& state();
+void BRWGRA();   // article groups (GRA)
+void BRWASBG();  // article sub-groups (ASBG)
+void SLCDTS();   // codes of the shared code table named in GLO:INDICE (DTS)
+void SLCDTX();   // codes of the code table named in GLO:INDICE, for the user's company (DTX)
 }  // namespace dara::tosk0
 
 namespace dara::tosk1 {
