@@ -9,6 +9,7 @@
 
 #include "data/database.h"
 #include "data/schema.h"
+#include "host/demo_issues.h"
 #include "runtime/datetime.h"
 #include "runtime/text.h"
 #include "sql/sql.h"
@@ -372,6 +373,7 @@ void create_demo_database(const std::string& url, int scale) {
     load_groupings(l);
     load_variables(l);
     load_security(l);
+    load_issues_demo(c, scale);
     c.commit();
   } catch (...) {
     c.rollback();
