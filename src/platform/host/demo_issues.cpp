@@ -210,19 +210,31 @@ class BalanceWriter {
       for (const Line& l : lines) line(s, year, month, l, cost);
       opening += moved;
     }
+    if (lines_.size() >= 4000) flush();
   }
 
-  void write(sql::Connection& c) {
-    replace_rows(c, "SAI",
-                 {"CNSSAI", "COMPANIA", "BODEGA", "ANO", "MES", "ARTICULO", "GRUPOART", "SUBGRUPOART", "Q_INICIAL",
-                  "EXIST", "COSTO_I", "COSTO", "SUC_CIA", "AREA", "UBICACION", "CCOSTO", "LOTENROINTERNO", "Q_FINAL",
-                  "CDGCIA"},
-                 balances_);
-    replace_rows(c, "MVM",
-                 {"CNS", "COMPANIA", "BODEGA", "ANO", "MES", "CNSMVI", "TRANS", "F_TRANS", "ARTICULO", "DOCTO",
-                  "COSTO", "COSTO_TOTAL", "Q_MVMES", "UND", "DB_CR", "UBICACION", "AREA", "DEPTO", "SECCION",
-                  "SUCURSAL", "CCOSTO", "USUARIO", "LOTENROINTERNO", "GRUPOART", "SUBGRUPOART"},
-                 lines_);
+  // Rows go to the database a few thousand at a time, so a large scale keeps little in memory.
+  explicit BalanceWriter(sql::Connection& c) : c_(c) {
+    c_.execute("DELETE FROM SAI");
+    c_.execute("DELETE FROM MVM");
+  }
+
+  void flush() {
+    if (!balances_.empty())
+      c_.insert_rows("SAI",
+                     std::vector<std::string>{"CNSSAI", "COMPANIA", "BODEGA", "ANO", "MES", "ARTICULO", "GRUPOART",
+                                              "SUBGRUPOART", "Q_INICIAL", "EXIST", "COSTO_I", "COSTO", "SUC_CIA", "AREA",
+                                              "UBICACION", "CCOSTO", "LOTENROINTERNO", "Q_FINAL", "CDGCIA"},
+                     balances_);
+    if (!lines_.empty())
+      c_.insert_rows("MVM",
+                     std::vector<std::string>{"CNS", "COMPANIA", "BODEGA", "ANO", "MES", "CNSMVI", "TRANS", "F_TRANS",
+                                              "ARTICULO", "DOCTO", "COSTO", "COSTO_TOTAL", "Q_MVMES", "UND", "DB_CR",
+                                              "UBICACION", "AREA", "DEPTO", "SECCION", "SUCURSAL", "CCOSTO", "USUARIO",
+                                              "LOTENROINTERNO", "GRUPOART", "SUBGRUPOART"},
+                     lines_);
+    balances_.clear();
+    lines_.clear();
   }
 
  private:
@@ -312,6 +324,7 @@ class BalanceWriter {
   }
 
  private:
+  sql::Connection& c_;
   std::vector<std::vector<sql::Param>> balances_, lines_;
   std::map<std::tuple<std::string, int, std::string>, int64_t> documents_;
   int64_t balance_number_ = 0, line_number_ = 0;
@@ -349,7 +362,7 @@ Series series_of(const Store& store, const ArticleClass& a) {
 }
 
 void load_balances(sql::Connection& c, int scale) {
-  BalanceWriter w;
+  BalanceWriter w(c);
   int index = 0;
   for (const Store& store : {kPlant, kFinishedGoods})
     for (const ArticleClass& a : kArticles) {
@@ -381,7 +394,7 @@ void load_balances(sql::Connection& c, int scale) {
                   std::vector<std::string>{"COMPANIA", "BODEGA", "ARTICULO", "DESCRIPCION", "GRUPOART", "SUBGRUPOART",
                                            "SINONIMO", "ESTANTE", "UND", "UND_EPQ"},
                   articles);
-  w.write(c);
+  w.flush();
 }
 
 }  // namespace
