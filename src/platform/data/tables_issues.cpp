@@ -244,9 +244,10 @@ void add_issues_tables(std::vector<Table>& t) {
                   .key("RLPLLAVE", {"COMPANIA", "BODEGA", "LISTA", "CODIGO_ITEM"}, unique)
                   .build());
 
-  // Processes of a company's warehouse, each with the location and classification values it takes
-  // stock from. The seven values after UBICACION stand in the order of the stock query's location
-  // group (cost centre, area, department, group, sub-group, section, branch).
+  // Processes of a company's warehouse, each with the locations and classification values it takes
+  // stock from (a process may have several rows). The seven values after UBICACION stand in the
+  // order of the stock query's location group (cost centre, area, department, group, sub-group,
+  // section, branch).
   t.push_back(TableBuilder("PORE")
                   .cstring("COMPANIA", 21)
                   .cstring("BODEGA", 3)
@@ -263,7 +264,7 @@ void add_issues_tables(std::vector<Table>& t) {
                   .cstring("OFICIO", 21)
                   .cstring("NIVEL", 21)
                   .cstring("LOTENROINTERNO", 41)
-                  .key("PORELLAVE", {"COMPANIA", "BODEGA", "PROCESO", "UBICACION"}, unique)
+                  .key("PORELLAVE", {"COMPANIA", "BODEGA", "PROCESO"})
                   .build());
 }
 
