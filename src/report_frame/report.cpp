@@ -24,8 +24,8 @@ using namespace window;
 using namespace waf55;
 using namespace zb55;
 
-int ProcesoReporte::take_record() {
-  int level = classes::Process::take_record();
+Level ProcesoReporte::take_record() {
+  Level level = classes::Process::take_record();
   report_.ProcesaInforme();
   return level;
 }
@@ -63,7 +63,7 @@ GestorReporte::GestorReporte(ReportFrame frame)
 
 GestorReporte::~GestorReporte() = default;
 
-int GestorReporte::init() {
+Level GestorReporte::init() {
   frame::GestorErrores().set_procedure_name(procedure_);
   own_request_ = global_request();
   bind_first();
@@ -87,15 +87,16 @@ int GestorReporte::init() {
   WAF_PROCESO = procedure_;
   if (O_VERIFI(WAF_USUARIO.text(), WAF_APLICACION.text(), procedure_) == 0) return NivelFatal;
   derechos_ = derechos();
-  for (const auto& label : frame_.relations) data::relation(label).open();
-  for (const auto& label : frame_.files) data::file(label).open();
+  // Opening a file only counts it; it cannot fail.
+  for (const auto& label : frame_.relations) static_cast<void>(data::relation(label).open());
+  for (const auto& label : frame_.files) static_cast<void>(data::file(label).open());
   files_opened_ = true;
 
   open_progress(progress_resource(frame_.progress_title));
   Window& progress = *progress_window();
-  progress.alert(kTeclaSeguridad);
+  progress.alert(HotKeySecurity);
   SeguridadControles(progress, procedure_, own_request_, {"?Progress:Cancel"}, security_);
-  progress.alert(kTeclaReferencia);
+  progress.alert(HotKeyDocument);
   archivo_ = SalidaReporte::destination_is("ARCHIVO");
   if (archivo_) salida_.prepare_text_file();
   if (auto p = frame::GestorIni().fetch_position(procedure_)) progress_position_ = *p;
@@ -112,7 +113,7 @@ int GestorReporte::init() {
       break;
     case ViewKind::Bodega:
       frame_view_ = std::make_unique<data::View>("BDG");
-      frame_view_->set_order("BDG:BDGLLAVE");
+      if (frame_view_->set_order("BDG:BDGLLAVE") != data::level::Benign) throw std::logic_error(frame_view_->error_text());
       frame_view_->add_range("BDG:BODEGA", [] { return GLO_BODEGA.get(); });
       view = frame_view_.get();
       break;
@@ -126,23 +127,24 @@ int GestorReporte::init() {
   preview_.allow_user_zoom(true);
   preview_.set_maximize(true);
   if (frame_.view == ViewKind::Logo)
-    view->set_filter("UPPER(VSV:IDVARIABLE) = " + rt::upper(gunt::FNSQLFMT("Rpt:Logo")));
+    if (view->set_filter("UPPER(VSV:IDVARIABLE) = " + rt::upper(gunt::FNSQLFMT("Rpt:Logo"))) != data::level::Benign)
+      throw std::logic_error(view->error_text());
   return NivelBenigno;
 }
 
-int GestorReporte::next() {
+Level GestorReporte::next() {
   if (frame_.view == ViewKind::Filtrada && process_.records_read() == 0 && !process_.is_open()) {
     data::View& view = process_.view();
     view.close();
     // An order the view does not know leaves its order as it was; only a rejected filter is told.
-    view.set_order(rt::clip(GLO_ORDEN.text()));
+    static_cast<void>(view.set_order(rt::clip(GLO_ORDEN.text())));
     if (view.set_filter(rt::clip(GLO_FILTRADO.text())) != data::level::Benign)
       frame::GestorErrores().throw_message(43, view.error_text());
   }
   return classes::ReportManager::next();
 }
 
-int GestorReporte::open_report() {
+Level GestorReporte::open_report() {
   report::Layout& l = layout();
   std::string logo = rt::fit_cstring(rt::clip(WAF_LOGO.text()), 256);
   std::error_code ec;
@@ -185,12 +187,12 @@ void GestorReporte::ask_preview() {
   if (archivo_) salida_.close_text_file();
 }
 
-int GestorReporte::kill() {
+Level GestorReporte::kill() {
   bool progress_open = progress_window() && progress_window()->is_open();
-  classes::ReportManager::kill();
+  static_cast<void>(classes::ReportManager::kill());  // closing the progress window cannot fail
   if (files_opened_) {
-    for (const auto& label : frame_.relations) data::relation(label).close();
-    for (const auto& label : frame_.files) data::file(label).close();
+    for (const auto& label : frame_.relations) static_cast<void>(data::relation(label).close());
+    for (const auto& label : frame_.files) static_cast<void>(data::file(label).close());
     files_opened_ = false;
   }
   if (archivo_) salida_.close_text_file();

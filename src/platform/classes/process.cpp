@@ -4,7 +4,7 @@
 
 namespace dara::classes {
 
-int Process::open() {
+Level Process::open() {
   opened_ = true;
   return view_->open();
 }
@@ -14,12 +14,12 @@ void Process::close() {
   opened_ = false;
 }
 
-int Process::next() {
+Level Process::next() {
   if (!opened_) {
-    int level = open();
+    Level level = open();
     if (level != data::level::Benign) return level;
   }
-  int level = view_->next();
+  Level level = view_->next();
   if (level == data::level::Benign) ++records_;
   return level;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "data/view.h"
+#include "runtime/level.h"
 
 namespace dara::classes {
 
@@ -16,12 +17,12 @@ class Process {
   bool has_view() const { return view_ != nullptr; }
 
   // Opens the view (again) at its start.
-  virtual int open();
+  virtual Level open();
   virtual void close();
-  // The next record into the buffers: 0 (benign) while one was read, another level at the end.
-  virtual int next();
+  // The next record into the buffers: benign while one was read, another level at the end.
+  virtual Level next();
   // One record of the view was read; a report prints it here.
-  virtual int take_record() { return 0; }
+  virtual Level take_record() { return Level::Benign; }
 
   int64_t records_read() const { return records_; }
   bool is_open() const { return opened_; }

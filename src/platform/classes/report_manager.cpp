@@ -30,23 +30,23 @@ void ReportManager::open_progress(window::WindowResource resource) {
   progress_ = std::make_unique<window::Progress>(*progress_window_);
 }
 
-int ReportManager::open_report() {
+Level ReportManager::open_report() {
   // The preview's page files live in a folder of their own for the run.
   std::string templ = (fs::temp_directory_path() / "dara4-pages.XXXXXX").string();
-  if (!mkdtemp(templ.data())) return 3;
+  if (!mkdtemp(templ.data())) return Level::Fatal;
   page_dir_ = templ;
   engine_.open(layout_, page_dir_);
-  return 0;
+  return Level::Benign;
 }
 
-int ReportManager::next() { return process_->next(); }
+Level ReportManager::next() { return process_->next(); }
 
-int ReportManager::take_record() { return process_->take_record(); }
+Level ReportManager::take_record() { return process_->take_record(); }
 
 uint8_t ReportManager::run(int, uint8_t) { return window::RespuestaCancelada; }
 
 uint8_t ReportManager::run() {
-  int level = init();
+  Level level = init();
   if (level == window::NivelBenigno) {
     if (open_report() == window::NivelBenigno) {
       response_ = window::RespuestaCompletada;
@@ -56,7 +56,7 @@ uint8_t ReportManager::run() {
           break;
         }
         if (next() != window::NivelBenigno) break;
-        take_record();
+        static_cast<void>(take_record());
         if (progress_ && progress_->record_done()) {
           response_ = window::RespuestaCancelada;
           break;
@@ -68,7 +68,7 @@ uint8_t ReportManager::run() {
   } else {
     response_ = window::RespuestaCancelada;
   }
-  kill();
+  static_cast<void>(kill());
   return response_;
 }
 
@@ -102,10 +102,10 @@ void ReportManager::ask_preview() {
   }
 }
 
-int ReportManager::kill() {
+Level ReportManager::kill() {
   if (progress_window_ && progress_window_->is_open()) progress_window_->close();
   progress_.reset();
-  return 0;
+  return Level::Benign;
 }
 
 }  // namespace dara::classes

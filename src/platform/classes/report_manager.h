@@ -31,13 +31,13 @@ class ReportManager {
 
   uint8_t run();
 
-  virtual int init() { return 0; }
-  virtual int kill();
-  virtual int open_report();
+  virtual Level init() { return Level::Benign; }
+  virtual Level kill();
+  virtual Level open_report();
   virtual void ask_preview();
-  virtual int next();
-  virtual int take_record();
-  virtual int take_window_event() { return 0; }
+  virtual Level next();
+  virtual Level take_record();
+  virtual Level take_window_event() { return Level::Benign; }
   virtual uint8_t run(int number, uint8_t request);
 
   // The parts a report hands the manager in its init.

@@ -43,13 +43,13 @@ File::File(const Table& table) : table_(&table) {}
 
 File::~File() { end_statement(); }
 
-int File::done() {
+Level File::done() {
   error_code_ = 0;
   error_text_.clear();
   return level::Benign;
 }
 
-int File::fail(int lvl, int code, std::string text) {
+Level File::fail(Level lvl, int code, std::string text) {
   error_code_ = code;
   error_text_ = std::move(text);
   return lvl;
@@ -57,7 +57,7 @@ int File::fail(int lvl, int code, std::string text) {
 
 bool File::check_open() {
   if (open_count_ > 0) return true;
-  fail(level::Fatal, error::FileNotOpen, "file " + table_->label + " is not open");
+  static_cast<void>(fail(level::Fatal, error::FileNotOpen, "file " + table_->label + " is not open"));
   return false;
 }
 
@@ -66,13 +66,13 @@ void File::end_statement() {
   cursor_connection_.reset();
 }
 
-int File::open() {
+Level File::open() {
   ++open_count_;
   trace::emit("open", {{"file", table_->label}, {"count", open_count_}});
   return done();
 }
 
-int File::close() {
+Level File::close() {
   if (open_count_ == 0) return fail(level::Notify, error::FileNotOpen, "file " + table_->label + " is not open");
   if (--open_count_ == 0) {
     end_statement();
@@ -107,7 +107,7 @@ std::string File::key_condition(const Key& key, std::vector<sql::Param>& params)
   return where;
 }
 
-int File::fetch(std::string_view key_name) {
+Level File::fetch(std::string_view key_name) {
   const Key& key = key_or_first_unique(key_name);
   if (!check_open()) return level::Fatal;
   std::vector<sql::Param> params;
@@ -115,7 +115,7 @@ int File::fetch(std::string_view key_name) {
   std::string order;
   for (int c : key.components) order += (order.empty() ? " ORDER BY " : ", ") + table_->fields[c].column;
   statement += order + " LIMIT 1";
-  int result;
+  Level result;
   try {
     auto cursor = connection().query(statement, params);
     std::vector<Value> row;
@@ -136,7 +136,7 @@ int File::fetch(std::string_view key_name) {
   return result;
 }
 
-int File::set_sql(std::string_view statement) {
+Level File::set_sql(std::string_view statement) {
   end_statement();
   rejected_ = false;
   sql_ = std::string(statement);
@@ -153,7 +153,7 @@ int File::set_sql(std::string_view statement) {
   }
 }
 
-int File::next() {
+Level File::next() {
   if (!cursor_) {
     // A rejected statement keeps its error for every read that follows.
     if (rejected_) return level::Fatal;
@@ -173,7 +173,7 @@ int File::next() {
   return fail(level::Notify, error::RecordNotFound, "no further row");
 }
 
-int File::add() {
+Level File::add() {
   if (!check_open()) return level::Fatal;
   const Record& r = record();
   std::vector<sql::Param> params;
@@ -192,7 +192,7 @@ int File::add() {
   }
 }
 
-int File::put(std::string_view key_name) {
+Level File::put(std::string_view key_name) {
   const Key& key = key_or_first_unique(key_name);
   if (!check_open()) return level::Fatal;
   const Record& r = record();
@@ -215,7 +215,7 @@ int File::put(std::string_view key_name) {
   }
 }
 
-int File::remove(std::string_view key_name) {
+Level File::remove(std::string_view key_name) {
   const Key& key = key_or_first_unique(key_name);
   if (!check_open()) return level::Fatal;
   std::vector<sql::Param> params;

@@ -36,13 +36,13 @@ View::View(std::string_view primary_label) : primary_(&table(primary_label)) {}
 
 View::~View() { close(); }
 
-int View::done() {
+Level View::done() {
   error_code_ = 0;
   error_text_.clear();
   return level::Benign;
 }
 
-int View::fail(int lvl, int code, std::string text) {
+Level View::fail(Level lvl, int code, std::string text) {
   error_code_ = code;
   error_text_ = std::move(text);
   return lvl;
@@ -83,7 +83,7 @@ View& View::join(std::string_view label, std::string_view key_name, std::vector<
   return *this;
 }
 
-int View::set_order(std::string_view text) {
+Level View::set_order(std::string_view text) {
   std::string clipped = rt::clip(text);
   std::vector<OrderItem> items;
   std::string_view rest = clipped;
@@ -111,7 +111,7 @@ int View::set_order(std::string_view text) {
   return done();
 }
 
-int View::set_filter(std::string_view text) {
+Level View::set_filter(std::string_view text) {
   std::string clipped = rt::clip(text);
   if (trim(clipped).empty()) {
     filter_.reset();
@@ -142,7 +142,7 @@ void View::add_range(std::string_view field, Value value) {
   add_range(field, [value] { return value; });
 }
 
-int View::open() {
+Level View::open() {
   close();
   records_read_ = 0;
   std::shared_ptr<sql::Connection> conn;
@@ -224,7 +224,7 @@ int View::open() {
   }
 }
 
-int View::next() {
+Level View::next() {
   if (!cursor_) return fail(level::Notify, error::RecordNotFound, "the view is not open or has no further row");
   try {
     while (cursor_->next(row_)) {

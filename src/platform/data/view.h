@@ -15,6 +15,7 @@
 #include "data/record.h"
 #include "data/schema.h"
 #include "expr/expr.h"
+#include "runtime/level.h"
 #include "sql/sql.h"
 
 namespace dara::data {
@@ -41,13 +42,13 @@ class View {
 
   // "bdg:bodega" or "AAT:COMPANIA,AAT:BODEGA,-AAT:AGRUPACION": fields of the view, any case,
   // "-" for descending; a key name ("BDG:BDGLLAVE") stands for its components. Unknown fields: level::Notify, error::BadOrder, the order stays as it was.
-  int set_order(std::string_view text);
+  Level set_order(std::string_view text);
   const std::string& order() const { return order_text_; }
 
   // Parses and binds at once: names are the view's fields and the names bound with bind_name.
   // A text that does not parse or names an unknown name: level::Notify, error::BadFilter with the
   // reason, and the filter stays as it was. An empty text removes the filter.
-  int set_filter(std::string_view text);
+  Level set_filter(std::string_view text);
   const std::string& filter() const { return filter_text_; }
   void set_filter_mode(FilterMode mode) { mode_ = mode; }
 
@@ -57,10 +58,10 @@ class View {
   void clear_ranges() { ranges_.clear(); }
 
   // Sends the statement: the changes above take effect at the next open. Reopening starts over.
-  int open();
+  Level open();
   // The next row into the buffers of the primary and joined tables. level::Benign while a row was
   // read, level::Notify at the end, level::Fatal when the database failed.
-  int next();
+  Level next();
   void close();
   bool is_open() const { return cursor_ != nullptr; }
 
@@ -89,8 +90,8 @@ class View {
 
   std::optional<FieldRef> view_field(std::string_view name) const;
   std::optional<std::pair<const Table*, const Key*>> view_key(std::string_view name) const;
-  int fail(int level, int code, std::string text);
-  int done();
+  Level fail(Level level, int code, std::string text);
+  Level done();
 
   const Table* primary_;
   std::vector<Join> joins_;
