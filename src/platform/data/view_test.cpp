@@ -38,13 +38,13 @@ class ViewTest : public testing::EngineTest {
 
   static void add_rows(const char* label, std::vector<const char*> fields, std::vector<std::vector<Value>> rows) {
     File& f = file(label);
-    f.open();
+    EXPECT_EQ(f.open(), level::Benign);
     for (const auto& row : rows) {
       f.clear();
       for (size_t i = 0; i < fields.size(); ++i) f.record().set(fields[i], row[i]);
       ASSERT_EQ(f.add(), level::Benign) << f.error_text();
     }
-    f.close();
+    EXPECT_EQ(f.close(), level::Benign);
   }
 
   // Every row of the view, each as the given fields joined by "/".
@@ -151,7 +151,7 @@ TEST_P(ViewTest, ABadFilterFailsWhenSetAndTheOldOneStays) {
 TEST_P(ViewTest, ARangeOnTheCurrentWarehouse) {
   View view("BDG");
   view.add_range("BDG:BODEGA", [this] { return Value(warehouse_); });
-  view.set_order("BDG:BDGLLAVE");
+  EXPECT_EQ(view.set_order("BDG:BDGLLAVE"), level::Benign);
   EXPECT_EQ(warehouses(view), (std::vector<std::string>{"01/B1", "02/B1"}));
   warehouse_ = "b4";
   EXPECT_EQ(warehouses(view), (std::vector<std::string>{"02/B4"})) << "the value is read at each open";
@@ -171,13 +171,13 @@ TEST_P(ViewTest, TheLogoViewReadsOneStoredVariable) {
 TEST_P(ViewTest, JoinedTablesFillTheirBuffersAndOuterJoinsClearThem) {
   View outer("UNC");
   outer.join("UNI", "UNI:UNILLAVE", {}, JoinKind::Outer);
-  outer.set_order("UNC:UNDCIAL");
+  EXPECT_EQ(outer.set_order("UNC:UNDCIAL"), level::Benign);
   const std::vector<const char*> fields{"UNC:UNDCIAL", "UNI:DESCRIPCION"};
   EXPECT_EQ(read(outer, fields), (std::vector<std::string>{"BOL/Kilogramo", "BOT/", "CJ12/Caja"}));
 
   View inner("UNC");
   inner.join("UNI", "UNI:UNILLAVE", {"UNC:COMPANIA", "unc:bodega", "UNC:UND"});
-  inner.set_order("-UNC:FACTOR");
+  EXPECT_EQ(inner.set_order("-UNC:FACTOR"), level::Benign);
   EXPECT_EQ(read(inner, fields), (std::vector<std::string>{"CJ12/Caja", "BOL/Kilogramo"}));
 
   for (auto [filter, rows] : {std::pair{"UNI:DESCRIPCION = 'caja' OR UNC:FACTOR < 0.6", std::vector<std::string>{"BOL/Kilogramo", "CJ12/Caja"}},
@@ -197,7 +197,7 @@ TEST_P(ViewTest, RowsJoinedToOnePrimaryRowComeInTheOrderOfTheirKey) {
            {{"01", "B1", "CJ", "CJ24", "Caja x24", 24.0}, {"01", "B1", "CJ", "CJ06", "Caja x6", 6.0}});
   View units("UNI");
   units.join("UNC", "UNC:UNCLLAVE", {"UNI:COMPANIA", "UNI:BODEGA", "UNI:UND"});
-  units.set_order("UNI:DESCRIPCION");
+  EXPECT_EQ(units.set_order("UNI:DESCRIPCION"), level::Benign);
   EXPECT_EQ(read(units, {"UNI:UND", "UNC:UNDCIAL"}), (std::vector<std::string>{"CJ/CJ06", "CJ/CJ12", "CJ/CJ24", "KG/BOL"}));
   EXPECT_NE(units.statement().find("ORDER BY UNI.DESCRIPCION, UNI.COMPANIA, UNI.BODEGA, UNI.UND, UNC.UNDCIAL"),
             std::string::npos)
