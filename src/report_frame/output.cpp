@@ -47,7 +47,15 @@ void SalidaReporte::make_folder(const std::string& name) {
 
 void SalidaReporte::prepare_text_file() {
   lines_ = 0;
-  empty_and_open(text_, base() + ".syt");
+  text_name_ = base() + ".syt";
+  empty_and_open(text_, text_name_);
+}
+
+void SalidaReporte::discard_text_file() {
+  if (text_name_.empty()) return;
+  if (text_.is_open()) text_.close();
+  text_.remove(text_name_);
+  text_name_.clear();
 }
 
 void SalidaReporte::write_line(std::string_view line) {

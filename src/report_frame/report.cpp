@@ -132,7 +132,7 @@ Level GestorReporte::init() {
   return NivelBenigno;
 }
 
-Level GestorReporte::next() {
+data::Read GestorReporte::next() {
   if (frame_.view == ViewKind::Filtrada && process_.records_read() == 0 && !process_.is_open()) {
     data::View& view = process_.view();
     view.close();
@@ -208,8 +208,14 @@ uint8_t GestorReporte::run(int number, uint8_t request) {
 
 void GestorReporte::execute() {
   global_response() = run();
-  // Files that could not be written, a print that did not happen: told, and the run fails.
-  std::vector<std::string> problems = salida_.errors();
+  // A read that failed, files that could not be written, a print that did not happen: told, and
+  // the run fails. The delimited file of a failed read holds only the rows read before: it goes.
+  std::vector<std::string> problems;
+  if (failed()) {
+    problems.push_back(failure());
+    salida_.discard_text_file();
+  }
+  problems.insert(problems.end(), salida_.errors().begin(), salida_.errors().end());
   problems.insert(problems.end(), failures().begin(), failures().end());
   if (!problems.empty()) {
     std::string text;

@@ -78,7 +78,7 @@ class GestorReporte : public classes::ReportManager {
   Level kill() override;
   Level open_report() override;
   void ask_preview() override;
-  Level next() override;
+  data::Read next() override;
   uint8_t run(int number, uint8_t request) override;
   using classes::ReportManager::run;
 

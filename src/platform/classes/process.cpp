@@ -14,14 +14,11 @@ void Process::close() {
   opened_ = false;
 }
 
-Level Process::next() {
-  if (!opened_) {
-    Level level = open();
-    if (level != data::level::Benign) return level;
-  }
-  Level level = view_->next();
-  if (level == data::level::Benign) ++records_;
-  return level;
+data::Read Process::next() {
+  if (!opened_ && open() != data::level::Benign) return data::Read::Failed;
+  data::Read read = view_->next();
+  if (read.row()) ++records_;
+  return read;
 }
 
 }  // namespace dara::classes

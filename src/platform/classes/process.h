@@ -2,6 +2,7 @@
 // The process that drives a report over its view: it reads the view row by row and hands each
 // record to take_record(). A report's own process overrides next() or take_record().
 #include <cstdint>
+#include <string>
 
 #include "data/view.h"
 #include "runtime/level.h"
@@ -19,8 +20,10 @@ class Process {
   // Opens the view (again) at its start.
   virtual Level open();
   virtual void close();
-  // The next record into the buffers: benign while one was read, another level at the end.
-  virtual Level next();
+  // The next record into the buffers: Read::Row while one was read, Read::NoRow at the end of the
+  // view, Read::Failed when the view could not be opened or read (error_text() says why).
+  virtual data::Read next();
+  const std::string& error_text() const { return view_->error_text(); }
   // One record of the view was read; a report prints it here.
   virtual Level take_record() { return Level::Benign; }
 

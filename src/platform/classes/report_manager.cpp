@@ -39,7 +39,20 @@ Level ReportManager::open_report() {
   return Level::Benign;
 }
 
-Level ReportManager::next() { return process_->next(); }
+data::Read ReportManager::next() { return process_->next(); }
+
+void ReportManager::fail(std::string message) {
+  if (failed_) return;
+  failed_ = true;
+  failure_ = std::move(message);
+  response_ = window::RespuestaCancelada;
+  trace::emit("report.failed", {{"procedure", procedure_}, {"error", trace::text(failure_)}});
+}
+
+std::string ReportManager::read_failure() {
+  if (!process_ || !process_->has_view()) return "the report's rows cannot be read";
+  return "cannot read " + process_->view().primary().label + ": " + process_->error_text();
+}
 
 Level ReportManager::take_record() { return process_->take_record(); }
 
@@ -50,20 +63,30 @@ uint8_t ReportManager::run() {
   if (level == window::NivelBenigno) {
     if (open_report() == window::NivelBenigno) {
       response_ = window::RespuestaCompletada;
-      while (true) {
-        if (progress_ && progress_->check_cancel()) {
-          response_ = window::RespuestaCancelada;
-          break;
+      try {
+        while (true) {
+          if (progress_ && progress_->check_cancel()) {
+            response_ = window::RespuestaCancelada;
+            break;
+          }
+          data::Read read = next();
+          if (read.failed()) {
+            fail(read_failure());
+            break;
+          }
+          if (!read.row()) break;
+          static_cast<void>(take_record());
+          if (progress_ && progress_->record_done()) {
+            response_ = window::RespuestaCancelada;
+            break;
+          }
         }
-        if (next() != window::NivelBenigno) break;
-        static_cast<void>(take_record());
-        if (progress_ && progress_->record_done()) {
-          response_ = window::RespuestaCancelada;
-          break;
-        }
+      } catch (const ReportFailure& e) {
+        fail(e.what());
       }
       if (process_) process_->close();
-      ask_preview();
+      // A failed report shows and sends nothing: its pages hold only the rows read before.
+      if (!failed_) ask_preview();
     }
   } else {
     response_ = window::RespuestaCancelada;

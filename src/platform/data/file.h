@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/record.h"
+#include "data/read.h"
 #include "data/schema.h"
 #include "runtime/level.h"
 #include "sql/sql.h"
@@ -50,18 +51,21 @@ class File {
   void clear() { record().clear(); }
 
   // Get by key: the row whose key components equal the buffer's values (the first in key order for
-  // a key that is not unique) fills the buffer. Not found: level::Notify, error::RecordNotFound,
-  // and the buffer stays as it was. Throws std::out_of_range for a key the table does not have.
-  Level fetch(std::string_view key_name);
+  // a key that is not unique) fills the buffer: Read::Row. Not found: Read::NoRow (level Notify),
+  // error::RecordNotFound, and the buffer stays as it was. The file not open or the database
+  // failing: Read::Failed (level Fatal) with the error's code and text. Throws std::out_of_range
+  // for a key the table does not have.
+  Read fetch(std::string_view key_name);
 
   // Pass-through SQL: sends the statement (the system's own text) and keeps its rows for next().
   // A statement sent earlier on this file is dropped.
   Level set_sql(std::string_view statement);
   const std::string& sql() const { return sql_; }
   // The next row of the statement into the buffer by column position (extra columns dropped,
-  // values converted to the fields' kinds, NULL clears the field). level::Benign while a row was
-  // read; level::Notify at the end; level::Fatal when the database rejected the statement.
-  Level next();
+  // values converted to the fields' kinds, NULL clears the field): Read::Row while a row was
+  // read; Read::NoRow at the end; Read::Failed when the database rejected or lost the statement
+  // (and at every read after it), never taken for the end.
+  Read next();
 
   // Writes the buffer: add inserts it; put and remove act on the row of the buffer's key values
   // (the first unique key when none is named). put does not change key fields.
@@ -79,6 +83,7 @@ class File {
  private:
   Level done();
   Level fail(Level level, int code, std::string text);
+  Read read_failed(int code, std::string text);
   bool check_open();
   const Key& key_or_first_unique(std::string_view key_name) const;
   // " WHERE A = ? AND B IS NULL ..." over the key's components, with their parameters.

@@ -252,7 +252,7 @@ TEST_P(FileTest, EachThreadHasItsOwnFilesBuffersAndConnection) {
     EXPECT_EQ(mine.open(), level::Benign);
     mine.record().set("COMPANIA", "01");
     mine.record().set("BODEGA", "B2");
-    level_seen = mine.fetch("BDG:BDGLLAVE");
+    level_seen = mine.fetch("BDG:BDGLLAVE").level();
     found = mine.record().text("DESCRIPCION");
     EXPECT_EQ(mine.close(), level::Benign);
   });

@@ -48,6 +48,13 @@ Level View::fail(Level lvl, int code, std::string text) {
   return lvl;
 }
 
+Read View::read_failed(int code, std::string text) {
+  close();
+  failed_ = true;
+  static_cast<void>(fail(level::Fatal, code, std::move(text)));
+  return Read::Failed;
+}
+
 std::optional<FieldRef> View::view_field(std::string_view name) const {
   auto f = find_field(trim(name));
   if (!f) return std::nullopt;
@@ -145,6 +152,7 @@ void View::add_range(std::string_view field, Value value) {
 Level View::open() {
   close();
   records_read_ = 0;
+  failed_ = true;  // until the statement is sent
   std::shared_ptr<sql::Connection> conn;
   try {
     conn = shared_connection();
@@ -217,6 +225,7 @@ Level View::open() {
   try {
     cursor_ = conn->query(statement_, params);
     cursor_connection_ = std::move(conn);
+    failed_ = false;
     return done();
   } catch (const sql::Error& e) {
     close();
@@ -224,25 +233,29 @@ Level View::open() {
   }
 }
 
-Level View::next() {
-  if (!cursor_) return fail(level::Notify, error::RecordNotFound, "the view is not open or has no further row");
+Read View::next() {
+  if (!cursor_) {
+    if (failed_) return Read::Failed;  // the error of the failure stays to read
+    static_cast<void>(fail(level::Notify, error::RecordNotFound, "the view is not open or has no further row"));
+    return Read::NoRow;
+  }
   try {
     while (cursor_->next(row_)) {
       size_t at = buffer(*primary_).assign_row(row_);
       for (const Join& j : joins_) at += buffer(*j.table).assign_row(row_, at);
       if (filter_in_process_ && !filter_->is_true()) continue;
       ++records_read_;
-      return done();
+      static_cast<void>(done());
+      return Read::Row;
     }
   } catch (const sql::Error& e) {
-    close();
-    return fail(level::Fatal, error::DatabaseError, e.what());
+    return read_failed(error::DatabaseError, e.what());
   } catch (const expr::Error& e) {
-    close();
-    return fail(level::Fatal, error::BadFilter, e.what());
+    return read_failed(error::BadFilter, e.what());
   }
   close();
-  return fail(level::Notify, error::RecordNotFound, "no further row");
+  static_cast<void>(fail(level::Notify, error::RecordNotFound, "no further row"));
+  return Read::NoRow;
 }
 
 void View::close() {

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/read.h"
 #include "data/record.h"
 #include "data/schema.h"
 #include "expr/expr.h"
@@ -58,13 +59,17 @@ class View {
   void clear_ranges() { ranges_.clear(); }
 
   // Sends the statement: the changes above take effect at the next open. Reopening starts over.
+  // Benign, or Fatal when the database refused it or cannot be reached (the error says why).
   Level open();
-  // The next row into the buffers of the primary and joined tables. level::Benign while a row was
-  // read, level::Notify at the end, level::Fatal when the database failed.
-  Level next();
+  // The next row into the buffers of the primary and joined tables: Read::Row while a row was
+  // read, Read::NoRow at the end (or when the view is not open), Read::Failed when the database
+  // failed or lost the statement, or the filter could not be evaluated; a failure closes the view
+  // and every read after it, or after an open that failed, fails too until the view opens again.
+  Read next();
   void close();
   bool is_open() const { return cursor_ != nullptr; }
 
+  const Table& primary() const { return *primary_; }
   int64_t records_read() const { return records_read_; }
   const std::string& statement() const { return statement_; }  // the SELECT last sent
   bool filters_in_process() const { return filter_in_process_; }
@@ -93,6 +98,8 @@ class View {
   Level fail(Level level, int code, std::string text);
   Level done();
 
+  Read read_failed(int code, std::string text);
+
   const Table* primary_;
   std::vector<Join> joins_;
   std::string order_text_;
@@ -108,6 +115,7 @@ class View {
   std::unique_ptr<sql::Cursor> cursor_;
   std::vector<Value> row_;
   int64_t records_read_ = 0;
+  bool failed_ = false;  // the last open or read failed
   int error_code_ = 0;
   std::string error_text_;
 };

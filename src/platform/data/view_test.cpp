@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "data/database.h"
 #include "data/file.h"
 #include "data/names.h"
 #include "data/test_database.h"
@@ -202,6 +203,46 @@ TEST_P(ViewTest, RowsJoinedToOnePrimaryRowComeInTheOrderOfTheirKey) {
   EXPECT_NE(units.statement().find("ORDER BY UNI.DESCRIPCION, UNI.COMPANIA, UNI.BODEGA, UNI.UND, UNC.UNDCIAL"),
             std::string::npos)
       << units.statement();
+}
+
+// The end of the rows and a failed read are different results, whatever reads: a view, a
+// pass-through statement or a fetch by key. A table that is gone fails every read of it, and a
+// read after a failed open fails too instead of reading as the end.
+TEST_P(ViewTest, AFailedReadIsNeverTheEndOfTheRows) {
+  View view("BDG");
+  ASSERT_EQ(view.open(), level::Benign);
+  for (size_t i = 0; i < std::size(kWarehouses); ++i) ASSERT_TRUE(view.next().row());
+  EXPECT_TRUE(view.next().no_row());
+  EXPECT_EQ(view.error_code(), error::RecordNotFound);
+  EXPECT_TRUE(view.next().no_row()) << "still the end";
+
+  File& bdg = file("BDG");
+  ASSERT_EQ(bdg.open(), level::Benign);
+  bdg.record().set("COMPANIA", "09");
+  EXPECT_TRUE(bdg.fetch("BDG:BDGLLAVE").no_row());
+  ASSERT_EQ(bdg.set_sql("SELECT * FROM BDG WHERE COMPANIA = '09'"), level::Benign);
+  EXPECT_TRUE(bdg.next().no_row());
+
+  connection().execute("DROP TABLE BDG");
+  EXPECT_EQ(view.open(), level::Fatal);
+  EXPECT_EQ(view.error_code(), error::DatabaseError);
+  const std::string said = view.error_text();
+  EXPECT_FALSE(said.empty());
+  data::Read read = view.next();
+  EXPECT_TRUE(read.failed());
+  EXPECT_EQ(read, level::Fatal);
+  EXPECT_EQ(view.error_text(), said) << "the engine's words stay to read";
+
+  bdg.record().set("COMPANIA", "01");
+  bdg.record().set("BODEGA", "B1");
+  EXPECT_TRUE(bdg.fetch("BDG:BDGLLAVE").failed());
+  EXPECT_EQ(bdg.error_code(), error::DatabaseError);
+  EXPECT_EQ(bdg.set_sql("SELECT * FROM BDG"), level::Fatal);
+  EXPECT_TRUE(bdg.next().failed());
+  EXPECT_TRUE(bdg.next().failed()) << "and at every read after it";
+  EXPECT_EQ(bdg.close(), level::Benign);
+  EXPECT_TRUE(bdg.fetch("BDG:BDGLLAVE").failed()) << "a file that is not open";
+  EXPECT_EQ(bdg.error_code(), error::FileNotOpen);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ViewTest, testing::engines(), testing::engine_name);

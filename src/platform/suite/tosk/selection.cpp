@@ -139,9 +139,9 @@ class SelectionWindow : public classes::WindowManager {
       throw std::runtime_error(list_.procedure + ": " + view.error_text());
     int row = 0;
     while (true) {
-      Level level = view.next();
-      if (level == data::level::Fatal) throw std::runtime_error(list_.procedure + ": " + view.error_text());
-      if (level != data::level::Benign || !visit(++row)) break;
+      data::Read read = view.next();
+      if (read.failed()) throw std::runtime_error(list_.procedure + ": " + view.error_text());
+      if (!read.row() || !visit(++row)) break;
     }
   }
 
