@@ -47,8 +47,12 @@ bool VistaPrevia::take_event(const ScriptLine& line) {
   std::string directory = ec ? std::string(".") : rt::clip(rt::utf8_to_cp1252(current.string()));
   std::string target = directory + "/" + work;
   const ExportData& data = report_.export_data();
+  std::string failure;
   try {
-    WINEXPEXCEL(data.qhl, data.qdat, data.q, 0, data.title, 0, 1, target, line.format);
+    // An export that was not written fails the run as an output file that was not does.
+    if (!WINEXPEXCEL(data.qhl, data.qdat, data.q, 0, data.title, 0, 1, target, line.format, &failure) &&
+        !failure.empty())
+      add_failure(failure);
   } catch (const InputError& e) {
     throw ScriptError(line, e.what());
   }
