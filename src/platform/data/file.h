@@ -1,6 +1,7 @@
 #pragma once
 // File managers: one per table per thread, over this thread's record buffer and connection.
-// Every operation returns a level (0 = benign) and leaves an error code and text to read.
+// Every operation returns a level (reads a data::Read, which tells a failure from no row) and
+// leaves an error code and text to read.
 #include <memory>
 #include <span>
 #include <string>

@@ -13,7 +13,7 @@ class [[nodiscard]] Read {
  public:
   enum Kind : uint8_t { Row, NoRow, Failed };
 
-  constexpr Read(Kind kind) : kind_(kind) {}  // NOLINT: a kind is a result
+  constexpr Read(Kind kind) : kind_(kind) {}  // implicit, so that a read can `return Read::Row;`
 
   constexpr Kind kind() const { return kind_; }
   constexpr bool row() const { return kind_ == Row; }
