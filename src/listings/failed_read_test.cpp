@@ -116,6 +116,10 @@ TEST_P(FailedRead, DroppedTableFailsTheReportWhateverItsOutput) {
     auto run = this->run("RptBDG", report_to(std::string(destination) + " OUT/r"));
     expect_failed(run, "BDG", {"no such table", "does not exist"});
   }
+  // From the launch window, with a script written for a run that succeeds: the line the host
+  // writes is still the failed read, not the preview line that no longer finds its preview.
+  auto run = this->run("WinRptBDG", testing::every_warehouse("MetaFile OUT/r"));
+  expect_failed(run, "BDG", {"no such table", "does not exist"});
 }
 
 // A delimited file the failed run had begun is removed, not left with the rows read so far.
