@@ -6,6 +6,7 @@
 // preview, no mail).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -35,11 +36,11 @@ void add_warehouses(int n) {
   data::Record& r = data::file("BDG").record();
   for (int i = 1; i <= n; ++i) {
     r.clear();
-    char company[8];
-    std::snprintf(company, sizeof company, "F%04d", i);
+    std::string company = std::to_string(i);
+    company = "F" + std::string(4 - std::min<size_t>(4, company.size()), '0') + company;
     r.set("COMPANIA", company);
     r.set("BODEGA", "01");
-    r.set("DESCRIPCION", std::string("Bodega de carga ") + company + " con nombre largo");
+    r.set("DESCRIPCION", "Bodega de carga " + company + " con nombre largo");
     r.set("UBICACION", "Zona franca");
     r.set("RESPONSABLE", "Responsable de la bodega de carga");
     rows.add();
