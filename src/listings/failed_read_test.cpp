@@ -217,8 +217,8 @@ class StoppedServer : public ::testing::Test {
     url_ = line;
     while (!url_.empty() && (url_.back() == '\n' || url_.back() == '\r')) url_.pop_back();
     if (url_.rfind("postgresql://", 0) != 0) GTEST_SKIP() << "the test's own cluster did not start: " << url_;
-    setenv("XDG_CONFIG_HOME", (folder_ / "config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (folder_ / "data").c_str(), 1);
+    config_.emplace("XDG_CONFIG_HOME", (folder_ / "config").string());
+    data_.emplace("XDG_DATA_HOME", (folder_ / "data").string());
     data::set_database(url_);
     host::create_demo_database(url_, 1);
     add_warehouses(600);
@@ -228,6 +228,9 @@ class StoppedServer : public ::testing::Test {
     if (folder_.empty()) return;
     stop_server();
     data::disconnect();
+    // The settings folders go back before this folder goes, so nothing is written into it later.
+    config_.reset();
+    data_.reset();
     std::error_code ec;
     fs::remove_all(folder_, ec);
   }
@@ -238,6 +241,7 @@ class StoppedServer : public ::testing::Test {
 
   fs::path script_, folder_;
   std::string url_;
+  std::optional<ScopedEnv> config_, data_;
 };
 
 TEST_F(StoppedServer, ServerStoppedWhileReadingFailsTheReport) {
