@@ -26,11 +26,14 @@ void guarded(void (*procedure)()) {
       g_last_error = message;
     }
   } catch (const std::exception& e) {
+    // The first failure tells the most: a report that failed before its script went astray.
+    std::string earlier;
     g_failed = true;
-    g_last_error = e.what();
+    g_last_error = dara::frame::take_failure(earlier) ? earlier : e.what();
   } catch (...) {
+    std::string earlier;
     g_failed = true;
-    g_last_error = "unknown failure";
+    g_last_error = dara::frame::take_failure(earlier) ? earlier : "unknown failure";
   }
 }
 

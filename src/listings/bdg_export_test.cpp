@@ -69,6 +69,20 @@ TEST_P(WarehouseExport, EachPressOpensADialogWithTheSameOptionsAndEveryRow) {
   EXPECT_EQ(read_back("html", "Dara4_RptBDG.html"), page);
 }
 
+// An export that cannot be written fails the run as an output file that cannot be written does.
+TEST_P(WarehouseExport, ExportThatCannotBeWrittenFailsTheRun) {
+  std::filesystem::create_directories(folder() / "Dara4_RptBDG.txt");  // a folder where the file should go
+  auto run = this->run("WinRptBDG", "accept ?Button2\noutput Pantalla x\npreview export ASCII\npreview close\nclose\n");
+  EXPECT_NE(run.status, 0);
+  EXPECT_EQ(run.error.rfind("dara4: Dara4:RptBDG: cannot export to ", 0), 0u) << run.error;
+  EXPECT_NE(run.error.find("Dara4_RptBDG.txt: "), std::string::npos) << run.error;
+  EXPECT_EQ(std::count(run.error.begin(), run.error.end(), '\n'), 1) << run.error;
+  auto exported = run.events("export");
+  ASSERT_EQ(exported.size(), 1u);
+  EXPECT_FALSE(exported[0].value("written", true));
+  EXPECT_TRUE(std::filesystem::is_directory(folder() / "Dara4_RptBDG.txt"));
+}
+
 TEST_P(WarehouseExport, ReportWithoutDetailsExportsNoRows) {
   auto run = this->run("WinRptBDG",
                        "choose ?GLO:TIP_INF Detallado\nchoose ?GLO:CLASIFICA Codigo\nset ?GLO:TODAS_CUE 1\n"

@@ -45,7 +45,10 @@ void fetch_or_clear(std::string_view table, std::string_view key,
   data::File& f = data::file(table);
   f.clear();
   for (const auto& [field, value] : prime) f.record().set(field, value);
-  if (f.fetch(key) != data::level::Benign) f.clear();
+  data::Read read = f.fetch(key);
+  // A lookup the database failed is no missing row: the report ends as failed.
+  if (read.failed()) throw classes::ReportFailure("cannot read " + f.table().label + ": " + f.error_text());
+  if (!read.row()) f.clear();
 }
 
 Level refuse(Window& window, std::string_view text, std::string_view caption, int control) {

@@ -29,7 +29,8 @@ std::string clipped(std::string_view qualified);
 void bind_variables(std::initializer_list<std::string_view> names);
 
 // A related row fetched for a report: the buffer is cleared, the key fields primed and the row
-// fetched; when there is none the buffer is cleared again, so that its texts print blank.
+// fetched; when there is none the buffer is cleared again, so that its texts print blank. A fetch
+// the database failed throws classes::ReportFailure, which ends the report as failed.
 void fetch_or_clear(std::string_view table, std::string_view key,
                     std::initializer_list<std::pair<std::string_view, Value>> prime);
 

@@ -205,6 +205,20 @@ TEST_P(MailedListing, WithoutAServerLowerCaseEmailLandsInTheOutbox) {
   expect_the_page_images(read("outbox/" + mails[0].filename().string()));
 }
 
+// Page images that could not be written are not sent: the run fails and the server hears nothing.
+TEST_P(MailedListing, NoMailAfterAnOutputError) {
+  SmtpServer server;
+  ScopedEnv url("DARA4_SMTP_URL", server.url());
+  ScopedEnv to("DARA4_MAIL_TO", "bodega@licores.example");
+  std::ofstream(folder() / "blocked") << "a file where the folder should be";
+  auto run = this->run("WinRptBDG", every_warehouse("Email blocked/bdg"));
+  EXPECT_NE(run.status, 0);
+  EXPECT_NE(run.error.find("Dara4:RptBDG: cannot"), std::string::npos) << run.error;
+  EXPECT_TRUE(server.messages().empty());
+  EXPECT_EQ(server.conversation(), "") << "no connection at all";
+  for (const auto& call : run.events("call")) EXPECT_NE(call.value("name", ""), "O_ENVIARMAIL");
+}
+
 // A login goes over TLS only; this server offers none, so nothing is sent, the run fails, and the
 // password shows nowhere: not in the trace, the message, or what the server heard.
 TEST_P(MailedListing, LoginWithoutTlsFailsAndThePasswordNeverShows) {

@@ -1,6 +1,6 @@
 #pragma once
-// Control security by the user's group, and the two hot keys every window and report shares:
-// Alt+F11 opens the procedure's reference document, Alt+F12 the security definition.
+// Control security by the user's group, and what the two hot keys every window and report shares
+// (window::HotKeyDocument, window::HotKeySecurity) open.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -9,9 +9,6 @@
 #include "window/window.h"
 
 namespace dara::report_frame {
-
-inline constexpr int kTeclaReferencia = 1146;  // Alt+F11
-inline constexpr int kTeclaSeguridad = 1147;   // Alt+F12
 
 // What a procedure keeps of its control security.
 struct ControlSecurity {

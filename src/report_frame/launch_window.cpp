@@ -50,10 +50,10 @@ Level VentanaReporte::SeleccionRegistro(const Lookup& lookup, int entry) {
   if (lookup.empty_too || window().control(entry).flags.required || !is_empty(lookup.variable)) {
     prime(lookup);
     data::File& file = data::file(table_of(lookup.key));
-    int level = file.fetch(lookup.key);
+    data::Read read = file.fetch(lookup.key);
     // A file the window did not open or a lost database is no "not found".
-    if (level == data::level::Fatal) throw std::runtime_error(procedure() + ": " + file.error_text());
-    if (level != data::level::Benign) {
+    if (read.failed()) throw std::runtime_error(procedure() + ": " + file.error_text());
+    if (!read.row()) {
       if (open_list(lookup) != RespuestaCompletada) {
         window().select(entry);
         return NivelAviso;

@@ -47,7 +47,15 @@ void SalidaReporte::make_folder(const std::string& name) {
 
 void SalidaReporte::prepare_text_file() {
   lines_ = 0;
-  empty_and_open(text_, base() + ".syt");
+  text_name_ = base() + ".syt";
+  empty_and_open(text_, text_name_);
+}
+
+void SalidaReporte::discard_text_file() {
+  if (text_name_.empty()) return;
+  if (text_.is_open()) text_.close();
+  text_.remove(text_name_);
+  text_name_.clear();
 }
 
 void SalidaReporte::write_line(std::string_view line) {
@@ -83,10 +91,15 @@ void SalidaReporte::ProcesaPaginas(report::PageFiles& pages) {
       continue;
     }
     page.close();
+    std::string image = fmt::format("{}{:03}.wmf", b, count + 1);
+    if (count == 0) make_folder(image);
+    if (int code = page.copy(name, image); code != ascii::error::kNone) {
+      // No number and no index line: what the copy left of the image goes too.
+      note(code, page, "cannot copy to " + image + " from");
+      page.remove(image);
+      continue;
+    }
     ++count;
-    if (count == 1) make_folder(b + "001.wmf");
-    std::string image = fmt::format("{}{:03}.wmf", b, count);
-    note(page.copy(name, image), page, "cannot copy to " + image + " from");
   }
   if (count == 0) return;
 
@@ -97,7 +110,8 @@ void SalidaReporte::ProcesaPaginas(report::PageFiles& pages) {
   note(index.close(), index, "cannot write");
   pages.clear();
 
-  if (email) {
+  // Mail only what was written whole: after any output error nothing is sent.
+  if (email && errors_.empty()) {
     std::string error;
     if (!O_ENVIARMAIL(0, WAF_COMPANIA.text(), "", "", "", b + ".wsy", WAF_PROCESO.text(), 1, "", &error))
       errors_.push_back(error);

@@ -27,10 +27,13 @@ class SalidaReporte {
   void write_line(std::string_view line);
   int lines_written() const { return lines_; }
   void close_text_file();
+  // Closes and removes the delimited text file this run prepared (its rows are not all there).
+  void discard_text_file();
 
   // ProcesaPaginas: stamps every page, then for "MetaFile" and "Email" copies the non-empty page
-  // files to base NNN ".wmf", writes the index and, for "Email", sends it. Empties `pages` once the
-  // index is written.
+  // files to base NNN ".wmf", writes the index and, for "Email", sends it. A page whose copy failed
+  // gets no number and no index line (the next page takes its number), and nothing is sent when
+  // any output error happened. Empties `pages` once the index is written.
   void ProcesaPaginas(report::PageFiles& pages);
 
   // File errors of the run; a run with errors does not claim success.
@@ -43,6 +46,7 @@ class SalidaReporte {
 
   std::string geometry_;
   ascii::AsciiFile text_;
+  std::string text_name_;  // the delimited file this run prepared
   int lines_ = 0;
   std::vector<std::string> errors_;
 };

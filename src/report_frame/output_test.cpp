@@ -140,5 +140,45 @@ TEST_F(ProcesaPaginasTest, ImageThatCannotBeWrittenIsReported) {
   EXPECT_NE(salida.errors().front().find("bdg001.wmf"), std::string::npos) << salida.errors().front();
 }
 
+// A page whose image could not be written gets no number and no line of the index: the index
+// names only images that hold their page, and the failure is told.
+TEST_F(ProcesaPaginasTest, PageWhoseCopyFailedGetsNoNumberAndNoIndexLine) {
+  report::PageFiles pages(std::vector<std::string>{page(1), page(2), page(3)});
+  output("MetaFile");
+  fs::create_directories(base() + "002.wmf");  // a folder where the second image should go
+  SalidaReporte salida(kGeometry);
+  salida.ProcesaPaginas(pages);
+  ASSERT_EQ(salida.errors().size(), 2u) << "pages 2 and 3 were both due to be image 002";
+  for (const auto& error : salida.errors()) EXPECT_NE(error.find("bdg002.wmf"), std::string::npos) << error;
+  EXPECT_EQ(read(base() + ".wsy"), std::string(kGeometry) + "\r\n" + base() + "001.wmf\r\n");
+  EXPECT_NE(read(base() + "001.wmf").find(report::stamp_text(1, 3)), std::string::npos);
+  EXPECT_FALSE(fs::exists(base() + "003.wmf"));
+}
+
+// E-mail sends the index and its images only when every output file was written.
+TEST_F(ProcesaPaginasTest, NoMailAfterAnyOutputError) {
+  struct Case {
+    const char* name;
+    const char* blocked;  // made a folder, so that this output file cannot be written
+  } cases[] = {{"an image", "002.wmf"}, {"the index", ".wsy"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(folder_ / "out");
+    fs::remove_all(folder_ / "outbox");
+    trace::clear();
+    report::PageFiles pages(std::vector<std::string>{page(1), page(2)});
+    output("Email");
+    fs::create_directories(base() + c.blocked);
+    setenv("DARA4_OUTBOX", (folder_ / "outbox").c_str(), 1);
+    unsetenv("DARA4_SMTP_URL");
+    SalidaReporte salida(kGeometry);
+    salida.ProcesaPaginas(pages);
+    unsetenv("DARA4_OUTBOX");
+    EXPECT_FALSE(salida.errors().empty());
+    for (const auto& call : trace::events("call")) EXPECT_NE(call.value("name", ""), "O_ENVIARMAIL");
+    EXPECT_FALSE(fs::exists(folder_ / "outbox")) << "nothing sent, nothing in the outbox";
+  }
+}
+
 }  // namespace
 }  // namespace dara::report_frame

@@ -24,8 +24,8 @@ using namespace window;
 using namespace waf55;
 using namespace zb55;
 
-int ProcesoReporte::take_record() {
-  int level = classes::Process::take_record();
+Level ProcesoReporte::take_record() {
+  Level level = classes::Process::take_record();
   report_.ProcesaInforme();
   return level;
 }
@@ -47,8 +47,12 @@ bool VistaPrevia::take_event(const ScriptLine& line) {
   std::string directory = ec ? std::string(".") : rt::clip(rt::utf8_to_cp1252(current.string()));
   std::string target = directory + "/" + work;
   const ExportData& data = report_.export_data();
+  std::string failure;
   try {
-    WINEXPEXCEL(data.qhl, data.qdat, data.q, 0, data.title, 0, 1, target, line.format);
+    // An export that was not written fails the run as an output file that was not does.
+    if (!WINEXPEXCEL(data.qhl, data.qdat, data.q, 0, data.title, 0, 1, target, line.format, &failure) &&
+        !failure.empty())
+      add_failure(failure);
   } catch (const InputError& e) {
     throw ScriptError(line, e.what());
   }
@@ -63,7 +67,7 @@ GestorReporte::GestorReporte(ReportFrame frame)
 
 GestorReporte::~GestorReporte() = default;
 
-int GestorReporte::init() {
+Level GestorReporte::init() {
   frame::GestorErrores().set_procedure_name(procedure_);
   own_request_ = global_request();
   bind_first();
@@ -87,15 +91,16 @@ int GestorReporte::init() {
   WAF_PROCESO = procedure_;
   if (O_VERIFI(WAF_USUARIO.text(), WAF_APLICACION.text(), procedure_) == 0) return NivelFatal;
   derechos_ = derechos();
-  for (const auto& label : frame_.relations) data::relation(label).open();
-  for (const auto& label : frame_.files) data::file(label).open();
+  // Opening a file only counts it; it cannot fail.
+  for (const auto& label : frame_.relations) static_cast<void>(data::relation(label).open());
+  for (const auto& label : frame_.files) static_cast<void>(data::file(label).open());
   files_opened_ = true;
 
   open_progress(progress_resource(frame_.progress_title));
   Window& progress = *progress_window();
-  progress.alert(kTeclaSeguridad);
+  progress.alert(HotKeySecurity);
   SeguridadControles(progress, procedure_, own_request_, {"?Progress:Cancel"}, security_);
-  progress.alert(kTeclaReferencia);
+  progress.alert(HotKeyDocument);
   archivo_ = SalidaReporte::destination_is("ARCHIVO");
   if (archivo_) salida_.prepare_text_file();
   if (auto p = frame::GestorIni().fetch_position(procedure_)) progress_position_ = *p;
@@ -112,7 +117,7 @@ int GestorReporte::init() {
       break;
     case ViewKind::Bodega:
       frame_view_ = std::make_unique<data::View>("BDG");
-      frame_view_->set_order("BDG:BDGLLAVE");
+      if (frame_view_->set_order("BDG:BDGLLAVE") != data::level::Benign) throw std::logic_error(frame_view_->error_text());
       frame_view_->add_range("BDG:BODEGA", [] { return GLO_BODEGA.get(); });
       view = frame_view_.get();
       break;
@@ -126,23 +131,24 @@ int GestorReporte::init() {
   preview_.allow_user_zoom(true);
   preview_.set_maximize(true);
   if (frame_.view == ViewKind::Logo)
-    view->set_filter("UPPER(VSV:IDVARIABLE) = " + rt::upper(gunt::FNSQLFMT("Rpt:Logo")));
+    if (view->set_filter("UPPER(VSV:IDVARIABLE) = " + rt::upper(gunt::FNSQLFMT("Rpt:Logo"))) != data::level::Benign)
+      throw std::logic_error(view->error_text());
   return NivelBenigno;
 }
 
-int GestorReporte::next() {
+data::Read GestorReporte::next() {
   if (frame_.view == ViewKind::Filtrada && process_.records_read() == 0 && !process_.is_open()) {
     data::View& view = process_.view();
     view.close();
     // An order the view does not know leaves its order as it was; only a rejected filter is told.
-    view.set_order(rt::clip(GLO_ORDEN.text()));
+    static_cast<void>(view.set_order(rt::clip(GLO_ORDEN.text())));
     if (view.set_filter(rt::clip(GLO_FILTRADO.text())) != data::level::Benign)
       frame::GestorErrores().throw_message(43, view.error_text());
   }
   return classes::ReportManager::next();
 }
 
-int GestorReporte::open_report() {
+Level GestorReporte::open_report() {
   report::Layout& l = layout();
   std::string logo = rt::fit_cstring(rt::clip(WAF_LOGO.text()), 256);
   std::error_code ec;
@@ -185,12 +191,12 @@ void GestorReporte::ask_preview() {
   if (archivo_) salida_.close_text_file();
 }
 
-int GestorReporte::kill() {
+Level GestorReporte::kill() {
   bool progress_open = progress_window() && progress_window()->is_open();
-  classes::ReportManager::kill();
+  static_cast<void>(classes::ReportManager::kill());  // closing the progress window cannot fail
   if (files_opened_) {
-    for (const auto& label : frame_.relations) data::relation(label).close();
-    for (const auto& label : frame_.files) data::file(label).close();
+    for (const auto& label : frame_.relations) static_cast<void>(data::relation(label).close());
+    for (const auto& label : frame_.files) static_cast<void>(data::file(label).close());
     files_opened_ = false;
   }
   if (archivo_) salida_.close_text_file();
@@ -206,8 +212,14 @@ uint8_t GestorReporte::run(int number, uint8_t request) {
 
 void GestorReporte::execute() {
   global_response() = run();
-  // Files that could not be written, a print that did not happen: told, and the run fails.
-  std::vector<std::string> problems = salida_.errors();
+  // A read that failed, files that could not be written, a print that did not happen: told, and
+  // the run fails. The delimited file of a failed read holds only the rows read before: it goes.
+  std::vector<std::string> problems;
+  if (failed()) {
+    problems.push_back(failure());
+    salida_.discard_text_file();
+  }
+  problems.insert(problems.end(), salida_.errors().begin(), salida_.errors().end());
   problems.insert(problems.end(), failures().begin(), failures().end());
   if (!problems.empty()) {
     std::string text;

@@ -51,7 +51,7 @@ class GestorReporte;
 class ProcesoReporte : public classes::Process {
  public:
   explicit ProcesoReporte(GestorReporte& report) : report_(report) {}
-  int take_record() override;
+  Level take_record() override;
 
  private:
   GestorReporte& report_;
@@ -74,11 +74,11 @@ class GestorReporte : public classes::ReportManager {
   explicit GestorReporte(ReportFrame frame);
   ~GestorReporte() override;
 
-  int init() override;
-  int kill() override;
-  int open_report() override;
+  Level init() override;
+  Level kill() override;
+  Level open_report() override;
   void ask_preview() override;
-  int next() override;
+  data::Read next() override;
   uint8_t run(int number, uint8_t request) override;
   using classes::ReportManager::run;
 

@@ -32,7 +32,7 @@ Level VentanaSegura::init() {
   WAF_PROCESO = procedure_;
   if (O_VERIFI(WAF_USUARIO.text(), WAF_APLICACION.text(), procedure_) == 0) return NivelFatal;
   derechos_ = derechos();
-  for (const auto& label : relations_) data::relation(label).open();
+  for (const auto& label : relations_) static_cast<void>(data::relation(label).open());  // only counts
   files_opened_ = true;
   WindowResource shown = resource_;
   const classes::Translator& translator = frame::translator();
@@ -44,9 +44,9 @@ Level VentanaSegura::init() {
   Window& w = open_window(std::move(shown), procedure_);
   window_opened_ = true;
   if (int exit = w.find("?Cancel")) set_cancel_control(exit);
-  w.alert(kTeclaSeguridad);
+  w.alert(HotKeySecurity);
   SeguridadControles(w, procedure_, own_request_, securable_, security_);
-  w.alert(kTeclaReferencia);
+  w.alert(HotKeyDocument);
   if (auto p = frame::GestorIni().fetch_position(procedure_)) position_ = *p;
   trace::emit("window.position", {{"procedure", trace::text(procedure_)},
                                   {"x", position_.x},
@@ -75,7 +75,7 @@ Level VentanaSegura::take_event() {
 Level VentanaSegura::kill() {
   if (Level level = classes::WindowManager::kill(); level != NivelBenigno) return level;
   if (files_opened_) {
-    for (const auto& label : relations_) data::relation(label).close();
+    for (const auto& label : relations_) static_cast<void>(data::relation(label).close());
     files_opened_ = false;
   }
   if (window_opened_) {
@@ -90,8 +90,8 @@ Level VentanaSegura::take_window_event() {
   Level result = classes::WindowManager::take_window_event();
   if (window().event() != Event::AlertKey) return result;
   int key = window().keycode();
-  if (key == kTeclaReferencia) TeclaReferencia(procedure_);
-  if (key == kTeclaSeguridad) {
+  if (key == HotKeyDocument) TeclaReferencia(procedure_);
+  if (key == HotKeySecurity) {
     std::string caption = rt::upper("DARA4") + " VERSION " + rt::clip(WAF_CNFOPCION.text());
     Button answer = message("Define Seguridad en DARA4| para el Procedimiento :| ? " + procedure_, caption,
                             Icon::Information, Buttons::YesCancel, Button::Cancel);

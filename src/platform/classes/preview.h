@@ -56,6 +56,9 @@ class PrintPreview {
   bool save_pictures(const std::string& folder);
 
  protected:
+  // Notes what went wrong while the preview was open (Windows-1252), for failures().
+  void add_failure(std::string text) { failures_.push_back(std::move(text)); }
+
   bool print_requested_ = false;
   bool close_requested_ = false;
 

@@ -4,7 +4,7 @@
 
 namespace dara::classes {
 
-int Process::open() {
+Level Process::open() {
   opened_ = true;
   return view_->open();
 }
@@ -14,14 +14,11 @@ void Process::close() {
   opened_ = false;
 }
 
-int Process::next() {
-  if (!opened_) {
-    int level = open();
-    if (level != data::level::Benign) return level;
-  }
-  int level = view_->next();
-  if (level == data::level::Benign) ++records_;
-  return level;
+data::Read Process::next() {
+  if (!opened_ && open() != data::level::Benign) return data::Read::Failed;
+  data::Read read = view_->next();
+  if (read.row()) ++records_;
+  return read;
 }
 
 }  // namespace dara::classes

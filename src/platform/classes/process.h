@@ -2,8 +2,10 @@
 // The process that drives a report over its view: it reads the view row by row and hands each
 // record to take_record(). A report's own process overrides next() or take_record().
 #include <cstdint>
+#include <string>
 
 #include "data/view.h"
+#include "runtime/level.h"
 
 namespace dara::classes {
 
@@ -16,12 +18,14 @@ class Process {
   bool has_view() const { return view_ != nullptr; }
 
   // Opens the view (again) at its start.
-  virtual int open();
+  virtual Level open();
   virtual void close();
-  // The next record into the buffers: 0 (benign) while one was read, another level at the end.
-  virtual int next();
+  // The next record into the buffers: Read::Row while one was read, Read::NoRow at the end of the
+  // view, Read::Failed when the view could not be opened or read (error_text() says why).
+  virtual data::Read next();
+  const std::string& error_text() const { return view_->error_text(); }
   // One record of the view was read; a report prints it here.
-  virtual int take_record() { return 0; }
+  virtual Level take_record() { return Level::Benign; }
 
   int64_t records_read() const { return records_; }
   bool is_open() const { return opened_; }

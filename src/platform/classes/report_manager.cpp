@@ -30,45 +30,68 @@ void ReportManager::open_progress(window::WindowResource resource) {
   progress_ = std::make_unique<window::Progress>(*progress_window_);
 }
 
-int ReportManager::open_report() {
+Level ReportManager::open_report() {
   // The preview's page files live in a folder of their own for the run.
   std::string templ = (fs::temp_directory_path() / "dara4-pages.XXXXXX").string();
-  if (!mkdtemp(templ.data())) return 3;
+  if (!mkdtemp(templ.data())) return Level::Fatal;
   page_dir_ = templ;
   engine_.open(layout_, page_dir_);
-  return 0;
+  return Level::Benign;
 }
 
-int ReportManager::next() { return process_->next(); }
+data::Read ReportManager::next() { return process_->next(); }
 
-int ReportManager::take_record() { return process_->take_record(); }
+void ReportManager::fail(std::string message) {
+  if (failed_) return;
+  failed_ = true;
+  failure_ = std::move(message);
+  response_ = window::RespuestaCancelada;
+  trace::emit("report.failed", {{"procedure", procedure_}, {"error", trace::text(failure_)}});
+}
+
+std::string ReportManager::read_failure() {
+  if (!process_ || !process_->has_view()) return "the report's rows cannot be read";
+  return "cannot read " + process_->view().primary().label + ": " + process_->error_text();
+}
+
+Level ReportManager::take_record() { return process_->take_record(); }
 
 uint8_t ReportManager::run(int, uint8_t) { return window::RespuestaCancelada; }
 
 uint8_t ReportManager::run() {
-  int level = init();
+  Level level = init();
   if (level == window::NivelBenigno) {
     if (open_report() == window::NivelBenigno) {
       response_ = window::RespuestaCompletada;
-      while (true) {
-        if (progress_ && progress_->check_cancel()) {
-          response_ = window::RespuestaCancelada;
-          break;
+      try {
+        while (true) {
+          if (progress_ && progress_->check_cancel()) {
+            response_ = window::RespuestaCancelada;
+            break;
+          }
+          data::Read read = next();
+          if (read.failed()) {
+            fail(read_failure());
+            break;
+          }
+          if (!read.row()) break;
+          static_cast<void>(take_record());
+          if (progress_ && progress_->record_done()) {
+            response_ = window::RespuestaCancelada;
+            break;
+          }
         }
-        if (next() != window::NivelBenigno) break;
-        take_record();
-        if (progress_ && progress_->record_done()) {
-          response_ = window::RespuestaCancelada;
-          break;
-        }
+      } catch (const ReportFailure& e) {
+        fail(e.what());
       }
       if (process_) process_->close();
-      ask_preview();
+      // A failed report shows and sends nothing: its pages hold only the rows read before.
+      if (!failed_) ask_preview();
     }
   } else {
     response_ = window::RespuestaCancelada;
   }
-  kill();
+  static_cast<void>(kill());
   return response_;
 }
 
@@ -102,10 +125,10 @@ void ReportManager::ask_preview() {
   }
 }
 
-int ReportManager::kill() {
+Level ReportManager::kill() {
   if (progress_window_ && progress_window_->is_open()) progress_window_->close();
   progress_.reset();
-  return 0;
+  return Level::Benign;
 }
 
 }  // namespace dara::classes

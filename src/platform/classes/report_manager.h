@@ -6,10 +6,15 @@
 // run(): init; when that succeeds, open_report, then next/take_record for every record until
 // the view ends (response completed) or "Cancel" is pressed (response cancelled), then
 // ask_preview; kill always. A cancelled report still shows the pages it printed so far in its
-// preview, from which the user may print them or close it.
+// preview, from which the user may print them or close it. A read that fails (next() gives
+// Read::Failed, or take_record throws ReportFailure for a lookup the database failed) is no end
+// of the data: the report has failed (failed(), failure() says what the engine said), its pages
+// are neither stamped, copied, shown nor sent, ask_preview is not called, and the response is
+// cancelled.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -22,6 +27,13 @@
 
 namespace dara::classes {
 
+// Thrown while a report handles a record for a failure that ends the report (a lookup whose
+// read the database failed): run() ends the report as failed with its message (Windows-1252).
+class ReportFailure : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 class ReportManager {
  public:
   explicit ReportManager(std::string procedure);
@@ -31,13 +43,13 @@ class ReportManager {
 
   uint8_t run();
 
-  virtual int init() { return 0; }
-  virtual int kill();
-  virtual int open_report();
+  virtual Level init() { return Level::Benign; }
+  virtual Level kill();
+  virtual Level open_report();
   virtual void ask_preview();
-  virtual int next();
-  virtual int take_record();
-  virtual int take_window_event() { return 0; }
+  virtual data::Read next();
+  virtual Level take_record();
+  virtual Level take_window_event() { return Level::Benign; }
   virtual uint8_t run(int number, uint8_t request);
 
   // The parts a report hands the manager in its init.
@@ -67,6 +79,16 @@ class ReportManager {
   // must not claim success.
   const std::vector<std::string>& failures() const { return failures_; }
 
+  // The report ended because a read failed; failure() is the message (Windows-1252).
+  bool failed() const { return failed_; }
+  const std::string& failure() const { return failure_; }
+  // Ends the report as failed with `message` (the first failure is kept).
+  void fail(std::string message);
+
+ protected:
+  // The message of a read next() gave as failed: the view's table and what the engine said.
+  virtual std::string read_failure();
+
  private:
   std::string procedure_;
   report::Layout layout_;
@@ -80,6 +102,8 @@ class ReportManager {
   uint8_t response_ = 0;
   int zoom_ = 0;
   bool report_ended_ = false;
+  bool failed_ = false;
+  std::string failure_;
 };
 
 }  // namespace dara::classes

@@ -36,7 +36,7 @@ void WindowManager::ask() {
 
 Response WindowManager::run() {
   if (init() == NivelBenigno) ask();
-  kill();
+  static_cast<void>(kill());  // the window is closed whatever kill says; the response tells the outcome
   return response_ == 0 ? RespuestaCancelada : response_;
 }
 

@@ -221,7 +221,7 @@ TEST_F(WindowManagerTest, AFailedInitShowsNoWindow) {
 class PickWindow : public WindowManager {
  public:
   Level init() override {
-    WindowManager::init();
+    if (Level level = WindowManager::init(); level != NivelBenigno) return level;
     Window& w = open_window({"Lista", "", {list_box("?List"), button("?Select", "Seleccionar"), button("?Close", "Salir")}},
                             "Dara4:SlcPrueba");
     w.set_items(1, "01 Central|02 Norte");

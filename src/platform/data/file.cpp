@@ -43,21 +43,26 @@ File::File(const Table& table) : table_(&table) {}
 
 File::~File() { end_statement(); }
 
-int File::done() {
+Level File::done() {
   error_code_ = 0;
   error_text_.clear();
   return level::Benign;
 }
 
-int File::fail(int lvl, int code, std::string text) {
+Level File::fail(Level lvl, int code, std::string text) {
   error_code_ = code;
   error_text_ = std::move(text);
   return lvl;
 }
 
+Read File::read_failed(int code, std::string text) {
+  static_cast<void>(fail(level::Fatal, code, std::move(text)));
+  return Read::Failed;
+}
+
 bool File::check_open() {
   if (open_count_ > 0) return true;
-  fail(level::Fatal, error::FileNotOpen, "file " + table_->label + " is not open");
+  static_cast<void>(fail(level::Fatal, error::FileNotOpen, "file " + table_->label + " is not open"));
   return false;
 }
 
@@ -66,13 +71,13 @@ void File::end_statement() {
   cursor_connection_.reset();
 }
 
-int File::open() {
+Level File::open() {
   ++open_count_;
   trace::emit("open", {{"file", table_->label}, {"count", open_count_}});
   return done();
 }
 
-int File::close() {
+Level File::close() {
   if (open_count_ == 0) return fail(level::Notify, error::FileNotOpen, "file " + table_->label + " is not open");
   if (--open_count_ == 0) {
     end_statement();
@@ -107,36 +112,38 @@ std::string File::key_condition(const Key& key, std::vector<sql::Param>& params)
   return where;
 }
 
-int File::fetch(std::string_view key_name) {
+Read File::fetch(std::string_view key_name) {
   const Key& key = key_or_first_unique(key_name);
-  if (!check_open()) return level::Fatal;
+  if (!check_open()) return Read::Failed;
   std::vector<sql::Param> params;
   std::string statement = "SELECT " + column_list(*table_) + " FROM " + table_->sql_name() + key_condition(key, params);
   std::string order;
   for (int c : key.components) order += (order.empty() ? " ORDER BY " : ", ") + table_->fields[c].column;
   statement += order + " LIMIT 1";
-  int result;
+  Read result = Read::Failed;
   try {
     auto cursor = connection().query(statement, params);
     std::vector<Value> row;
     if (cursor->next(row)) {
       record().assign_row(row);
-      result = done();
+      static_cast<void>(done());
+      result = Read::Row;
     } else {
-      result = fail(level::Notify, error::RecordNotFound, "no " + table_->label + " row for " + key.name);
+      static_cast<void>(fail(level::Notify, error::RecordNotFound, "no " + table_->label + " row for " + key.name));
+      result = Read::NoRow;
     }
   } catch (const sql::Error& e) {
-    result = fail(level::Fatal, error::DatabaseError, e.what());
+    result = read_failed(error::DatabaseError, e.what());
   }
   if (trace::enabled())
     trace::emit("fetch", {{"file", table_->label},
                           {"key", key.name},
                           {"values", traced_values(record(), key)},
-                          {"found", result == level::Benign}});
+                          {"found", result.row()}});
   return result;
 }
 
-int File::set_sql(std::string_view statement) {
+Level File::set_sql(std::string_view statement) {
   end_statement();
   rejected_ = false;
   sql_ = std::string(statement);
@@ -153,27 +160,30 @@ int File::set_sql(std::string_view statement) {
   }
 }
 
-int File::next() {
+Read File::next() {
   if (!cursor_) {
-    // A rejected statement keeps its error for every read that follows.
-    if (rejected_) return level::Fatal;
-    return fail(level::Notify, error::RecordNotFound, "no further row");
+    // A rejected or lost statement keeps its error for every read that follows.
+    if (rejected_) return Read::Failed;
+    static_cast<void>(fail(level::Notify, error::RecordNotFound, "no further row"));
+    return Read::NoRow;
   }
   try {
     if (cursor_->next(row_)) {
       record().assign_row(row_);
-      return done();
+      static_cast<void>(done());
+      return Read::Row;
     }
   } catch (const sql::Error& e) {
     end_statement();
     rejected_ = true;
-    return fail(level::Fatal, error::DatabaseError, e.what());
+    return read_failed(error::DatabaseError, e.what());
   }
   end_statement();
-  return fail(level::Notify, error::RecordNotFound, "no further row");
+  static_cast<void>(fail(level::Notify, error::RecordNotFound, "no further row"));
+  return Read::NoRow;
 }
 
-int File::add() {
+Level File::add() {
   if (!check_open()) return level::Fatal;
   const Record& r = record();
   std::vector<sql::Param> params;
@@ -192,7 +202,7 @@ int File::add() {
   }
 }
 
-int File::put(std::string_view key_name) {
+Level File::put(std::string_view key_name) {
   const Key& key = key_or_first_unique(key_name);
   if (!check_open()) return level::Fatal;
   const Record& r = record();
@@ -215,7 +225,7 @@ int File::put(std::string_view key_name) {
   }
 }
 
-int File::remove(std::string_view key_name) {
+Level File::remove(std::string_view key_name) {
   const Key& key = key_or_first_unique(key_name);
   if (!check_open()) return level::Fatal;
   std::vector<sql::Param> params;

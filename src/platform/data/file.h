@@ -1,6 +1,7 @@
 #pragma once
 // File managers: one per table per thread, over this thread's record buffer and connection.
-// Every operation returns a level (0 = benign) and leaves an error code and text to read.
+// Every operation returns a level (reads a data::Read, which tells a failure from no row) and
+// leaves an error code and text to read.
 #include <memory>
 #include <span>
 #include <string>
@@ -8,16 +9,19 @@
 #include <vector>
 
 #include "data/record.h"
+#include "data/read.h"
 #include "data/schema.h"
+#include "runtime/level.h"
 #include "sql/sql.h"
 
 namespace dara::data {
 
-// Levels returned by file, relation and view operations.
+// Levels returned by file, relation and view operations: Benign done; Fatal the database failed or
+// the file is not open; Notify nothing found, end of rows, a duplicate, a rejected filter or order.
 namespace level {
-constexpr int Benign = 0;  // done
-constexpr int Fatal = 3;   // the database failed or the file is not open
-constexpr int Notify = 5;  // nothing found, end of rows, a duplicate, a rejected filter or order
+inline constexpr Level Benign = Level::Benign;
+inline constexpr Level Fatal = Level::Fatal;
+inline constexpr Level Notify = Level::Notify;
 }  // namespace level
 
 // Error codes left after an operation (0 after success).
@@ -41,31 +45,34 @@ class File {
   Record& record() const { return buffer(*table_); }
 
   // Opens are counted; the file is usable while the count is above zero.
-  int open();
-  int close();
+  Level open();
+  Level close();
   int open_count() const { return open_count_; }
 
   void clear() { record().clear(); }
 
   // Get by key: the row whose key components equal the buffer's values (the first in key order for
-  // a key that is not unique) fills the buffer. Not found: level::Notify, error::RecordNotFound,
-  // and the buffer stays as it was. Throws std::out_of_range for a key the table does not have.
-  int fetch(std::string_view key_name);
+  // a key that is not unique) fills the buffer: Read::Row. Not found: Read::NoRow (level Notify),
+  // error::RecordNotFound, and the buffer stays as it was. The file not open or the database
+  // failing: Read::Failed (level Fatal) with the error's code and text. Throws std::out_of_range
+  // for a key the table does not have.
+  Read fetch(std::string_view key_name);
 
   // Pass-through SQL: sends the statement (the system's own text) and keeps its rows for next().
   // A statement sent earlier on this file is dropped.
-  int set_sql(std::string_view statement);
+  Level set_sql(std::string_view statement);
   const std::string& sql() const { return sql_; }
   // The next row of the statement into the buffer by column position (extra columns dropped,
-  // values converted to the fields' kinds, NULL clears the field). level::Benign while a row was
-  // read; level::Notify at the end; level::Fatal when the database rejected the statement.
-  int next();
+  // values converted to the fields' kinds, NULL clears the field): Read::Row while a row was
+  // read; Read::NoRow at the end; Read::Failed when the database rejected or lost the statement
+  // (and at every read after it), never taken for the end.
+  Read next();
 
   // Writes the buffer: add inserts it; put and remove act on the row of the buffer's key values
   // (the first unique key when none is named). put does not change key fields.
-  int add();
-  int put(std::string_view key_name = {});
-  int remove(std::string_view key_name = {});
+  Level add();
+  Level put(std::string_view key_name = {});
+  Level remove(std::string_view key_name = {});
 
   // The error manager this file reports through (the data library binds one at start).
   void set_error_manager(void* manager) { error_manager_ = manager; }
@@ -75,8 +82,9 @@ class File {
   const std::string& error_text() const { return error_text_; }
 
  private:
-  int done();
-  int fail(int level, int code, std::string text);
+  Level done();
+  Level fail(Level level, int code, std::string text);
+  Read read_failed(int code, std::string text);
   bool check_open();
   const Key& key_or_first_unique(std::string_view key_name) const;
   // " WHERE A = ? AND B IS NULL ..." over the key's components, with their parameters.

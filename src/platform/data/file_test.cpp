@@ -20,7 +20,7 @@ class FileTest : public testing::EngineTest {
     if (IsSkipped()) return;
     // Two companies' warehouses and one warehouse's calendar, written through the file managers.
     File& bdg = file("BDG");
-    bdg.open();
+    EXPECT_EQ(bdg.open(), level::Benign);
     for (auto [company, code, name] : {std::tuple{"01", "B1", "Central"}, {"01", "B2", "Norte"}, {"02", "B1", "Sur"}}) {
       bdg.clear();
       bdg.record().set("COMPANIA", company);
@@ -29,7 +29,7 @@ class FileTest : public testing::EngineTest {
       ASSERT_EQ(bdg.add(), level::Benign) << bdg.error_text();
     }
     File& cai = file("CAI");
-    cai.open();
+    EXPECT_EQ(cai.open(), level::Benign);
     for (int month = 1; month <= 3; ++month) {
       cai.clear();
       Record& r = cai.record();
@@ -47,7 +47,7 @@ class FileTest : public testing::EngineTest {
   // Runs a statement through WAD and returns its rows as WAD's four fields joined by "|".
   std::vector<std::string> through_wad(const std::string& statement) {
     File& wad = file("WAD");
-    wad.open();
+    EXPECT_EQ(wad.open(), level::Benign);
     std::vector<std::string> rows;
     EXPECT_EQ(wad.set_sql(statement), level::Benign) << wad.error_text();
     while (wad.next() == level::Benign) {
@@ -55,7 +55,7 @@ class FileTest : public testing::EngineTest {
       rows.push_back(r.text("TIPO") + "|" + r.text("LLAVE") + "|" + r.text("DATO1") + "|" + r.text("DATO2"));
     }
     EXPECT_EQ(wad.error_code(), error::RecordNotFound) << wad.error_text();
-    wad.close();
+    EXPECT_EQ(wad.close(), level::Benign);
     return rows;
   }
 };
@@ -80,12 +80,12 @@ TEST_P(FileTest, FetchByKeyFillsTheBufferOrLeavesItAsItWas) {
   EXPECT_EQ(bdg.record().text("COMPANIA"), "09");
   EXPECT_EQ(bdg.record().text("DESCRIPCION"), "Norte") << "not found leaves the buffer alone";
 
-  EXPECT_THROW(bdg.fetch("BDG:NOPE"), std::out_of_range);
+  EXPECT_THROW(static_cast<void>(bdg.fetch("BDG:NOPE")), std::out_of_range);
 }
 
 TEST_P(FileTest, FetchByAKeyWithADateComponent) {
   File& dtst = file("DTST");
-  dtst.open();
+  EXPECT_EQ(dtst.open(), level::Benign);
   for (auto [code, day] : {std::pair{"X", 0}, {"Y", 80000}}) {
     dtst.clear();
     dtst.record().set("CODIGO", code);
@@ -112,13 +112,13 @@ TEST_P(FileTest, AFileMustBeOpenAndOpensAreCountedAndTraced) {
 
   trace::keep_in_memory(true);
   trace::clear();
-  etn.open();
-  etn.open();
+  EXPECT_EQ(etn.open(), level::Benign);
+  EXPECT_EQ(etn.open(), level::Benign);
   EXPECT_EQ(etn.open_count(), 2);
   etn.record().set("COMPANIA", "01");
-  etn.fetch("ETN:ETNLLAVE");
-  etn.close();
-  etn.close();
+  EXPECT_EQ(etn.fetch("ETN:ETNLLAVE"), level::Notify) << "no shelf has a blank key";
+  EXPECT_EQ(etn.close(), level::Benign);
+  EXPECT_EQ(etn.close(), level::Benign);
   EXPECT_EQ(etn.close(), level::Notify) << "one close too many";
   auto opens = trace::events("open"), closes = trace::events("close"), fetches = trace::events("fetch");
   trace::keep_in_memory(false);
@@ -186,7 +186,7 @@ TEST_P(FileTest, PassThroughConvertsCutsAndDropsExtraColumns) {
 
 TEST_P(FileTest, ARejectedStatementLeavesItsErrorAndNextFails) {
   File& wad = file("WAD");
-  wad.open();
+  EXPECT_EQ(wad.open(), level::Benign);
   EXPECT_EQ(wad.set_sql("SELECT * FROM NO_SUCH_TABLE"), level::Fatal);
   EXPECT_EQ(wad.error_code(), error::DatabaseError);
   EXPECT_FALSE(wad.error_text().empty());
@@ -207,9 +207,9 @@ TEST_P(FileTest, StatementsOnTwoFilesInterleave) {
       seen.push_back(bdg.record().text("DESCRIPCION"));
       // A fetch by key in between, as reports do while they read.
       File& etn = file("ETN");
-      etn.open();
-      etn.fetch("ETN:ETNLLAVE");
-      etn.close();
+      EXPECT_EQ(etn.open(), level::Benign);
+      EXPECT_NE(etn.fetch("ETN:ETNLLAVE"), level::Fatal) << etn.error_text();
+      EXPECT_EQ(etn.close(), level::Benign);
       any = true;
     }
     if (cai.next() == level::Benign) {
@@ -243,17 +243,18 @@ TEST_P(FileTest, EachThreadHasItsOwnFilesBuffersAndConnection) {
   bdg.clear();
   bdg.record().set("DESCRIPCION", "main");
   std::string found, other_before;
-  int other_open_count = -1, level_seen = -1;
+  int other_open_count = -1;
+  Level level_seen = static_cast<Level>(-1);
   std::thread other([&] {
     File& mine = file("BDG");
     other_open_count = mine.open_count();
     other_before = mine.record().text("DESCRIPCION");
-    mine.open();
+    EXPECT_EQ(mine.open(), level::Benign);
     mine.record().set("COMPANIA", "01");
     mine.record().set("BODEGA", "B2");
-    level_seen = mine.fetch("BDG:BDGLLAVE");
+    level_seen = mine.fetch("BDG:BDGLLAVE").level();
     found = mine.record().text("DESCRIPCION");
-    mine.close();
+    EXPECT_EQ(mine.close(), level::Benign);
   });
   other.join();
   EXPECT_EQ(other_open_count, 0);
@@ -266,24 +267,24 @@ TEST_P(FileTest, EachThreadHasItsOwnFilesBuffersAndConnection) {
 
 TEST_P(FileTest, RelationManagersOpenTheRelatedFiles) {
   RelationManager& uni = relation("uni");
-  uni.open();
-  uni.open();
+  EXPECT_EQ(uni.open(), level::Benign);
+  EXPECT_EQ(uni.open(), level::Benign);
   EXPECT_EQ(uni.open_count(), 2);
   EXPECT_EQ(file("UNI").open_count(), 2);
   EXPECT_EQ(file("UNC").open_count(), 2);
-  relation("UNC").open();
+  EXPECT_EQ(relation("UNC").open(), level::Benign);
   EXPECT_EQ(file("UNI").open_count(), 3) << "the relation is seen from the commercial units too";
-  relation("UNC").close();
-  uni.close();
-  uni.close();
+  EXPECT_EQ(relation("UNC").close(), level::Benign);
+  EXPECT_EQ(uni.close(), level::Benign);
+  EXPECT_EQ(uni.close(), level::Benign);
   EXPECT_EQ(file("UNI").open_count(), 0);
   EXPECT_EQ(file("UNC").open_count(), 0);
   EXPECT_EQ(uni.close(), level::Notify);
 
   int before = file("BDG").open_count();
-  relation("BDG").open();
+  EXPECT_EQ(relation("BDG").open(), level::Benign);
   EXPECT_EQ(file("BDG").open_count(), before + 1);
-  relation("BDG").close();
+  EXPECT_EQ(relation("BDG").close(), level::Benign);
   EXPECT_EQ(file("BDG").open_count(), before);
 }
 
@@ -305,7 +306,7 @@ TEST_P(FileTest, BulkInsertWritesEveryRowInBatches) {
   }
   EXPECT_EQ(through_wad("SELECT COUNT(*) FROM ETN"), (std::vector<std::string>{"1203|||"}));
   File& etn = file("ETN");
-  etn.open();
+  EXPECT_EQ(etn.open(), level::Benign);
   etn.clear();
   etn.record().set("COMPANIA", "01");
   etn.record().set("BODEGA", "12");

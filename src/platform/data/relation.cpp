@@ -9,17 +9,19 @@ namespace dara::data {
 
 RelationManager::RelationManager(const Table& table) : table_(&table), related_(related_tables(table)) {}
 
-int RelationManager::open() {
-  int result = file(*table_).open();
-  for (const Table* t : related_) file(*t).open();
+Level RelationManager::open() {
+  Level result = file(*table_).open();
+  // Opening a file only counts it: the related files open as the primary does.
+  for (const Table* t : related_) static_cast<void>(file(*t).open());
   ++open_count_;
   return result;
 }
 
-int RelationManager::close() {
+Level RelationManager::close() {
   if (open_count_ == 0) return level::Notify;
   --open_count_;
-  for (const Table* t : related_) file(*t).close();
+  // A related file closed elsewhere already is no failure of this table's close.
+  for (const Table* t : related_) static_cast<void>(file(*t).close());
   return file(*table_).close();
 }
 

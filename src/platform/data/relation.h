@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/schema.h"
+#include "runtime/level.h"
 
 namespace dara::data {
 
@@ -16,8 +17,8 @@ class RelationManager {
   const std::vector<const Table*>& related() const { return related_; }
 
   // Opens (closes) the primary file and every related file; opens are counted.
-  int open();
-  int close();
+  Level open();
+  Level close();
   int open_count() const { return open_count_; }
 
  private:

@@ -105,7 +105,7 @@ TEST_P(SchemaOnEngine, AnInsertNamingSomeColumnsGetsTheDefaults) {
   connection().execute("INSERT INTO DTST (CODIGO) VALUES ('A1')");
   connection().execute("INSERT INTO CAI (COMPANIA, BODEGA, ANO, MES) VALUES ('01', 'B1', '2024', '01')");
   File& dtst = file("DTST");
-  dtst.open();
+  EXPECT_EQ(dtst.open(), level::Benign);
   dtst.record().set("CODIGO", "a1");  // texts compare without regard to case
   ASSERT_EQ(dtst.fetch("DTST:DTSTLLAVE"), level::Benign) << dtst.error_text();
   const Record& r = dtst.record();
@@ -116,7 +116,7 @@ TEST_P(SchemaOnEngine, AnInsertNamingSomeColumnsGetsTheDefaults) {
   EXPECT_EQ(r.text("APODO"), "");
 
   File& cai = file("CAI");
-  cai.open();
+  EXPECT_EQ(cai.open(), level::Benign);
   ASSERT_EQ(cai.set_sql("SELECT * FROM CAI"), level::Benign) << cai.error_text();
   ASSERT_EQ(cai.next(), level::Benign) << cai.error_text();
   EXPECT_EQ(cai.record().integer("F_INI"), 0) << "no date";
@@ -125,7 +125,7 @@ TEST_P(SchemaOnEngine, AnInsertNamingSomeColumnsGetsTheDefaults) {
 
 TEST_P(SchemaOnEngine, UniqueKeysIgnoreLetterCase) {
   File& bdg = file("BDG");
-  bdg.open();
+  EXPECT_EQ(bdg.open(), level::Benign);
   bdg.record().set("COMPANIA", "01");
   bdg.record().set("BODEGA", "B1");
   ASSERT_EQ(bdg.add(), level::Benign) << bdg.error_text();
@@ -136,7 +136,7 @@ TEST_P(SchemaOnEngine, UniqueKeysIgnoreLetterCase) {
 
 TEST_P(SchemaOnEngine, ASecondHandleReadsTheStoredRowsIntoABufferOfItsOwn) {
   File& art = file("ART");
-  art.open();
+  EXPECT_EQ(art.open(), level::Benign);
   for (const char* code : {"RON-01", "RON-02"}) {
     art.clear();
     art.record().set("COMPANIA", "01");
@@ -146,7 +146,7 @@ TEST_P(SchemaOnEngine, ASecondHandleReadsTheStoredRowsIntoABufferOfItsOwn) {
     ASSERT_EQ(art.add(), level::Benign) << art.error_text();
   }
   File& second = file("A_ART");
-  second.open();
+  EXPECT_EQ(second.open(), level::Benign);
   second.clear();
   second.record().set("COMPANIA", "01");
   second.record().set("BODEGA", "05");

@@ -36,16 +36,23 @@ View::View(std::string_view primary_label) : primary_(&table(primary_label)) {}
 
 View::~View() { close(); }
 
-int View::done() {
+Level View::done() {
   error_code_ = 0;
   error_text_.clear();
   return level::Benign;
 }
 
-int View::fail(int lvl, int code, std::string text) {
+Level View::fail(Level lvl, int code, std::string text) {
   error_code_ = code;
   error_text_ = std::move(text);
   return lvl;
+}
+
+Read View::read_failed(int code, std::string text) {
+  close();
+  failed_ = true;
+  static_cast<void>(fail(level::Fatal, code, std::move(text)));
+  return Read::Failed;
 }
 
 std::optional<FieldRef> View::view_field(std::string_view name) const {
@@ -83,7 +90,7 @@ View& View::join(std::string_view label, std::string_view key_name, std::vector<
   return *this;
 }
 
-int View::set_order(std::string_view text) {
+Level View::set_order(std::string_view text) {
   std::string clipped = rt::clip(text);
   std::vector<OrderItem> items;
   std::string_view rest = clipped;
@@ -111,7 +118,7 @@ int View::set_order(std::string_view text) {
   return done();
 }
 
-int View::set_filter(std::string_view text) {
+Level View::set_filter(std::string_view text) {
   std::string clipped = rt::clip(text);
   if (trim(clipped).empty()) {
     filter_.reset();
@@ -142,9 +149,10 @@ void View::add_range(std::string_view field, Value value) {
   add_range(field, [value] { return value; });
 }
 
-int View::open() {
+Level View::open() {
   close();
   records_read_ = 0;
+  failed_ = true;  // until the statement is sent
   std::shared_ptr<sql::Connection> conn;
   try {
     conn = shared_connection();
@@ -217,6 +225,7 @@ int View::open() {
   try {
     cursor_ = conn->query(statement_, params);
     cursor_connection_ = std::move(conn);
+    failed_ = false;
     return done();
   } catch (const sql::Error& e) {
     close();
@@ -224,25 +233,29 @@ int View::open() {
   }
 }
 
-int View::next() {
-  if (!cursor_) return fail(level::Notify, error::RecordNotFound, "the view is not open or has no further row");
+Read View::next() {
+  if (!cursor_) {
+    if (failed_) return Read::Failed;  // the error of the failure stays to read
+    static_cast<void>(fail(level::Notify, error::RecordNotFound, "the view is not open or has no further row"));
+    return Read::NoRow;
+  }
   try {
     while (cursor_->next(row_)) {
       size_t at = buffer(*primary_).assign_row(row_);
       for (const Join& j : joins_) at += buffer(*j.table).assign_row(row_, at);
       if (filter_in_process_ && !filter_->is_true()) continue;
       ++records_read_;
-      return done();
+      static_cast<void>(done());
+      return Read::Row;
     }
   } catch (const sql::Error& e) {
-    close();
-    return fail(level::Fatal, error::DatabaseError, e.what());
+    return read_failed(error::DatabaseError, e.what());
   } catch (const expr::Error& e) {
-    close();
-    return fail(level::Fatal, error::BadFilter, e.what());
+    return read_failed(error::BadFilter, e.what());
   }
   close();
-  return fail(level::Notify, error::RecordNotFound, "no further row");
+  static_cast<void>(fail(level::Notify, error::RecordNotFound, "no further row"));
+  return Read::NoRow;
 }
 
 void View::close() {

@@ -12,9 +12,11 @@
 #include <string_view>
 #include <vector>
 
+#include "data/read.h"
 #include "data/record.h"
 #include "data/schema.h"
 #include "expr/expr.h"
+#include "runtime/level.h"
 #include "sql/sql.h"
 
 namespace dara::data {
@@ -41,13 +43,13 @@ class View {
 
   // "bdg:bodega" or "AAT:COMPANIA,AAT:BODEGA,-AAT:AGRUPACION": fields of the view, any case,
   // "-" for descending; a key name ("BDG:BDGLLAVE") stands for its components. Unknown fields: level::Notify, error::BadOrder, the order stays as it was.
-  int set_order(std::string_view text);
+  Level set_order(std::string_view text);
   const std::string& order() const { return order_text_; }
 
   // Parses and binds at once: names are the view's fields and the names bound with bind_name.
   // A text that does not parse or names an unknown name: level::Notify, error::BadFilter with the
   // reason, and the filter stays as it was. An empty text removes the filter.
-  int set_filter(std::string_view text);
+  Level set_filter(std::string_view text);
   const std::string& filter() const { return filter_text_; }
   void set_filter_mode(FilterMode mode) { mode_ = mode; }
 
@@ -57,13 +59,17 @@ class View {
   void clear_ranges() { ranges_.clear(); }
 
   // Sends the statement: the changes above take effect at the next open. Reopening starts over.
-  int open();
-  // The next row into the buffers of the primary and joined tables. level::Benign while a row was
-  // read, level::Notify at the end, level::Fatal when the database failed.
-  int next();
+  // Benign, or Fatal when the database refused it or cannot be reached (the error says why).
+  Level open();
+  // The next row into the buffers of the primary and joined tables: Read::Row while a row was
+  // read, Read::NoRow at the end (or when the view is not open), Read::Failed when the database
+  // failed or lost the statement, or the filter could not be evaluated; a failure closes the view
+  // and every read after it, or after an open that failed, fails too until the view opens again.
+  Read next();
   void close();
   bool is_open() const { return cursor_ != nullptr; }
 
+  const Table& primary() const { return *primary_; }
   int64_t records_read() const { return records_read_; }
   const std::string& statement() const { return statement_; }  // the SELECT last sent
   bool filters_in_process() const { return filter_in_process_; }
@@ -89,8 +95,10 @@ class View {
 
   std::optional<FieldRef> view_field(std::string_view name) const;
   std::optional<std::pair<const Table*, const Key*>> view_key(std::string_view name) const;
-  int fail(int level, int code, std::string text);
-  int done();
+  Level fail(Level level, int code, std::string text);
+  Level done();
+
+  Read read_failed(int code, std::string text);
 
   const Table* primary_;
   std::vector<Join> joins_;
@@ -107,6 +115,7 @@ class View {
   std::unique_ptr<sql::Cursor> cursor_;
   std::vector<Value> row_;
   int64_t records_read_ = 0;
+  bool failed_ = false;  // the last open or read failed
   int error_code_ = 0;
   std::string error_text_;
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "data/database.h"
 #include "data/file.h"
 #include "data/names.h"
 #include "data/test_database.h"
@@ -38,13 +39,13 @@ class ViewTest : public testing::EngineTest {
 
   static void add_rows(const char* label, std::vector<const char*> fields, std::vector<std::vector<Value>> rows) {
     File& f = file(label);
-    f.open();
+    EXPECT_EQ(f.open(), level::Benign);
     for (const auto& row : rows) {
       f.clear();
       for (size_t i = 0; i < fields.size(); ++i) f.record().set(fields[i], row[i]);
       ASSERT_EQ(f.add(), level::Benign) << f.error_text();
     }
-    f.close();
+    EXPECT_EQ(f.close(), level::Benign);
   }
 
   // Every row of the view, each as the given fields joined by "/".
@@ -151,7 +152,7 @@ TEST_P(ViewTest, ABadFilterFailsWhenSetAndTheOldOneStays) {
 TEST_P(ViewTest, ARangeOnTheCurrentWarehouse) {
   View view("BDG");
   view.add_range("BDG:BODEGA", [this] { return Value(warehouse_); });
-  view.set_order("BDG:BDGLLAVE");
+  EXPECT_EQ(view.set_order("BDG:BDGLLAVE"), level::Benign);
   EXPECT_EQ(warehouses(view), (std::vector<std::string>{"01/B1", "02/B1"}));
   warehouse_ = "b4";
   EXPECT_EQ(warehouses(view), (std::vector<std::string>{"02/B4"})) << "the value is read at each open";
@@ -171,13 +172,13 @@ TEST_P(ViewTest, TheLogoViewReadsOneStoredVariable) {
 TEST_P(ViewTest, JoinedTablesFillTheirBuffersAndOuterJoinsClearThem) {
   View outer("UNC");
   outer.join("UNI", "UNI:UNILLAVE", {}, JoinKind::Outer);
-  outer.set_order("UNC:UNDCIAL");
+  EXPECT_EQ(outer.set_order("UNC:UNDCIAL"), level::Benign);
   const std::vector<const char*> fields{"UNC:UNDCIAL", "UNI:DESCRIPCION"};
   EXPECT_EQ(read(outer, fields), (std::vector<std::string>{"BOL/Kilogramo", "BOT/", "CJ12/Caja"}));
 
   View inner("UNC");
   inner.join("UNI", "UNI:UNILLAVE", {"UNC:COMPANIA", "unc:bodega", "UNC:UND"});
-  inner.set_order("-UNC:FACTOR");
+  EXPECT_EQ(inner.set_order("-UNC:FACTOR"), level::Benign);
   EXPECT_EQ(read(inner, fields), (std::vector<std::string>{"CJ12/Caja", "BOL/Kilogramo"}));
 
   for (auto [filter, rows] : {std::pair{"UNI:DESCRIPCION = 'caja' OR UNC:FACTOR < 0.6", std::vector<std::string>{"BOL/Kilogramo", "CJ12/Caja"}},
@@ -197,11 +198,51 @@ TEST_P(ViewTest, RowsJoinedToOnePrimaryRowComeInTheOrderOfTheirKey) {
            {{"01", "B1", "CJ", "CJ24", "Caja x24", 24.0}, {"01", "B1", "CJ", "CJ06", "Caja x6", 6.0}});
   View units("UNI");
   units.join("UNC", "UNC:UNCLLAVE", {"UNI:COMPANIA", "UNI:BODEGA", "UNI:UND"});
-  units.set_order("UNI:DESCRIPCION");
+  EXPECT_EQ(units.set_order("UNI:DESCRIPCION"), level::Benign);
   EXPECT_EQ(read(units, {"UNI:UND", "UNC:UNDCIAL"}), (std::vector<std::string>{"CJ/CJ06", "CJ/CJ12", "CJ/CJ24", "KG/BOL"}));
   EXPECT_NE(units.statement().find("ORDER BY UNI.DESCRIPCION, UNI.COMPANIA, UNI.BODEGA, UNI.UND, UNC.UNDCIAL"),
             std::string::npos)
       << units.statement();
+}
+
+// The end of the rows and a failed read are different results, whatever reads: a view, a
+// pass-through statement or a fetch by key. A table that is gone fails every read of it, and a
+// read after a failed open fails too instead of reading as the end.
+TEST_P(ViewTest, AFailedReadIsNeverTheEndOfTheRows) {
+  View view("BDG");
+  ASSERT_EQ(view.open(), level::Benign);
+  for (size_t i = 0; i < std::size(kWarehouses); ++i) ASSERT_TRUE(view.next().row());
+  EXPECT_TRUE(view.next().no_row());
+  EXPECT_EQ(view.error_code(), error::RecordNotFound);
+  EXPECT_TRUE(view.next().no_row()) << "still the end";
+
+  File& bdg = file("BDG");
+  ASSERT_EQ(bdg.open(), level::Benign);
+  bdg.record().set("COMPANIA", "09");
+  EXPECT_TRUE(bdg.fetch("BDG:BDGLLAVE").no_row());
+  ASSERT_EQ(bdg.set_sql("SELECT * FROM BDG WHERE COMPANIA = '09'"), level::Benign);
+  EXPECT_TRUE(bdg.next().no_row());
+
+  connection().execute("DROP TABLE BDG");
+  EXPECT_EQ(view.open(), level::Fatal);
+  EXPECT_EQ(view.error_code(), error::DatabaseError);
+  const std::string said = view.error_text();
+  EXPECT_FALSE(said.empty());
+  data::Read read = view.next();
+  EXPECT_TRUE(read.failed());
+  EXPECT_EQ(read, level::Fatal);
+  EXPECT_EQ(view.error_text(), said) << "the engine's words stay to read";
+
+  bdg.record().set("COMPANIA", "01");
+  bdg.record().set("BODEGA", "B1");
+  EXPECT_TRUE(bdg.fetch("BDG:BDGLLAVE").failed());
+  EXPECT_EQ(bdg.error_code(), error::DatabaseError);
+  EXPECT_EQ(bdg.set_sql("SELECT * FROM BDG"), level::Fatal);
+  EXPECT_TRUE(bdg.next().failed());
+  EXPECT_TRUE(bdg.next().failed()) << "and at every read after it";
+  EXPECT_EQ(bdg.close(), level::Benign);
+  EXPECT_TRUE(bdg.fetch("BDG:BDGLLAVE").failed()) << "a file that is not open";
+  EXPECT_EQ(bdg.error_code(), error::FileNotOpen);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ViewTest, testing::engines(), testing::engine_name);

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <memory>
 
 #include "runtime/text.h"
 
@@ -13,6 +14,7 @@ struct State {
   bool memory = false;
   std::vector<Event> kept;
   std::ofstream file;
+  std::shared_ptr<const std::function<void(const Event&)>> observer;
 };
 
 State& state() {
@@ -35,12 +37,33 @@ void emit(std::string_view kind, Event fields) {
   if (fields.is_object())
     for (auto& [k, v] : fields.items()) e[k] = std::move(v);
   State& s = state();
-  std::lock_guard lock(s.mutex);
-  if (s.file.is_open()) {
-    s.file << e.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-    s.file.flush();
+  std::shared_ptr<const std::function<void(const Event&)>> observer;
+  {
+    std::lock_guard lock(s.mutex);
+    if (s.file.is_open()) {
+      s.file << e.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+      s.file.flush();
+    }
+    observer = s.observer;
+    if (!observer) {
+      if (s.memory) s.kept.push_back(std::move(e));
+      return;
+    }
+    if (s.memory) s.kept.push_back(e);
   }
-  if (s.memory) s.kept.push_back(std::move(e));
+  thread_local bool observing = false;
+  if (observing) return;
+  struct Observing {
+    Observing() { observing = true; }
+    ~Observing() { observing = false; }
+  } scope;
+  (*observer)(e);
+}
+
+void set_observer(std::function<void(const Event&)> observer) {
+  State& s = state();
+  std::lock_guard lock(s.mutex);
+  s.observer = observer ? std::make_shared<const std::function<void(const Event&)>>(std::move(observer)) : nullptr;
 }
 
 std::string text(std::string_view cp1252) { return rt::cp1252_to_utf8(cp1252); }

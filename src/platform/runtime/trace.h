@@ -31,4 +31,10 @@ void clear();
 // Write every event as one JSON line to `path` (the host's --trace); empty path closes it.
 void open_file(const std::string& path);
 
+// Calls `observer` on the emitting thread with each event once it is recorded (tests that act at
+// a point of a run, such as a fault injected at the tenth band); events the observer emits itself
+// are recorded but not observed. Recording must be on (memory or file). An empty function removes
+// it.
+void set_observer(std::function<void(const Event&)> observer);
+
 }  // namespace dara::trace

@@ -3,13 +3,16 @@
 // requests a procedure is started with, responses it ends with, and key codes.
 #include <cstdint>
 
+#include "runtime/level.h"
+
 namespace dara::window {
 
-// Level of a manager operation.
-using Level = int;
-inline constexpr Level NivelBenigno = 0;  // succeeded; processing goes on
-inline constexpr Level NivelFatal = 3;    // failed: the procedure ends (INIT) or the event loop stops
-inline constexpr Level NivelAviso = 5;    // a take operation: leave the window unchanged for this event
+// Levels of a manager operation: NivelAviso from a take operation leaves the window unchanged for
+// the event.
+using ::dara::Level;
+using ::dara::NivelAviso;
+using ::dara::NivelBenigno;
+using ::dara::NivelFatal;
 
 // What a procedure is asked to do (GLOBALREQUEST).
 using Request = uint8_t;
@@ -22,7 +25,7 @@ using Response = uint8_t;
 inline constexpr Response RespuestaCompletada = 1;
 inline constexpr Response RespuestaCancelada = 2;
 
-// Key codes: the key's virtual code plus 0x100 for Shift, 0x200 for Ctrl, 0x400 for Alt.
+// Key codes (the one definition of them): the key's virtual code plus 0x100 for Shift, 0x200 for Ctrl, 0x400 for Alt.
 inline constexpr int KeyShift = 0x100;
 inline constexpr int KeyCtrl = 0x200;
 inline constexpr int KeyAlt = 0x400;
@@ -34,5 +37,10 @@ inline constexpr int KeyF11 = 0x7A;
 inline constexpr int KeyF12 = 0x7B;
 inline constexpr int KeyAltF11 = KeyAlt + KeyF11;  // 1146
 inline constexpr int KeyAltF12 = KeyAlt + KeyF12;  // 1147
+
+// The hot keys every window and report shares: the procedure's reference document and the
+// security definition.
+inline constexpr int HotKeyDocument = KeyAltF11;
+inline constexpr int HotKeySecurity = KeyAltF12;
 
 }  // namespace dara::window

@@ -60,7 +60,7 @@ class SelectionWindow : public classes::WindowManager {
     request_ = global_request();
     global_request() = 0;
     global_response() = 0;
-    data::relation(table_.label).open();
+    static_cast<void>(data::relation(table_.label).open());  // opening only counts the files
     files_opened_ = true;
     saved_.emplace(data::buffer(table_));
 
@@ -102,7 +102,7 @@ class SelectionWindow : public classes::WindowManager {
   Level kill() override {
     if (Level level = WindowManager::kill(); level != NivelBenigno) return level;
     if (files_opened_) {
-      data::relation(table_.label).close();
+      static_cast<void>(data::relation(table_.label).close());
       files_opened_ = false;
     }
     if (saved_ && response() != RespuestaCompletada) data::buffer(table_) = *saved_;
@@ -142,7 +142,7 @@ class SelectionWindow : public classes::WindowManager {
   // and returns false to stop.
   void browse(const std::function<bool(int)>& visit) {
     data::View view(table_.label);
-    view.set_order(list_.key);
+    if (view.set_order(list_.key) != data::level::Benign) throw std::logic_error(list_.procedure + ": " + view.error_text());
     if (table_.field_index("COMPANIA") >= 0)
       view.add_range(table_.label + ":COMPANIA", [] { return zb55::GLO_CIAUSR.get(); });
     for (const SelectionRange& r : list_.ranges) {
@@ -153,9 +153,9 @@ class SelectionWindow : public classes::WindowManager {
       throw std::runtime_error(list_.procedure + ": " + view.error_text());
     int row = 0;
     while (true) {
-      int level = view.next();
-      if (level == data::level::Fatal) throw std::runtime_error(list_.procedure + ": " + view.error_text());
-      if (level != data::level::Benign || !visit(++row)) break;
+      data::Read read = view.next();
+      if (read.failed()) throw std::runtime_error(list_.procedure + ": " + view.error_text());
+      if (!read.row() || !visit(++row)) break;
     }
   }
 

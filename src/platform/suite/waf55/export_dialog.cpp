@@ -26,7 +26,9 @@ nlohmann::json trace_texts(const std::vector<std::string>& texts) {
 
 bool WINEXPEXCEL(const std::vector<ExportColumn>& qhl, const ExportRows& qdat,
                  const std::vector<std::string>& q, int16_t option_short, std::string_view title,
-                 uint8_t option_byte1, uint8_t option_byte2, std::string_view target, std::string_view chosen) {
+                 uint8_t option_byte1, uint8_t option_byte2, std::string_view target, std::string_view chosen,
+                 std::string* failure) {
+  if (failure) failure->clear();
   nlohmann::json columns = nlohmann::json::array();
   for (const auto& c : qhl) columns.push_back({{"id", c.id}, {"name", trace::text(rt::clip(c.nombre))}});
   trace::emit("call", {{"name", "WINEXPEXCEL"},
@@ -38,6 +40,7 @@ bool WINEXPEXCEL(const std::vector<ExportColumn>& qhl, const ExportRows& qdat,
   std::vector<ExportFormat> formats = offered_formats(q);
   if (formats.empty()) {
     window::message("No hay formatos para exportar", caption, window::Icon::Exclamation);
+    if (failure) *failure = "cannot export: no format is offered";
     return false;
   }
   std::vector<std::string> names;
@@ -65,6 +68,7 @@ bool WINEXPEXCEL(const std::vector<ExportColumn>& qhl, const ExportRows& qdat,
   dialog.open();
 
   bool written = false;
+  std::string last_failure;  // of the last write that failed
   while (dialog.accept()) {
     switch (dialog.event()) {
       case window::Event::OpenWindow:
@@ -112,6 +116,7 @@ bool WINEXPEXCEL(const std::vector<ExportColumn>& qhl, const ExportRows& qdat,
                                  {"written", ok},
                                  {"error", error}});
           if (!ok) {
+            last_failure = "cannot export to " + name + ": " + rt::utf8_to_cp1252(error);
             window::message("No se pudo exportar el archivo " + name + "|" + rt::utf8_to_cp1252(error), caption,
                             window::Icon::Exclamation);
             dialog.select(file_entry);
@@ -127,6 +132,7 @@ bool WINEXPEXCEL(const std::vector<ExportColumn>& qhl, const ExportRows& qdat,
         break;
     }
   }
+  if (failure && !written) *failure = last_failure;
   return written;
 }
 

@@ -229,9 +229,10 @@ class ExportDialog : public Export {
     trace::keep_in_memory(true);
     trace::clear();
   }
-  bool show(const ExportData& data, const std::string& script, std::string_view chosen = {}) {
+  bool show(const ExportData& data, const std::string& script, std::string_view chosen = {},
+            std::string* failure = nullptr) {
     window::script().load(script);
-    return WINEXPEXCEL(data.qhl, data.qdat, data.q, 0, data.title, 0, 1, cp(path("Dara4_RptAAT")), chosen);
+    return WINEXPEXCEL(data.qhl, data.qdat, data.q, 0, data.title, 0, 1, cp(path("Dara4_RptAAT")), chosen, failure);
   }
 };
 
@@ -287,6 +288,33 @@ TEST_F(ExportDialog, FailureShowsAMessageAndTheDialogStaysForAnotherTry) {
   EXPECT_FALSE(show(data, "", "WORD"));
   EXPECT_EQ(trace::events("message").size(), 1u);
   EXPECT_EQ(trace::events("window.close").size(), 1u);
+}
+
+// What failed is handed back only when the dialog ends with nothing written: a cancel is no
+// failure, and a failed try followed by a written file is none either.
+TEST_F(ExportDialog, FailureIsHandedBackWhenNothingWasWritten) {
+  ExportData data = sample();
+  fs::create_directory(path("Dara4_RptAAT.rtf"));
+  struct Case {
+    const char* name;
+    std::string script, chosen;
+    bool written;
+    std::string failure;  // a part of it; empty: none
+  } cases[] = {
+      {"the script's format, not written", "", "WORD", false, "cannot export to " + path("Dara4_RptAAT.rtf") + ": "},
+      {"failed, then written", "set ?Archivo " + path("no/such/x.html") + "\naccept ?Exportar\nset ?Archivo " +
+           path("x.html") + "\naccept ?Exportar\n", "", true, ""},
+      {"failed, then cancelled", "set ?Archivo " + path("no/such/x.html") + "\naccept ?Exportar\naccept ?Cancelar\n",
+       "", false, "cannot export to " + path("no/such/x.html") + ": "},
+      {"cancelled", "accept ?Cancelar\n", "", false, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string failure = "left from before";
+    EXPECT_EQ(show(data, c.script, c.chosen, &failure), c.written);
+    if (c.failure.empty()) EXPECT_EQ(failure, "");
+    else EXPECT_EQ(failure.rfind(c.failure, 0), 0u) << failure;
+  }
 }
 
 TEST_F(ExportDialog, FormatTheDialogDoesNotOfferIsRefused) {

@@ -92,10 +92,13 @@ bool O_ENVIARMAIL(uint8_t flag, std::string_view company, std::string_view to, s
 // written there (suite/waf55/export.h). `chosen` is a format the user picks and accepts at once
 // (the script's `preview export FORMAT`; window::InputError when the dialog does not offer it);
 // empty, the dialog takes the user's own actions. The report frame passes 0, 0 and 1 for the three
-// numbers, which are traced and otherwise unused. True when a file was written.
+// numbers, which are traced and otherwise unused. True when a file was written. When the dialog
+// ends with no file written after a write failed, `failure` (when given) receives what failed,
+// in Windows-1252 ("cannot export to NAME: reason"); it is left empty after a plain cancel.
 bool WINEXPEXCEL(const std::vector<ExportColumn>& qhl, const ExportRows& qdat,
                  const std::vector<std::string>& q, int16_t option_short, std::string_view title,
-                 uint8_t option_byte1, uint8_t option_byte2, std::string_view target, std::string_view chosen = {});
+                 uint8_t option_byte1, uint8_t option_byte2, std::string_view target, std::string_view chosen = {},
+                 std::string* failure = nullptr);
 
 // Loads the four rights flags of `user` for the application (the row for every procedure).
 void load_user_rights(std::string_view user, std::string_view application);
