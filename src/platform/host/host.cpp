@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -118,8 +119,21 @@ RunOptions parse_run(const std::vector<std::string>& args) {
   return o;
 }
 
+// The setting "db_timeout": seconds a PostgreSQL connection may go unanswered by the network.
+void set_network_timeout_from_settings() {
+  auto text = suite::setting("db_timeout");
+  int seconds = sql::kDefaultNetworkTimeout;
+  if (text && !text->empty()) {
+    auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), seconds);
+    if (ec != std::errc{} || end != text->data() + text->size() || seconds < 1)
+      throw UsageError("db_timeout takes a whole number of seconds, not '" + *text + "'");
+  }
+  sql::set_network_timeout(seconds);
+}
+
 // Opens the database the run uses; the embedded default is created with demo data on first use.
 void open_database(const std::optional<std::string>& db) {
+  set_network_timeout_from_settings();
   std::string url;
   if (db) url = *db;
   else if (auto s = suite::setting("db")) url = *s;
@@ -217,6 +231,7 @@ int run_demo(const std::vector<std::string>& args, std::ostream& out) {
     fs::path file = url.substr(7);
     if (file.has_parent_path()) fs::create_directories(file.parent_path());
   }
+  set_network_timeout_from_settings();
   try {
     create_demo_database(url, scale);
   } catch (const sql::Error& e) {

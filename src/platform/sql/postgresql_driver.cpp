@@ -8,6 +8,7 @@
 // release) go in one round trip through libpq's pipeline mode.
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -654,9 +655,18 @@ void ensure_citext(Session& session, const PGresult* present) {
 }  // namespace
 
 std::unique_ptr<Connection> open_postgresql(const std::string& uri) {
-  // Keywords after the URI override what it says; those before it give way to it.
-  const char* keywords[] = {"connect_timeout", "dbname", "client_encoding", nullptr};
-  const char* values[] = {kConnectTimeoutSeconds, uri.c_str(), "UTF8", nullptr};
+  // Keywords after the URI override what it says; those before it give way to it. Keepalives
+  // start after half the timeout without traffic and give up after five unanswered probes, so
+  // that a silent server is dropped within the timeout, as unacknowledged data is.
+  const int timeout = network_timeout();
+  const std::string idle = std::to_string(std::max(1, timeout / 2));
+  const std::string interval = std::to_string(std::max(1, timeout / 10));
+  const std::string user_timeout = std::to_string(int64_t{timeout} * 1000);
+  const char* keywords[] = {"connect_timeout",  "keepalives",       "keepalives_idle", "keepalives_interval",
+                            "keepalives_count", "tcp_user_timeout", "dbname",          "client_encoding",
+                            nullptr};
+  const char* values[] = {kConnectTimeoutSeconds, "1", idle.c_str(), interval.c_str(), "5", user_timeout.c_str(),
+                          uri.c_str(), "UTF8", nullptr};
   PGconn* conn = PQconnectdbParams(keywords, values, 1);
   if (!conn) throw Error(kErrorConnect, "cannot connect to the database: out of memory");
   if (PQstatus(conn) != CONNECTION_OK) {

@@ -1,5 +1,7 @@
 #include "sql/sql.h"
 
+#include <atomic>
+
 #include <algorithm>
 #include <cctype>
 
@@ -123,6 +125,13 @@ std::string insert_statement(std::string_view table, std::span<const std::string
 }
 
 }  // namespace detail
+
+namespace {
+std::atomic<int> g_network_timeout{kDefaultNetworkTimeout};
+}
+
+void set_network_timeout(int seconds) { g_network_timeout = seconds > 0 ? seconds : kDefaultNetworkTimeout; }
+int network_timeout() { return g_network_timeout; }
 
 std::unique_ptr<Connection> connect(std::string_view url) {
   if (detail::starts_with_nocase(url, "sqlite:")) {

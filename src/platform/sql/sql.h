@@ -91,4 +91,13 @@ class Connection {
 // A connection and its cursors belong to one thread.
 std::unique_ptr<Connection> connect(std::string_view url);
 
+// How long, in seconds, a PostgreSQL connection may go without an answer from the network before
+// it is given up: TCP keepalives probe an idle connection and a TCP user timeout bounds data the
+// server does not acknowledge, so a lost server or a black-holed network ends a statement with a
+// connection error instead of leaving it waiting for ever. Applies to connections opened after the
+// call; a URI's own keepalive settings take precedence. The default is kDefaultNetworkTimeout.
+constexpr int kDefaultNetworkTimeout = 60;
+void set_network_timeout(int seconds);
+int network_timeout();
+
 }  // namespace dara::sql

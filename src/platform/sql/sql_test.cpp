@@ -1,6 +1,12 @@
 #include "sql/sql.h"
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+
 #include <fstream>
+#include <set>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -280,6 +286,62 @@ TEST(Connect, RefusesBadUrlsAndUnreachableServersInOneLineWithoutThePassword) {
       EXPECT_GT(message.size(), 20u) << message;
     }
   }
+}
+
+// The TCP sockets this process holds open.
+std::set<int> tcp_sockets() {
+  std::set<int> out;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    int fd = std::stoi(entry.path().filename().string());
+    struct stat st {};
+    int type = 0;
+    socklen_t size = sizeof type;
+    if (fstat(fd, &st) == 0 && S_ISSOCK(st.st_mode) && getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &size) == 0 &&
+        type == SOCK_STREAM) {
+      sockaddr_storage address{};
+      socklen_t length = sizeof address;
+      if (getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0 &&
+          (address.ss_family == AF_INET || address.ss_family == AF_INET6))
+        out.insert(fd);
+    }
+  }
+  return out;
+}
+
+// A PostgreSQL connection probes an idle network and gives up on unacknowledged data within the
+// network timeout, so a lost server cannot keep a run waiting for ever.
+TEST(Connect, PostgreSqlConnectionsCarryKeepalivesAndAUserTimeout) {
+  if (testing::postgresql_uri().empty()) GTEST_SKIP() << "DARA4_TEST_PG is not set";
+  if (testing::postgresql_uri().find("127.0.0.1") == std::string::npos) GTEST_SKIP() << "not a TCP server";
+  struct Case {
+    int timeout;
+    int idle, interval;
+  } cases[] = {{kDefaultNetworkTimeout, 30, 6}, {20, 10, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.timeout);
+    set_network_timeout(c.timeout);
+    std::set<int> before = tcp_sockets();
+    auto connection = connect(testing::postgresql_uri());
+    std::set<int> opened;
+    for (int fd : tcp_sockets())
+      if (!before.count(fd)) opened.insert(fd);
+    ASSERT_EQ(opened.size(), 1u);
+    int fd = *opened.begin(), value = 0;
+    socklen_t size = sizeof value;
+    ASSERT_EQ(getsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &value, &size), 0);
+    EXPECT_EQ(value, 1);
+    ASSERT_EQ(getsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &value, &size), 0);
+    EXPECT_EQ(value, c.idle);
+    ASSERT_EQ(getsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &value, &size), 0);
+    EXPECT_EQ(value, c.interval);
+    ASSERT_EQ(getsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &value, &size), 0);
+    EXPECT_EQ(value, 5);
+    unsigned int user_timeout = 0;
+    socklen_t user_size = sizeof user_timeout;
+    ASSERT_EQ(getsockopt(fd, IPPROTO_TCP, TCP_USER_TIMEOUT, &user_timeout, &user_size), 0);
+    EXPECT_EQ(user_timeout, static_cast<unsigned>(c.timeout) * 1000u);
+  }
+  set_network_timeout(kDefaultNetworkTimeout);
 }
 
 TEST(Connect, RefusesAFileThatIsNoDatabase) {

@@ -15,6 +15,11 @@ namespace dara::suite {
 std::optional<std::string> setting(std::string_view name);
 std::string setting_or(std::string_view name, std::string_view fallback);
 
+// Seconds another program (the print command, the document opener) may run before it is killed:
+// the setting "command_timeout", a whole number above 0, else kDefaultCommandTimeout.
+inline constexpr int kDefaultCommandTimeout = 60;
+int command_timeout();
+
 // The configuration folder: $XDG_CONFIG_HOME/dara4, else ~/.config/dara4.
 std::filesystem::path config_folder();
 // Where the embedded default database lives: $XDG_DATA_HOME/dara4, else ~/.local/share/dara4.
