@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "data/database.h"
+#include "runtime/text.h"
 #include "runtime/trace.h"
 
 namespace dara::data {
@@ -273,6 +274,37 @@ void BulkInsert::flush() {
   pending_.clear();
   connection().insert_rows(table_->sql_name(), columns_, rows);
   written_ += rows.size();
+}
+
+size_t insert_rows(std::string_view label, std::span<const std::string> columns,
+                   std::vector<std::vector<sql::Param>> rows) {
+  const Table& t = data::table(label);
+  std::vector<const Field*> fields;
+  for (const std::string& column : columns) {
+    auto f = std::find_if(t.fields.begin(), t.fields.end(),
+                          [&](const Field& field) { return rt::equal_nocase(field.column, column); });
+    if (f == t.fields.end()) throw std::out_of_range(column + " is not a column of " + t.label);
+    fields.push_back(&*f);
+  }
+  size_t cut = 0;
+  for (std::vector<sql::Param>& row : rows) {
+    for (size_t i = 0; i < row.size() && i < fields.size(); ++i) {
+      const Field& f = *fields[i];
+      if (!f.is_text() || row[i].value.is_null()) continue;
+      std::string given = rt::clip(row[i].value.to_text());
+      sql::Param fitted = field_param(f, field_value(f, Value(given)));
+      if (fitted.value.text().size() == given.size()) continue;
+      ++cut;
+      trace::emit("write.cut", {{"table", t.label},
+                                {"field", f.name},
+                                {"text", trace::text(given)},
+                                {"length", given.size()},
+                                {"capacity", fitted.value.text().size()}});
+      row[i].value = std::move(fitted.value);
+    }
+  }
+  connection().insert_rows(t.sql_name(), columns, rows);
+  return cut;
 }
 
 }  // namespace dara::data

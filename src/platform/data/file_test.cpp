@@ -314,6 +314,60 @@ TEST_P(FileTest, BulkInsertWritesEveryRowInBatches) {
   EXPECT_EQ(etn.record().text("DESCRIPCION"), "Estante 1202");
 }
 
+// No text longer than its field reaches the database: a 23-character location in a field that
+// holds 20 is written cut to 20, through the file manager and through the data layer's bulk rows,
+// and a range over the cut text finds the row.
+TEST_P(FileTest, TextsAreCutToTheirFieldsCapacityOnWrite) {
+  const std::string location = "Taller de Mantenimiento";
+  ASSERT_EQ(location.size(), 23u);
+  auto stored = [&](const std::string& code) {
+    std::vector<sql::Param> p{{Value(code), sql::Type::Text}};
+    auto cursor = connection().query("SELECT UBICACION FROM BDG WHERE COMPANIA = '01' AND BODEGA = ?", p);
+    std::vector<Value> row;
+    return cursor->next(row) ? row[0].to_text() : std::string("(no row)");
+  };
+  File& bdg = file("BDG");
+  bdg.clear();
+  bdg.record().set("COMPANIA", "01");
+  bdg.record().set("BODEGA", "B9");
+  bdg.record().set("UBICACION", location);
+  ASSERT_EQ(bdg.add(), level::Benign) << bdg.error_text();
+  EXPECT_EQ(stored("B9"), "Taller de Mantenimie");
+
+  bdg.record().set("BODEGA", "B1");
+  bdg.record().set("UBICACION", location + " y Calderas");
+  ASSERT_EQ(bdg.put(), level::Benign) << bdg.error_text();
+  EXPECT_EQ(stored("B1"), "Taller de Mantenimie");
+
+  trace::keep_in_memory(true);
+  trace::clear();
+  EXPECT_EQ(insert_rows("BDG", std::vector<std::string>{"compania", "BODEGA", "UBICACION", "DESCRIPCION"},
+                        {{{Value("01"), sql::Type::Text}, {Value("B7"), sql::Type::Text},
+                          {Value(location), sql::Type::Text}, {Value("Corta"), sql::Type::Text}}}),
+            1u);
+  EXPECT_EQ(stored("B7"), "Taller de Mantenimie");
+  auto cuts = trace::events("write.cut");
+  ASSERT_EQ(cuts.size(), 1u);
+  EXPECT_EQ(cuts[0], (nlohmann::json{{"kind", "write.cut"}, {"table", "BDG"}, {"field", "UBICACION"},
+                                     {"text", location}, {"length", 23},
+                                     {"capacity", 20}}));
+  trace::keep_in_memory(false);
+  trace::clear();
+  EXPECT_THROW(insert_rows("BDG", std::vector<std::string>{"NO_SUCH"}, {{{Value("x"), sql::Type::Text}}}),
+               std::out_of_range);
+
+  // The cut text is what the buffer holds after a fetch, so a range on it selects the row.
+  bdg.record().set("BODEGA", "B7");
+  ASSERT_EQ(bdg.fetch("BDG:BDGLLAVE"), level::Benign) << bdg.error_text();
+  std::vector<sql::Param> range{{Value(bdg.record().text("UBICACION")), sql::Type::Text}};
+  auto cursor = connection().query("SELECT BODEGA FROM BDG WHERE UBICACION BETWEEN ? AND ? ORDER BY BODEGA",
+                                   std::vector<sql::Param>{range[0], range[0]});
+  std::vector<Value> row;
+  std::vector<std::string> codes;
+  while (cursor->next(row)) codes.push_back(row[0].to_text());
+  EXPECT_EQ(codes, (std::vector<std::string>{"B1", "B7", "B9"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, FileTest, testing::engines(), testing::engine_name);
 
 }  // namespace

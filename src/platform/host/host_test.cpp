@@ -5,7 +5,10 @@
 #include <filesystem>
 #include <sstream>
 
+#include "data/file.h"
+#include "host/demo.h"
 #include "host/host.h"
+#include "runtime/trace.h"
 
 namespace dara::host {
 namespace {
@@ -81,6 +84,26 @@ TEST_F(HostCommandLine, MissingScriptFileFails) {
   Outcome o = run_args({"run", "WinRptBDG", "--db", db_, "--script", (folder_ / "none.script").string()});
   EXPECT_NE(o.status, 0);
   EXPECT_NE(o.err.find("none.script"), std::string::npos) << o.err;
+}
+
+// Every text of the demo fits its field: the data layer would cut a longer one on its way in, and a
+// cut text no longer equals what a user picks or types (a location picked from the list would
+// select nothing). The load-test stores of --scale are checked too.
+TEST_F(HostCommandLine, EveryDemoTextFitsItsField) {
+  trace::keep_in_memory(true);
+  for (int scale : {1, 2}) {
+    SCOPED_TRACE(scale);
+    trace::clear();
+    create_demo_database(db_, scale);
+    for (const auto& cut : trace::events("write.cut")) ADD_FAILURE() << "a demo text is cut: " << cut.dump();
+  }
+  // And the check sees a cut when there is one.
+  data::insert_rows("BDG", std::vector<std::string>{"COMPANIA", "BODEGA", "UBICACION"},
+                    {{{Value("09"), sql::Type::Text}, {Value("99"), sql::Type::Text},
+                      {Value("Taller de Mantenimiento"), sql::Type::Text}}});
+  EXPECT_EQ(trace::events("write.cut").size(), 1u);
+  trace::keep_in_memory(false);
+  trace::clear();
 }
 
 }  // namespace
