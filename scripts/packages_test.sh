@@ -87,8 +87,9 @@ run build; status=$?
 [ $status = 1 ] && grep -q "libfmt-dev is still not installed" "$work/err" || fail "failed install: status $status"
 
 # The build group is in CI's list; CI's list holds every package the README names.
+ci_list=$(bash "$script" --print ci)
 for p in cmake libfmt-dev libwmf-bin clang libclang-rt-14-dev; do
-  bash "$script" --print ci | grep -qx "$p" || fail "ci list lacks $p"
+  grep -qx "$p" <<<"$ci_list" || fail "ci list lacks $p"
 done
 [ "$(bash "$script" --print build | grep -c .)" = 12 ] || fail "build list: $(bash "$script" --print build | tr '\n' ' ')"
 
