@@ -29,6 +29,8 @@ std::vector<Event> events(std::string_view kind);
 void clear();
 
 // Write every event as one JSON line to `path` (the host's --trace); empty path closes it.
+// file_open() tells whether the file could be opened (errno says why not).
 void open_file(const std::string& path);
+bool file_open();
 
 }  // namespace dara::trace

@@ -1,5 +1,7 @@
 #include "window/script.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
 #include <fstream>
 #include <iostream>
@@ -195,23 +197,32 @@ std::string_view verb_name(Verb verb) {
 }
 
 namespace {
-// The line quoted in messages, kept on one line and short.
-std::string quoted(std::string_view source) {
+// A text of a message kept readable: on one line, control bytes shown as \xNN (a terminal would
+// act on an escape sequence), and at most `limit` bytes, "..." marking a cut.
+std::string readable(std::string_view text, size_t limit) {
   std::string s;
-  for (char c : source.substr(0, 120)) s += (c == '\n' || c == '\r') ? ' ' : c;
-  if (source.size() > 120) s += "...";
-  return "\"" + s + "\"";
+  for (char c : text.substr(0, limit)) {
+    auto byte = static_cast<unsigned char>(c);
+    if (c == '\n' || c == '\r') s += ' ';
+    else if (byte < 0x20 || byte == 0x7f) s += fmt::format("\\x{:02X}", byte);
+    else s += c;
+  }
+  if (text.size() > limit) s += "...";
+  return s;
 }
+
+// The line quoted in messages, kept on one line and short.
+std::string quoted(std::string_view source) { return "\"" + readable(source, 120) + "\""; }
 }  // namespace
 
 ScriptError::ScriptError(int line, std::string_view source, std::string_view reason)
-    : std::runtime_error("script line " + std::to_string(line) + " " + quoted(source) + ": " + std::string(reason)),
+    : std::runtime_error("script line " + std::to_string(line) + " " + quoted(source) + ": " + readable(reason, 240)),
       line_(line) {}
 
 ScriptError::ScriptError(const ScriptLine& line, std::string_view reason)
     : ScriptError(line.number, line.source, reason) {}
 
-ScriptError::ScriptError(std::string_view reason) : std::runtime_error("script: " + std::string(reason)) {}
+ScriptError::ScriptError(std::string_view reason) : std::runtime_error("script: " + readable(reason, 240)) {}
 
 std::vector<ScriptLine> Script::parse(std::string_view text) {
   std::vector<ScriptLine> lines;
