@@ -111,7 +111,10 @@ struct LineParser {
     } else if (verb == "output") {
       line.verb = Verb::Output;
       line.destination = rt::utf8_to_cp1252(w.next());
-      line.base = rt::utf8_to_cp1252(w.next());
+      std::string_view base = w.next();
+      // The output files are named in Windows-1252: a character outside it would name another file.
+      if (!rt::fits_cp1252(base)) fail("the output base name has characters outside Windows-1252");
+      line.base = rt::utf8_to_cp1252(base);
       if (line.destination.empty() || line.base.empty())
         fail("output needs a destination and a base name, as in: output Archivo /tmp/bodegas");
       if (!w.done()) {
