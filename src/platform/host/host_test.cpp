@@ -106,6 +106,19 @@ TEST_F(HostCommandLine, MalformedPostgreSqlUrisNeverShowThePassword) {
   }
 }
 
+// The network timeout is a whole number of seconds; anything else is a usage error.
+TEST_F(HostCommandLine, ABadDatabaseTimeoutIsAUsageError) {
+  for (const char* value : {"abc", "0", "-5", "12s"}) {
+    SCOPED_TRACE(value);
+    setenv("DARA4_DB_TIMEOUT", value, 1);
+    Outcome o = run_args({"run", "WinRptBDG", "--db", db_});
+    unsetenv("DARA4_DB_TIMEOUT");
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.err.rfind(std::string("dara4: db_timeout takes a whole number of seconds, not '") + value + "'", 0), 0u)
+        << o.err;
+  }
+}
+
 // A run opens a database and makes none: a missing SQLite file is told and not left behind.
 TEST_F(HostCommandLine, AMissingSqliteFileIsNoDatabaseAndStaysMissing) {
   fs::path missing = folder_ / "ninguna.db";
