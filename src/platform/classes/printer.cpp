@@ -52,8 +52,8 @@ PrintResult print_on_queue(const report::PageFiles& page_files, const fs::path& 
   } else if (lp.start_error != 0) {
     result.error = "cannot print on " + result.target + ": lp could not be started: " + std::strerror(lp.start_error);
   } else if (lp.timed_out) {
-    result.error = "cannot print on " + result.target + ": lp did not finish within " + std::to_string(timeout) +
-                   " seconds";
+    result.error = "cannot print on " + result.target + ": lp did not finish in time (" + std::to_string(timeout) +
+                   " s, setting command_timeout)";
   } else if (!lp.exited || lp.status != 0) {
     std::string said = first_line(lp.output);
     result.error = "cannot print on " + result.target + ": lp failed" +
