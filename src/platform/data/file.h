@@ -133,6 +133,12 @@ class BulkInsert {
 size_t insert_rows(std::string_view label, std::span<const std::string> columns,
                    std::vector<std::vector<sql::Param>> rows);
 
+// A pass-through statement with the text literals it writes into text fields cut to the fields'
+// capacity (UPDATE t SET col = 'text' and INSERT INTO t (cols) VALUES ('text', ...)); every cut is
+// traced as "write.cut" and counted in `cut`. Other statements and expressions are left as written.
+// File::set_sql sends statements through it.
+std::string fit_statement_literals(std::string_view statement, size_t* cut = nullptr);
+
 // The SQL list of a table's columns in record order ("COMPANIA, BODEGA, ..."), each prefixed with
 // `qualifier` and "." when one is given.
 std::string column_list(const Table& table, std::string_view qualifier = {});

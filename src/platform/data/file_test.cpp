@@ -368,6 +368,52 @@ TEST_P(FileTest, TextsAreCutToTheirFieldsCapacityOnWrite) {
   EXPECT_EQ(codes, (std::vector<std::string>{"B1", "B7", "B9"}));
 }
 
+// Pass-through writes cut the texts they write into text fields, and nothing else.
+TEST(FitStatementLiterals, CutsOnlyTheTextsAStatementWritesIntoTextFields) {
+  const std::string long_text = "Taller de Mantenimiento";  // 23 for UBICACION's 20
+  struct Case {
+    std::string statement, sent;
+    size_t cut;
+  } cases[] = {
+      {"UPDATE BDG SET UBICACION = '" + long_text + "', DESCRIPCION = 'x' WHERE BODEGA = 'B1'",
+       "UPDATE BDG SET UBICACION = 'Taller de Mantenimie', DESCRIPCION = 'x' WHERE BODEGA = 'B1'", 1},
+      {"update bdg b set b.ubicacion='" + long_text + "'", "update bdg b set b.ubicacion='Taller de Mantenimie'", 1},
+      {"INSERT INTO BDG (COMPANIA, BODEGA, UBICACION) VALUES ('01', 'B5', '" + long_text + "'), ('01', 'B6', 'Corta')",
+       "INSERT INTO BDG (COMPANIA, BODEGA, UBICACION) VALUES ('01', 'B5', 'Taller de Mantenimie'), ('01', 'B6', 'Corta')",
+       1},
+      // A doubled quote is one character; the cut literal is quoted again.
+      {"UPDATE BDG SET UBICACION = 'O''Higgins de la Plaza Mayor'", "UPDATE BDG SET UBICACION = 'O''Higgins de la Plaz'", 1},
+      // Not written into a field: comparisons, expressions, a number field, another statement.
+      {"UPDATE BDG SET DESCRIPCION = 'x' WHERE UBICACION = '" + long_text + "'",
+       "UPDATE BDG SET DESCRIPCION = 'x' WHERE UBICACION = '" + long_text + "'", 0},
+      {"UPDATE BDG SET UBICACION = '" + long_text + "' || ''", "UPDATE BDG SET UBICACION = '" + long_text + "' || ''", 0},
+      {"SELECT '" + long_text + "' AS UBICACION FROM BDG", "SELECT '" + long_text + "' AS UBICACION FROM BDG", 0},
+      {"UPDATE NO_SUCH SET UBICACION = '" + long_text + "'", "UPDATE NO_SUCH SET UBICACION = '" + long_text + "'", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.statement);
+    size_t cut = 99;
+    EXPECT_EQ(fit_statement_literals(c.statement, &cut), c.sent);
+    EXPECT_EQ(cut, c.cut);
+  }
+}
+
+TEST_P(FileTest, PassThroughWritesCutTheirTextsToTheFieldsCapacity) {
+  File& wad = file("WAD");
+  wad.open();
+  EXPECT_EQ(wad.set_sql("UPDATE BDG SET UBICACION = 'Taller de Mantenimiento' WHERE BODEGA = 'B1'"), level::Benign)
+      << wad.error_text();
+  EXPECT_EQ(wad.set_sql("INSERT INTO BDG (COMPANIA, BODEGA, UBICACION) VALUES ('03', 'B1', 'Taller de Mantenimiento')"),
+            level::Benign)
+      << wad.error_text();
+  wad.close();
+  auto cursor = connection().query("SELECT DISTINCT UBICACION FROM BDG WHERE BODEGA = 'B1'");
+  std::vector<Value> row;
+  std::vector<std::string> stored;
+  while (cursor->next(row)) stored.push_back(row[0].to_text());
+  EXPECT_EQ(stored, std::vector<std::string>{"Taller de Mantenimie"});
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, FileTest, testing::engines(), testing::engine_name);
 
 }  // namespace
