@@ -28,6 +28,7 @@ int open_file(const std::string& path) {
 std::string_view document_message(int code) {
   switch (code) {
     case 0: return "Out of memory or file is corrupt when running program";
+    case -1: return "The program that opens the file did not answer in time";  // ours: killed when its time was up
     case 2: return "File not found";
     case 3: return "Path not found";
     case 5: return "Sharing violation";

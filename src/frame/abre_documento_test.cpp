@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -150,6 +151,25 @@ TEST_F(AbreDocumentoTest, TheOpenersOutcomeMapsOntoTheCodes) {
   setenv("DARA4_OPENER", (folder_ / "no-such-opener").c_str(), 1);
   AbreDocumento(0, present);
   EXPECT_EQ(messages(), std::vector<std::string>{"No program associated with this file\r\n" + present});
+}
+
+// An opener that never ends is killed when its time is up, and the user is told it did not answer.
+TEST_F(AbreDocumentoTest, AnOpenerThatHangsIsStoppedAndReported) {
+  std::string present = file("informe.txt");
+  fs::path script = folder_ / "hanging-opener.sh";
+  std::ofstream(script) << "#!/bin/sh\nsleep 30\n";
+  fs::permissions(script, fs::perms::owner_all);
+  setenv("DARA4_OPENER", script.c_str(), 1);
+  setenv("DARA4_COMMAND_TIMEOUT", "1", 1);
+  auto start = std::chrono::steady_clock::now();
+  AbreDocumento(0, present);
+  auto took = std::chrono::steady_clock::now() - start;
+  unsetenv("DARA4_COMMAND_TIMEOUT");
+  EXPECT_LT(took, std::chrono::seconds(5));
+  auto timeouts = trace::events("document.timeout");
+  ASSERT_EQ(timeouts.size(), 1u);
+  EXPECT_EQ(timeouts[0].value("seconds", 0), 1);
+  EXPECT_EQ(messages(), std::vector<std::string>{"The program that opens the file did not answer in time\r\n" + present});
 }
 
 TEST_F(AbreDocumentoTest, TheNameReachesTheOpenerAsOneArgumentAndRunsNothing) {

@@ -103,6 +103,28 @@ TEST_P(WarehouseLookup, PickBeyondTheListIsAScriptError) {
   EXPECT_NE(run.error.find("has " + std::to_string(rows) + " rows"), std::string::npos) << run.error;
 }
 
+// By location: the location copied back from the picked warehouse is the one stored, so the range
+// it makes selects that warehouse (and any other of the same location), for every location.
+TEST_P(WarehouseLookup, LocationPickedFromTheListSelectsItsWarehouse) {
+  auto locations = column("SELECT UBICACION FROM BDG WHERE COMPANIA = '01' ORDER BY COMPANIA, BODEGA");
+  ASSERT_GT(locations.size(), 10u);
+  for (size_t pick : {size_t{9}, size_t{14}, size_t{1}}) {
+    SCOPED_TRACE(locations[pick - 1]);
+    auto result = this->run("WinRptBDG",
+                   "choose ?GLO:CLASIFICA Ubicacion\nset ?GLO:TODAS_CUE 1\naccept ?GLO:TODAS_CUE\n"
+                   "accept ?Button3\npick " + std::to_string(pick) + "\naccept ?Button4\npick " + std::to_string(pick) +
+                       "\naccept ?Button2\noutput Archivo OUT/r\npreview close\nclose\n",
+                   {.sets = {{"GLO:DESDE", ""}, {"GLO:HASTA", ""}}});
+    ASSERT_EQ(result.status, 0) << result.error;
+    std::string location = locations[pick - 1];
+    auto expected = column("SELECT BODEGA FROM BDG WHERE UBICACION = '" + rt::utf8_to_cp1252(location) +
+                           "' ORDER BY UBICACION, COMPANIA, BODEGA");
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(codes(), expected);
+    EXPECT_NE(read("OUT/r.syt").find(rt::utf8_to_cp1252(location)), std::string::npos);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, WarehouseLookup, data::testing::engines(), data::testing::engine_name);
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <sys/wait.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -14,6 +16,7 @@ namespace dara::listings {
 namespace {
 
 using testing::every_warehouse;
+using testing::ScopedEnv;
 
 constexpr const char* kIndexGeometry =
     "#REPORT,AT(271,1240,8125,8917),PAPER(PAPER:USER,8500,11000)#DETAIL,AT(10,10,7896,427)\r\n";
@@ -145,6 +148,92 @@ TEST_P(ListingFiles, ProgressBarShowsOnATerminalOnly) {
   stderr_of_run(file);
   close(file);
   EXPECT_EQ(read("stderr.txt"), "") << "no bar into a file";
+}
+
+// A base name that cannot name the output files is refused before anything is written, from the
+// script and from the settings alike: too long, a folder, or a character outside Windows-1252.
+TEST_P(ListingFiles, BaseNamesThatCannotNameTheFilesAreRefused) {
+  std::filesystem::create_directories(folder() / "OUT" / "carpeta");
+  const std::string long_base = "OUT/" + std::string(57, 'b');  // 61 characters
+  struct Case {
+    std::string base;
+    const char* says;
+  } cases[] = {
+      {long_base, "is longer than 60 characters"},
+      {"OUT/", "names a folder, not a file"},
+      {"OUT/..", "names a folder, not a file"},
+      {"OUT/carpeta", "names a folder, not a file"},
+      {"OUT/\xE6\x97\xA5\xE6\x9C\xAC", "has characters outside Windows-1252"},  // two CJK characters
+  };
+  for (const auto& c : cases) {
+    for (bool from_settings : {false, true}) {
+      SCOPED_TRACE(c.base + (from_settings ? " (settings)" : " (script)"));
+      std::optional<ScopedEnv> destination, base;
+      host::testing::RunResult run;
+      if (from_settings) {
+        destination.emplace("DARA4_OUTPUT", "Archivo");
+        base.emplace("DARA4_OUTPUT_BASE", c.base);
+        run = this->run("RptBDG", "preview close\n");
+      } else {
+        run = this->run("WinRptBDG", every_warehouse("Archivo " + c.base));
+      }
+      EXPECT_NE(run.status, 0);
+      EXPECT_NE(run.error.find(std::string("the output base name ")), std::string::npos) << run.error;
+      EXPECT_NE(run.error.find(c.says), std::string::npos) << run.error;
+      EXPECT_TRUE(run.events("band").empty());
+      size_t files = 0;
+      for (const auto& entry : std::filesystem::recursive_directory_iterator(folder() / "OUT"))
+        files += entry.is_regular_file();
+      EXPECT_EQ(files, 0u);
+    }
+  }
+  // The settings' base that fits is taken.
+  ScopedEnv destination("DARA4_OUTPUT", "Archivo"), base("DARA4_OUTPUT_BASE", "OUT/ajustes");
+  auto run = this->run("RptBDG", "preview close\n");
+  ASSERT_EQ(run.status, 0) << run.error;
+  EXPECT_TRUE(exists("OUT/ajustes.syt"));
+}
+
+// The page files' folder is named in Windows-1252 too: a TMPDIR outside it is refused, not a run
+// that loses every page image.
+TEST_P(ListingFiles, APageFolderOutsideWindows1252IsRefused) {
+  const auto temp = folder() / "tmp-\xE6\x97\xA5";
+  std::filesystem::create_directories(temp);
+  ScopedEnv tmpdir("TMPDIR", temp.string());
+  auto run = this->run("WinRptBDG", every_warehouse("MetaFile OUT/bdg", ""));  // no preview to close
+  EXPECT_NE(run.status, 0);
+  EXPECT_NE(run.error.find("(TMPDIR)"), std::string::npos) << run.error;
+  EXPECT_NE(run.error.find("has characters outside Windows-1252"), std::string::npos) << run.error;
+  EXPECT_FALSE(exists("OUT/bdg.wsy"));
+  EXPECT_TRUE(std::filesystem::is_empty(temp));
+}
+
+// A run ended by a signal leaves its page folder; the next run removes it, and only folders of
+// processes that are gone.
+TEST_P(ListingFiles, TheNextRunRemovesPageFoldersOfRunsThatWereKilled) {
+  const auto temp = folder() / "tmp";
+  std::filesystem::create_directories(temp);
+  pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  ASSERT_GT(gone, 0);
+  waitpid(gone, nullptr, 0);
+  const auto abandoned = temp / ("dara4-pages." + std::to_string(gone) + ".Ab12Cd");
+  const auto alive = temp / ("dara4-pages." + std::to_string(getpid()) + ".Ef34Gh");
+  const auto other = temp / "dara4-pages.Ij56Kl";
+  for (const auto& dir : {abandoned, alive, other}) {
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "PAGE0001.wmf") << "page";
+  }
+  ScopedEnv tmpdir("TMPDIR", temp.string());
+  auto run = this->run("WinRptBDG", every_warehouse("MetaFile OUT/bdg"));
+  ASSERT_EQ(run.status, 0) << run.error;
+  EXPECT_FALSE(std::filesystem::exists(abandoned));
+  EXPECT_TRUE(std::filesystem::exists(alive / "PAGE0001.wmf"));
+  EXPECT_TRUE(std::filesystem::exists(other / "PAGE0001.wmf"));
+  // The run's own folder is gone too, as always.
+  size_t left = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(temp)) left += entry.is_directory();
+  EXPECT_EQ(left, 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ListingFiles, data::testing::engines(), data::testing::engine_name);

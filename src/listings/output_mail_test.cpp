@@ -24,7 +24,8 @@ using testing::ScopedEnv;
 // client said and the messages it delivered, and offers no TLS and no login.
 class SmtpServer {
  public:
-  SmtpServer() {
+  // `rcpt_reply` is the answer to RCPT, for a server that refuses the recipient.
+  explicit SmtpServer(std::string rcpt_reply = "250 OK") : rcpt_reply_(std::move(rcpt_reply)) {
     listener_ = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -51,6 +52,7 @@ class SmtpServer {
     std::lock_guard lock(mutex_);
     return conversation_;
   }
+  bool connected() const { return connected_; }
 
  private:
   // One line from the client, CR LF removed; false when the client is gone.
@@ -81,6 +83,7 @@ class SmtpServer {
       if (poll(&p, 1, 100) > 0) client = accept(listener_, nullptr, nullptr);
     }
     if (client < 0) return;
+    connected_ = true;
     say(client, "220 127.0.0.1 ESMTP test\r\n");
     std::string buffer, line;
     while (read_line(client, buffer, line)) {
@@ -88,8 +91,10 @@ class SmtpServer {
       for (char& c : verb) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
       if (verb == "EHLO") {
         say(client, "250-127.0.0.1\r\n250 8BITMIME\r\n");
-      } else if (verb == "MAIL" || verb == "RCPT") {
+      } else if (verb == "MAIL") {
         say(client, "250 OK\r\n");
+      } else if (verb == "RCPT") {
+        say(client, rcpt_reply_ + "\r\n");
       } else if (verb == "DATA") {
         say(client, "354 go on\r\n");
         std::string message;
@@ -110,9 +115,11 @@ class SmtpServer {
     close(client);
   }
 
+  std::string rcpt_reply_;
   int listener_ = -1;
   int port_ = 0;
   std::atomic<bool> stop_{false};
+  std::atomic<bool> connected_{false};
   std::thread thread_;
   std::mutex mutex_;
   std::vector<std::string> messages_;
@@ -282,6 +289,64 @@ TEST_P(MailedListing, PasswordComesOnlyFromTheEnvironmentOrAPrivateFile) {
     for (const auto& event : run.trace) EXPECT_EQ(event.dump().find(password), std::string::npos) << event.dump();
     EXPECT_EQ(server.conversation().find(password), std::string::npos);
   }
+}
+
+// The envelope's addresses are refused before any connection when they hold control bytes or are
+// not one address: a CR LF in the recipient would otherwise give the server commands of its own.
+TEST_P(MailedListing, EnvelopeAddressesThatAreNotOneAddressAreRefusedBeforeConnecting) {
+  struct Case {
+    const char* name;
+    const char* variable;
+    std::string value;
+    const char* says;
+  } cases[] = {
+      {"CR LF in the recipient", "DARA4_MAIL_TO", "bodega@licores.example>\r\nRCPT TO:<otro@fuera.example",
+       "recipient 'bodega@licores.example>\\x0D\\x0ARCPT TO:<otro@fuera.example' is refused"},
+      {"LF in the sender", "DARA4_MAIL_FROM", "dara4@licores.example\nDATA", "sender 'dara4@licores.example\\x0ADATA' is refused"},
+      {"two recipients", "DARA4_MAIL_TO", "a@licores.example,b@licores.example", "it is not one address"},
+      {"no domain", "DARA4_MAIL_TO", "bodega@", "it is not one address"},
+      {"a tab", "DARA4_MAIL_TO", "bodega\t@licores.example", "it holds a control character"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SmtpServer server;
+    ScopedEnv url("DARA4_SMTP_URL", server.url());
+    ScopedEnv to("DARA4_MAIL_TO", "bodega@licores.example");
+    ScopedEnv bad(c.variable, c.value);
+    auto run = this->run("WinRptBDG", every_warehouse("Email OUT/bdg"));
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.error.find(c.says), std::string::npos) << run.error;
+    EXPECT_EQ(run.error.find('\r'), std::string::npos);
+    EXPECT_EQ(run.error.find('\n'), run.error.size() - 1) << "one line";
+    EXPECT_FALSE(server.connected());
+    EXPECT_TRUE(server.messages().empty());
+  }
+}
+
+// Only an SMTP server takes the mail: another scheme is refused and nothing is written there.
+TEST_P(MailedListing, AServerUrlThatIsNotSmtpIsRefused) {
+  const auto target = folder() / "not-a-server.eml";
+  for (std::string url : {"file://" + target.string(), std::string("http://127.0.0.1:9/"), std::string("FILE:///tmp/x")}) {
+    SCOPED_TRACE(url);
+    ScopedEnv smtp("DARA4_SMTP_URL", url);
+    ScopedEnv to("DARA4_MAIL_TO", "bodega@licores.example");
+    auto run = this->run("WinRptBDG", every_warehouse("Email OUT/bdg"));
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.error.find("must start with smtp:// or smtps://"), std::string::npos) << run.error;
+    EXPECT_FALSE(std::filesystem::exists(target));
+  }
+}
+
+// A server that refuses the mail is quoted in the message, so the user learns why.
+TEST_P(MailedListing, AFailureShowsTheServersOwnReply) {
+  SmtpServer server("550 5.1.1 buzon desconocido");
+  ScopedEnv url("DARA4_SMTP_URL", server.url());
+  ScopedEnv to("DARA4_MAIL_TO", "nadie@licores.example");
+  auto run = this->run("WinRptBDG", every_warehouse("Email OUT/bdg"));
+  EXPECT_NE(run.status, 0);
+  EXPECT_NE(run.error.find("did not take the message"), std::string::npos) << run.error;
+  EXPECT_NE(run.error.find("550 5.1.1 buzon desconocido"), std::string::npos) << run.error;
+  EXPECT_TRUE(server.messages().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, MailedListing, data::testing::engines(), data::testing::engine_name);

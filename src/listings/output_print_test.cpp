@@ -117,7 +117,9 @@ TEST_P(PrintedListing, FailedPrintsFailTheRun) {
       {"lp refuses", "echo 'lp: The printer or class does not exist.' >&2\nexit 1\n", "preview print\n",
        "lp failed (exit 1): lp: The printer or class does not exist."},
       {"picture folder is a file", "exit 0\n", "preview png OUT/blocked\npreview close\n", "OUT/blocked"},
+      {"lp hangs", "sleep 30\n", "preview print\n", "lp did not finish in time (1 s, setting command_timeout)"},
   };
+  ScopedEnv timeout("DARA4_COMMAND_TIMEOUT", "1");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::error_code ec;

@@ -223,6 +223,30 @@ TEST_P(SecureWindow, RuleSetInTheSecurityScreenTakesEffectAtTheNextOpening) {
   EXPECT_EQ(rows("SELECT CONTROL FROM WAF_SCC WHERE GRUPO = 'ADM'"), (std::vector<std::vector<std::string>>{{"?glo:desde"}}));
 }
 
+// The demo's read-only user reaches no security screen, though its "*" row allows every procedure.
+TEST_P(SecureWindow, ReadOnlyDemoUserHasNoRightToTheSecurityScreen) {
+  auto run = this->run("WinRptBDG", "key Alt+F12\nanswer Yes\nclose\n", {.user = "CONSULTA"});
+  ASSERT_EQ(run.status, 0) << run.error;
+  EXPECT_EQ(count_calls(run, "WAF045"), 0);
+  EXPECT_EQ(opened_windows(run), (std::vector<std::string>{"Dara4:WinRptBDG"}));
+}
+
+// Saving the screen takes the right to modify: without it nothing is written and the user is told.
+TEST_P(SecureWindow, SavingTheSecurityScreenNeedsTheRightToModify) {
+  execute("UPDATE WAF_DERECHO SET A_MOD = 0 WHERE USUARIO = 'DEMO'", {});
+  auto run = this->run("WinRptBDG",
+                       "key Alt+F12\nanswer Yes\nchoose ?WAF:CONTROL ?Button2\nchoose ?WAF:REGLA Ocultar\n"
+                       "accept ?Guardar\nanswer Ok\naccept ?Cancel\nclose\n");
+  ASSERT_EQ(run.status, 0) << run.error;
+  EXPECT_EQ(count_calls(run, "WAF045"), 1);
+  auto messages = run.events("message");
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages.back().value("text", ""), "No tiene derecho a modificar la seguridad de controles");
+  EXPECT_TRUE(run.events("security.save").empty());
+  EXPECT_TRUE(rows("SELECT PROCESO FROM WAF_SPR").empty());
+  EXPECT_TRUE(rows("SELECT CONTROL FROM WAF_SCC").empty());
+}
+
 // Runs `scenario` in a process of its own (the test program run again for this test alone), as a
 // library, once loaded and started, keeps the INI manager it was first started with.
 template <class F>

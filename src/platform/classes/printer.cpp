@@ -1,18 +1,13 @@
 #include "classes/printer.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 
 #include "report/render.h"
+#include "runtime/spawn.h"
 #include "runtime/text.h"
 #include "runtime/trace.h"
 #include "suite/settings.h"
-
-extern char** environ;
 
 namespace dara::classes {
 
@@ -32,50 +27,6 @@ void write_pdf(const report::PageFiles& page_files, const fs::path& path, int co
   pdf.finish();
 }
 
-struct Spawned {
-  int status = -1;     // exit status; -1 when it did not end normally
-  int start_error = 0; // errno when the program could not be started
-  std::string output;  // standard output and error
-};
-
-// Runs the program with its arguments as given, no shell between, and collects what it says.
-Spawned spawn_and_wait(std::vector<std::string> args) {
-  Spawned result;
-  int pipe_ends[2];
-  if (pipe(pipe_ends) != 0) {
-    result.start_error = errno;
-    return result;
-  }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addclose(&actions, pipe_ends[0]);
-  posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], STDERR_FILENO);
-  posix_spawn_file_actions_addclose(&actions, pipe_ends[1]);
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(pipe_ends[1]);
-  if (rc != 0) {
-    close(pipe_ends[0]);
-    result.start_error = rc;
-    return result;
-  }
-  char buffer[4096];
-  ssize_t n;
-  while ((n = read(pipe_ends[0], buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR))
-    if (n > 0) result.output.append(buffer, static_cast<size_t>(n));
-  close(pipe_ends[0]);
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
-
 std::string first_line(const std::string& text) {
   std::string line = text.substr(0, text.find('\n'));
   while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
@@ -92,17 +43,21 @@ PrintResult print_on_queue(const report::PageFiles& page_files, const fs::path& 
   std::vector<std::string> args{"lp"};
   if (!device.empty()) args.insert(args.end(), {"-d", device});
   args.insert(args.end(), {"-n", std::to_string(std::max(p.copies, 1)), pdf.string()});
-  Spawned lp = spawn_and_wait(args);
+  const int timeout = dara::suite::command_timeout();
+  rt::SpawnResult lp = rt::spawn_and_wait(args, {.timeout_seconds = timeout, .capture_output = true});
   std::error_code ec;
   fs::remove(pdf, ec);
   if (lp.start_error == ENOENT) {
     result.error = "cannot print on " + result.target + ": the print command lp is not installed";
   } else if (lp.start_error != 0) {
     result.error = "cannot print on " + result.target + ": lp could not be started: " + std::strerror(lp.start_error);
-  } else if (lp.status != 0) {
+  } else if (lp.timed_out) {
+    result.error = "cannot print on " + result.target + ": lp did not finish in time (" + std::to_string(timeout) +
+                   " s, setting command_timeout)";
+  } else if (!lp.exited || lp.status != 0) {
     std::string said = first_line(lp.output);
     result.error = "cannot print on " + result.target + ": lp failed" +
-                   (lp.status > 0 ? " (exit " + std::to_string(lp.status) + ")" : std::string()) +
+                   (lp.exited ? " (exit " + std::to_string(lp.status) + ")" : std::string()) +
                    (said.empty() ? std::string() : ": " + said);
   } else {
     result.ok = true;

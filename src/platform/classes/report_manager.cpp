@@ -1,6 +1,13 @@
 #include "classes/report_manager.h"
 
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
 
 #include "classes/printer.h"
 #include "runtime/text.h"
@@ -30,10 +37,54 @@ void ReportManager::open_progress(window::WindowResource resource) {
   progress_ = std::make_unique<window::Progress>(*progress_window_);
 }
 
+namespace {
+
+constexpr std::string_view kPagesPrefix = "dara4-pages.";
+
+// Page folders that runs ended by a signal left behind: those of this user whose process is gone.
+// A folder is named "dara4-pages.<process id>.XXXXXX".
+void remove_abandoned_page_folders(const fs::path& temp) {
+  std::error_code ec;
+  for (fs::directory_iterator it(temp, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    if (!name.starts_with(kPagesPrefix)) continue;
+    std::string_view rest = std::string_view(name).substr(kPagesPrefix.size());
+    size_t dot = rest.find('.');
+    if (dot == std::string_view::npos || dot == 0) continue;
+    long pid = 0;
+    auto [end_of_number, parsed] = std::from_chars(rest.data(), rest.data() + dot, pid);
+    if (parsed != std::errc{} || end_of_number != rest.data() + dot || pid <= 0) continue;
+    struct stat st {};
+    if (lstat(it->path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid()) continue;
+    if (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    std::error_code removed;
+    fs::remove_all(it->path(), removed);
+  }
+}
+
+}  // namespace
+
 Level ReportManager::open_report() {
-  // The preview's page files live in a folder of their own for the run.
-  std::string templ = (fs::temp_directory_path() / "dara4-pages.XXXXXX").string();
-  if (!mkdtemp(templ.data())) return Level::Fatal;
+  // The preview's page files live in a folder of their own for the run. Their names pass through
+  // Windows-1252 variables, so the folder must be named in that code page.
+  std::error_code ec;
+  fs::path temp = fs::temp_directory_path(ec);
+  if (ec) {
+    failures_.push_back("no folder for the page files: " + rt::utf8_to_cp1252(ec.message()));
+    return Level::Fatal;
+  }
+  if (!rt::fits_cp1252(temp.string())) {
+    failures_.push_back(rt::utf8_to_cp1252("the folder for the page files (TMPDIR) " + temp.string() +
+                                           " has characters outside Windows-1252"));
+    return Level::Fatal;
+  }
+  remove_abandoned_page_folders(temp);
+  std::string templ = (temp / (std::string(kPagesPrefix) + std::to_string(getpid()) + ".XXXXXX")).string();
+  if (!mkdtemp(templ.data())) {
+    failures_.push_back(rt::utf8_to_cp1252("cannot make a folder for the page files in " + temp.string() + ": " +
+                                           std::strerror(errno)));
+    return Level::Fatal;
+  }
   page_dir_ = templ;
   engine_.open(layout_, page_dir_);
   return Level::Benign;

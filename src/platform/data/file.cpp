@@ -1,10 +1,13 @@
 #include "data/file.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <unordered_map>
 
 #include "data/database.h"
+#include "sql/dialect.h"
+#include "runtime/text.h"
 #include "runtime/trace.h"
 
 namespace dara::data {
@@ -24,7 +27,181 @@ nlohmann::json traced_values(const Record& r, const Key& k) {
   return values;
 }
 
+// The most characters a text field holds: a zero-terminated text one less than its capacity.
+size_t text_room(const Field& f) {
+  return f.kind == FieldKind::CString ? static_cast<size_t>(std::max(f.size - 1, 0)) : static_cast<size_t>(f.size);
+}
+
+const Field* column_of(const Table& t, std::string_view column) {
+  for (const Field& f : t.fields)
+    if (rt::equal_nocase(f.column, column)) return &f;
+  return nullptr;
+}
+
+// The text literals a pass-through statement writes into text fields, cut to the fields'
+// capacity: UPDATE t SET col = 'text', ... and INSERT INTO t (col, ...) VALUES ('text', ...), ...
+// Anything else (expressions, other statements) is left as written.
+class LiteralFitter {
+ public:
+  explicit LiteralFitter(std::string_view statement) : tokens_(sql::tokenize(statement)) {
+    for (size_t i = 0; i < tokens_.size(); ++i)
+      if (tokens_[i].kind != sql::TokenKind::Space && tokens_[i].kind != sql::TokenKind::Comment) sig_.push_back(i);
+    replaced_.resize(tokens_.size());
+  }
+
+  // The statement with its over-long literals cut; `cut` counts them.
+  std::string run(size_t& cut) {
+    cut = 0;
+    if (word(0, "UPDATE")) update();
+    else if (word(0, "INSERT") && word(1, "INTO")) insert();
+    std::string out;
+    for (size_t i = 0; i < tokens_.size(); ++i) out += replaced_[i] ? *replaced_[i] : std::string(tokens_[i].text);
+    cut = cut_;
+    return out;
+  }
+
+ private:
+  const sql::Token* at(size_t p) const { return p < sig_.size() ? &tokens_[sig_[p]] : nullptr; }
+  bool word(size_t p, std::string_view w) const {
+    const sql::Token* t = at(p);
+    return t && t->kind == sql::TokenKind::Word && rt::equal_nocase(t->text, w);
+  }
+  bool op(size_t p, std::string_view o) const {
+    const sql::Token* t = at(p);
+    return t && t->kind == sql::TokenKind::Operator && t->text == o;
+  }
+  bool literal(size_t p) const {
+    const sql::Token* t = at(p);
+    return t && t->kind == sql::TokenKind::String && t->text.size() >= 2 && t->text.front() == '\'' &&
+           t->text.back() == '\'';
+  }
+  bool name(size_t p) const {
+    const sql::Token* t = at(p);
+    return t && (t->kind == sql::TokenKind::Word || t->kind == sql::TokenKind::QuotedName);
+  }
+  std::string name_text(size_t p) const {
+    std::string_view t = at(p)->text;
+    if (at(p)->kind == sql::TokenKind::QuotedName && t.size() >= 2) t = t.substr(1, t.size() - 2);
+    return std::string(t);
+  }
+  // A table name at p (schema.table taken as table); moves p past it.
+  const Table* table_at(size_t& p) const {
+    if (!name(p)) return nullptr;
+    std::string n = name_text(p++);
+    while (op(p, ".") && name(p + 1)) {
+      n = name_text(p + 1);
+      p += 2;
+    }
+    return find_table(n);
+  }
+  // A column reference at p (alias.column taken as column); moves p past it.
+  std::string column_at(size_t& p) const {
+    std::string n = name_text(p++);
+    while (op(p, ".") && name(p + 1)) {
+      n = name_text(p + 1);
+      p += 2;
+    }
+    return n;
+  }
+  // Whether the value starting at p is the literal alone: it ends before a "," or a `closers`.
+  bool alone(size_t p, std::initializer_list<std::string_view> closers) const {
+    if (!literal(p)) return false;
+    if (!at(p + 1) || op(p + 1, ",") || op(p + 1, ";")) return true;
+    for (std::string_view c : closers)
+      if (op(p + 1, c) || word(p + 1, c)) return true;
+    return false;
+  }
+  // Past the value at p, to the "," or the end of the list at depth 0.
+  size_t skip_value(size_t p, std::initializer_list<std::string_view> closers) const {
+    int depth = 0;
+    for (; at(p); ++p) {
+      if (op(p, "(")) ++depth;
+      if (depth == 0) {
+        if (op(p, ",") || op(p, ";")) return p;
+        for (std::string_view c : closers)
+          if (op(p, c) || word(p, c)) return p;
+      }
+      if (op(p, ")")) --depth;
+    }
+    return p;
+  }
+  void fit(size_t p, const Table& t, const Field* f) {
+    if (!f || !f->is_text()) return;
+    std::string text = sql::literal_text(at(p)->text);
+    if (text.size() <= text_room(*f)) return;
+    std::string kept = text.substr(0, text_room(*f));
+    ++cut_;
+    trace::emit("write.cut", {{"table", t.label},
+                              {"field", f->name},
+                              {"text", trace::text(text)},
+                              {"length", text.size()},
+                              {"capacity", kept.size()}});
+    replaced_[sig_[p]] = sql::quote_literal(kept);
+  }
+
+  void update() {
+    size_t p = 1;
+    const Table* t = table_at(p);
+    if (!t) return;
+    if (word(p, "AS")) ++p;
+    if (!word(p, "SET") && name(p)) ++p;  // an alias
+    if (!word(p, "SET")) return;
+    ++p;
+    const std::initializer_list<std::string_view> closers{"WHERE", "FROM", "RETURNING"};
+    while (name(p)) {
+      std::string column = column_at(p);
+      if (!op(p, "=")) return;
+      ++p;
+      if (alone(p, closers)) fit(p, *t, column_of(*t, column));
+      p = skip_value(p, closers);
+      if (!op(p, ",")) return;
+      ++p;
+    }
+  }
+
+  void insert() {
+    size_t p = 2;
+    const Table* t = table_at(p);
+    if (!t || !op(p, "(")) return;
+    std::vector<const Field*> columns;
+    for (++p; name(p); ++p) {
+      columns.push_back(column_of(*t, column_at(p)));
+      if (!op(p, ",")) break;
+    }
+    if (!op(p, ")") || !word(p + 1, "VALUES")) return;
+    p += 2;
+    while (op(p, "(")) {
+      ++p;
+      for (size_t i = 0; at(p) && !op(p, ")"); ++i) {
+        if (alone(p, {")"}) && i < columns.size()) fit(p, *t, columns[i]);
+        p = skip_value(p, {")"});
+        if (op(p, ",")) ++p;
+        else break;
+      }
+      if (!op(p, ")")) return;
+      ++p;
+      if (!op(p, ",")) return;
+      ++p;
+    }
+  }
+
+  std::vector<sql::Token> tokens_;
+  std::vector<size_t> sig_;
+  std::vector<std::optional<std::string>> replaced_;
+  size_t cut_ = 0;
+};
+
 }  // namespace
+
+std::string fit_statement_literals(std::string_view statement, size_t* cut) {
+  if (cut) *cut = 0;
+  std::string first = sql::leading_keyword(statement);
+  if (first != "UPDATE" && first != "INSERT") return std::string(statement);
+  size_t count = 0;
+  std::string out = LiteralFitter(statement).run(count);
+  if (cut) *cut = count;
+  return out;
+}
 
 std::string column_list(const Table& table, std::string_view qualifier) {
   std::string out;
@@ -148,9 +325,11 @@ Level File::set_sql(std::string_view statement) {
   rejected_ = false;
   sql_ = std::string(statement);
   if (!check_open()) return level::Fatal;
+  // A write through the statement cuts its texts as a write through the buffer does.
+  std::string sent = fit_statement_literals(sql_);
   try {
     auto conn = shared_connection();
-    cursor_ = conn->query(sql_);
+    cursor_ = conn->query(sent);
     cursor_connection_ = std::move(conn);
     return done();
   } catch (const sql::Error& e) {
@@ -283,6 +462,37 @@ void BulkInsert::flush() {
   pending_.clear();
   connection().insert_rows(table_->sql_name(), columns_, rows);
   written_ += rows.size();
+}
+
+size_t insert_rows(std::string_view label, std::span<const std::string> columns,
+                   std::vector<std::vector<sql::Param>> rows) {
+  const Table& t = data::table(label);
+  std::vector<const Field*> fields;
+  for (const std::string& column : columns) {
+    auto f = std::find_if(t.fields.begin(), t.fields.end(),
+                          [&](const Field& field) { return rt::equal_nocase(field.column, column); });
+    if (f == t.fields.end()) throw std::out_of_range(column + " is not a column of " + t.label);
+    fields.push_back(&*f);
+  }
+  size_t cut = 0;
+  for (std::vector<sql::Param>& row : rows) {
+    for (size_t i = 0; i < row.size() && i < fields.size(); ++i) {
+      const Field& f = *fields[i];
+      if (!f.is_text() || row[i].value.is_null()) continue;
+      std::string given = rt::clip(row[i].value.to_text());
+      sql::Param fitted = field_param(f, field_value(f, Value(given)));
+      if (fitted.value.text().size() == given.size()) continue;
+      ++cut;
+      trace::emit("write.cut", {{"table", t.label},
+                                {"field", f.name},
+                                {"text", trace::text(given)},
+                                {"length", given.size()},
+                                {"capacity", fitted.value.text().size()}});
+      row[i].value = std::move(fitted.value);
+    }
+  }
+  connection().insert_rows(t.sql_name(), columns, rows);
+  return cut;
 }
 
 }  // namespace dara::data

@@ -132,6 +132,21 @@ class BulkInsert {
   size_t written_ = 0;
 };
 
+// Rows written as given into the table of `label`, `columns` named as the schema's SQL columns
+// (without regard to case): each text is first cut to its field's capacity, as the record buffer
+// cuts an assignment, so that no text longer than its field reaches the database. Every cut is
+// traced ("write.cut": table, field, the whole text, its length, the capacity). Returns the texts cut.
+// Throws std::out_of_range for a column the table does not have, sql::Error when the database
+// refuses the rows.
+size_t insert_rows(std::string_view label, std::span<const std::string> columns,
+                   std::vector<std::vector<sql::Param>> rows);
+
+// A pass-through statement with the text literals it writes into text fields cut to the fields'
+// capacity (UPDATE t SET col = 'text' and INSERT INTO t (cols) VALUES ('text', ...)); every cut is
+// traced as "write.cut" and counted in `cut`. Other statements and expressions are left as written.
+// File::set_sql sends statements through it.
+std::string fit_statement_literals(std::string_view statement, size_t* cut = nullptr);
+
 // The SQL list of a table's columns in record order ("COMPANIA, BODEGA, ..."), each prefixed with
 // `qualifier` and "." when one is given.
 std::string column_list(const Table& table, std::string_view qualifier = {});

@@ -315,6 +315,106 @@ TEST_P(FileTest, BulkInsertWritesEveryRowInBatches) {
   EXPECT_EQ(etn.record().text("DESCRIPCION"), "Estante 1202");
 }
 
+// No text longer than its field reaches the database: a 23-character location in a field that
+// holds 20 is written cut to 20, through the file manager and through the data layer's bulk rows,
+// and a range over the cut text finds the row.
+TEST_P(FileTest, TextsAreCutToTheirFieldsCapacityOnWrite) {
+  const std::string location = "Taller de Mantenimiento";
+  ASSERT_EQ(location.size(), 23u);
+  auto stored = [&](const std::string& code) {
+    std::vector<sql::Param> p{{Value(code), sql::Type::Text}};
+    auto cursor = connection().query("SELECT UBICACION FROM BDG WHERE COMPANIA = '01' AND BODEGA = ?", p);
+    std::vector<Value> row;
+    return cursor->next(row) ? row[0].to_text() : std::string("(no row)");
+  };
+  File& bdg = file("BDG");
+  bdg.clear();
+  bdg.record().set("COMPANIA", "01");
+  bdg.record().set("BODEGA", "B9");
+  bdg.record().set("UBICACION", location);
+  ASSERT_EQ(bdg.add(), level::Benign) << bdg.error_text();
+  EXPECT_EQ(stored("B9"), "Taller de Mantenimie");
+
+  bdg.record().set("BODEGA", "B1");
+  bdg.record().set("UBICACION", location + " y Calderas");
+  ASSERT_EQ(bdg.put(), level::Benign) << bdg.error_text();
+  EXPECT_EQ(stored("B1"), "Taller de Mantenimie");
+
+  trace::keep_in_memory(true);
+  trace::clear();
+  EXPECT_EQ(insert_rows("BDG", std::vector<std::string>{"compania", "BODEGA", "UBICACION", "DESCRIPCION"},
+                        {{{Value("01"), sql::Type::Text}, {Value("B7"), sql::Type::Text},
+                          {Value(location), sql::Type::Text}, {Value("Corta"), sql::Type::Text}}}),
+            1u);
+  EXPECT_EQ(stored("B7"), "Taller de Mantenimie");
+  auto cuts = trace::events("write.cut");
+  ASSERT_EQ(cuts.size(), 1u);
+  EXPECT_EQ(cuts[0], (nlohmann::json{{"kind", "write.cut"}, {"table", "BDG"}, {"field", "UBICACION"},
+                                     {"text", location}, {"length", 23},
+                                     {"capacity", 20}}));
+  trace::keep_in_memory(false);
+  trace::clear();
+  EXPECT_THROW(insert_rows("BDG", std::vector<std::string>{"NO_SUCH"}, {{{Value("x"), sql::Type::Text}}}),
+               std::out_of_range);
+
+  // The cut text is what the buffer holds after a fetch, so a range on it selects the row.
+  bdg.record().set("BODEGA", "B7");
+  ASSERT_EQ(bdg.fetch("BDG:BDGLLAVE"), level::Benign) << bdg.error_text();
+  std::vector<sql::Param> range{{Value(bdg.record().text("UBICACION")), sql::Type::Text}};
+  auto cursor = connection().query("SELECT BODEGA FROM BDG WHERE UBICACION BETWEEN ? AND ? ORDER BY BODEGA",
+                                   std::vector<sql::Param>{range[0], range[0]});
+  std::vector<Value> row;
+  std::vector<std::string> codes;
+  while (cursor->next(row)) codes.push_back(row[0].to_text());
+  EXPECT_EQ(codes, (std::vector<std::string>{"B1", "B7", "B9"}));
+}
+
+// Pass-through writes cut the texts they write into text fields, and nothing else.
+TEST(FitStatementLiterals, CutsOnlyTheTextsAStatementWritesIntoTextFields) {
+  const std::string long_text = "Taller de Mantenimiento";  // 23 for UBICACION's 20
+  struct Case {
+    std::string statement, sent;
+    size_t cut;
+  } cases[] = {
+      {"UPDATE BDG SET UBICACION = '" + long_text + "', DESCRIPCION = 'x' WHERE BODEGA = 'B1'",
+       "UPDATE BDG SET UBICACION = 'Taller de Mantenimie', DESCRIPCION = 'x' WHERE BODEGA = 'B1'", 1},
+      {"update bdg b set b.ubicacion='" + long_text + "'", "update bdg b set b.ubicacion='Taller de Mantenimie'", 1},
+      {"INSERT INTO BDG (COMPANIA, BODEGA, UBICACION) VALUES ('01', 'B5', '" + long_text + "'), ('01', 'B6', 'Corta')",
+       "INSERT INTO BDG (COMPANIA, BODEGA, UBICACION) VALUES ('01', 'B5', 'Taller de Mantenimie'), ('01', 'B6', 'Corta')",
+       1},
+      // A doubled quote is one character; the cut literal is quoted again.
+      {"UPDATE BDG SET UBICACION = 'O''Higgins de la Plaza Mayor'", "UPDATE BDG SET UBICACION = 'O''Higgins de la Plaz'", 1},
+      // Not written into a field: comparisons, expressions, a number field, another statement.
+      {"UPDATE BDG SET DESCRIPCION = 'x' WHERE UBICACION = '" + long_text + "'",
+       "UPDATE BDG SET DESCRIPCION = 'x' WHERE UBICACION = '" + long_text + "'", 0},
+      {"UPDATE BDG SET UBICACION = '" + long_text + "' || ''", "UPDATE BDG SET UBICACION = '" + long_text + "' || ''", 0},
+      {"SELECT '" + long_text + "' AS UBICACION FROM BDG", "SELECT '" + long_text + "' AS UBICACION FROM BDG", 0},
+      {"UPDATE NO_SUCH SET UBICACION = '" + long_text + "'", "UPDATE NO_SUCH SET UBICACION = '" + long_text + "'", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.statement);
+    size_t cut = 99;
+    EXPECT_EQ(fit_statement_literals(c.statement, &cut), c.sent);
+    EXPECT_EQ(cut, c.cut);
+  }
+}
+
+TEST_P(FileTest, PassThroughWritesCutTheirTextsToTheFieldsCapacity) {
+  File& wad = file("WAD");
+  wad.open();
+  EXPECT_EQ(wad.set_sql("UPDATE BDG SET UBICACION = 'Taller de Mantenimiento' WHERE BODEGA = 'B1'"), level::Benign)
+      << wad.error_text();
+  EXPECT_EQ(wad.set_sql("INSERT INTO BDG (COMPANIA, BODEGA, UBICACION) VALUES ('03', 'B1', 'Taller de Mantenimiento')"),
+            level::Benign)
+      << wad.error_text();
+  wad.close();
+  auto cursor = connection().query("SELECT DISTINCT UBICACION FROM BDG WHERE BODEGA = 'B1'");
+  std::vector<Value> row;
+  std::vector<std::string> stored;
+  while (cursor->next(row)) stored.push_back(row[0].to_text());
+  EXPECT_EQ(stored, std::vector<std::string>{"Taller de Mantenimie"});
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, FileTest, testing::engines(), testing::engine_name);
 
 }  // namespace

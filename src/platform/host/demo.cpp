@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/database.h"
+#include "data/file.h"
 #include "data/schema.h"
 #include "host/demo_issues.h"
 #include "runtime/datetime.h"
@@ -28,9 +29,10 @@ sql::Param d(int y, int m, int day) { return {Value(rt::day_number(y, m, day)), 
 class Loader {
  public:
   explicit Loader(sql::Connection& c) : c_(c) {}
-  void rows(std::string_view table, std::vector<std::string> columns, const std::vector<std::vector<sql::Param>>& rows) {
+  // The table's rows replaced; the data layer cuts each text to its field as it writes.
+  void rows(std::string_view table, std::vector<std::string> columns, std::vector<std::vector<sql::Param>> rows) {
     c_.execute(fmt::format("DELETE FROM {}", table));
-    c_.insert_rows(table, columns, rows);
+    data::insert_rows(table, columns, std::move(rows));
   }
 
  private:
@@ -71,12 +73,12 @@ constexpr std::array kWarehouses{
     Warehouse{"01", "06", "Control de Calidad", "S", "0", "M", "0", "Laboratorio", "TRASLADO", "05"},
     Warehouse{"01", "07", "Devoluciones de Clientes", "P", "0", "M", "0", "Muelle de Despacho", "DEV-CLIENTE", "05"},
     Warehouse{"01", "08", "Material Promocional", "P", "3", "A", "10", "Oficinas Cali", "ENT-PROMO", "04"},
-    Warehouse{"01", "09", "Repuestos de Planta", "S", "2", "M", "45", "Taller de Mantenimiento", "ENT-REPUESTO", "04"},
+    Warehouse{"01", "09", "Repuestos de Planta", "S", "2", "M", "45", "Taller Mantenimiento", "ENT-REPUESTO", "04"},
     Warehouse{"01", "10", "Licor en Tránsito", "P", "0", "A", "0", "Transportadora", "TRASLADO", "05"},
     Warehouse{"01", "11", "Alcohol y Aguardiente a Granel", "P", "20", "M", "25", "Tanques Exteriores", "ENT-GRANEL", "02"},
     Warehouse{"01", "12", "Producto Obsoleto", "S", "X", "M", "0", "Patio Posterior", "AJUSTE", "05"},
     Warehouse{"01", "13", "Cajas y Corrugados", "P", "9", "A", "14", "Planta Yumbo", "ENT-INSUMOS", "04"},
-    Warehouse{"01", "14", "Zona Franca Exportación", "P", "6", "A", "12", "Zona Franca Palmaseca", "SAL-EXPORTA", "05"},
+    Warehouse{"01", "14", "Zona Franca Exportación", "P", "6", "A", "12", "Zona Franca Palmira", "SAL-EXPORTA", "05"},
     Warehouse{"02", "01", "Centro de Distribución Norte", "P", "7", "A", "10", "Medellín", "ENT-COMPRA", "01"},
     Warehouse{"02", "02", "Centro de Distribución Sur", "P", "7", "A", "10", "Pasto", "ENT-COMPRA", "01"},
     Warehouse{"02", "03", "Centro de Distribución Costa", "P", "8", "A", "12", "Barranquilla", "ENT-COMPRA", "01"},
@@ -339,7 +341,8 @@ void load_variables(Loader& l) {
           {t("Dara4:VerTRCP"), t("Ver prioridades de clasificadores"), t("Numerica"), t("0")}});
 }
 
-// The three demo users: every right, none, and every procedure without the four flags.
+// The three demo users: every right, none, and every procedure without the four flags; the
+// read-only user may not open the security-definition screen.
 void load_security(Loader& l) {
   l.rows("WAF_USUARIO", {"USUARIO", "NOMBRE", "GRUPO"},
          {{t("DEMO"), t("Demostración"), t("ADM")},
@@ -348,7 +351,8 @@ void load_security(Loader& l) {
   l.rows("WAF_DERECHO", {"USUARIO", "APLICACION", "PROCESO", "PERMITIDO", "A_ADI", "A_MOD", "A_BOR", "A_VERONLY"},
          {{t("DEMO"), t("DARA4"), t("*"), n(1), n(1), n(1), n(1), n(1)},
           {t("SINACCESO"), t("DARA4"), t("*"), n(0), n(0), n(0), n(0), n(0)},
-          {t("CONSULTA"), t("DARA4"), t("*"), n(1), n(0), n(0), n(0), n(0)}});
+          {t("CONSULTA"), t("DARA4"), t("*"), n(1), n(0), n(0), n(0), n(0)},
+          {t("CONSULTA"), t("DARA4"), t("WAF045"), n(0), n(0), n(0), n(0), n(0)}});
   auto& c = data::connection();
   c.execute("DELETE FROM WAF_SPR");
   c.execute("DELETE FROM WAF_SCC");

@@ -3,6 +3,9 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <charconv>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -118,8 +121,38 @@ RunOptions parse_run(const std::vector<std::string>& args) {
   return o;
 }
 
+// A file the run will write: it must be writable, or its folder must let it be made.
+void check_writable(const std::string& what, const std::string& path) {
+  std::error_code ec;
+  fs::path file = fs::absolute(path, ec);
+  std::string why;
+  if (fs::is_directory(file, ec)) {
+    why = "it is a folder";
+  } else if (fs::exists(file, ec)) {
+    if (access(file.c_str(), W_OK) != 0) why = std::strerror(errno);
+  } else if (fs::path folder = file.parent_path(); !fs::is_directory(folder, ec)) {
+    why = "the folder " + folder.string() + " does not exist";
+  } else if (access(folder.c_str(), W_OK | X_OK) != 0) {
+    why = std::strerror(errno);
+  }
+  if (!why.empty()) throw RunError("cannot write the " + what + " " + path + ": " + why);
+}
+
+// The setting "db_timeout": seconds a PostgreSQL connection may go unanswered by the network.
+void set_network_timeout_from_settings() {
+  auto text = suite::setting("db_timeout");
+  int seconds = sql::kDefaultNetworkTimeout;
+  if (text && !text->empty()) {
+    auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), seconds);
+    if (ec != std::errc{} || end != text->data() + text->size() || seconds < 1)
+      throw UsageError("db_timeout takes a whole number of seconds, not '" + *text + "'");
+  }
+  sql::set_network_timeout(seconds);
+}
+
 // Opens the database the run uses; the embedded default is created with demo data on first use.
 void open_database(const std::optional<std::string>& db) {
+  set_network_timeout_from_settings();
   std::string url;
   if (db) url = *db;
   else if (auto s = suite::setting("db")) url = *s;
@@ -130,6 +163,16 @@ void open_database(const std::optional<std::string>& db) {
       fs::create_directories(file.parent_path());
       create_demo_database(url, 1);
     }
+  }
+  // A run opens a database, it does not make one: the SQLite driver would create an empty file
+  // for a path that names none ("dara4 demo" is the command that makes a database).
+  if (url.size() > 7 && rt::equal_nocase(url.substr(0, 7), "sqlite:")) {
+    std::string path = url.substr(7);
+    if (path.starts_with("//")) path.erase(0, 2);
+    std::error_code ec;
+    if (!fs::exists(path, ec))
+      throw RunError(path + " is not a DARA4 database: there is no such file (dara4 demo --db " + url +
+                     " makes one)");
   }
   data::set_database(url);
   try {
@@ -217,6 +260,7 @@ int run_demo(const std::vector<std::string>& args, std::ostream& out) {
     fs::path file = url.substr(7);
     if (file.has_parent_path()) fs::create_directories(file.parent_path());
   }
+  set_network_timeout_from_settings();
   try {
     create_demo_database(url, scale);
   } catch (const sql::Error& e) {
@@ -232,7 +276,11 @@ std::string default_database_url() { return "sqlite:" + (suite::data_folder() / 
 
 int run(const RunOptions& o, std::ostream& err) {
   try {
-    if (o.trace) trace::open_file(*o.trace);
+    if (o.trace) {
+      trace::open_file(*o.trace);
+      if (!trace::file_open()) throw RunError("cannot write the trace file " + *o.trace + ": " + std::strerror(errno));
+    }
+    if (o.ini) check_writable("INI file", *o.ini);
     load_script(o);
     open_database(o.db);
     Library lib;

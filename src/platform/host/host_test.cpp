@@ -2,10 +2,15 @@
 // that cannot be reached and a script that does not fit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
+#include "data/file.h"
+#include "host/demo.h"
 #include "host/host.h"
+#include "runtime/trace.h"
 
 namespace dara::host {
 namespace {
@@ -81,6 +86,105 @@ TEST_F(HostCommandLine, MissingScriptFileFails) {
   Outcome o = run_args({"run", "WinRptBDG", "--db", db_, "--script", (folder_ / "none.script").string()});
   EXPECT_NE(o.status, 0);
   EXPECT_NE(o.err.find("none.script"), std::string::npos) << o.err;
+}
+
+// A malformed PostgreSQL URI is told in one line that never holds its password, however it is
+// malformed: a password with a slash, a login without a host, a bad port or query.
+TEST_F(HostCommandLine, MalformedPostgreSqlUrisNeverShowThePassword) {
+  for (std::string uri : {"postgresql://almacen:Cl4ve-77", "postgresql://almacen:Cl4ve-77/inventario",
+                          "postgresql://almacen:Cl4/ve-77@127.0.0.1:1/inventario",
+                          "postgresql://almacen:Cl4ve-77@127.0.0.1:1:2/db", "postgresql://almacen:Cl4ve-77@[::1/db",
+                          "postgresql://almacen:Cl4ve-77%zz@127.0.0.1:1/db",
+                          "postgresql://almacen@127.0.0.1:1/db?password=Cl4ve-77&x",
+                          "postgres://almacen:Cl4ve-77@h:1/d?host=127.0.0.1&port=99999"}) {
+    SCOPED_TRACE(uri);
+    Outcome o = run_args({"run", "WinRptBDG", "--db", uri});
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err.find("Cl4"), std::string::npos) << o.err;
+    EXPECT_EQ(o.err.find("ve-77"), std::string::npos) << o.err;
+    EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+  }
+}
+
+// The network timeout is a whole number of seconds; anything else is a usage error.
+TEST_F(HostCommandLine, ABadDatabaseTimeoutIsAUsageError) {
+  for (const char* value : {"abc", "0", "-5", "12s"}) {
+    SCOPED_TRACE(value);
+    setenv("DARA4_DB_TIMEOUT", value, 1);
+    Outcome o = run_args({"run", "WinRptBDG", "--db", db_});
+    unsetenv("DARA4_DB_TIMEOUT");
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.err.rfind(std::string("dara4: db_timeout takes a whole number of seconds, not '") + value + "'", 0), 0u)
+        << o.err;
+  }
+}
+
+// A run opens a database and makes none: a missing SQLite file is told and not left behind.
+TEST_F(HostCommandLine, AMissingSqliteFileIsNoDatabaseAndStaysMissing) {
+  fs::path missing = folder_ / "ninguna.db";
+  Outcome o = run_args({"run", "WinRptBDG", "--db", "sqlite:" + missing.string()});
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.err, "dara4: " + missing.string() + " is not a DARA4 database: there is no such file (dara4 demo --db sqlite:" +
+                       missing.string() + " makes one)\n");
+  EXPECT_FALSE(fs::exists(missing));
+}
+
+// A trace or INI file that cannot be written fails the run before anything runs.
+TEST_F(HostCommandLine, ATraceOrIniFileThatCannotBeWrittenIsAnError) {
+  ASSERT_EQ(run_args({"demo", "--db", db_}).status, 0);
+  fs::create_directories(folder_ / "carpeta");
+  struct Case {
+    const char* option;
+    fs::path file;
+    const char* says;
+  } cases[] = {
+      {"--trace", folder_ / "no" / "such" / "trace.jsonl", "cannot write the trace file"},
+      {"--trace", folder_ / "carpeta", "cannot write the trace file"},
+      {"--ini", folder_ / "no" / "such" / "DARA4.INI", "cannot write the INI file"},
+      {"--ini", folder_ / "carpeta", "cannot write the INI file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.option) + " " + c.file.string());
+    Outcome o = run_args({"run", "WinRptBDG", "--db", db_, c.option, c.file.string(), "--script", "-"});
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err.rfind(std::string("dara4: ") + c.says + " " + c.file.string() + ": ", 0), 0u) << o.err;
+    EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+  }
+}
+
+// A script error shows the line cut to a readable length, its control bytes escaped.
+TEST_F(HostCommandLine, AScriptErrorIsShortAndShowsControlBytesEscaped) {
+  ASSERT_EQ(run_args({"demo", "--db", db_}).status, 0);
+  fs::path script = folder_ / "largo.script";
+  std::ofstream(script) << "set ?NO:EXISTE \x1b[2J\x1b]0;titulo\x07" << std::string(5000, 'x') << "\n";
+  Outcome o = run_args({"run", "WinRptBDG", "--db", db_, "--script", script.string()});
+  EXPECT_NE(o.status, 0);
+  EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+  EXPECT_LT(o.err.size(), 500u) << o.err;
+  EXPECT_EQ(o.err.find('\x1b'), std::string::npos) << o.err;
+  EXPECT_EQ(o.err.find('\x07'), std::string::npos) << o.err;
+  EXPECT_NE(o.err.find("\\x1B[2J\\x1B]0;titulo\\x07xxx"), std::string::npos) << o.err;
+  EXPECT_NE(o.err.find("..."), std::string::npos) << o.err;
+}
+
+// Every text of the demo fits its field: the data layer would cut a longer one on its way in, and a
+// cut text no longer equals what a user picks or types (a location picked from the list would
+// select nothing). The load-test stores of --scale are checked too.
+TEST_F(HostCommandLine, EveryDemoTextFitsItsField) {
+  trace::keep_in_memory(true);
+  for (int scale : {1, 2}) {
+    SCOPED_TRACE(scale);
+    trace::clear();
+    create_demo_database(db_, scale);
+    for (const auto& cut : trace::events("write.cut")) ADD_FAILURE() << "a demo text is cut: " << cut.dump();
+  }
+  // And the check sees a cut when there is one.
+  data::insert_rows("BDG", std::vector<std::string>{"COMPANIA", "BODEGA", "UBICACION"},
+                    {{{Value("09"), sql::Type::Text}, {Value("99"), sql::Type::Text},
+                      {Value("Taller de Mantenimiento"), sql::Type::Text}}});
+  EXPECT_EQ(trace::events("write.cut").size(), 1u);
+  trace::keep_in_memory(false);
+  trace::clear();
 }
 
 }  // namespace

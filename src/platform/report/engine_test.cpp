@@ -295,6 +295,33 @@ TEST_F(EngineTest, DetailOutsideTheGroupsClosesThemFirst) {
   EXPECT_EQ(all.back(), "1: page footer [   3| 3|b2|    0]");
 }
 
+// A negative quantity keeps its minus in a picture without a sign mark, on the page and in the page
+// file an independent reader sees; so does a total that comes out negative.
+TEST_F(EngineTest, NegativeQuantitiesShowTheirMinusOnThePageAndInThePageFile) {
+  Layout layout = base_layout(4);
+  layout.add(detail("line", detail_height,
+                    {field(code(), "s10", {0, 0, 1000, 180}),
+                     field(qty(), "@n12.2", {2000, 0, 1200, 180}).aligned(Align::right)}));
+  layout.add(page_footer(footer_height, {sum(qty(), "line", "@n12.2", {2000, 0, 1200, 180})}));
+  Engine engine;
+  engine.open(std::move(layout), dir_);
+  print_rows(engine, {{"A1", "", "", -25}, {"A2", "", "", 10}, {"A3", "", "", -1234567}});
+  engine.end_report();
+
+  EXPECT_EQ(printed("line"), (std::vector<std::string>{"1: line [A1|      -25.00]", "1: line [A2|       10.00]",
+                                                       "1: line [A3| -1234567.00]"}));
+  EXPECT_EQ(printed("page footer"), (std::vector<std::string>{"1: page footer [ -1234582.00]"}));
+  Page page = read_page_model(dir_ / "PAGE0001.page");
+  std::vector<std::string> texts;
+  for (const DrawOp& op : page.ops)
+    if (auto t = std::get_if<TextOp>(&op); t && t->text.find('.') != std::string::npos) texts.push_back(t->text);
+  for (const char* shown : {"-25.00", "-1234567.00", "-1234582.00"}) {
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return t.find(shown) != std::string::npos; }))
+        << shown << " is not on the page";
+    EXPECT_NE(testing::svg_of(dir_ / "PAGE0001.wmf").find(shown), std::string::npos) << shown << " is not in the page file";
+  }
+}
+
 TEST_F(EngineTest, ReportWithoutDetailsStillHasItsPage) {
   Layout layout = base_layout(4);
   layout.add_group("zone", zone());

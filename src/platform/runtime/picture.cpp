@@ -104,7 +104,9 @@ std::string format_number(const NumberPicture& n, double value) {
   if (zero && n.blank_when_zero) return std::string(n.width, ' ');
   bool negative = value < 0 && !zero;
   if (n.grouping) body = group_thousands(body);
-  std::string lead = negative && n.leading_minus ? "-" : "";
+  // A negative always shows its minus: trailing when the picture asks for one there, leading
+  // otherwise, whether or not the picture has the leading mark.
+  std::string lead = negative && !n.trailing_minus ? "-" : "";
   std::string trail = negative && n.trailing_minus ? "-" : (n.trailing_minus ? " " : "");
   int used = static_cast<int>(lead.size() + body.size() + trail.size());
   if (used > n.width) return overflow;

@@ -184,4 +184,6 @@ std::string replace_all(std::string_view s, std::string_view from, std::string_v
   return out;
 }
 
+bool fits_cp1252(std::string_view utf8) { return cp1252_to_utf8(utf8_to_cp1252(utf8)) == utf8; }
+
 }  // namespace dara::rt

@@ -27,6 +27,9 @@ std::string fit_fixed(std::string_view s, size_t length);
 // outside the code page become '?'.
 std::string cp1252_to_utf8(std::string_view s);
 std::string utf8_to_cp1252(std::string_view s);
+// Whether a UTF-8 text has every character in the code page (and is valid UTF-8), so that
+// utf8_to_cp1252 loses nothing of it.
+bool fits_cp1252(std::string_view utf8);
 
 // Every occurrence of `from` replaced by `to`.
 std::string replace_all(std::string_view s, std::string_view from, std::string_view to);

@@ -104,4 +104,10 @@ void open_file(const std::string& path) {
   refresh_enabled(s);
 }
 
+bool file_open() {
+  State& s = state();
+  std::lock_guard lock(s.mutex);
+  return s.file.is_open();
+}
+
 }  // namespace dara::trace

@@ -29,7 +29,9 @@ std::vector<Event> events(std::string_view kind);
 void clear();
 
 // Write every event as one JSON line to `path` (the host's --trace); empty path closes it.
+// file_open() tells whether the file could be opened (errno says why not).
 void open_file(const std::string& path);
+bool file_open();
 
 // Calls `observer` on the emitting thread with each event once it is recorded (tests that act at
 // a point of a run, such as a fault injected at the tenth band); events the observer emits itself

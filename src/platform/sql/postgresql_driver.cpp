@@ -8,7 +8,13 @@
 // release) go in one round trip through libpq's pipeline mode.
 #include <libpq-fe.h>
 
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -38,6 +44,57 @@ using Result = std::unique_ptr<PGresult, ResultDeleter>;
 bool succeeded(const PGresult* r) {
   ExecStatusType status = PQresultStatus(r);
   return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+}
+
+// Waiting on the server, bounded: libpq's own calls wait for ever on a server that stopped
+// answering while its machine still acknowledges the network (a frozen process), which neither
+// keepalives nor the TCP user timeout notice. Each wait for a result lasts at most the network
+// timeout; then the statement fails with a connection error and the connection is not used again.
+[[noreturn]] void no_answer(PGconn* conn) {
+  // The socket is shut, so that every later use of the connection fails at once instead of
+  // waiting again.
+  if (int fd = PQsocket(conn); fd >= 0) shutdown(fd, SHUT_RDWR);
+  throw Error(kErrorConnect, fmt::format("the connection to the database failed: the server did not answer "
+                                         "within {} seconds (setting db_timeout)",
+                                         network_timeout()));
+}
+
+void await_result(PGconn* conn) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline = Clock::now() + std::chrono::seconds(network_timeout());
+  while (PQisBusy(conn)) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) no_answer(conn);
+    pollfd p{PQsocket(conn), POLLIN, 0};
+    if (p.fd < 0) return;  // the connection is gone: PQgetResult tells
+    int ready = poll(&p, 1, static_cast<int>(std::min<long long>(left, 1000)));
+    if (ready < 0 && errno != EINTR) return;
+    if (ready > 0 && PQconsumeInput(conn) == 0) return;
+  }
+}
+
+PGresult* bounded_get_result(PGconn* conn) {
+  await_result(conn);
+  return PQgetResult(conn);
+}
+
+// The last result of what was sent, as PQexec gives it; a COPY result ends the wait at once.
+PGresult* last_result(PGconn* conn) {
+  PGresult* last = nullptr;
+  while (PGresult* r = bounded_get_result(conn)) {
+    if (last) PQclear(last);
+    last = r;
+    ExecStatusType status = PQresultStatus(r);
+    if (status == PGRES_COPY_IN || status == PGRES_COPY_OUT || status == PGRES_COPY_BOTH) break;
+    if (PQstatus(conn) == CONNECTION_BAD) break;
+  }
+  return last;
+}
+
+// PQexec with a bounded wait; nullptr when the statement could not be sent.
+PGresult* bounded_exec(PGconn* conn, const char* sql) {
+  if (PQsendQuery(conn, sql) != 1) return nullptr;
+  return last_result(conn);
 }
 
 // A statement and its parameters as the server takes them: UTF-8 texts and type OIDs (0 lets the
@@ -73,16 +130,15 @@ std::vector<const char*> value_pointers(const Command& c) {
   return values;
 }
 
-Result exec_params(PGconn* conn, const Command& c) {
-  std::vector<const char*> values = value_pointers(c);
-  return Result(PQexecParams(conn, c.sql.c_str(), static_cast<int>(values.size()), c.types.data(), values.data(),
-                             nullptr, nullptr, 0));
-}
-
 int send_params(PGconn* conn, const Command& c) {
   std::vector<const char*> values = value_pointers(c);
   return PQsendQueryParams(conn, c.sql.c_str(), static_cast<int>(values.size()), c.types.data(), values.data(),
                            nullptr, nullptr, 0);
+}
+
+Result exec_params(PGconn* conn, const Command& c) {
+  if (send_params(conn, c) != 1) return nullptr;
+  return Result(last_result(conn));
 }
 
 // SQLSTATE "42P01" packed six bits a character, as the server packs it.
@@ -155,7 +211,13 @@ class Session {
   explicit Session(PGconn* conn) : conn_(conn) {}
   ~Session() {
     // Statements run while cursors were open belong to the implicit transaction: keep them.
-    if (transaction_ == Transaction::Implicit) PQclear(PQexec(conn_, "COMMIT"));
+    if (transaction_ == Transaction::Implicit) {
+      try {
+        PQclear(bounded_exec(conn_, "COMMIT"));
+      } catch (const Error&) {
+        // The server did not answer: nothing more can be kept.
+      }
+    }
     PQfinish(conn_);
   }
   Session(const Session&) = delete;
@@ -178,7 +240,7 @@ class Session {
   [[noreturn]] void lost() {
     std::string why = one_line(PQerrorMessage(conn_));
     if (PQpipelineStatus(conn_) != PQ_PIPELINE_OFF) {
-      while (PGresult* r = PQgetResult(conn_)) PQclear(r);
+      while (PGresult* r = bounded_get_result(conn_)) PQclear(r);
       PQexitPipelineMode(conn_);
     }
     throw Error(kErrorConnect, rt::utf8_to_cp1252("the connection to the database failed: " + why));
@@ -205,14 +267,14 @@ class Session {
     std::vector<Result> results;
     bool failed = false;
     for (size_t i = 0; i < commands.size(); ++i) {
-      Result r(PQgetResult(conn_));
+      Result r(bounded_get_result(conn_));
       if (!r) lost();
-      while (PGresult* end = PQgetResult(conn_)) PQclear(end);  // up to the end of this command
+      while (PGresult* end = bounded_get_result(conn_)) PQclear(end);  // up to the end of this command
       if (failed || PQresultStatus(r.get()) == PGRES_PIPELINE_ABORTED) continue;
       failed = !succeeded(r.get());
       results.push_back(std::move(r));
     }
-    Result sync(PQgetResult(conn_));
+    Result sync(bounded_get_result(conn_));
     if (!sync || PQresultStatus(sync.get()) != PGRES_PIPELINE_SYNC) lost();
     if (PQexitPipelineMode(conn_) != 1) lost();
     if (failed && PQstatus(conn_) == CONNECTION_BAD) lost();
@@ -245,9 +307,9 @@ class Session {
     if (results.size() < commands.size() || !succeeded(results.back().get())) {
       Error error = error_of(results.back().get());
       if (began) {
-        PQclear(PQexec(conn_, "ROLLBACK"));
+        PQclear(bounded_exec(conn_, "ROLLBACK"));
       } else if (savepoint) {
-        Result undo(PQexec(conn_, "ROLLBACK TO SAVEPOINT dara_statement; RELEASE SAVEPOINT dara_statement"));
+        Result undo(bounded_exec(conn_, "ROLLBACK TO SAVEPOINT dara_statement; RELEASE SAVEPOINT dara_statement"));
         if (!undo || !succeeded(undo.get())) end_transaction_lost();
       }
       if (PQstatus(conn_) == CONNECTION_BAD) lost();
@@ -287,7 +349,7 @@ class Session {
   // be undone): their remaining rows on the server are gone.
   void end_cursors(bool only_since_begin);
   void end_transaction_lost() {
-    PQclear(PQexec(conn_, "ROLLBACK"));
+    PQclear(bounded_exec(conn_, "ROLLBACK"));
     transaction_ = Transaction::None;
     end_cursors(false);
   }
@@ -477,7 +539,7 @@ void Session::rollback() {
       exec(command("ROLLBACK"));
       return;
     case Transaction::ExplicitInImplicit: {
-      Result undo(PQexec(conn_, "ROLLBACK TO SAVEPOINT dara_explicit; RELEASE SAVEPOINT dara_explicit"));
+      Result undo(bounded_exec(conn_, "ROLLBACK TO SAVEPOINT dara_explicit; RELEASE SAVEPOINT dara_explicit"));
       if (!undo || !succeeded(undo.get())) {
         Error error = undo ? error_of(undo.get()) : Error(kErrorConnect, "the connection to the database failed");
         end_transaction_lost();
@@ -559,11 +621,11 @@ class PgConnection final : public Connection {
     PGconn* conn = session_->conn();
     bool savepoint = session_->transaction() != Session::Transaction::None;
     if (savepoint) session_->exec(command("SAVEPOINT dara_statement"));
-    Result r(PQexec(conn, rt::cp1252_to_utf8(sql).c_str()));
+    Result r(bounded_exec(conn, rt::cp1252_to_utf8(sql).c_str()));
     if (!r) session_->lost();
     if (!succeeded(r.get())) {
       Error error = session_->error_of(r.get());
-      if (savepoint) PQclear(PQexec(conn, "ROLLBACK TO SAVEPOINT dara_statement; RELEASE SAVEPOINT dara_statement"));
+      if (savepoint) PQclear(bounded_exec(conn, "ROLLBACK TO SAVEPOINT dara_statement; RELEASE SAVEPOINT dara_statement"));
       if (PQstatus(conn) == CONNECTION_BAD) session_->lost();
       throw error;
     }
@@ -587,10 +649,10 @@ class PgConnection final : public Connection {
     bool savepoint = session_->transaction() != Session::Transaction::None;
     if (savepoint) session_->exec(command("SAVEPOINT dara_statement"));
     auto undo = [&] {
-      if (savepoint) PQclear(PQexec(conn, "ROLLBACK TO SAVEPOINT dara_statement; RELEASE SAVEPOINT dara_statement"));
+      if (savepoint) PQclear(bounded_exec(conn, "ROLLBACK TO SAVEPOINT dara_statement; RELEASE SAVEPOINT dara_statement"));
     };
 
-    Result started(PQexec(conn, rt::cp1252_to_utf8(copy).c_str()));
+    Result started(bounded_exec(conn, rt::cp1252_to_utf8(copy).c_str()));
     if (!started) session_->lost();
     if (PQresultStatus(started.get()) != PGRES_COPY_IN) {
       Error error = session_->error_of(started.get());
@@ -619,8 +681,8 @@ class PgConnection final : public Connection {
     }
     if (!refused && !buffer.empty()) flush();
     if (PQputCopyEnd(conn, refused ? "refused by the client" : nullptr) != 1) session_->lost();
-    Result done(PQgetResult(conn));
-    while (PGresult* more = PQgetResult(conn)) PQclear(more);
+    Result done(bounded_get_result(conn));
+    while (PGresult* more = bounded_get_result(conn)) PQclear(more);
     if (!done) session_->lost();
     if (refused || !succeeded(done.get())) {
       Error error = refused ? *refused : session_->error_of(done.get());
@@ -641,12 +703,12 @@ constexpr const char* kCitextCheck = "SELECT 1 FROM pg_extension WHERE extname =
 void ensure_citext(Session& session, const PGresult* present) {
   PGconn* conn = session.conn();
   if (PQntuples(present) > 0) return;
-  Result created(PQexec(conn, "CREATE EXTENSION IF NOT EXISTS citext"));
+  Result created(bounded_exec(conn, "CREATE EXTENSION IF NOT EXISTS citext"));
   if (created && succeeded(created.get())) return;
   const char* primary = created ? PQresultErrorField(created.get(), PG_DIAG_MESSAGE_PRIMARY) : nullptr;
   std::string why = one_line(primary ? primary : PQerrorMessage(conn));
   // Another connection may have created it at the same moment.
-  Result again(PQexec(conn, kCitextCheck));
+  Result again(bounded_exec(conn, kCitextCheck));
   if (again && PQresultStatus(again.get()) == PGRES_TUPLES_OK && PQntuples(again.get()) > 0) return;
   session.citext_problem = why;
 }
@@ -654,9 +716,18 @@ void ensure_citext(Session& session, const PGresult* present) {
 }  // namespace
 
 std::unique_ptr<Connection> open_postgresql(const std::string& uri) {
-  // Keywords after the URI override what it says; those before it give way to it.
-  const char* keywords[] = {"connect_timeout", "dbname", "client_encoding", nullptr};
-  const char* values[] = {kConnectTimeoutSeconds, uri.c_str(), "UTF8", nullptr};
+  // Keywords after the URI override what it says; those before it give way to it. Keepalives
+  // start after half the timeout without traffic and give up after five unanswered probes, so
+  // that a silent server is dropped within the timeout, as unacknowledged data is.
+  const int timeout = network_timeout();
+  const std::string idle = std::to_string(std::max(1, timeout / 2));
+  const std::string interval = std::to_string(std::max(1, timeout / 10));
+  const std::string user_timeout = std::to_string(int64_t{timeout} * 1000);
+  const char* keywords[] = {"connect_timeout",  "keepalives",       "keepalives_idle", "keepalives_interval",
+                            "keepalives_count", "tcp_user_timeout", "dbname",          "client_encoding",
+                            nullptr};
+  const char* values[] = {kConnectTimeoutSeconds, "1", idle.c_str(), interval.c_str(), "5", user_timeout.c_str(),
+                          uri.c_str(), "UTF8", nullptr};
   PGconn* conn = PQconnectdbParams(keywords, values, 1);
   if (!conn) throw Error(kErrorConnect, "cannot connect to the database: out of memory");
   if (PQstatus(conn) != CONNECTION_OK) {
@@ -669,7 +740,7 @@ std::unique_ptr<Connection> open_postgresql(const std::string& uri) {
   auto session = std::make_shared<Session>(conn);
   // One round trip: the settings, then whether citext is there (the last result is the check's).
   std::string setup = fmt::format("SET DateStyle = 'ISO, YMD'; SET standard_conforming_strings = on; {}", kCitextCheck);
-  Result settings(PQexec(conn, setup.c_str()));
+  Result settings(bounded_exec(conn, setup.c_str()));
   if (!settings || !succeeded(settings.get()))
     throw Error(kErrorConnect, rt::utf8_to_cp1252(fmt::format("cannot set up the session on {}: {}", redact_uri(uri),
                                                               one_line(PQerrorMessage(conn)))));

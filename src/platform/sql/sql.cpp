@@ -1,5 +1,7 @@
 #include "sql/sql.h"
 
+#include <atomic>
+
 #include <algorithm>
 #include <cctype>
 
@@ -31,12 +33,23 @@ std::vector<std::pair<size_t, size_t>> password_spans(std::string_view uri) {
   size_t scheme = uri.find("://");
   if (scheme != std::string_view::npos) {
     size_t start = scheme + 3;
-    size_t end = uri.find_first_of("/?", start);
-    if (end == std::string_view::npos) end = uri.size();
-    size_t at = uri.rfind('@', end);
+    // A password may hold "/" when it is not percent-encoded: the login ends at the last "@"
+    // before the query.
+    size_t query = uri.find('?', start);
+    size_t at = uri.rfind('@', query == std::string_view::npos ? uri.size() : query);
     if (at != std::string_view::npos && at >= start) {
       size_t colon = uri.find(':', start);
       if (colon < at) spans.emplace_back(colon + 1, at - colon - 1);
+    } else {
+      // No "@": "user:password" without the host reads as host and port; what follows the colon
+      // is hidden unless it is a port number.
+      size_t end = uri.find_first_of("/?", start);
+      if (end == std::string_view::npos) end = uri.size();
+      size_t colon = uri.rfind(':', end);
+      if (colon != std::string_view::npos && colon >= start && uri.substr(start, 1) != "[") {
+        std::string_view after = uri.substr(colon + 1, end - colon - 1);
+        if (after.find_first_not_of("0123456789") != std::string_view::npos) spans.emplace_back(colon + 1, after.size());
+      }
     }
   }
   for (size_t pos = 0; (pos = uri.find("password=", pos)) != std::string_view::npos; pos += 9) {
@@ -82,8 +95,19 @@ std::string one_line(std::string_view message, std::string_view secret) {
     }
   }
   while (!out.empty() && out.back() == ' ') out.pop_back();
-  if (!secret.empty())
-    for (size_t pos = 0; (pos = out.find(secret, pos)) != std::string::npos;) out.replace(pos, secret.size(), "***");
+  // The secret whole, then each piece of it between the URI's separators: a password holding "/"
+  // or ":" reaches the engine's messages in pieces (as a port, a database name).
+  auto hide = [&](std::string_view piece) {
+    if (piece.empty()) return;
+    for (size_t pos = 0; (pos = out.find(piece, pos)) != std::string::npos;) out.replace(pos, piece.size(), "***");
+  };
+  hide(secret);
+  for (size_t start = 0; start < secret.size();) {
+    size_t end = secret.find_first_of("/?#@:&=%", start);
+    if (end == std::string_view::npos) end = secret.size();
+    if (end - start >= 2 && end - start < secret.size()) hide(secret.substr(start, end - start));
+    start = end + 1;
+  }
   return out;
 }
 
@@ -123,6 +147,13 @@ std::string insert_statement(std::string_view table, std::span<const std::string
 }
 
 }  // namespace detail
+
+namespace {
+std::atomic<int> g_network_timeout{kDefaultNetworkTimeout};
+}
+
+void set_network_timeout(int seconds) { g_network_timeout = seconds > 0 ? seconds : kDefaultNetworkTimeout; }
+int network_timeout() { return g_network_timeout; }
 
 std::unique_ptr<Connection> connect(std::string_view url) {
   if (detail::starts_with_nocase(url, "sqlite:")) {

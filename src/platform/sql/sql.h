@@ -91,4 +91,15 @@ class Connection {
 // A connection and its cursors belong to one thread.
 std::unique_ptr<Connection> connect(std::string_view url);
 
+// How long, in seconds, a PostgreSQL connection may go without an answer from the network before
+// it is given up: TCP keepalives probe an idle connection and a TCP user timeout bounds data the
+// server does not acknowledge, so a lost server or a black-holed network ends a statement with a
+// connection error instead of leaving it waiting for ever. Applies to connections opened after the
+// call; a URI's own keepalive settings take precedence. The wait for each answer of the server is
+// bounded by the same time, so that a server that stopped answering (a frozen process) ends the
+// statement too. The default is kDefaultNetworkTimeout.
+constexpr int kDefaultNetworkTimeout = 120;
+void set_network_timeout(int seconds);
+int network_timeout();
+
 }  // namespace dara::sql

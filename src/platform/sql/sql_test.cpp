@@ -1,6 +1,17 @@
 #include "sql/sql.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+
+#include <atomic>
+#include <chrono>
 #include <fstream>
+#include <set>
+#include <thread>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -280,6 +291,169 @@ TEST(Connect, RefusesBadUrlsAndUnreachableServersInOneLineWithoutThePassword) {
       EXPECT_GT(message.size(), 20u) << message;
     }
   }
+}
+
+// The TCP sockets this process holds open.
+std::set<int> tcp_sockets() {
+  std::set<int> out;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    int fd = std::stoi(entry.path().filename().string());
+    struct stat st {};
+    int type = 0;
+    socklen_t size = sizeof type;
+    if (fstat(fd, &st) == 0 && S_ISSOCK(st.st_mode) && getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &size) == 0 &&
+        type == SOCK_STREAM) {
+      sockaddr_storage address{};
+      socklen_t length = sizeof address;
+      if (getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0 &&
+          (address.ss_family == AF_INET || address.ss_family == AF_INET6))
+        out.insert(fd);
+    }
+  }
+  return out;
+}
+
+// A PostgreSQL connection probes an idle network and gives up on unacknowledged data within the
+// network timeout, so a lost server cannot keep a run waiting for ever.
+TEST(Connect, PostgreSqlConnectionsCarryKeepalivesAndAUserTimeout) {
+  if (testing::postgresql_uri().empty()) GTEST_SKIP() << "DARA4_TEST_PG is not set";
+  if (testing::postgresql_uri().find("127.0.0.1") == std::string::npos) GTEST_SKIP() << "not a TCP server";
+  struct Case {
+    int timeout;
+    int idle, interval;
+  } cases[] = {{kDefaultNetworkTimeout, 60, 12}, {20, 10, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.timeout);
+    set_network_timeout(c.timeout);
+    std::set<int> before = tcp_sockets();
+    auto connection = connect(testing::postgresql_uri());
+    std::set<int> opened;
+    for (int fd : tcp_sockets())
+      if (!before.count(fd)) opened.insert(fd);
+    ASSERT_EQ(opened.size(), 1u);
+    int fd = *opened.begin(), value = 0;
+    socklen_t size = sizeof value;
+    ASSERT_EQ(getsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &value, &size), 0);
+    EXPECT_EQ(value, 1);
+    ASSERT_EQ(getsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &value, &size), 0);
+    EXPECT_EQ(value, c.idle);
+    ASSERT_EQ(getsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &value, &size), 0);
+    EXPECT_EQ(value, c.interval);
+    ASSERT_EQ(getsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &value, &size), 0);
+    EXPECT_EQ(value, 5);
+    unsigned int user_timeout = 0;
+    socklen_t user_size = sizeof user_timeout;
+    ASSERT_EQ(getsockopt(fd, IPPROTO_TCP, TCP_USER_TIMEOUT, &user_timeout, &user_size), 0);
+    EXPECT_EQ(user_timeout, static_cast<unsigned>(c.timeout) * 1000u);
+  }
+  set_network_timeout(kDefaultNetworkTimeout);
+}
+
+// A TCP relay to the test's server that can stop relaying: to the client, a server whose process
+// froze while its machine still acknowledges every packet and keepalive probe.
+class FreezingRelay {
+ public:
+  explicit FreezingRelay(int upstream_port) : upstream_port_(upstream_port) {
+    listener_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    if (bind(listener_, reinterpret_cast<sockaddr*>(&address), size) != 0 || listen(listener_, 1) != 0 ||
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+      throw std::runtime_error("the relay cannot listen");
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this] { relay(); });
+  }
+  ~FreezingRelay() {
+    stop_ = true;
+    thread_.join();
+    close(listener_);
+  }
+  int port() const { return port_; }
+  void freeze() { frozen_ = true; }
+
+ private:
+  void relay() {
+    int client = -1;
+    while (!stop_ && client < 0) {
+      pollfd p{listener_, POLLIN, 0};
+      if (poll(&p, 1, 100) > 0) client = accept(listener_, nullptr, nullptr);
+    }
+    if (client < 0) return;
+    int server = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(upstream_port_));
+    if (connect(server, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+      char buffer[16384];
+      while (!stop_) {
+        if (frozen_) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(50));
+          continue;
+        }
+        pollfd p[2] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
+        if (poll(p, 2, 50) <= 0) continue;
+        bool ended = false;
+        for (int i = 0; i < 2; ++i) {
+          if (!(p[i].revents & (POLLIN | POLLHUP))) continue;
+          ssize_t n = recv(p[i].fd, buffer, sizeof buffer, 0);
+          if (n <= 0 || send(p[1 - i].fd, buffer, static_cast<size_t>(n), MSG_NOSIGNAL) != n) ended = true;
+        }
+        if (ended) break;
+      }
+    }
+    close(server);
+    close(client);
+  }
+
+  int upstream_port_;
+  int listener_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stop_{false}, frozen_{false};
+  std::thread thread_;
+};
+
+// A server that stops answering in the middle of a run ends the statement after the network
+// timeout with a connection error, and nothing that follows waits again.
+TEST(Connect, AServerThatStopsAnsweringFailsTheStatementAfterTheTimeout) {
+  std::string uri = testing::postgresql_uri();
+  size_t host = uri.find("@127.0.0.1:");
+  if (host == std::string::npos) GTEST_SKIP() << "DARA4_TEST_PG names no server on 127.0.0.1";
+  size_t port_at = host + std::string("@127.0.0.1:").size();
+  size_t port_end = uri.find_first_not_of("0123456789", port_at);
+  FreezingRelay relay(std::stoi(uri.substr(port_at, port_end - port_at)));
+  std::string relayed = uri.substr(0, port_at) + std::to_string(relay.port()) + uri.substr(port_end);
+  set_network_timeout(2);
+  using Clock = std::chrono::steady_clock;
+  {
+    auto connection = connect(relayed);
+    std::vector<Value> row;
+    auto before = connection->query("SELECT 1");
+    ASSERT_TRUE(before->next(row));
+    before.reset();
+    relay.freeze();
+    auto start = Clock::now();
+    try {
+      auto cursor = connection->query("SELECT 2");
+      cursor->next(row);
+      ADD_FAILURE() << "the frozen server answered";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.code(), kErrorConnect);
+      EXPECT_THAT(e.what(), HasSubstr("did not answer within 2 seconds"));
+    }
+    auto took = Clock::now() - start;
+    EXPECT_GE(took, std::chrono::milliseconds(1900));
+    EXPECT_LT(took, std::chrono::seconds(5));
+    start = Clock::now();
+    EXPECT_THROW(connection->execute("SELECT 3"), Error);
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(1)) << "a later statement waited again";
+    start = Clock::now();
+    connection.reset();
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(1)) << "closing waited";
+  }
+  set_network_timeout(kDefaultNetworkTimeout);
 }
 
 TEST(Connect, RefusesAFileThatIsNoDatabase) {

@@ -1,5 +1,6 @@
 #include "suite/settings.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
@@ -65,6 +66,14 @@ std::optional<std::string> setting(std::string_view name) {
 std::string setting_or(std::string_view name, std::string_view fallback) {
   auto v = setting(name);
   return v ? *v : std::string(fallback);
+}
+
+int command_timeout() {
+  std::string text = setting_or("command_timeout", "");
+  int seconds = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+  if (ec != std::errc{} || end != text.data() + text.size() || seconds < 1) return kDefaultCommandTimeout;
+  return seconds;
 }
 
 }  // namespace dara::suite

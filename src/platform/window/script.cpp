@@ -1,5 +1,7 @@
 #include "window/script.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
 #include <fstream>
 #include <iostream>
@@ -109,7 +111,10 @@ struct LineParser {
     } else if (verb == "output") {
       line.verb = Verb::Output;
       line.destination = rt::utf8_to_cp1252(w.next());
-      line.base = rt::utf8_to_cp1252(w.next());
+      std::string_view base = w.next();
+      // The output files are named in Windows-1252: a character outside it would name another file.
+      if (!rt::fits_cp1252(base)) fail("the output base name has characters outside Windows-1252");
+      line.base = rt::utf8_to_cp1252(base);
       if (line.destination.empty() || line.base.empty())
         fail("output needs a destination and a base name, as in: output Archivo /tmp/bodegas");
       if (!w.done()) {
@@ -195,23 +200,32 @@ std::string_view verb_name(Verb verb) {
 }
 
 namespace {
-// The line quoted in messages, kept on one line and short.
-std::string quoted(std::string_view source) {
+// A text of a message kept readable: on one line, control bytes shown as \xNN (a terminal would
+// act on an escape sequence), and at most `limit` bytes, "..." marking a cut.
+std::string readable(std::string_view text, size_t limit) {
   std::string s;
-  for (char c : source.substr(0, 120)) s += (c == '\n' || c == '\r') ? ' ' : c;
-  if (source.size() > 120) s += "...";
-  return "\"" + s + "\"";
+  for (char c : text.substr(0, limit)) {
+    auto byte = static_cast<unsigned char>(c);
+    if (c == '\n' || c == '\r') s += ' ';
+    else if (byte < 0x20 || byte == 0x7f) s += fmt::format("\\x{:02X}", byte);
+    else s += c;
+  }
+  if (text.size() > limit) s += "...";
+  return s;
 }
+
+// The line quoted in messages, kept on one line and short.
+std::string quoted(std::string_view source) { return "\"" + readable(source, 120) + "\""; }
 }  // namespace
 
 ScriptError::ScriptError(int line, std::string_view source, std::string_view reason)
-    : std::runtime_error("script line " + std::to_string(line) + " " + quoted(source) + ": " + std::string(reason)),
+    : std::runtime_error("script line " + std::to_string(line) + " " + quoted(source) + ": " + readable(reason, 240)),
       line_(line) {}
 
 ScriptError::ScriptError(const ScriptLine& line, std::string_view reason)
     : ScriptError(line.number, line.source, reason) {}
 
-ScriptError::ScriptError(std::string_view reason) : std::runtime_error("script: " + std::string(reason)) {}
+ScriptError::ScriptError(std::string_view reason) : std::runtime_error("script: " + readable(reason, 240)) {}
 
 std::vector<ScriptLine> Script::parse(std::string_view text) {
   std::vector<ScriptLine> lines;

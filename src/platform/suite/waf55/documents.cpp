@@ -1,8 +1,5 @@
 // Documents opened with the program the desktop associates with them: the opener is started with
 // the file as its one argument, never through a shell, so no file name can change what runs.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,50 +7,16 @@
 #include <filesystem>
 #include <vector>
 
+#include "runtime/spawn.h"
 #include "runtime/text.h"
 #include "runtime/trace.h"
 #include "suite/settings.h"
 #include "suite/waf55/waf55.h"
 #include "window/message.h"
 
-extern char** environ;
-
 namespace dara::waf55 {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-// The opener's exit status, or the errno of a start that failed (started false).
-struct OpenerRun {
-  bool started = false;
-  int error = 0;
-  bool exited = false;
-  int status = 0;
-};
-
-OpenerRun run_opener(const std::string& path) {
-  std::string opener = suite::setting_or("opener", "xdg-open");
-  std::vector<char*> argv{opener.data(), const_cast<char*>(path.c_str()), nullptr};
-  // The opener reads nothing of ours: a script on standard input stays the host's.
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  pid_t pid = 0;
-  OpenerRun run;
-  run.error = posix_spawnp(&pid, opener.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (run.error != 0) return run;
-  run.started = true;
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0)
-    if (errno != EINTR) return run;
-  run.exited = WIFEXITED(status);
-  run.status = run.exited ? WEXITSTATUS(status) : 0;
-  return run;
-}
-
-}  // namespace
 
 int open_document(const std::string& path) {
   std::error_code ec;
@@ -62,9 +25,16 @@ int open_document(const std::string& path) {
   if (file.has_parent_path() && !fs::is_directory(file.parent_path(), ec)) return kDocumentPathNotFound;
   if (!fs::exists(file, ec)) return kDocumentFileNotFound;
   if (access(path.c_str(), R_OK) != 0) return kDocumentAccessDenied;
-  OpenerRun run = run_opener(path);
+  // The opener reads nothing of ours (standard input is /dev/null): a script there stays the host's.
+  const int timeout = suite::command_timeout();
+  rt::SpawnResult run = rt::spawn_and_wait({suite::setting_or("opener", "xdg-open"), path}, {.timeout_seconds = timeout});
   if (!run.started)
-    return run.error == ENOENT || run.error == EACCES || run.error == ENOEXEC ? kDocumentNoProgram : kDocumentNoMemory;
+    return run.start_error == ENOENT || run.start_error == EACCES || run.start_error == ENOEXEC ? kDocumentNoProgram
+                                                                                                : kDocumentNoMemory;
+  if (run.timed_out) {
+    trace::emit("document.timeout", {{"file", path}, {"seconds", timeout}});
+    return kDocumentTimedOut;
+  }
   if (!run.exited) return kDocumentFailed;
   switch (run.status) {
     case 0: return kDocumentOpened;

@@ -147,6 +147,48 @@ std::string message_text(const std::string& from, const std::string& to, const s
   return m;
 }
 
+// Why `address` cannot stand as one envelope address, or empty when it can: a local part, "@" and
+// a domain, in printable ASCII without blanks, angle brackets, commas, semicolons or quotes. A
+// control byte in an address would end the SMTP command it is sent in and start another.
+std::string address_fault(std::string_view address) {
+  if (address.empty()) return "it is empty";
+  for (unsigned char c : address) {
+    if (c < 0x20 || c == 0x7f) return "it holds a control character";
+    if (c == ' ') return "it holds a blank";
+    if (c > 0x7e) return "it holds a character outside ASCII";
+    if (std::strchr("<>,;\"()[]\\", c)) return "it is not one address";
+  }
+  size_t at = address.find('@');
+  if (at == std::string_view::npos || at == 0 || at + 1 == address.size() ||
+      address.find('@', at + 1) != std::string_view::npos)
+    return "it is not one address";
+  std::string_view domain = address.substr(at + 1);
+  if (domain.front() == '.' || domain.back() == '.' || domain.find("..") != std::string_view::npos)
+    return "it is not one address";
+  return {};
+}
+
+// A shown form of a text that may hold control bytes: each one as \xNN.
+std::string escaped(std::string_view text) {
+  std::string out;
+  for (unsigned char c : text) {
+    if (c < 0x20 || c == 0x7f) out += fmt::format("\\x{:02X}", c);
+    else out += static_cast<char>(c);
+  }
+  return out;
+}
+
+// The mail server's URL must be SMTP: libcurl would as well "send" to file:// or http://.
+bool smtp_scheme(std::string_view url) {
+  auto starts = [&](std::string_view prefix) {
+    if (url.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+      if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) return false;
+    return true;
+  };
+  return starts("smtp://") || starts("smtps://");
+}
+
 struct Upload {
   const std::string* text;
   size_t at = 0;
@@ -158,6 +200,20 @@ size_t read_upload(char* buffer, size_t size, size_t count, void* user) {
   std::memcpy(buffer, u->text->data() + u->at, n);
   u->at += n;
   return n;
+}
+
+// Keeps the server's first refusal (a reply of class 4 or 5), else its last reply line: libcurl
+// hands the replies over as incoming headers.
+int keep_server_reply(CURL*, curl_infotype type, char* data, size_t size, void* user) {
+  if (type != CURLINFO_HEADER_IN) return 0;
+  auto* kept = static_cast<std::string*>(user);
+  auto refusal = [](const std::string& line) { return !line.empty() && (line[0] == '4' || line[0] == '5'); };
+  if (refusal(*kept)) return 0;
+  std::string line(data, size);
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+  if (line.size() > 200) line.resize(200);
+  if (!line.empty()) *kept = escaped(line);
+  return 0;
 }
 
 // The server's URL without a login written into it, for the trace and for messages.
@@ -248,9 +304,16 @@ bool send_smtp(const std::string& url, const std::string& from, const std::strin
   }
   // A login goes over TLS only: STARTTLS on smtp://, TLS from the start on smtps://.
   if (!user.empty() || url_has_login(url)) curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+  // What the server said last, for a message when it refuses something.
+  std::string reply;
+  curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, keep_server_reply);
+  curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &reply);
+  curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
   CURLcode rc = curl_easy_perform(curl);
-  if (rc != CURLE_OK)
+  if (rc != CURLE_OK) {
     error = "the mail server " + without_login(url) + " did not take the message: " + curl_easy_strerror(rc);
+    if (!reply.empty()) error += " (the server said: " + reply + ")";
+  }
   curl_slist_free_all(recipients);
   curl_easy_cleanup(curl);
   std::fill(password.begin(), password.end(), '\0');
@@ -273,9 +336,18 @@ bool O_ENVIARMAIL(uint8_t flag, std::string_view company, std::string_view to, s
   std::string text;
   if (error.empty()) text = message_text(from, recipient, title, rt::cp1252_to_utf8(body), images, error);
   std::string where;
+  // The envelope is checked before anything is written or any connection made.
+  if (error.empty()) {
+    if (std::string fault = address_fault(from); !fault.empty())
+      error = "the sender '" + escaped(from) + "' is refused: " + fault;
+    else if (std::string bad = recipient.empty() ? std::string() : address_fault(recipient); !bad.empty())
+      error = "the recipient '" + escaped(recipient) + "' is refused: " + bad;
+  }
+  auto url = suite::setting("smtp_url");
+  if (error.empty() && url && !url->empty() && !smtp_scheme(*url))
+    error = "the mail server's URL must start with smtp:// or smtps://, not '" + escaped(without_login(*url)) + "'";
   bool ok = error.empty();
   if (ok) {
-    auto url = suite::setting("smtp_url");
     if (url && !url->empty()) {
       if (recipient.empty()) {
         error = "no recipient: set mail_to";

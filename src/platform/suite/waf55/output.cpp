@@ -1,5 +1,6 @@
 // The output dialog and page stamping.
 #include <filesystem>
+#include <stdexcept>
 
 #include "report/stamp.h"
 #include "runtime/text.h"
@@ -28,6 +29,20 @@ Choice settings_choice() {
   return c;
 }
 
+// Why `base` (Windows-1252) cannot name the output files, or empty when it can: the files are
+// named by adding to it (".syt", "001.wmf"), so it must fit WAF:TMPFILE and name a file, not a folder.
+std::string base_fault(const std::string& base) {
+  if (base.empty()) return "is empty";
+  if (base.size() > WAF_TMPFILE.capacity())
+    return "is longer than " + std::to_string(WAF_TMPFILE.capacity()) + " characters";
+  std::filesystem::path path(rt::cp1252_to_utf8(base));
+  std::string name = path.filename().string();
+  std::error_code ec;
+  if (base.back() == '/' || name == "." || name == ".." || std::filesystem::is_directory(path, ec))
+    return "names a folder, not a file";
+  return {};
+}
+
 }  // namespace
 
 void O_GETDEV() {
@@ -43,9 +58,13 @@ void O_GETDEV() {
     c.base = line->base;
     if (line->copies > 0) c.copies = line->copies;
     if (!line->printer.empty()) c.printer = line->printer;
-    if (c.base.size() > WAF_TMPFILE.capacity())
-      throw window::ScriptError(*line, "the output base name is longer than " +
-                                           std::to_string(WAF_TMPFILE.capacity()) + " characters");
+    if (std::string fault = base_fault(c.base); !fault.empty())
+      throw window::ScriptError(*line, "the output base name " + fault);
+  } else {
+    // The settings' base is held to the script's rules.
+    std::string utf8 = suite::setting_or("output_base", "dara4");
+    std::string fault = rt::fits_cp1252(utf8) ? base_fault(c.base) : "has characters outside Windows-1252";
+    if (!fault.empty()) throw std::runtime_error("the output base name '" + utf8 + "' of the settings " + fault);
   }
   WAF_DESTINO = c.destination;
   WAF_TMPFILE = c.base;

@@ -145,6 +145,11 @@ class SecurityWindow : public classes::WindowManager {
 
   Level save() {
     update();
+    // Defining control security changes what others may do: it takes the right to modify.
+    if (WAF_A_MOD.integer() == 0) {
+      message("No tiene derecho a modificar la seguridad de controles", "Seguridad de Controles", Icon::Hand);
+      return NivelAviso;
+    }
     if (rt::clip(group_).empty()) {
       message("Debe Indicar el Grupo", "Seguridad de Controles", Icon::Exclamation);
       window().select(kGroup);

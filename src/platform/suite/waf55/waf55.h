@@ -65,8 +65,10 @@ void O_TRAERTF(std::string_view document, std::string_view application, std::str
 // opener the setting "opener" names (xdg-open by default; tests replace it) run with the path as
 // its one argument, never through a shell. The result follows the document-opening codes: above 32
 // opened; otherwise one of the failures below (the opener's exit status 2 is a missing file, 3 no
-// program for the type, any other failure kDocumentFailed).
+// program for the type, any other failure kDocumentFailed; an opener still running after the
+// setting "command_timeout" seconds is killed: kDocumentTimedOut).
 inline constexpr int kDocumentFailed = 0;        // the opener or the program failed
+inline constexpr int kDocumentTimedOut = -1;     // the opener did not end within command_timeout: killed
 inline constexpr int kDocumentFileNotFound = 2;
 inline constexpr int kDocumentPathNotFound = 3;  // the file's folder does not exist
 inline constexpr int kDocumentAccessDenied = 5;  // the file cannot be read
