@@ -401,13 +401,13 @@ TEST(FitStatementLiterals, CutsOnlyTheTextsAStatementWritesIntoTextFields) {
 
 TEST_P(FileTest, PassThroughWritesCutTheirTextsToTheFieldsCapacity) {
   File& wad = file("WAD");
-  wad.open();
+  ASSERT_EQ(wad.open(), level::Benign);
   EXPECT_EQ(wad.set_sql("UPDATE BDG SET UBICACION = 'Taller de Mantenimiento' WHERE BODEGA = 'B1'"), level::Benign)
       << wad.error_text();
   EXPECT_EQ(wad.set_sql("INSERT INTO BDG (COMPANIA, BODEGA, UBICACION) VALUES ('03', 'B1', 'Taller de Mantenimiento')"),
             level::Benign)
       << wad.error_text();
-  wad.close();
+  EXPECT_EQ(wad.close(), level::Benign);
   auto cursor = connection().query("SELECT DISTINCT UBICACION FROM BDG WHERE BODEGA = 'B1'");
   std::vector<Value> row;
   std::vector<std::string> stored;

@@ -77,8 +77,8 @@ class IssuesStatements : public testing::EngineTest {
         "(3, '01', '05', '2024', '01', 'RON-001', 65.5, 'CR', 'N1', '', 'L-1'),"
         "(4, '01', '05', '2024', '01', 'RON-001', 99, 'DB', 'N1', '', 'L-2'),"
         "(5, '01', '05', '2024', '01', 'RON-001', 99, 'DB', 'N1', 'X', 'L-1')");
-    file("WDUM").open();
-    file("SAI").open();
+    ASSERT_EQ(file("WDUM").open(), level::Benign);
+    ASSERT_EQ(file("SAI").open(), level::Benign);
   }
 
   // Rows of a statement through WDUM as "COLUMNA1|COLUMNA2".
