@@ -2,12 +2,17 @@
 // the table ETN, by code or by name, optionally within a range of shelf codes; each page heading
 // names the warehouse of the shelf that opens the page.
 #include "data/record.h"
-#include "frame/procedures.h"
-#include "listings/master_listing.h"
+#include "listings/procedures.h"
+#include "listings/code_listing.h"
+#include "listings/page_heading.h"
+#include "report_frame/bands.h"
+#include "report_frame/fields.h"
 #include "suite/tosk/tosk.h"
 
 namespace dara::listings {
 namespace {
+
+using namespace report_frame;
 
 report::Layout layout() {
   report::Layout l;

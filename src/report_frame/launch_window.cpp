@@ -4,9 +4,11 @@
 
 #include "data/file.h"
 #include "data/record.h"
+#include "report_frame/fields.h"
 #include "runtime/text.h"
 #include "suite/waf55/waf55.h"
 #include "window/codes.h"
+#include "window/message.h"
 #include "window/request.h"
 
 namespace dara::report_frame {
@@ -14,8 +16,6 @@ namespace dara::report_frame {
 using namespace window;
 
 namespace {
-
-bool is_empty(const Var& v) { return v.is_text() ? rt::clip(v.text()).empty() : v.get().to_number() == 0; }
 
 std::string table_of(const std::string& key) { return key.substr(0, key.find(':')); }
 
@@ -47,7 +47,7 @@ void VentanaReporte::take_picked(const Lookup& lookup) {
 }
 
 Level VentanaReporte::SeleccionRegistro(const Lookup& lookup, int entry) {
-  if (lookup.empty_too || window().control(entry).flags.required || !is_empty(lookup.variable)) {
+  if (lookup.empty_too || window().control(entry).flags.required || !blank(lookup.variable)) {
     prime(lookup);
     data::File& file = data::file(table_of(lookup.key));
     int level = file.fetch(lookup.key);
@@ -86,6 +86,17 @@ Level VentanaReporte::BotonCalendario(Var& date) {
   date = waf55::O_CALENDAR(static_cast<int32_t>(date.integer()));
   window().display();
   return NivelBenigno;
+}
+
+void VentanaReporte::end_takes_start(std::initializer_list<std::pair<Var&, const Var&>> ends) {
+  if (ends.size() == 0 || !blank(ends.begin()->first)) return;
+  for (const auto& [end, start] : ends) end = start.get();
+}
+
+Level VentanaReporte::refuse(std::string_view text, std::string_view caption, std::string_view focus) {
+  message(text, caption, Icon::Information, Buttons::Ok);
+  window().select(control(focus));
+  return NivelAviso;
 }
 
 }  // namespace dara::report_frame

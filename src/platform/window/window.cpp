@@ -221,6 +221,14 @@ void Window::unhide(int first, int last) {
   for (int n = first; n <= last; ++n) set_hidden(n, false);
 }
 
+void Window::hide(std::string_view first, std::string_view last) {
+  hide(number(first), last.empty() ? 0 : number(last));
+}
+
+void Window::unhide(std::string_view first, std::string_view last) {
+  unhide(number(first), last.empty() ? 0 : number(last));
+}
+
 void Window::disable(int first, int last) {
   if (last == 0) last = first;
   check_range(first, last);

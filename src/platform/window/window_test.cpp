@@ -113,6 +113,21 @@ TEST_F(WindowTest, ListPropertiesAndItemValues) {
   EXPECT_THROW(w.hide(12, 14), std::out_of_range);
 }
 
+TEST_F(WindowTest, HideAndUnhideTakeEquatesAsNumbers) {
+  Window w(resource(), "Dara4:Prueba");
+  w.open();
+  w.hide("?loc:nombre", "?LOC:Rango");  // any letter case; the range holds what lies between
+  EXPECT_TRUE(w.hidden(2));
+  EXPECT_TRUE(w.hidden(3));
+  EXPECT_FALSE(w.hidden(1));
+  w.unhide("?LOC:Rango");  // the one control
+  EXPECT_TRUE(w.hidden(2));
+  EXPECT_FALSE(w.hidden(3));
+  EXPECT_THROW(w.hide("?nope"), std::out_of_range);
+  EXPECT_THROW(w.unhide("?LOC:Nombre", "?nope"), std::out_of_range);
+  EXPECT_TRUE(w.hidden(2)) << "a range with an unknown end changes nothing";
+}
+
 TEST_F(WindowTest, StateChangesAreTracedOnce) {
   Window w(resource(), "Dara4:Prueba");
   w.open();

@@ -2,6 +2,7 @@
 
 #include "data/database.h"
 #include "runtime/text.h"
+#include "sql/dialect.h"
 #include "runtime/trace.h"
 
 namespace dara::gunt {
@@ -14,17 +15,7 @@ void INIT(classes::ErrorManager* errors, classes::IniManager* ini) { g_state.ini
 void KILL() { g_state.kill(); }
 const suite::SiblingState& state() { return g_state; }
 
-std::string FNSQLFMT(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() + 2);
-  out += '\'';
-  for (char c : text) {
-    if (c == '\'') out += '\'';
-    out += c;
-  }
-  out += '\'';
-  return out;
-}
+std::string FNSQLFMT(std::string_view text) { return sql::quote_literal(text); }
 
 std::string LEERVSV(std::string_view id, int flag, std::string_view description, std::string_view kind,
                     std::string_view default_value) {
