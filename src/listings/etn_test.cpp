@@ -2,13 +2,13 @@
 #include <fmt/format.h>
 
 #include "data/database.h"
-#include "listings/master_listing_test_support.h"
+#include "host/host_testing.h"
 #include "runtime/text.h"
 
 namespace dara::listings {
 namespace {
 
-class ShelvesListing : public testing::ListingTest {};
+class ShelvesListing : public host::testing::ListingTest {};
 
 TEST_P(ShelvesListing, ARangeOfCodesInNameOrderWritesTheDelimitedFileByteForByte) {
   auto run = this->run("WinRptETN", range_report("Archivo OUT/etn", "Descripcion"),
