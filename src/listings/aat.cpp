@@ -92,7 +92,7 @@ class WinRptAATWindow : public report_frame::VentanaReporte {
     return lookup;
   }
 
-  void ArmaFiltro() {
+  void ArmaFiltro() override {
     zb55::GLO_ORDEN = "AAT:COMPANIA,AAT:BODEGA,AAT:AGRUPACION,AAT:DESCRIPCION,AAT:TIPO";
     std::string filter = "UPPER(AAT:COMPANIA) = UPPER(glo:ciausr) AND UPPER(AAT:BODEGA) = UPPER(glo:bodega)";
     if (!by_grouping()) {
@@ -107,12 +107,11 @@ class WinRptAATWindow : public report_frame::VentanaReporte {
   Level reporte() {
     if (by_grouping() && (blank(GLO_AGRUPACION) || blank(GLO_AGRUPACION_FIN)))
       return refuse("DEBE INDICAR LAS AGRUPACIONES REQUERIDAS ", "ERROR", "?CallLookup");
-    ArmaFiltro();
-    RptAAT();
-    // The filter names this window's range; no other report is to read it.
-    zb55::GLO_FILTRADO = "";
-    reset(true);
-    return NivelBenigno;
+    return PasoParametros([] {
+      RptAAT();
+      // The filter names this window's range; no other report is to read it.
+      zb55::GLO_FILTRADO = "";
+    });
   }
 
   std::string tp_tabla_;  // LOC:TP_TABLA

@@ -18,7 +18,6 @@
 #include "report_frame/report.h"
 #include "runtime/picture.h"
 #include "runtime/text.h"
-#include "sql/dialect.h"
 #include "suite/tosk/tosk.h"
 #include "suite/zb55/zb55.h"
 
@@ -125,26 +124,20 @@ class WinRptBDGWindow : public report_frame::VentanaReporte {
     return lookup;
   }
 
-  void ArmaFiltro() {
+  void ArmaFiltro() override {
     zb55::GLO_ORDEN = "";
     zb55::GLO_FILTRADO = "";
     const Classification* c = classification();
     if (c) zb55::GLO_ORDEN = c->order;
-    if (GLO_TODAS_CUE.integer() == 1 && c) {
-      std::string field = std::string("CLIP(") + c->order + ")";
-      zb55::GLO_FILTRADO = field + " >= " + sql::quote_literal(rt::clip(GLO_DESDE.text())) + " AND " + field +
-                           " <= " + sql::quote_literal(rt::clip(GLO_HASTA.text()));
-    }
+    if (GLO_TODAS_CUE.integer() == 1 && c)
+      zb55::GLO_FILTRADO = range_filter(std::string("CLIP(") + c->order + ")", GLO_DESDE, GLO_HASTA);
   }
 
   Level reporte() {
     update();
     if (GLO_TODAS_CUE.integer() == 1 && (blank(GLO_DESDE) || blank(GLO_HASTA)))
       return refuse("Debe Indicar Campos de Pantalla ", "", "?Button3");
-    ArmaFiltro();
-    RptBDG();
-    reset(true);
-    return NivelBenigno;
+    return PasoParametros(RptBDG);
   }
 
   int range_ = 0;  // the first control of the warehouse range

@@ -115,7 +115,7 @@ class WinRptCAIWindow : public report_frame::VentanaReporte {
   }
 
   // The bound names are read when the view is, so the filter holds no typed value.
-  void ArmaFiltro() {
+  void ArmaFiltro() override {
     zb55::GLO_ORDEN = "CAI:COMPANIA,CAI:BODEGA,CAI:ANO,CAI:MES,CAI:DESCRIPCION";
     std::string filter = "UPPER(CAI:COMPANIA) = UPPER(glo:ciausr) AND UPPER(CAI:BODEGA) = UPPER(glo:bodega)";
     if (GLO_TODAS_CUE.integer() != 0)
@@ -129,10 +129,7 @@ class WinRptCAIWindow : public report_frame::VentanaReporte {
     update();
     if (GLO_TODAS_CUE.integer() == 1 && (blank(GLO_ANO) || blank(GLO_ANO_FINAL)))
       return refuse("Debe Indicar los Periodos de Inventarios ", "Error", "?CallLookup:2");
-    ArmaFiltro();
-    RptCAI();
-    reset(true);
-    return NivelBenigno;
+    return PasoParametros(RptCAI);
   }
 
   // The first control of the periods, and the two captions of their bounds.

@@ -8,7 +8,6 @@
 #include "report_frame/procedure.h"
 #include "report_frame/report.h"
 #include "runtime/text.h"
-#include "sql/dialect.h"
 #include "suite/zb55/zb55.h"
 
 namespace dara::listings {
@@ -84,28 +83,22 @@ class CodeListingWindow : public report_frame::VentanaReporte {
     return lookup;
   }
 
-  void ArmaFiltro() {
+  void ArmaFiltro() override {
     zb55::GLO_ORDEN = "";
     zb55::GLO_FILTRADO = "";
     std::string classification = rt::upper(rt::clip(GLO_CLASIFICA.text()));
     if (classification == "CODIGO") zb55::GLO_ORDEN = listing_.order_by_code;
     else if (classification == "DESCRIPCION") zb55::GLO_ORDEN = listing_.order_by_name;
     else return;
-    if (GLO_TODAS_CUE.integer() == 1) {
-      std::string code = "clip(" + rt::lower(listing_.code) + ")";
-      zb55::GLO_FILTRADO = code + " >= " + sql::quote_literal(rt::clip(GLO_DESDE.text())) + " AND " + code +
-                           " <= " + sql::quote_literal(rt::clip(GLO_HASTA.text()));
-    }
+    if (GLO_TODAS_CUE.integer() == 1)
+      zb55::GLO_FILTRADO = range_filter("clip(" + rt::lower(listing_.code) + ")", GLO_DESDE, GLO_HASTA);
   }
 
   Level reporte() {
     update();
     if (GLO_TODAS_CUE.integer() == 1 && (blank(GLO_DESDE) || blank(GLO_HASTA)))
       return refuse("Debe Indicar Campos de Pantalla ", "", "?CallLookup");
-    ArmaFiltro();
-    listing_.report();
-    reset(true);
-    return NivelBenigno;
+    return PasoParametros(listing_.report);
   }
 
   const CodeListing& listing_;

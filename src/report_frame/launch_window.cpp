@@ -6,6 +6,7 @@
 #include "data/record.h"
 #include "report_frame/fields.h"
 #include "runtime/text.h"
+#include "sql/dialect.h"
 #include "suite/waf55/waf55.h"
 #include "window/codes.h"
 #include "window/message.h"
@@ -86,6 +87,19 @@ Level VentanaReporte::BotonCalendario(Var& date) {
   date = waf55::O_CALENDAR(static_cast<int32_t>(date.integer()));
   window().display();
   return NivelBenigno;
+}
+
+Level VentanaReporte::PasoParametros(const std::function<void()>& report) {
+  ArmaFiltro();
+  report();
+  reset(true);
+  return NivelBenigno;
+}
+
+std::string VentanaReporte::range_filter(std::string_view field, const Var& from, const Var& to) {
+  std::string f(field);
+  return f + " >= " + sql::quote_literal(rt::clip(from.text())) + " AND " + f + " <= " +
+         sql::quote_literal(rt::clip(to.text()));
 }
 
 void VentanaReporte::end_takes_start(std::initializer_list<std::pair<Var&, const Var&>> ends) {

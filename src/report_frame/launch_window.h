@@ -55,6 +55,15 @@ class VentanaReporte : public VentanaSegura {
  protected:
   virtual void defaults() {}
   virtual void MuestraRango() {}
+  // Leaves the order and filter texts the report reads (GLO:ORDEN, GLO:FILTRADO).
+  virtual void ArmaFiltro() {}
+
+  // PasoParametros: the order and filter built, the report run on the window's thread, the
+  // window shown again as the report left its variables.
+  window::Level PasoParametros(const std::function<void()>& report);
+  // The filter text of a range: `field` (a view-language expression) from `from` to `to`, both
+  // clipped and written as literals.
+  static std::string range_filter(std::string_view field, const Var& from, const Var& to);
 
   // SeleccionRegistro, entry form (`entry` was accepted): a value typed (or any value, when the
   // entry is required) is fetched by the key with the key fields primed; not found, the selection
