@@ -10,7 +10,6 @@
 #include "report/render.h"
 #include "runtime/text.h"
 #include "runtime/trace.h"
-#include "suite/settings.h"
 
 extern char** environ;
 
@@ -20,8 +19,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-PrinterSettings from_settings() {
-  return PrinterSettings{rt::utf8_to_cp1252(dara::suite::setting_or("printer", "")), false, {}, 1, false};
+// The printer of the process, the device the host named as its default, and whether a report
+// has set the printer since it was last reset.
+struct PrinterState {
+  PrinterSettings printer;
+  std::string default_device;
+  bool set_by_report = false;
+};
+
+PrinterState& state() {
+  static PrinterState s;
+  return s;
 }
 
 // Every page once per copy, in page order, into one PDF.
@@ -112,25 +120,35 @@ PrintResult print_on_queue(const report::PageFiles& page_files, const fs::path& 
 
 }  // namespace
 
-PrinterSettings& printer() {
-  static PrinterSettings p = from_settings();
-  return p;
+PrinterSettings& printer() { return state().printer; }
+
+void set_default_printer(const std::string& device) {
+  PrinterState& s = state();
+  s.default_device = device;
+  if (!s.set_by_report) s.printer.device = device;
 }
 
-void reset_printer() { printer() = from_settings(); }
+void reset_printer() {
+  PrinterState& s = state();
+  s.printer = PrinterSettings{s.default_device, false, {}, 1, false};
+  s.set_by_report = false;
+}
 
 void set_printer_device(const std::string& device) {
+  state().set_by_report = true;
   printer().device = device;
   trace::emit("printer", {{"device", trace::text(device)}});
 }
 
 void set_print_to_file(const std::string& file_name) {
+  state().set_by_report = true;
   printer().to_file = true;
   printer().file_name = file_name;
   trace::emit("printer", {{"to_file", trace::text(file_name)}});
 }
 
 void set_printer_copies(int copies) {
+  state().set_by_report = true;
   printer().copies = copies;
   trace::emit("printer", {{"copies", copies}});
 }

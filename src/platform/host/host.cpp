@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "classes/ini_manager.h"
+#include "classes/printer.h"
 #include "data/database.h"
 #include "host/demo.h"
 #include "runtime/text.h"
@@ -157,6 +158,7 @@ void set_context(const RunOptions& o) {
   WAF_GRUPO = o.group ? rt::utf8_to_cp1252(*o.group) : profile.group;
   load_user_rights(rt::utf8_to_cp1252(o.user), application);
   WAF_LOGO = suite::setting_or("logo", "");
+  classes::set_default_printer(rt::utf8_to_cp1252(suite::setting_or("printer", "")));
   std::string company = o.company ? *o.company : suite::setting_or("company", "01");
   GLO_CIAUSR = company;
   WAF_COMPANIA = company;
