@@ -7,6 +7,7 @@
 #include "data/relation.h"
 #include "frame/module.h"
 #include "frame/parameters.h"
+#include "report_frame/fields.h"
 #include "runtime/datetime.h"
 #include "runtime/text.h"
 #include "runtime/trace.h"
@@ -78,7 +79,7 @@ int GestorReporte::init() {
   GLO_HORA = rt::clock_now();
 
   O_GETDEV();
-  if (global_request() == 2 || rt::clip(WAF_PROCESO.text()).empty()) return NivelFatal;
+  if (global_request() == 2 || blank(WAF_PROCESO)) return NivelFatal;
   // "Disco" is compared as it stands: another spelling does not print to disk.
   if (WAF_DESTINO.text() == rt::fit_fixed("Disco", WAF_DESTINO.capacity())) {
     WAF_SAVPRINTER = classes::printer().device;
