@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "frame/procedures.h"
-#include "host/host_testing.h"
-#include "runtime/text.h"
+#include "platform/host/host_testing.h"
+#include "platform/runtime/text.h"
 
 namespace dara::frame {
 namespace {

@@ -3,8 +3,8 @@
 // transaction type, and line counts per grouping and in all.
 #include <string>
 
-#include "data/record.h"
-#include "data/view.h"
+#include "platform/data/record.h"
+#include "platform/data/view.h"
 #include "frame/parameters.h"
 #include "listings/page_heading.h"
 #include "listings/procedures.h"
@@ -14,9 +14,9 @@
 #include "report_frame/launch_window.h"
 #include "report_frame/procedure.h"
 #include "report_frame/report.h"
-#include "runtime/text.h"
-#include "suite/tosk/tosk1_masters.h"
-#include "suite/zb55/zb55.h"
+#include "platform/runtime/text.h"
+#include "platform/suite/tosk/tosk1_masters.h"
+#include "platform/suite/zb55/zb55.h"
 
 namespace dara::listings {
 

@@ -2,8 +2,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "host/host_testing.h"
-#include "runtime/variable.h"
+#include "platform/host/host_testing.h"
+#include "platform/runtime/variable.h"
 
 namespace dara::listings {
 namespace {

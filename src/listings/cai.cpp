@@ -1,7 +1,7 @@
 // The inventory calendar listing: the launch window WinRptCAI and the report RptCAI, one line per
 // period of the user's company and current warehouse, optionally within a range of periods.
-#include "data/record.h"
-#include "data/view.h"
+#include "platform/data/record.h"
+#include "platform/data/view.h"
 #include "frame/parameters.h"
 #include "listings/page_heading.h"
 #include "listings/procedures.h"
@@ -11,11 +11,11 @@
 #include "report_frame/launch_window.h"
 #include "report_frame/procedure.h"
 #include "report_frame/report.h"
-#include "runtime/picture.h"
-#include "runtime/text.h"
-#include "suite/tosk/tosk.h"
-#include "suite/zb55/zb55.h"
-#include "window/request.h"
+#include "platform/runtime/picture.h"
+#include "platform/runtime/text.h"
+#include "platform/suite/tosk/tosk.h"
+#include "platform/suite/zb55/zb55.h"
+#include "platform/window/request.h"
 
 namespace dara::listings {
 

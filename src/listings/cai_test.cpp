@@ -1,6 +1,6 @@
 // The inventory calendar listing from its launch window to its files, on each engine.
-#include "host/host_testing.h"
-#include "runtime/variable.h"
+#include "platform/host/host_testing.h"
+#include "platform/runtime/variable.h"
 
 namespace dara::listings {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "report/layout.h"
+#include "platform/report/layout.h"
 
 namespace dara::listings {
 

@@ -1,9 +1,9 @@
 // The shelves listing from its launch window to its files, on each engine.
 #include <fmt/format.h>
 
-#include "data/database.h"
-#include "host/host_testing.h"
-#include "runtime/text.h"
+#include "platform/data/database.h"
+#include "platform/host/host_testing.h"
+#include "platform/runtime/text.h"
 
 namespace dara::listings {
 namespace {

@@ -2,7 +2,7 @@
 // and what a refused right or a failed print leaves.
 #include <gtest/gtest.h>
 
-#include "data/database.h"
+#include "platform/data/database.h"
 #include "listings/output_test_support.h"
 
 namespace dara::listings {

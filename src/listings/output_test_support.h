@@ -4,10 +4,10 @@
 #include <optional>
 #include <string>
 
-#include "classes/printer.h"
-#include "host/host_testing.h"
-#include "runtime/text.h"
-#include "suite/waf55/waf55.h"
+#include "platform/classes/printer.h"
+#include "platform/host/host_testing.h"
+#include "platform/runtime/text.h"
+#include "platform/suite/waf55/waf55.h"
 
 namespace dara::listings::testing {
 

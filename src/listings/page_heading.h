@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "report/layout.h"
+#include "platform/report/layout.h"
 #include "report_frame/bands.h"
 
 namespace dara::listings {

@@ -5,8 +5,8 @@
 #include "listings/page_heading.h"
 #include "report_frame/bands.h"
 #include "report_frame/fields.h"
-#include "runtime/text.h"
-#include "suite/tosk/tosk.h"
+#include "platform/runtime/text.h"
+#include "platform/suite/tosk/tosk.h"
 
 namespace dara::listings {
 namespace {

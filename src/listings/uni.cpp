@@ -5,7 +5,7 @@
 #include "listings/page_heading.h"
 #include "report_frame/bands.h"
 #include "report_frame/fields.h"
-#include "suite/tosk/tosk.h"
+#include "platform/suite/tosk/tosk.h"
 
 namespace dara::listings {
 namespace {

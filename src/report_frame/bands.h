@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "report/layout.h"
-#include "runtime/value.h"
+#include "platform/report/layout.h"
+#include "platform/runtime/value.h"
 
 namespace dara::report_frame {
 

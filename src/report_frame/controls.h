@@ -10,7 +10,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "window/resource.h"
+#include "platform/window/resource.h"
 
 namespace dara::report_frame {
 

@@ -1,8 +1,8 @@
 #include "report_frame/fields.h"
 
-#include "data/file.h"
-#include "data/record.h"
-#include "runtime/text.h"
+#include "platform/data/file.h"
+#include "platform/data/record.h"
+#include "platform/runtime/text.h"
 
 namespace dara::report_frame {
 

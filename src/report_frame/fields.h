@@ -6,8 +6,8 @@
 #include <string_view>
 #include <utility>
 
-#include "runtime/value.h"
-#include "runtime/variable.h"
+#include "platform/runtime/value.h"
+#include "platform/runtime/variable.h"
 
 namespace dara::report_frame {
 

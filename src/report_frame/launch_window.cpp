@@ -2,15 +2,15 @@
 
 #include <stdexcept>
 
-#include "data/file.h"
-#include "data/record.h"
+#include "platform/data/file.h"
+#include "platform/data/record.h"
 #include "report_frame/fields.h"
-#include "runtime/text.h"
-#include "sql/dialect.h"
-#include "suite/waf55/waf55.h"
-#include "window/codes.h"
-#include "window/message.h"
-#include "window/request.h"
+#include "platform/runtime/text.h"
+#include "platform/sql/dialect.h"
+#include "platform/suite/waf55/waf55.h"
+#include "platform/window/codes.h"
+#include "platform/window/message.h"
+#include "platform/window/request.h"
 
 namespace dara::report_frame {
 

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "report_frame/secure_window.h"
-#include "runtime/variable.h"
+#include "platform/runtime/variable.h"
 
 namespace dara::report_frame {
 

@@ -4,7 +4,7 @@
 //
 //   void WinRptBDG() { report_frame::run_window<WinRptBDGWindow>(); }
 //   void RptBDG() { report_frame::run_report<RptBDGReport>(); }
-#include "window/request.h"
+#include "platform/window/request.h"
 
 namespace dara::report_frame {
 

@@ -2,22 +2,22 @@
 
 #include <filesystem>
 
-#include "classes/printer.h"
-#include "data/file.h"
-#include "data/relation.h"
+#include "platform/classes/printer.h"
+#include "platform/data/file.h"
+#include "platform/data/relation.h"
 #include "frame/module.h"
 #include "frame/parameters.h"
 #include "report_frame/fields.h"
-#include "runtime/datetime.h"
-#include "runtime/text.h"
-#include "runtime/trace.h"
-#include "suite/gunt/gunt.h"
-#include "suite/waf55/waf55.h"
-#include "suite/zb55/zb55.h"
-#include "window/codes.h"
-#include "window/message.h"
-#include "window/request.h"
-#include "window/window.h"
+#include "platform/runtime/datetime.h"
+#include "platform/runtime/text.h"
+#include "platform/runtime/trace.h"
+#include "platform/suite/gunt/gunt.h"
+#include "platform/suite/waf55/waf55.h"
+#include "platform/suite/zb55/zb55.h"
+#include "platform/window/codes.h"
+#include "platform/window/message.h"
+#include "platform/window/request.h"
+#include "platform/window/window.h"
 
 namespace dara::report_frame {
 

@@ -10,16 +10,16 @@
 #include <string_view>
 #include <vector>
 
-#include "classes/ini_manager.h"
-#include "classes/preview.h"
-#include "classes/process.h"
-#include "classes/report_manager.h"
-#include "data/names.h"
-#include "data/view.h"
+#include "platform/classes/ini_manager.h"
+#include "platform/classes/preview.h"
+#include "platform/classes/process.h"
+#include "platform/classes/report_manager.h"
+#include "platform/data/names.h"
+#include "platform/data/view.h"
 #include "report_frame/control_security.h"
 #include "report_frame/output.h"
 #include "report_frame/secure_procedure.h"
-#include "suite/waf55/export_data.h"
+#include "platform/suite/waf55/export_data.h"
 
 namespace dara::report_frame {
 

@@ -1,12 +1,12 @@
 #include "report_frame/secure_procedure.h"
 
-#include "data/file.h"
-#include "data/relation.h"
+#include "platform/data/file.h"
+#include "platform/data/relation.h"
 #include "frame/module.h"
-#include "runtime/text.h"
-#include "suite/waf55/waf55.h"
-#include "window/message.h"
-#include "window/request.h"
+#include "platform/runtime/text.h"
+#include "platform/suite/waf55/waf55.h"
+#include "platform/window/message.h"
+#include "platform/window/request.h"
 
 namespace dara::report_frame {
 

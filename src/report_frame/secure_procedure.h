@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "classes/ini_manager.h"
+#include "platform/classes/ini_manager.h"
 #include "report_frame/control_security.h"
-#include "window/codes.h"
-#include "window/window.h"
+#include "platform/window/codes.h"
+#include "platform/window/window.h"
 
 namespace dara::report_frame {
 

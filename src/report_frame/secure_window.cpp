@@ -3,9 +3,9 @@
 #include <stdexcept>
 
 #include "frame/module.h"
-#include "runtime/trace.h"
-#include "suite/tosk/selection.h"
-#include "window/request.h"
+#include "platform/runtime/trace.h"
+#include "platform/suite/tosk/selection.h"
+#include "platform/window/request.h"
 
 namespace dara::report_frame {
 

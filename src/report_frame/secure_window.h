@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "classes/ini_manager.h"
-#include "classes/window_manager.h"
+#include "platform/classes/ini_manager.h"
+#include "platform/classes/window_manager.h"
 #include "report_frame/control_security.h"
 #include "report_frame/secure_procedure.h"
 

@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "classes/error_manager.h"
-#include "classes/ini_manager.h"
-#include "classes/printer.h"
-#include "classes/translator.h"
-#include "runtime/trace.h"
-#include "window/script.h"
+#include "platform/classes/error_manager.h"
+#include "platform/classes/ini_manager.h"
+#include "platform/classes/printer.h"
+#include "platform/classes/translator.h"
+#include "platform/runtime/trace.h"
+#include "platform/window/script.h"
 
 namespace dara::classes {
 namespace {

@@ -1,4 +1,4 @@
-#include "classes/printer.h"
+#include "platform/classes/printer.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -7,9 +7,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "report/render.h"
-#include "runtime/text.h"
-#include "runtime/trace.h"
+#include "platform/report/render.h"
+#include "platform/runtime/text.h"
+#include "platform/runtime/trace.h"
 
 extern char** environ;
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "report/page_files.h"
+#include "platform/report/page_files.h"
 
 namespace dara::classes {
 

@@ -3,7 +3,7 @@
 // record to take_record(). A report's own process overrides next() or take_record().
 #include <cstdint>
 
-#include "data/view.h"
+#include "platform/data/view.h"
 
 namespace dara::classes {
 

@@ -1,11 +1,11 @@
-#include "classes/report_manager.h"
+#include "platform/classes/report_manager.h"
 
 #include <stdlib.h>
 
-#include "classes/printer.h"
-#include "runtime/text.h"
-#include "runtime/trace.h"
-#include "window/codes.h"
+#include "platform/classes/printer.h"
+#include "platform/runtime/text.h"
+#include "platform/runtime/trace.h"
+#include "platform/window/codes.h"
 
 namespace dara::classes {
 

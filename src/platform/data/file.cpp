@@ -1,11 +1,11 @@
-#include "data/file.h"
+#include "platform/data/file.h"
 
 #include <algorithm>
 #include <stdexcept>
 #include <unordered_map>
 
-#include "data/database.h"
-#include "runtime/trace.h"
+#include "platform/data/database.h"
+#include "platform/runtime/trace.h"
 
 namespace dara::data {
 namespace {

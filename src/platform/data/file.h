@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "data/record.h"
-#include "data/schema.h"
-#include "sql/sql.h"
+#include "platform/data/record.h"
+#include "platform/data/schema.h"
+#include "platform/sql/sql.h"
 
 namespace dara::data {
 

@@ -1,12 +1,12 @@
-#include "data/names.h"
+#include "platform/data/names.h"
 
 #include <string>
 #include <unordered_map>
 
 #include <stdexcept>
 
-#include "runtime/text.h"
-#include "runtime/variable.h"
+#include "platform/runtime/text.h"
+#include "platform/runtime/variable.h"
 
 namespace dara::data {
 namespace {

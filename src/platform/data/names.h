@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "expr/expr.h"
-#include "runtime/value.h"
-#include "sql/sql.h"
+#include "platform/expr/expr.h"
+#include "platform/runtime/value.h"
+#include "platform/sql/sql.h"
 
 namespace dara::data {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/schema.h"
+#include "platform/data/schema.h"
 
 namespace dara::data {
 

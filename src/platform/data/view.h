@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "data/record.h"
-#include "data/schema.h"
-#include "expr/expr.h"
-#include "sql/sql.h"
+#include "platform/data/record.h"
+#include "platform/data/schema.h"
+#include "platform/expr/expr.h"
+#include "platform/sql/sql.h"
 
 namespace dara::data {
 

@@ -1,10 +1,10 @@
-#include "data/view.h"
+#include "platform/data/view.h"
 
 #include <gtest/gtest.h>
 
-#include "data/file.h"
-#include "data/names.h"
-#include "data/test_database.h"
+#include "platform/data/file.h"
+#include "platform/data/names.h"
+#include "platform/data/test_database.h"
 
 namespace dara::data {
 namespace {

@@ -1,4 +1,4 @@
-#include "host/demo.h"
+#include "platform/host/demo.h"
 
 #include <fmt/format.h>
 
@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "data/database.h"
-#include "data/schema.h"
-#include "runtime/datetime.h"
-#include "runtime/text.h"
-#include "sql/sql.h"
+#include "platform/data/database.h"
+#include "platform/data/schema.h"
+#include "platform/runtime/datetime.h"
+#include "platform/runtime/text.h"
+#include "platform/sql/sql.h"
 
 namespace dara::host {
 

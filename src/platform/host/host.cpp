@@ -1,4 +1,4 @@
-#include "host/host.h"
+#include "platform/host/host.h"
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -8,18 +8,18 @@
 #include <iostream>
 #include <stdexcept>
 
-#include "classes/ini_manager.h"
-#include "classes/printer.h"
-#include "data/database.h"
-#include "host/demo.h"
-#include "runtime/text.h"
-#include "runtime/trace.h"
-#include "runtime/variable.h"
-#include "sql/sql.h"
-#include "suite/settings.h"
-#include "suite/waf55/waf55.h"
-#include "suite/zb55/zb55.h"
-#include "window/script.h"
+#include "platform/classes/ini_manager.h"
+#include "platform/classes/printer.h"
+#include "platform/data/database.h"
+#include "platform/host/demo.h"
+#include "platform/runtime/text.h"
+#include "platform/runtime/trace.h"
+#include "platform/runtime/variable.h"
+#include "platform/sql/sql.h"
+#include "platform/suite/settings.h"
+#include "platform/suite/waf55/waf55.h"
+#include "platform/suite/zb55/zb55.h"
+#include "platform/window/script.h"
 
 namespace dara::host {
 

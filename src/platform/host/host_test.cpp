@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "host/host.h"
+#include "platform/host/host.h"
 
 namespace dara::host {
 namespace {

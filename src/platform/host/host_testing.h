@@ -23,9 +23,9 @@
 #include <string>
 #include <vector>
 
-#include "data/test_database.h"
-#include "host/host.h"
-#include "runtime/trace.h"
+#include "platform/data/test_database.h"
+#include "platform/host/host.h"
+#include "platform/runtime/trace.h"
 
 namespace dara::host::testing {
 

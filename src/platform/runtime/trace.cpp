@@ -1,9 +1,9 @@
-#include "runtime/trace.h"
+#include "platform/runtime/trace.h"
 
 #include <atomic>
 #include <fstream>
 
-#include "runtime/text.h"
+#include "platform/runtime/text.h"
 
 namespace dara::trace {
 namespace {

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "sql/sql.h"
+#include "platform/sql/sql.h"
 
 namespace dara::sql {
 

@@ -1,10 +1,10 @@
-#include "suite/settings.h"
+#include "platform/suite/settings.h"
 
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
 
-#include "runtime/text.h"
+#include "platform/runtime/text.h"
 
 namespace dara::suite {
 

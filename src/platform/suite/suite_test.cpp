@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "data/database.h"
-#include "data/test_database.h"
-#include "suite/gunt/gunt.h"
-#include "suite/settings.h"
-#include "suite/waf55/waf55.h"
+#include "platform/data/database.h"
+#include "platform/data/test_database.h"
+#include "platform/suite/gunt/gunt.h"
+#include "platform/suite/settings.h"
+#include "platform/suite/waf55/waf55.h"
 
 namespace dara::suite {
 namespace {

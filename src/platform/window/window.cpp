@@ -1,10 +1,10 @@
-#include "window/window.h"
+#include "platform/window/window.h"
 
-#include "runtime/text.h"
-#include "runtime/trace.h"
-#include "window/backend.h"
-#include "window/codes.h"
-#include "window/input.h"
+#include "platform/runtime/text.h"
+#include "platform/runtime/trace.h"
+#include "platform/window/backend.h"
+#include "platform/window/codes.h"
+#include "platform/window/input.h"
 
 namespace dara::window {
 namespace {

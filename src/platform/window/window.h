@@ -17,8 +17,8 @@
 #include <string_view>
 #include <vector>
 
-#include "window/resource.h"
-#include "window/script.h"
+#include "platform/window/resource.h"
+#include "platform/window/script.h"
 
 namespace dara::window {
 

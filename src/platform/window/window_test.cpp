@@ -1,16 +1,16 @@
-#include "window/window.h"
+#include "platform/window/window.h"
 
 #include <gtest/gtest.h>
 
 #include <thread>
 
-#include "runtime/datetime.h"
-#include "runtime/trace.h"
-#include "runtime/variable.h"
-#include "window/codes.h"
-#include "window/request.h"
-#include "window/script.h"
-#include "window/window_testing.h"
+#include "platform/runtime/datetime.h"
+#include "platform/runtime/trace.h"
+#include "platform/runtime/variable.h"
+#include "platform/window/codes.h"
+#include "platform/window/request.h"
+#include "platform/window/script.h"
+#include "platform/window/window_testing.h"
 
 namespace dara::window {
 namespace {

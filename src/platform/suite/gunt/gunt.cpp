@@ -1,9 +1,9 @@
-#include "suite/gunt/gunt.h"
+#include "platform/suite/gunt/gunt.h"
 
-#include "data/database.h"
-#include "runtime/text.h"
-#include "sql/dialect.h"
-#include "runtime/trace.h"
+#include "platform/data/database.h"
+#include "platform/runtime/text.h"
+#include "platform/sql/dialect.h"
+#include "platform/runtime/trace.h"
 
 namespace dara::gunt {
 

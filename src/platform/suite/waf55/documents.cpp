@@ -10,11 +10,11 @@
 #include <filesystem>
 #include <vector>
 
-#include "runtime/text.h"
-#include "runtime/trace.h"
-#include "suite/settings.h"
-#include "suite/waf55/waf55.h"
-#include "window/message.h"
+#include "platform/runtime/text.h"
+#include "platform/runtime/trace.h"
+#include "platform/suite/settings.h"
+#include "platform/suite/waf55/waf55.h"
+#include "platform/window/message.h"
 
 extern char** environ;
 
