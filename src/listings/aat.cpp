@@ -40,10 +40,7 @@ class WinRptAATWindow : public report_frame::VentanaReporte {
     add_lookup(1, tosk1::SLCAATG);
     add_lookup(2, tosk1::SLCAATG);
     on_accepted("?Button2", [this] { return reporte(); });
-    on_accepted("?LOC:TP_TABLA", [this] {
-      MuestraRango();
-      return NivelBenigno;
-    });
+    range_shown_by("?LOC:TP_TABLA");
     on_accepted("?glo:agrupacion",
                 [this] { return SeleccionRegistro(grouping_lookup(GLO_AGRUPACION, true), "?glo:agrupacion"); });
     on_accepted("?CallLookup", [this] { return SeleccionRegistroBoton(grouping_lookup(GLO_AGRUPACION, true)); });

@@ -57,10 +57,7 @@ class WinRptBDGWindow : public report_frame::VentanaReporte {
  public:
   WinRptBDGWindow()
       : VentanaReporte("WinRptBDG", {"?glo:desde", "?Button3", "?glo:hasta", "?Button4", "?Button2", "?Cancel"}, {"BDG"}) {
-    on_accepted("?GLO:TODAS_CUE", [this] {
-      MuestraRango();
-      return NivelBenigno;
-    });
+    range_shown_by("?GLO:TODAS_CUE");
     on_accepted("?GLO:DESDE", [this] { return SeleccionRegistro(warehouse_lookup(GLO_DESDE, true, true), "?GLO:DESDE"); });
     on_accepted("?GLO:HASTA", [this] { return SeleccionRegistro(warehouse_lookup(GLO_HASTA, true, false), "?GLO:HASTA"); });
     on_accepted("?Button3", [this] { return SeleccionRegistroBoton(warehouse_lookup(GLO_DESDE, false, true)); });

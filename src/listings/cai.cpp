@@ -44,10 +44,7 @@ class WinRptCAIWindow : public report_frame::VentanaReporte {
     on_accepted("?glo:mes_final",
                 [this] { return SeleccionRegistro(period_lookup(GLO_MES_FINAL, "CAI:MES"), "?glo:mes_final"); });
     on_accepted("?CallLookup:2", [this] { return SeleccionRegistroBoton(last_year(true)); });
-    on_accepted("?GLO:TODAS_CUE", [this] {
-      MuestraRango();
-      return NivelBenigno;
-    });
+    range_shown_by("?GLO:TODAS_CUE");
     on_accepted("?Button2", [this] { return reporte(); });
   }
 

@@ -29,10 +29,7 @@ class CodeListingWindow : public report_frame::VentanaReporte {
         listing_(listing) {
     add_lookup(1, listing.selection);
     add_lookup(2, listing.selection);
-    on_accepted("?GLO:TODAS_CUE", [this] {
-      MuestraRango();
-      return NivelBenigno;
-    });
+    range_shown_by("?GLO:TODAS_CUE");
     on_accepted("?glo:desde", [this] { return SeleccionRegistro(code_lookup(GLO_DESDE, true), "?glo:desde"); });
     on_accepted("?glo:hasta", [this] { return SeleccionRegistro(code_lookup(GLO_HASTA, false), "?glo:hasta"); });
     on_accepted("?CallLookup", [this] { return SeleccionRegistroBoton(code_lookup(GLO_DESDE, true)); });

@@ -15,7 +15,7 @@
 namespace dara::report_frame {
 
 struct Declared {
-  Declared(window::Control c) : control(std::move(c)) {}  // NOLINT: a control as it stands
+  Declared(window::Control c) : control(std::move(c)) {}  // a control as it stands
   Declared(int& number_out, window::Control c) : control(std::move(c)), number(&number_out) {}
   window::Control control;
   int* number = nullptr;

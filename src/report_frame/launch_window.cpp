@@ -89,6 +89,13 @@ Level VentanaReporte::BotonCalendario(Var& date) {
   return NivelBenigno;
 }
 
+void VentanaReporte::range_shown_by(std::string equate) {
+  on_accepted(std::move(equate), [this] {
+    MuestraRango();
+    return NivelBenigno;
+  });
+}
+
 Level VentanaReporte::PasoParametros(const std::function<void()>& report) {
   ArmaFiltro();
   report();

@@ -55,6 +55,8 @@ class VentanaReporte : public VentanaSegura {
  protected:
   virtual void defaults() {}
   virtual void MuestraRango() {}
+  // Accepting that control (the range's check box or list) shows or hides the range.
+  void range_shown_by(std::string equate);
   // Leaves the order and filter texts the report reads (GLO:ORDEN, GLO:FILTRADO).
   virtual void ArmaFiltro() {}
 
