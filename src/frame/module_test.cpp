@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "frame/module.h"
 #include "platform/data/file.h"
 #include "platform/data/schema.h"
-#include "frame/module.h"
 #include "platform/runtime/trace.h"
 
 namespace dara::frame {

@@ -3,20 +3,20 @@
 // transaction type, and line counts per grouping and in all.
 #include <string>
 
-#include "platform/data/record.h"
-#include "platform/data/view.h"
 #include "frame/parameters.h"
 #include "listings/page_heading.h"
 #include "listings/procedures.h"
+#include "platform/data/record.h"
+#include "platform/data/view.h"
+#include "platform/runtime/text.h"
+#include "platform/suite/tosk/tosk1_masters.h"
+#include "platform/suite/zb55/zb55.h"
 #include "report_frame/bands.h"
 #include "report_frame/controls.h"
 #include "report_frame/fields.h"
 #include "report_frame/launch_window.h"
 #include "report_frame/procedure.h"
 #include "report_frame/report.h"
-#include "platform/runtime/text.h"
-#include "platform/suite/tosk/tosk1_masters.h"
-#include "platform/suite/zb55/zb55.h"
 
 namespace dara::listings {
 

@@ -6,20 +6,20 @@
 // filters read, its layout and its ProcesaInforme. Everything else is the frames'.
 #include <string>
 
-#include "platform/data/record.h"
-#include "platform/data/view.h"
 #include "frame/parameters.h"
 #include "listings/procedures.h"
+#include "platform/data/record.h"
+#include "platform/data/view.h"
 #include "platform/report/layout.h"
+#include "platform/runtime/picture.h"
+#include "platform/runtime/text.h"
+#include "platform/suite/tosk/tosk.h"
+#include "platform/suite/zb55/zb55.h"
 #include "report_frame/controls.h"
 #include "report_frame/fields.h"
 #include "report_frame/launch_window.h"
 #include "report_frame/procedure.h"
 #include "report_frame/report.h"
-#include "platform/runtime/picture.h"
-#include "platform/runtime/text.h"
-#include "platform/suite/tosk/tosk.h"
-#include "platform/suite/zb55/zb55.h"
 
 namespace dara::listings {
 

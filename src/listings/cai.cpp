@@ -1,21 +1,21 @@
 // The inventory calendar listing: the launch window WinRptCAI and the report RptCAI, one line per
 // period of the user's company and current warehouse, optionally within a range of periods.
-#include "platform/data/record.h"
-#include "platform/data/view.h"
 #include "frame/parameters.h"
 #include "listings/page_heading.h"
 #include "listings/procedures.h"
+#include "platform/data/record.h"
+#include "platform/data/view.h"
+#include "platform/runtime/picture.h"
+#include "platform/runtime/text.h"
+#include "platform/suite/tosk/tosk.h"
+#include "platform/suite/zb55/zb55.h"
+#include "platform/window/request.h"
 #include "report_frame/bands.h"
 #include "report_frame/controls.h"
 #include "report_frame/fields.h"
 #include "report_frame/launch_window.h"
 #include "report_frame/procedure.h"
 #include "report_frame/report.h"
-#include "platform/runtime/picture.h"
-#include "platform/runtime/text.h"
-#include "platform/suite/tosk/tosk.h"
-#include "platform/suite/zb55/zb55.h"
-#include "platform/window/request.h"
 
 namespace dara::listings {
 

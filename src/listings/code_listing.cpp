@@ -1,14 +1,14 @@
 #include "listings/code_listing.h"
 
-#include "platform/data/view.h"
 #include "frame/parameters.h"
+#include "platform/data/view.h"
+#include "platform/runtime/text.h"
+#include "platform/suite/zb55/zb55.h"
 #include "report_frame/controls.h"
 #include "report_frame/fields.h"
 #include "report_frame/launch_window.h"
 #include "report_frame/procedure.h"
 #include "report_frame/report.h"
-#include "platform/runtime/text.h"
-#include "platform/suite/zb55/zb55.h"
 
 namespace dara::listings {
 

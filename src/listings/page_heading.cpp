@@ -1,7 +1,7 @@
 #include "listings/page_heading.h"
 
-#include "report_frame/fields.h"
 #include "platform/suite/zb55/zb55.h"
+#include "report_frame/fields.h"
 
 namespace dara::listings {
 

@@ -1,12 +1,12 @@
 // The packing units listing: the launch window WinRptUEP and the report RptUEP, one line per
 // packing unit of the table UEP. Its delimited file has two header lines and it has no export rows.
-#include "listings/procedures.h"
 #include "listings/code_listing.h"
 #include "listings/page_heading.h"
-#include "report_frame/bands.h"
-#include "report_frame/fields.h"
+#include "listings/procedures.h"
 #include "platform/runtime/text.h"
 #include "platform/suite/tosk/tosk.h"
+#include "report_frame/bands.h"
+#include "report_frame/fields.h"
 
 namespace dara::listings {
 namespace {

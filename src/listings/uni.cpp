@@ -1,11 +1,11 @@
 // The warehouse units listing: the launch window WinRptUNI and the report RptUNI, one line per
 // unit of the table UNI, by code or by name, optionally within a range of unit codes.
-#include "listings/procedures.h"
 #include "listings/code_listing.h"
 #include "listings/page_heading.h"
+#include "listings/procedures.h"
+#include "platform/suite/tosk/tosk.h"
 #include "report_frame/bands.h"
 #include "report_frame/fields.h"
-#include "platform/suite/tosk/tosk.h"
 
 namespace dara::listings {
 namespace {

@@ -1,8 +1,8 @@
 #include "report_frame/bands.h"
 
-#include "report_frame/fields.h"
 #include "platform/runtime/picture.h"
 #include "platform/runtime/text.h"
+#include "report_frame/fields.h"
 
 namespace dara::report_frame {
 

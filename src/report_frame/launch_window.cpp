@@ -4,13 +4,13 @@
 
 #include "platform/data/file.h"
 #include "platform/data/record.h"
-#include "report_frame/fields.h"
 #include "platform/runtime/text.h"
 #include "platform/sql/dialect.h"
 #include "platform/suite/waf55/waf55.h"
 #include "platform/window/codes.h"
 #include "platform/window/message.h"
 #include "platform/window/request.h"
+#include "report_frame/fields.h"
 
 namespace dara::report_frame {
 

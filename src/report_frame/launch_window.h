@@ -21,8 +21,8 @@
 #include <utility>
 #include <vector>
 
-#include "report_frame/secure_window.h"
 #include "platform/runtime/variable.h"
+#include "report_frame/secure_window.h"
 
 namespace dara::report_frame {
 

@@ -8,20 +8,15 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/data/database.h"
-#include "platform/data/record.h"
-#include "platform/data/test_database.h"
 #include "frame/module.h"
 #include "frame/parameters.h"
-#include "platform/host/demo.h"
+#include "platform/data/database.h"
 #include "platform/data/file.h"
 #include "platform/data/names.h"
+#include "platform/data/record.h"
+#include "platform/data/test_database.h"
 #include "platform/data/view.h"
-#include "report_frame/bands.h"
-#include "report_frame/controls.h"
-#include "report_frame/fields.h"
-#include "report_frame/launch_window.h"
-#include "report_frame/report.h"
+#include "platform/host/demo.h"
 #include "platform/runtime/datetime.h"
 #include "platform/runtime/text.h"
 #include "platform/runtime/trace.h"
@@ -30,6 +25,11 @@
 #include "platform/suite/zb55/zb55.h"
 #include "platform/window/request.h"
 #include "platform/window/script.h"
+#include "report_frame/bands.h"
+#include "report_frame/controls.h"
+#include "report_frame/fields.h"
+#include "report_frame/launch_window.h"
+#include "report_frame/report.h"
 
 namespace dara::report_frame {
 namespace {

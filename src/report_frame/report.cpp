@@ -2,12 +2,11 @@
 
 #include <filesystem>
 
+#include "frame/module.h"
+#include "frame/parameters.h"
 #include "platform/classes/printer.h"
 #include "platform/data/file.h"
 #include "platform/data/relation.h"
-#include "frame/module.h"
-#include "frame/parameters.h"
-#include "report_frame/fields.h"
 #include "platform/runtime/datetime.h"
 #include "platform/runtime/text.h"
 #include "platform/runtime/trace.h"
@@ -18,6 +17,7 @@
 #include "platform/window/message.h"
 #include "platform/window/request.h"
 #include "platform/window/window.h"
+#include "report_frame/fields.h"
 
 namespace dara::report_frame {
 

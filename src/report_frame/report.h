@@ -16,10 +16,10 @@
 #include "platform/classes/report_manager.h"
 #include "platform/data/names.h"
 #include "platform/data/view.h"
+#include "platform/suite/waf55/export_data.h"
 #include "report_frame/control_security.h"
 #include "report_frame/output.h"
 #include "report_frame/secure_procedure.h"
-#include "platform/suite/waf55/export_data.h"
 
 namespace dara::report_frame {
 

@@ -1,8 +1,8 @@
 #include "report_frame/secure_procedure.h"
 
+#include "frame/module.h"
 #include "platform/data/file.h"
 #include "platform/data/relation.h"
-#include "frame/module.h"
 #include "platform/runtime/text.h"
 #include "platform/suite/waf55/waf55.h"
 #include "platform/window/message.h"

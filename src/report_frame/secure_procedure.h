@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "platform/classes/ini_manager.h"
-#include "report_frame/control_security.h"
 #include "platform/window/codes.h"
 #include "platform/window/window.h"
+#include "report_frame/control_security.h"
 
 namespace dara::report_frame {
 

@@ -2,8 +2,8 @@
 
 #include "platform/data/database.h"
 #include "platform/runtime/text.h"
-#include "platform/sql/dialect.h"
 #include "platform/runtime/trace.h"
+#include "platform/sql/dialect.h"
 
 namespace dara::gunt {
 
