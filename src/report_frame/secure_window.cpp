@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "frame/module.h"
+#include "platform/runtime/text.h"
 #include "platform/runtime/trace.h"
 #include "platform/suite/tosk/selection.h"
 #include "platform/window/request.h"
@@ -38,8 +39,11 @@ Level VentanaSegura::init() {
   Window& w = open_window(std::move(shown), procedure());
   window_opened_ = true;
   if (int exit = w.find("?Cancel")) set_cancel_control(exit);
+  numbers_.clear();
+  for (int n = 1; n <= w.count(); ++n)
+    if (const std::string& equate = w.control(n).equate; !equate.empty()) numbers_.emplace(rt::upper(equate), n);
   accepted_.clear();
-  for (const auto& [equate, action] : accepted_by_equate_) accepted_[w.number(equate)] = action;
+  for (const auto& [equate, action] : accepted_by_equate_) accepted_[control(equate)] = action;
   opened(w);
   core_.secure(w, securable_);
   core_.fetch_position();
@@ -50,6 +54,13 @@ Level VentanaSegura::init() {
                                   {"width", p.width},
                                   {"height", p.height}});
   return NivelBenigno;
+}
+
+int VentanaSegura::control(std::string_view equate) const {
+  auto it = numbers_.find(rt::upper(equate));
+  if (it == numbers_.end())
+    throw std::out_of_range("no control " + std::string(equate) + " in the window of " + procedure());
+  return it->second;
 }
 
 void VentanaSegura::on_accepted(std::string equate, std::function<Level()> action) {

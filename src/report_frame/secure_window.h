@@ -63,8 +63,9 @@ class VentanaSegura : public classes::WindowManager {
   // Control security holds whatever the window did since it opened (see enforce()).
   void enforce_security();
   const classes::WindowPosition& position() const { return core_.position(); }
-  // A control's number by its equate (std::out_of_range when the window has none).
-  int control(std::string_view equate) { return window().number(equate); }
+  // A control's number by its equate, any letter case, from the numbers resolved when the window
+  // opened (std::out_of_range when the window has none).
+  int control(std::string_view equate) const;
 
  private:
   ProcedimientoSeguro core_;
@@ -74,6 +75,7 @@ class VentanaSegura : public classes::WindowManager {
   std::map<int, std::function<void()>> lookups_;
   std::vector<std::pair<std::string, std::function<window::Level()>>> accepted_by_equate_;
   std::map<int, std::function<window::Level()>> accepted_;  // by number, once the window is open
+  std::map<std::string, int, std::less<>> numbers_;         // by upper-case equate, once it is open
   bool window_opened_ = false;
 };
 
