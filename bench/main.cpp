@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "child.h"
-#include "runtime/text.h"
+#include "platform/runtime/text.h"
 #include "workload.h"
 
 namespace fs = std::filesystem;

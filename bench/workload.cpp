@@ -11,10 +11,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "data/database.h"
-#include "runtime/text.h"
-#include "runtime/trace.h"
-#include "sql/sql.h"
+#include "platform/data/database.h"
+#include "platform/runtime/text.h"
+#include "platform/runtime/trace.h"
+#include "platform/sql/sql.h"
 
 namespace dara::bench {
 

@@ -1,9 +1,9 @@
 #include "classification/classification_list.h"
 
-#include "data/record.h"
-#include "runtime/text.h"
-#include "suite/gunt/gunt.h"
-#include "suite/zb55/zb55.h"
+#include "platform/data/record.h"
+#include "platform/runtime/text.h"
+#include "platform/suite/gunt/gunt.h"
+#include "platform/suite/zb55/zb55.h"
 
 namespace dara::classification {
 

@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "data/database.h"
-#include "data/record.h"
-#include "data/test_database.h"
-#include "runtime/text.h"
-#include "suite/zb55/zb55.h"
+#include "platform/data/database.h"
+#include "platform/data/record.h"
+#include "platform/data/test_database.h"
+#include "platform/runtime/text.h"
+#include "platform/suite/zb55/zb55.h"
 
 namespace dara::classification {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <mutex>
 
-#include "runtime/text.h"
-#include "runtime/trace.h"
-#include "suite/waf55/waf55.h"
-#include "window/message.h"
+#include "platform/runtime/text.h"
+#include "platform/runtime/trace.h"
+#include "platform/suite/waf55/waf55.h"
+#include "platform/window/message.h"
 
 namespace dara::frame {
 

@@ -11,9 +11,9 @@
 #include <map>
 #include <sstream>
 
-#include "runtime/text.h"
-#include "runtime/trace.h"
-#include "window/script.h"
+#include "platform/runtime/text.h"
+#include "platform/runtime/trace.h"
+#include "platform/window/script.h"
 
 namespace dara::frame {
 namespace {

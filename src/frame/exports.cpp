@@ -39,12 +39,12 @@ void guarded(void (*procedure)()) {
 
 }  // namespace
 
-#define DARA4_EXPORT(symbol, function) \
-  extern "C" void symbol(void) { guarded(function); }
+#define DARA4_EXPORT(symbol, folder, function) \
+  extern "C" void symbol(void) { guarded(dara::folder::function); }
 DARA4_PROCEDURE_LIST(DARA4_EXPORT)
 #undef DARA4_EXPORT
 
-#define DARA4_ROW(symbol, function) {dara::frame::procedure_name(#function), #symbol, symbol},
+#define DARA4_ROW(symbol, folder, function) {#function, #symbol, symbol},
 extern "C" const struct Dara4Procedure DARA4_PROCEDURES[] = {DARA4_PROCEDURE_LIST(DARA4_ROW){nullptr, nullptr, nullptr}};
 #undef DARA4_ROW
 

@@ -1,12 +1,12 @@
 #include "frame/module.h"
 
 #include "frame/parameters.h"
-#include "runtime/trace.h"
-#include "suite/gunt/gunt.h"
-#include "suite/guntfi/guntfi.h"
-#include "suite/tosk/tosk.h"
-#include "suite/waf55/waf55.h"
-#include "suite/zb55/zb55.h"
+#include "platform/runtime/trace.h"
+#include "platform/suite/gunt/gunt.h"
+#include "platform/suite/guntfi/guntfi.h"
+#include "platform/suite/tosk/tosk.h"
+#include "platform/suite/waf55/waf55.h"
+#include "platform/suite/zb55/zb55.h"
 
 namespace dara::frame {
 

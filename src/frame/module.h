@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "classes/error_manager.h"
-#include "classes/ini_manager.h"
-#include "classes/translator.h"
+#include "platform/classes/error_manager.h"
+#include "platform/classes/ini_manager.h"
+#include "platform/classes/translator.h"
 
 namespace dara::frame {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "data/file.h"
-#include "data/schema.h"
 #include "frame/module.h"
-#include "runtime/trace.h"
+#include "platform/data/file.h"
+#include "platform/data/schema.h"
+#include "platform/runtime/trace.h"
 
 namespace dara::frame {
 namespace {

@@ -2,7 +2,7 @@
 // The module's own parameter variables: one set for the whole process, shared by every procedure
 // and thread, zero or blank at load and never reset; windows hand their parameters to the reports
 // they start through them.
-#include "runtime/variable.h"
+#include "platform/runtime/variable.h"
 
 namespace dara::frame {
 

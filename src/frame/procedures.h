@@ -1,47 +1,7 @@
 #pragma once
-// Every exported procedure of the library: its symbol and the function that runs it.
-// A new procedure is one line here.
-#include <string_view>
+// Every exported procedure of the library: the lists each subsystem's folder declares, joined.
+// X(symbol, folder, function) runs dara::folder::function. A new subsystem adds its folder's list
+// here; a new procedure is one line of its folder's list.
+#include "listings/procedures.h"
 
-namespace dara::listings {
-void WinRptAAT();
-void RptAAT();
-void WinRptBDG();
-void RptBDG();
-void WinRptCAI();
-void RptCAI();
-void WinRptETN();
-void RptETN();
-void WinRptUNI();
-void RptUNI();
-void WinRptUNC();
-void RptUNC();
-void WinRptUEP();
-void RptUEP();
-}  // namespace dara::listings
-
-#define DARA4_PROCEDURE_LIST(X)                  \
-  X(DARA4_WINRPTAAT, dara::listings::WinRptAAT) \
-  X(DARA4_RPTAAT, dara::listings::RptAAT)       \
-  X(DARA4_WINRPTBDG, dara::listings::WinRptBDG) \
-  X(DARA4_RPTBDG, dara::listings::RptBDG)       \
-  X(DARA4_WINRPTCAI, dara::listings::WinRptCAI) \
-  X(DARA4_RPTCAI, dara::listings::RptCAI)       \
-  X(DARA4_WINRPTETN, dara::listings::WinRptETN) \
-  X(DARA4_RPTETN, dara::listings::RptETN)       \
-  X(DARA4_WINRPTUNI, dara::listings::WinRptUNI) \
-  X(DARA4_RPTUNI, dara::listings::RptUNI)       \
-  X(DARA4_WINRPTUNC, dara::listings::WinRptUNC) \
-  X(DARA4_RPTUNC, dara::listings::RptUNC)       \
-  X(DARA4_WINRPTUEP, dara::listings::WinRptUEP) \
-  X(DARA4_RPTUEP, dara::listings::RptUEP)
-
-namespace dara::frame {
-// "dara::listings::WinRptBDG" -> "WinRptBDG".
-constexpr const char* procedure_name(const char* qualified) {
-  const char* last = qualified;
-  for (const char* p = qualified; *p; ++p)
-    if (*p == ':') last = p + 1;
-  return last;
-}
-}  // namespace dara::frame
+#define DARA4_PROCEDURE_LIST(X) DARA4_LISTINGS_PROCEDURES(X)

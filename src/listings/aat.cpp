@@ -3,19 +3,26 @@
 // transaction type, and line counts per grouping and in all.
 #include <string>
 
-#include "data/record.h"
-#include "data/view.h"
 #include "frame/parameters.h"
-#include "frame/procedures.h"
-#include "listings/master_listing.h"
-#include "runtime/text.h"
-#include "suite/tosk/tosk1_masters.h"
-#include "suite/zb55/zb55.h"
+#include "listings/page_heading.h"
+#include "listings/procedures.h"
+#include "platform/data/record.h"
+#include "platform/data/view.h"
+#include "platform/runtime/text.h"
+#include "platform/suite/tosk/tosk1_masters.h"
+#include "platform/suite/zb55/zb55.h"
+#include "report_frame/bands.h"
+#include "report_frame/controls.h"
+#include "report_frame/fields.h"
+#include "report_frame/launch_window.h"
+#include "report_frame/procedure.h"
+#include "report_frame/report.h"
 
 namespace dara::listings {
 
 using namespace frame;
 using namespace window;
+using namespace report_frame;
 
 namespace {
 
@@ -23,30 +30,36 @@ constexpr const char* kGeneral = "General";
 constexpr const char* kPorAgrupacion = "Por Agrupacion";
 
 data::Record& aat() { return data::buffer("AAT"); }
-bool empty(const Var& v) { return rt::clip(v.text()).empty(); }
 
 class WinRptAATWindow : public report_frame::VentanaReporte {
  public:
   WinRptAATWindow()
-      : VentanaReporte("WinRptAAT", resource(tp_tabla_),
+      : VentanaReporte("WinRptAAT",
                        {"?glo:agrupacion", "?CallLookup", "?glo:agrupacion_fin", "?CallLookup:2", "?Button2", "?Cancel"},
                        {"AAI", "AAT"}) {
     add_lookup(1, tosk1::SLCAATG);
     add_lookup(2, tosk1::SLCAATG);
+    on_accepted("?Button2", [this] { return reporte(); });
+    range_shown_by("?LOC:TP_TABLA");
+    on_accepted("?glo:agrupacion",
+                [this] { return SeleccionRegistro(grouping_lookup(GLO_AGRUPACION, true), "?glo:agrupacion"); });
+    on_accepted("?CallLookup", [this] { return SeleccionRegistroBoton(grouping_lookup(GLO_AGRUPACION, true)); });
+    on_accepted("?glo:agrupacion_fin", [this] {
+      return SeleccionRegistro(grouping_lookup(GLO_AGRUPACION_FIN, false), "?glo:agrupacion_fin");
+    });
+    on_accepted("?CallLookup:2", [this] { return SeleccionRegistroBoton(grouping_lookup(GLO_AGRUPACION_FIN, false)); });
   }
 
  private:
-  static constexpr int kTipo = 3, kDesde = 7, kDesdeLookup = 8, kHasta = 9, kHastaLookup = 10, kReporte = 11;
-
-  static WindowResource resource(std::string& tp_tabla) {
+  WindowResource declare() override {
     return {"Seleccionar Tipo de Tablas de Agruaciones",
             "",
-            {
+            numbered({
                 check("?GLO:SALTO", rt::utf8_to_cp1252("Salto de Pagina por Agrupación ?"), bind(GLO_SALTO))
                     .with_tip("Salto de Pagina por Rompimiento"),
                 prompt("Tipo de Informe : "),
-                drop_list("?LOC:TP_TABLA", "General|Por Agrupacion", bind(tp_tabla)).with_tip("Tipo de Tabla"),
-                label("Hasta"),
+                drop_list("?LOC:TP_TABLA", "General|Por Agrupacion", bind(tp_tabla_)).with_tip("Tipo de Tabla"),
+                {range_, label("Hasta")},
                 label("Desde"),
                 prompt("Agrupacion :"),
                 entry("?glo:agrupacion", "@s4", bind(GLO_AGRUPACION)).with_tip("Agrupacion"),
@@ -55,7 +68,7 @@ class WinRptAATWindow : public report_frame::VentanaReporte {
                 button("?CallLookup:2", "..."),
                 button("?Button2", "Reporte"),
                 button("?Cancel", "Salir"),
-            }};
+            })};
   }
 
   bool by_grouping() const { return rt::clip(tp_tabla_) == kPorAgrupacion; }
@@ -63,8 +76,8 @@ class WinRptAATWindow : public report_frame::VentanaReporte {
   void defaults() override { tp_tabla_ = kGeneral; }
 
   void MuestraRango() override {
-    window().hide(4, kHastaLookup);
-    if (by_grouping()) window().unhide(4, kHastaLookup);
+    window().hide(range_, control("?CallLookup:2"));
+    if (by_grouping()) window().unhide(range_, control("?CallLookup:2"));
     window().display();
   }
 
@@ -72,14 +85,11 @@ class WinRptAATWindow : public report_frame::VentanaReporte {
   static report_frame::Lookup grouping_lookup(Var& code, bool from_start) {
     report_frame::Lookup lookup{
         .variable = code, .prime = {{"AAT:AGRUPACION"}}, .key = "AAT:AATLLAVE", .number = 1, .picked = "AAT:AGRUPACION"};
-    if (from_start)
-      lookup.follow_up = [] {
-        if (empty(GLO_AGRUPACION_FIN)) GLO_AGRUPACION_FIN = GLO_AGRUPACION.get();
-      };
+    if (from_start) lookup.follow_up = [] { end_takes_start({{GLO_AGRUPACION_FIN, GLO_AGRUPACION}}); };
     return lookup;
   }
 
-  void ArmaFiltro() {
+  void ArmaFiltro() override {
     zb55::GLO_ORDEN = "AAT:COMPANIA,AAT:BODEGA,AAT:AGRUPACION,AAT:DESCRIPCION,AAT:TIPO";
     std::string filter = "UPPER(AAT:COMPANIA) = UPPER(glo:ciausr) AND UPPER(AAT:BODEGA) = UPPER(glo:bodega)";
     if (!by_grouping()) {
@@ -92,37 +102,17 @@ class WinRptAATWindow : public report_frame::VentanaReporte {
   }
 
   Level reporte() {
-    if (by_grouping() && (empty(GLO_AGRUPACION) || empty(GLO_AGRUPACION_FIN)))
-      return refuse(window(), "DEBE INDICAR LAS AGRUPACIONES REQUERIDAS ", "ERROR", kDesdeLookup);
-    ArmaFiltro();
-    RptAAT();
-    // The filter names this window's range; no other report is to read it.
-    zb55::GLO_FILTRADO = "";
-    reset(true);
-    return NivelBenigno;
-  }
-
-  Level take_accepted() override {
-    if (window().accepted() == kReporte) return reporte();
-    if (Level level = VentanaReporte::take_accepted(); level != NivelBenigno) return level;
-    switch (window().accepted()) {
-      case kTipo:
-        MuestraRango();
-        return NivelBenigno;
-      case kDesde:
-        return SeleccionRegistro(grouping_lookup(GLO_AGRUPACION, true), kDesde);
-      case kDesdeLookup:
-        return SeleccionRegistroBoton(grouping_lookup(GLO_AGRUPACION, true));
-      case kHasta:
-        return SeleccionRegistro(grouping_lookup(GLO_AGRUPACION_FIN, false), kHasta);
-      case kHastaLookup:
-        return SeleccionRegistroBoton(grouping_lookup(GLO_AGRUPACION_FIN, false));
-      default:
-        return NivelBenigno;
-    }
+    if (by_grouping() && (blank(GLO_AGRUPACION) || blank(GLO_AGRUPACION_FIN)))
+      return refuse("DEBE INDICAR LAS AGRUPACIONES REQUERIDAS ", "ERROR", "?CallLookup");
+    return PasoParametros([] {
+      RptAAT();
+      // The filter names this window's range; no other report is to read it.
+      zb55::GLO_FILTRADO = "";
+    });
   }
 
   std::string tp_tabla_;  // LOC:TP_TABLA
+  int range_ = 0;         // the first control of the range of groupings
 };
 
 class RptAATReport : public report_frame::GestorReporte {
@@ -133,7 +123,9 @@ class RptAATReport : public report_frame::GestorReporte {
                        .export_title = "Report the AAT",
                        .relations = {"AAT", "ART"},
                        .files = {"TRA"},
-                       .break_group = kGroup}) {
+                       .break_group = kGroup,
+                       .names_first = {{"glo:agrupacion"}, {"glo:agrupacion_fin"}},
+                       .names = {{"glo:ciausr"}, {"glo:bodega"}}}) {
     // A grouping without lines has nothing to list or count.
     view_.join("AAI", "AAI:AAILLAVE", {"AAT:COMPANIA", "AAT:BODEGA", "AAT:AGRUPACION"});
   }
@@ -142,8 +134,6 @@ class RptAATReport : public report_frame::GestorReporte {
   static constexpr const char* kGroup = "AAT:AGRUPACION";
 
   data::View* data_view() override { return &view_; }
-  void bind_first() override { bind_variables({"glo:agrupacion", "glo:agrupacion_fin"}); }
-  void bind_second() override { bind_variables({"glo:ciausr", "glo:bodega"}); }
 
   std::function<Value()> local(const std::string& text) {
     return [&text] { return Value(text); };

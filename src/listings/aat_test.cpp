@@ -2,16 +2,16 @@
 #include <fstream>
 #include <sstream>
 
-#include "listings/master_listing_test_support.h"
-#include "runtime/variable.h"
+#include "platform/host/host_testing.h"
+#include "platform/runtime/variable.h"
 
 namespace dara::listings {
 namespace {
 
-class GroupingsListing : public testing::ListingTest {
+class GroupingsListing : public host::testing::ListingTest {
  protected:
   static std::string by_grouping(const std::string& rest) { return "choose ?LOC:TP_TABLA Por Agrupacion\n" + rest; }
-  static std::vector<std::string> grouping_codes(const testing::RunResult& run) {
+  static std::vector<std::string> grouping_codes(const host::testing::RunResult& run) {
     std::vector<std::string> codes;
     for (const auto& values : prints(run, "AAT:AGRUPACION header")) codes.push_back(values.at(0));
     return codes;

@@ -1,29 +1,34 @@
 // The warehouse listing: the launch window WinRptBDG and the report RptBDG, one or two lines per
 // warehouse of the table BDG, in the order of the chosen classification field.
+//
+// The example of a procedure in the library's shape: the window declares its controls and says
+// by equate what accepting each does; the report gives its frame its files and the names its
+// filters read, its layout and its ProcesaInforme. Everything else is the frames'.
 #include <string>
 
-#include "data/record.h"
-#include "data/file.h"
-#include "data/names.h"
-#include "data/view.h"
 #include "frame/parameters.h"
-#include "frame/procedures.h"
-#include "listings/master_listing.h"
-#include "report/layout.h"
+#include "listings/procedures.h"
+#include "platform/data/record.h"
+#include "platform/data/view.h"
+#include "platform/report/layout.h"
+#include "platform/runtime/picture.h"
+#include "platform/runtime/text.h"
+#include "platform/suite/tosk/tosk.h"
+#include "platform/suite/zb55/zb55.h"
+#include "report_frame/controls.h"
+#include "report_frame/fields.h"
 #include "report_frame/launch_window.h"
+#include "report_frame/procedure.h"
 #include "report_frame/report.h"
-#include "runtime/picture.h"
-#include "runtime/text.h"
-#include "suite/tosk/tosk.h"
-#include "suite/zb55/zb55.h"
-#include "window/message.h"
-#include "window/request.h"
 
 namespace dara::listings {
 
 using namespace frame;
 using namespace window;
 using report::Rect;
+using report_frame::blank;
+using report_frame::field_value;
+using report_frame::variable_value;
 
 namespace {
 
@@ -46,28 +51,31 @@ const Classification* classification() {
   return nullptr;
 }
 
-
 data::Record& bdg() { return data::buffer("BDG"); }
 
 class WinRptBDGWindow : public report_frame::VentanaReporte {
  public:
   WinRptBDGWindow()
-      : VentanaReporte("WinRptBDG", resource(), {"?glo:desde", "?Button3", "?glo:hasta", "?Button4", "?Button2", "?Cancel"},
-                       {"BDG"}) {}
+      : VentanaReporte("WinRptBDG", {"?glo:desde", "?Button3", "?glo:hasta", "?Button4", "?Button2", "?Cancel"}, {"BDG"}) {
+    range_shown_by("?GLO:TODAS_CUE");
+    on_accepted("?GLO:DESDE", [this] { return SeleccionRegistro(warehouse_lookup(GLO_DESDE, true, true), "?GLO:DESDE"); });
+    on_accepted("?GLO:HASTA", [this] { return SeleccionRegistro(warehouse_lookup(GLO_HASTA, true, false), "?GLO:HASTA"); });
+    on_accepted("?Button3", [this] { return SeleccionRegistroBoton(warehouse_lookup(GLO_DESDE, false, true)); });
+    on_accepted("?Button4", [this] { return SeleccionRegistroBoton(warehouse_lookup(GLO_HASTA, false, false)); });
+    on_accepted("?Button2", [this] { return reporte(); });
+  }
 
  private:
-  static constexpr int kDesde = 8, kDesdeButton = 9, kHasta = 11, kHastaButton = 12, kReporte = 13;
-
-  static WindowResource resource() {
+  WindowResource declare() override {
     return {"Informes de Bodegas",
             "Dorp2:WinRptBDG",
-            {
+            report_frame::numbered({
                 label("Tipo de Informe :"),
                 drop_list("?GLO:TIP_INF", "Resumido|Detallado", bind(GLO_TIP_INF)).with_tip("Tipo de Informe"),
                 prompt("Clasificacion :"),
                 drop_list("?GLO:CLASIFICA", "", bind(GLO_CLASIFICA)).with_tip("Clasificacion"),
                 check("?GLO:TODAS_CUE", "Seleccionar Campos", bind(GLO_TODAS_CUE)).with_tip("Todas las Cuentas"),
-                label("Bodega :"),
+                {range_, label("Bodega :")},
                 prompt("Desde"),
                 entry("?GLO:DESDE", "@s30", bind(GLO_DESDE)).with_tip("Desde"),
                 button("?Button3", "..."),
@@ -76,7 +84,7 @@ class WinRptBDGWindow : public report_frame::VentanaReporte {
                 button("?Button4", "..."),
                 button("?Button2", "Reporte"),
                 button("?Cancel", "Salir"),
-            }};
+            })};
   }
 
   void defaults() override {
@@ -87,14 +95,14 @@ class WinRptBDGWindow : public report_frame::VentanaReporte {
   }
 
   void LlenaListaClasificacion() {
-    int list = window().number("?GLO:CLASIFICA");
+    int list = control("?GLO:CLASIFICA");
     window().set_items(list, "Codigo|Descripcion|Ubicacion|Comprobante");
     window().set_selected_item(list, 1);
   }
 
   void MuestraRango() override {
-    window().hide(6, 12);
-    if (GLO_TODAS_CUE.integer() == 1) window().unhide(6, 12);
+    window().hide(range_, control("?Button4"));
+    if (GLO_TODAS_CUE.integer() == 1) window().unhide(range_, control("?Button4"));
     window().display();
   }
 
@@ -109,58 +117,27 @@ class WinRptBDGWindow : public report_frame::VentanaReporte {
     if (entry && c) lookup.prime.push_back({field});
     lookup.empty_too = true;
     lookup.selection = tosk1::SLCBDG;
-    if (copies_to_hasta)
-      lookup.follow_up = [] {
-        if (rt::clip(GLO_HASTA.text()).empty()) GLO_HASTA = GLO_DESDE.get();
-      };
+    if (copies_to_hasta) lookup.follow_up = [] { end_takes_start({{GLO_HASTA, GLO_DESDE}}); };
     return lookup;
   }
 
-  void ArmaFiltro() {
+  void ArmaFiltro() override {
     zb55::GLO_ORDEN = "";
     zb55::GLO_FILTRADO = "";
     const Classification* c = classification();
     if (c) zb55::GLO_ORDEN = c->order;
-    if (GLO_TODAS_CUE.integer() == 1 && c) {
-      std::string field = std::string("CLIP(") + c->order + ")";
-      zb55::GLO_FILTRADO = field + " >= " + view_literal(rt::clip(GLO_DESDE.text())) + " AND " + field +
-                           " <= " + view_literal(rt::clip(GLO_HASTA.text()));
-    }
+    if (GLO_TODAS_CUE.integer() == 1 && c)
+      zb55::GLO_FILTRADO = range_filter(std::string("CLIP(") + c->order + ")", GLO_DESDE, GLO_HASTA);
   }
 
   Level reporte() {
     update();
-    if (GLO_TODAS_CUE.integer() == 1 && (rt::clip(GLO_DESDE.text()).empty() || rt::clip(GLO_HASTA.text()).empty())) {
-      message("Debe Indicar Campos de Pantalla ", "", Icon::Information, Buttons::Ok);
-      window().select(kDesdeButton);
-      return NivelAviso;
-    }
-    ArmaFiltro();
-    RptBDG();
-    reset(true);
-    return NivelBenigno;
+    if (GLO_TODAS_CUE.integer() == 1 && (blank(GLO_DESDE) || blank(GLO_HASTA)))
+      return refuse("Debe Indicar Campos de Pantalla ", "", "?Button3");
+    return PasoParametros(RptBDG);
   }
 
-  Level take_accepted() override {
-    if (Level level = VentanaReporte::take_accepted(); level != NivelBenigno) return level;
-    switch (window().accepted()) {
-      case 5:
-        MuestraRango();
-        return NivelBenigno;
-      case kDesde:
-        return SeleccionRegistro(warehouse_lookup(GLO_DESDE, true, true), kDesde);
-      case kHasta:
-        return SeleccionRegistro(warehouse_lookup(GLO_HASTA, true, false), kHasta);
-      case kDesdeButton:
-        return SeleccionRegistroBoton(warehouse_lookup(GLO_DESDE, false, true));
-      case kHastaButton:
-        return SeleccionRegistroBoton(warehouse_lookup(GLO_HASTA, false, false));
-      case kReporte:
-        return reporte();
-      default:
-        return NivelBenigno;
-    }
-  }
+  int range_ = 0;  // the first control of the warehouse range
 };
 
 class RptBDGReport : public report_frame::GestorReporte {
@@ -170,22 +147,15 @@ class RptBDGReport : public report_frame::GestorReporte {
                        .view = report_frame::ViewKind::Filtrada,
                        .geometry = "#REPORT,AT(271,1240,8125,8917),PAPER(PAPER:USER,8500,11000)#DETAIL,AT(10,10,7896,427)",
                        .export_title = "Report the BDG",
-                       .relations = {"BDG"}}) {}
+                       .relations = {"BDG"},
+                       .names = {{"glo:ciausr"}}}) {}
 
  private:
   data::View view_{"BDG"};
 
   data::View* data_view() override { return &view_; }
-  void bind_second() override {
-    data::bind_name("glo:ciausr", [] { return zb55::GLO_CIAUSR.get(); });
-  }
 
-  static std::function<Value()> field(const char* name) {
-    return [name] { return bdg().get(name); };
-  }
-  static std::function<Value()> variable(Var& v) {
-    return [&v] { return v.get(); };
-  }
+  static std::function<Value()> field(const char* name) { return field_value(std::string("BDG:") + name); }
 
   report::Layout build_layout() override {
     report::Layout l;
@@ -193,20 +163,20 @@ class RptBDGReport : public report_frame::GestorReporte {
     l.paper_height = 11000;
     l.area = {271, 1240, 8125, 8917};
     l.add(report::page_header(1000, {
-                                  report::field(variable(zb55::GLO_EMPRESA), "@s40", {0, 0, 4000, 180}),
+                                  report::field(variable_value(zb55::GLO_EMPRESA), "@s40", {0, 0, 4000, 180}),
                                   report::label("Pagina ", {6700, 0, 600, 180}),
                                   report::page_number("@n4", {7300, 0, 500, 180}),
                                   report::image("", {0, 200, 1000, 400}),
                                   report::label("Sistema - Norvadex", {1100, 200, 2000, 180}),
                                   report::label("CATALOGO DE BODEGAS", {2800, 400, 3000, 200}),
                                   report::label("Fecha :", {6200, 200, 600, 180}),
-                                  report::field(variable(zb55::GLO_FECHA), "@d6.", {6800, 200, 1000, 180}),
+                                  report::field(variable_value(zb55::GLO_FECHA), "@d6.", {6800, 200, 1000, 180}),
                                   report::label("Ref - Dorp2:RptBDG", {1100, 400, 1700, 180}),
-                                  report::field(variable(zb55::GLO_USUARIO), "@s12", {6200, 400, 1200, 180}),
+                                  report::field(variable_value(zb55::GLO_USUARIO), "@s12", {6200, 400, 1200, 180}),
                                   report::label("Compa\xF1ia :", {1100, 600, 900, 180}),
-                                  report::field(variable(zb55::GLO_CIAUSR), "@s2", {2000, 600, 300, 180}),
+                                  report::field(variable_value(zb55::GLO_CIAUSR), "@s2", {2000, 600, 300, 180}),
                                   report::label("Hora :", {6200, 600, 600, 180}),
-                                  report::field(variable(zb55::GLO_HORA), "@t4.", {6800, 600, 1000, 180}),
+                                  report::field(variable_value(zb55::GLO_HORA), "@t4.", {6800, 600, 1000, 180}),
                                   report::label("BODEGA", {0, 820, 700, 170}),
                                   report::label("DESCRIPCION", {700, 820, 2800, 170}),
                                   report::label("UBICACION", {3500, 820, 1500, 170}),
@@ -269,14 +239,7 @@ class RptBDGReport : public report_frame::GestorReporte {
 
 }  // namespace
 
-void WinRptBDG() {
-  WinRptBDGWindow w;
-  global_response() = w.run();
-}
-
-void RptBDG() {
-  RptBDGReport r;
-  r.execute();
-}
+void WinRptBDG() { report_frame::run_window<WinRptBDGWindow>(); }
+void RptBDG() { report_frame::run_report<RptBDGReport>(); }
 
 }  // namespace dara::listings

@@ -4,14 +4,12 @@
 #include <cstdio>
 #include <fstream>
 
-#include "host/host_testing.h"
+#include "platform/host/host_testing.h"
 
 namespace dara::listings {
 namespace {
 
-using host::testing::ProcedureTest;
-
-class WarehouseListing : public ProcedureTest {
+class WarehouseListing : public host::testing::ListingTest {
  protected:
   // Reporte with the range check box set, from `from` to `to`, in the layout `kind`.
   static std::string range_script(const std::string& kind, const std::string& from, const std::string& to,
@@ -21,19 +19,8 @@ class WarehouseListing : public ProcedureTest {
            "\naccept ?Button2\noutput " + output + "\npreview close\nclose\n";
   }
 
-  // What the independent metafile reader makes of a page image, or "" when it cannot read it.
-  std::string svg_of(const std::string& image) {
-    std::string svg = (folder() / "page.svg").string();
-    std::string command = "wmf2svg -o '" + svg + "' '" + (folder() / image).string() + "' 2>/dev/null";
-    if (std::system(command.c_str()) != 0) return "";
-    return read("page.svg");
-  }
-
   static std::vector<std::string> footer_counts(const host::testing::RunResult& run) {
-    std::vector<std::string> counts;
-    for (const auto& band : run.events("band"))
-      if (band.value("band", "") == "page footer") counts.push_back(band["values"].back().get<std::string>());
-    return counts;
+    return last_values(run, "page footer");
   }
 };
 

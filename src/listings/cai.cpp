@@ -1,47 +1,59 @@
 // The inventory calendar listing: the launch window WinRptCAI and the report RptCAI, one line per
 // period of the user's company and current warehouse, optionally within a range of periods.
-#include "data/record.h"
-#include "data/view.h"
 #include "frame/parameters.h"
-#include "frame/procedures.h"
-#include "listings/master_listing.h"
-#include "runtime/picture.h"
-#include "runtime/text.h"
-#include "suite/tosk/tosk.h"
-#include "suite/zb55/zb55.h"
-#include "window/request.h"
+#include "listings/page_heading.h"
+#include "listings/procedures.h"
+#include "platform/data/record.h"
+#include "platform/data/view.h"
+#include "platform/runtime/picture.h"
+#include "platform/runtime/text.h"
+#include "platform/suite/tosk/tosk.h"
+#include "platform/suite/zb55/zb55.h"
+#include "platform/window/request.h"
+#include "report_frame/bands.h"
+#include "report_frame/controls.h"
+#include "report_frame/fields.h"
+#include "report_frame/launch_window.h"
+#include "report_frame/procedure.h"
+#include "report_frame/report.h"
 
 namespace dara::listings {
 
 using namespace frame;
 using namespace window;
+using namespace report_frame;
 using zb55::GLO_ANO;
 using zb55::GLO_MES;
 
 namespace {
 
 data::Record& cai() { return data::buffer("CAI"); }
-bool empty(const Var& v) { return rt::clip(v.text()).empty(); }
 
 class WinRptCAIWindow : public report_frame::VentanaReporte {
  public:
   WinRptCAIWindow()
-      : VentanaReporte("WinRptCAI", resource(),
+      : VentanaReporte("WinRptCAI",
                        {"?GLO:ANO", "?GLO:MES", "?CallLookup", "?glo:ano_final", "?glo:mes_final", "?CallLookup:2",
                         "?Button2", "?Close"},
                        {"CAI"}) {
     for (int number = 1; number <= 4; ++number) add_lookup(number, tosk1::SLCCAIG);
+    on_accepted("?GLO:ANO", [this] { return SeleccionRegistro(first_year(), "?GLO:ANO"); });
+    on_accepted("?GLO:MES", [this] { return SeleccionRegistro(period_lookup(GLO_MES, "CAI:MES"), "?GLO:MES"); });
+    on_accepted("?CallLookup", [this] { return SeleccionRegistroBoton(first_year()); });
+    on_accepted("?glo:ano_final", [this] { return SeleccionRegistro(last_year(false), "?glo:ano_final"); });
+    on_accepted("?glo:mes_final",
+                [this] { return SeleccionRegistro(period_lookup(GLO_MES_FINAL, "CAI:MES"), "?glo:mes_final"); });
+    on_accepted("?CallLookup:2", [this] { return SeleccionRegistroBoton(last_year(true)); });
+    range_shown_by("?GLO:TODAS_CUE");
+    on_accepted("?Button2", [this] { return reporte(); });
   }
 
  private:
-  static constexpr int kAno = 2, kMes = 3, kFirstLookup = 4, kAnoFinal = 5, kMesFinal = 6, kLastLookup = 7,
-                       kCheck = 8, kReporte = 11;
-
-  static WindowResource resource() {
+  WindowResource declare() override {
     return {"Calendarios de Inventario",
             "Dorp2:WinRptCAI",
-            {
-                prompt(rt::utf8_to_cp1252("Período :")),
+            numbered({
+                {periods_, prompt(rt::utf8_to_cp1252("Período :"))},
                 entry("?GLO:ANO", "@s4", bind(GLO_ANO)),
                 entry("?GLO:MES", "@s2", bind(GLO_MES)),
                 button("?CallLookup", "..."),
@@ -49,27 +61,27 @@ class WinRptCAIWindow : public report_frame::VentanaReporte {
                 entry("?glo:mes_final", "@s2", bind(GLO_MES_FINAL)).with_tip("Mes Final"),
                 button("?CallLookup:2", "..."),
                 check("?GLO:TODAS_CUE", "Seleccionar Periodos", bind(GLO_TODAS_CUE)).with_tip("Todas las Cuentas"),
-                label("Desde :"),
-                label("Hasta :"),
+                {bounds_, label("Desde :")},
+                {bounds_end_, label("Hasta :")},
                 button("?Button2", "Reporte"),
                 button("?Close", "&Salir"),
-            }};
+            })};
   }
 
   Level init() override {
     Level level = VentanaReporte::init();
-    if (level == NivelBenigno) set_cancel_control(window().number("?Close"));
+    if (level == NivelBenigno) set_cancel_control(control("?Close"));
     return level;
   }
 
   void defaults() override { GLO_TODAS_CUE = 0; }
 
   void MuestraRango() override {
-    window().hide(1, kLastLookup);
-    window().hide(9, 10);
+    window().hide(periods_, control("?CallLookup:2"));
+    window().hide(bounds_, bounds_end_);
     if (GLO_TODAS_CUE.integer() == 1) {
-      window().unhide(1, kLastLookup);
-      window().unhide(9, 10);
+      window().unhide(periods_, control("?CallLookup:2"));
+      window().unhide(bounds_, bounds_end_);
     }
     window().display();
   }
@@ -79,11 +91,7 @@ class WinRptCAIWindow : public report_frame::VentanaReporte {
     year = cai().get("ANO");
     month = cai().get("MES");
   }
-  static void last_defaults_to_first() {
-    if (!empty(GLO_ANO_FINAL)) return;
-    GLO_ANO_FINAL = GLO_ANO.get();
-    GLO_MES_FINAL = GLO_MES.get();
-  }
+  static void last_defaults_to_first() { end_takes_start({{GLO_ANO_FINAL, GLO_ANO}, {GLO_MES_FINAL, GLO_MES}}); }
 
   // A year or a month typed, looked up as a period with that one field primed.
   static report_frame::Lookup period_lookup(Var& value, const char* field, std::function<void()> follow_up = {}) {
@@ -104,7 +112,7 @@ class WinRptCAIWindow : public report_frame::VentanaReporte {
   }
 
   // The bound names are read when the view is, so the filter holds no typed value.
-  void ArmaFiltro() {
+  void ArmaFiltro() override {
     zb55::GLO_ORDEN = "CAI:COMPANIA,CAI:BODEGA,CAI:ANO,CAI:MES,CAI:DESCRIPCION";
     std::string filter = "UPPER(CAI:COMPANIA) = UPPER(glo:ciausr) AND UPPER(CAI:BODEGA) = UPPER(glo:bodega)";
     if (GLO_TODAS_CUE.integer() != 0)
@@ -116,38 +124,13 @@ class WinRptCAIWindow : public report_frame::VentanaReporte {
 
   Level reporte() {
     update();
-    if (GLO_TODAS_CUE.integer() == 1 && (empty(GLO_ANO) || empty(GLO_ANO_FINAL)))
-      return refuse(window(), "Debe Indicar los Periodos de Inventarios ", "Error", kLastLookup);
-    ArmaFiltro();
-    RptCAI();
-    reset(true);
-    return NivelBenigno;
+    if (GLO_TODAS_CUE.integer() == 1 && (blank(GLO_ANO) || blank(GLO_ANO_FINAL)))
+      return refuse("Debe Indicar los Periodos de Inventarios ", "Error", "?CallLookup:2");
+    return PasoParametros(RptCAI);
   }
 
-  Level take_accepted() override {
-    if (Level level = VentanaReporte::take_accepted(); level != NivelBenigno) return level;
-    switch (window().accepted()) {
-      case kAno:
-        return SeleccionRegistro(first_year(), kAno);
-      case kMes:
-        return SeleccionRegistro(period_lookup(GLO_MES, "CAI:MES"), kMes);
-      case kFirstLookup:
-        return SeleccionRegistroBoton(first_year());
-      case kAnoFinal:
-        return SeleccionRegistro(last_year(false), kAnoFinal);
-      case kMesFinal:
-        return SeleccionRegistro(period_lookup(GLO_MES_FINAL, "CAI:MES"), kMesFinal);
-      case kLastLookup:
-        return SeleccionRegistroBoton(last_year(true));
-      case kCheck:
-        MuestraRango();
-        return NivelBenigno;
-      case kReporte:
-        return reporte();
-      default:
-        return NivelBenigno;
-    }
-  }
+  // The first control of the periods, and the two captions of their bounds.
+  int periods_ = 0, bounds_ = 0, bounds_end_ = 0;
 };
 
 class RptCAIReport : public report_frame::GestorReporte {
@@ -156,15 +139,14 @@ class RptCAIReport : public report_frame::GestorReporte {
       : GestorReporte({.name = "RptCAI",
                        .geometry = "#REPORT,AT(271,1240,7958,8604),PAPER(PAPER:USER,8500,11000)#DETAIL,AT(,,,260)",
                        .export_title = "Report the CAI",
-                       .relations = {"CAI"}}) {}
+                       .relations = {"CAI"},
+                       .names_first = {{"glo:ciausr"}, {"glo:bodega"}, {"GLO:ANO"}, {"GLO:MES"}, {"glo:ano_final"},
+                                       {"glo:mes_final"}}}) {}
 
  private:
   data::View view_{"CAI"};
 
   data::View* data_view() override { return &view_; }
-  void bind_first() override {
-    bind_variables({"glo:ciausr", "glo:bodega", "GLO:ANO", "GLO:MES", "glo:ano_final", "glo:mes_final"});
-  }
 
   report::Layout build_layout() override {
     report::Layout l;

@@ -1,11 +1,11 @@
 // The inventory calendar listing from its launch window to its files, on each engine.
-#include "listings/master_listing_test_support.h"
-#include "runtime/variable.h"
+#include "platform/host/host_testing.h"
+#include "platform/runtime/variable.h"
 
 namespace dara::listings {
 namespace {
 
-class CalendarListing : public testing::ListingTest {
+class CalendarListing : public host::testing::ListingTest {
  protected:
   static std::string header() { return cp1252("AÑO|MES|DESCRIPCION|FECHA INICIAL|FECHA FINAL|\r\n"); }
 };

@@ -1,13 +1,18 @@
 // The shelves listing: the launch window WinRptETN and the report RptETN, one line per shelf of
 // the table ETN, by code or by name, optionally within a range of shelf codes; each page heading
 // names the warehouse of the shelf that opens the page.
-#include "data/record.h"
-#include "frame/procedures.h"
-#include "listings/master_listing.h"
-#include "suite/tosk/tosk.h"
+#include "listings/code_listing.h"
+#include "listings/page_heading.h"
+#include "listings/procedures.h"
+#include "platform/data/record.h"
+#include "platform/suite/tosk/tosk.h"
+#include "report_frame/bands.h"
+#include "report_frame/fields.h"
 
 namespace dara::listings {
 namespace {
+
+using namespace report_frame;
 
 report::Layout layout() {
   report::Layout l;

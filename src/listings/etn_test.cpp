@@ -1,14 +1,14 @@
 // The shelves listing from its launch window to its files, on each engine.
 #include <fmt/format.h>
 
-#include "data/database.h"
-#include "listings/master_listing_test_support.h"
-#include "runtime/text.h"
+#include "platform/data/database.h"
+#include "platform/host/host_testing.h"
+#include "platform/runtime/text.h"
 
 namespace dara::listings {
 namespace {
 
-class ShelvesListing : public testing::ListingTest {};
+class ShelvesListing : public host::testing::ListingTest {};
 
 TEST_P(ShelvesListing, ARangeOfCodesInNameOrderWritesTheDelimitedFileByteForByte) {
   auto run = this->run("WinRptETN", range_report("Archivo OUT/etn", "Descripcion"),

@@ -12,12 +12,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "data/database.h"
-#include "data/file.h"
-#include "host/demo.h"
+#include "platform/data/database.h"
+#include "platform/data/file.h"
+#include "platform/host/demo.h"
 #include "listings/output_test_support.h"
-#include "runtime/trace.h"
-#include "sql/sql.h"
+#include "platform/runtime/trace.h"
+#include "platform/sql/sql.h"
 
 namespace dara::listings {
 namespace {

@@ -3,9 +3,9 @@
 // a picked warehouse fills the entry, and a cancelled list leaves the typed value and the focus.
 #include <gtest/gtest.h>
 
-#include "data/database.h"
-#include "host/host_testing.h"
-#include "runtime/text.h"
+#include "platform/data/database.h"
+#include "platform/host/host_testing.h"
+#include "platform/runtime/text.h"
 
 namespace dara::listings {
 namespace {

@@ -2,8 +2,8 @@
 // and what a refused right or a failed print leaves.
 #include <gtest/gtest.h>
 
-#include "data/database.h"
 #include "listings/output_test_support.h"
+#include "platform/data/database.h"
 
 namespace dara::listings {
 namespace {

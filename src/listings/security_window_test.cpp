@@ -8,8 +8,8 @@
 #include <fstream>
 #include <map>
 
-#include "data/database.h"
-#include "host/host_testing.h"
+#include "platform/data/database.h"
+#include "platform/host/host_testing.h"
 
 namespace dara::listings {
 namespace {

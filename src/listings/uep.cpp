@@ -1,12 +1,17 @@
 // The packing units listing: the launch window WinRptUEP and the report RptUEP, one line per
 // packing unit of the table UEP. Its delimited file has two header lines and it has no export rows.
-#include "frame/procedures.h"
-#include "listings/master_listing.h"
-#include "runtime/text.h"
-#include "suite/tosk/tosk.h"
+#include "listings/code_listing.h"
+#include "listings/page_heading.h"
+#include "listings/procedures.h"
+#include "platform/runtime/text.h"
+#include "platform/suite/tosk/tosk.h"
+#include "report_frame/bands.h"
+#include "report_frame/fields.h"
 
 namespace dara::listings {
 namespace {
+
+using namespace report_frame;
 
 // The detail band stands 10 from the left of the report area.
 constexpr int kDetailLeft = 10;

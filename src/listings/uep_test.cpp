@@ -1,10 +1,10 @@
 // The packing units listing from its launch window to its files, on each engine.
-#include "listings/master_listing_test_support.h"
+#include "platform/host/host_testing.h"
 
 namespace dara::listings {
 namespace {
 
-class PackingUnitsListing : public testing::ListingTest {};
+class PackingUnitsListing : public host::testing::ListingTest {};
 
 TEST_P(PackingUnitsListing, TheDelimitedFileHasTwoHeaderLinesAndWholeNames) {
   auto run = this->run("WinRptUEP", range_report("Archivo OUT/uep"), {.sets = {{"GLO:DESDE", "GUAC"}, {"GLO:HASTA", "IBC"}}});

@@ -1,12 +1,17 @@
 // The commercial units listing: the launch window WinRptUNC and the report RptUNC, one line per
 // commercial unit of the table UNC with the name of its warehouse unit.
-#include "data/record.h"
-#include "frame/procedures.h"
-#include "listings/master_listing.h"
-#include "suite/tosk/tosk.h"
+#include "listings/code_listing.h"
+#include "listings/page_heading.h"
+#include "listings/procedures.h"
+#include "platform/data/record.h"
+#include "platform/suite/tosk/tosk.h"
+#include "report_frame/bands.h"
+#include "report_frame/fields.h"
 
 namespace dara::listings {
 namespace {
+
+using namespace report_frame;
 
 report::Layout layout() {
   report::Layout l;

@@ -1,10 +1,10 @@
 // The commercial units listing from its launch window to its files, on each engine.
-#include "listings/master_listing_test_support.h"
+#include "platform/host/host_testing.h"
 
 namespace dara::listings {
 namespace {
 
-class CommercialUnitsListing : public testing::ListingTest {};
+class CommercialUnitsListing : public host::testing::ListingTest {};
 
 TEST_P(CommercialUnitsListing, EachLineNamesItsWarehouseUnitOrLeavesItBlank) {
   struct Case {

@@ -1,11 +1,16 @@
 // The warehouse units listing: the launch window WinRptUNI and the report RptUNI, one line per
 // unit of the table UNI, by code or by name, optionally within a range of unit codes.
-#include "frame/procedures.h"
-#include "listings/master_listing.h"
-#include "suite/tosk/tosk.h"
+#include "listings/code_listing.h"
+#include "listings/page_heading.h"
+#include "listings/procedures.h"
+#include "platform/suite/tosk/tosk.h"
+#include "report_frame/bands.h"
+#include "report_frame/fields.h"
 
 namespace dara::listings {
 namespace {
+
+using namespace report_frame;
 
 report::Layout layout() {
   report::Layout l;

@@ -1,10 +1,10 @@
 // The warehouse units listing from its launch window to its files, on each engine.
-#include "listings/master_listing_test_support.h"
+#include "platform/host/host_testing.h"
 
 namespace dara::listings {
 namespace {
 
-class WarehouseUnitsListing : public testing::ListingTest {};
+class WarehouseUnitsListing : public host::testing::ListingTest {};
 
 TEST_P(WarehouseUnitsListing, RangesOfCodesWriteTheDelimitedFileByteForByte) {
   struct Case {

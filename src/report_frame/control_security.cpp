@@ -1,8 +1,8 @@
 #include "report_frame/control_security.h"
 
-#include "runtime/text.h"
-#include "suite/waf55/waf55.h"
-#include "window/codes.h"
+#include "platform/runtime/text.h"
+#include "platform/suite/waf55/waf55.h"
+#include "platform/window/codes.h"
 
 namespace dara::report_frame {
 

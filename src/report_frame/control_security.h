@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "window/window.h"
+#include "platform/window/window.h"
 
 namespace dara::report_frame {
 

@@ -2,20 +2,21 @@
 
 #include <stdexcept>
 
-#include "data/file.h"
-#include "data/record.h"
-#include "runtime/text.h"
-#include "suite/waf55/waf55.h"
-#include "window/codes.h"
-#include "window/request.h"
+#include "platform/data/file.h"
+#include "platform/data/record.h"
+#include "platform/runtime/text.h"
+#include "platform/sql/dialect.h"
+#include "platform/suite/waf55/waf55.h"
+#include "platform/window/codes.h"
+#include "platform/window/message.h"
+#include "platform/window/request.h"
+#include "report_frame/fields.h"
 
 namespace dara::report_frame {
 
 using namespace window;
 
 namespace {
-
-bool is_empty(const Var& v) { return v.is_text() ? rt::clip(v.text()).empty() : v.get().to_number() == 0; }
 
 std::string table_of(const std::string& key) { return key.substr(0, key.find(':')); }
 
@@ -47,7 +48,7 @@ void VentanaReporte::take_picked(const Lookup& lookup) {
 }
 
 Level VentanaReporte::SeleccionRegistro(const Lookup& lookup, int entry) {
-  if (lookup.empty_too || window().control(entry).flags.required || !is_empty(lookup.variable)) {
+  if (lookup.empty_too || window().control(entry).flags.required || !blank(lookup.variable)) {
     prime(lookup);
     data::File& file = data::file(table_of(lookup.key));
     data::Read read = file.fetch(lookup.key);
@@ -86,6 +87,37 @@ Level VentanaReporte::BotonCalendario(Var& date) {
   date = waf55::O_CALENDAR(static_cast<int32_t>(date.integer()));
   window().display();
   return NivelBenigno;
+}
+
+void VentanaReporte::range_shown_by(std::string equate) {
+  on_accepted(std::move(equate), [this] {
+    MuestraRango();
+    return NivelBenigno;
+  });
+}
+
+Level VentanaReporte::PasoParametros(const std::function<void()>& report) {
+  ArmaFiltro();
+  report();
+  reset(true);
+  return NivelBenigno;
+}
+
+std::string VentanaReporte::range_filter(std::string_view field, const Var& from, const Var& to) {
+  std::string f(field);
+  return f + " >= " + sql::quote_literal(rt::clip(from.text())) + " AND " + f + " <= " +
+         sql::quote_literal(rt::clip(to.text()));
+}
+
+void VentanaReporte::end_takes_start(std::initializer_list<std::pair<Var&, const Var&>> ends) {
+  if (ends.size() == 0 || !blank(ends.begin()->first)) return;
+  for (const auto& [end, start] : ends) end = start.get();
+}
+
+Level VentanaReporte::refuse(std::string_view text, std::string_view caption, std::string_view focus) {
+  message(text, caption, Icon::Information, Buttons::Ok);
+  window().select(control(focus));
+  return NivelAviso;
 }
 
 }  // namespace dara::report_frame

@@ -4,22 +4,25 @@
 // filter and order texts (ArmaFiltro) and runs the report on the window's thread (PasoParametros).
 // The frame gives every launch window its lookups (SeleccionRegistro) and calendar buttons.
 //
-//   Level take_accepted() override {
-//     ...
-//     if (field == kDesde) return SeleccionRegistro(desde_lookup(), kDesde);
-//     if (field == kDesdeButton) return SeleccionRegistroBoton(desde_lookup());
-//     if (field == kCalendarioDesde) return BotonCalendario(GLO_F_D);
+//   WinRptAATWindow() : VentanaReporte("WinRptAAT", resource(), securable, {"AAI", "AAT"}) {
+//     on_accepted("?glo:agrupacion", [this] { return SeleccionRegistro(desde_lookup(), "?glo:agrupacion"); });
+//     on_accepted("?CallLookup", [this] { return SeleccionRegistroBoton(desde_lookup()); });
+//     on_accepted("?Button2", [this] { return reporte(); });
 //   }
 //   Lookup desde_lookup() {
 //     return {.variable = GLO_AGRUPACION, .prime = {{"AAT:AGRUPACION"}}, .key = "AAT:AATLLAVE",
-//             .number = 1, .picked = "AAT:AGRUPACION", .follow_up = [] { ... }};
+//             .number = 1, .picked = "AAT:AGRUPACION",
+//             .follow_up = [] { end_takes_start({{GLO_AGRUPACION_FIN, GLO_AGRUPACION}}); }};
 //   }
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
+#include "platform/runtime/variable.h"
 #include "report_frame/secure_window.h"
-#include "runtime/variable.h"
 
 namespace dara::report_frame {
 
@@ -52,6 +55,17 @@ class VentanaReporte : public VentanaSegura {
  protected:
   virtual void defaults() {}
   virtual void MuestraRango() {}
+  // Accepting that control (the range's check box or list) shows or hides the range.
+  void range_shown_by(std::string equate);
+  // Leaves the order and filter texts the report reads (GLO:ORDEN, GLO:FILTRADO).
+  virtual void ArmaFiltro() {}
+
+  // PasoParametros: the order and filter built, the report run on the window's thread, the
+  // window shown again as the report left its variables.
+  window::Level PasoParametros(const std::function<void()>& report);
+  // The filter text of a range: `field` (a view-language expression) from `from` to `to`, both
+  // clipped and written as literals.
+  static std::string range_filter(std::string_view field, const Var& from, const Var& to);
 
   // SeleccionRegistro, entry form (`entry` was accepted): a value typed (or any value, when the
   // entry is required) is fetched by the key with the key fields primed; not found, the selection
@@ -59,12 +73,22 @@ class VentanaReporte : public VentanaSegura {
   // focus back on the entry, keeps what was typed and returns NivelAviso. Then the window is
   // refreshed and the follow-up runs.
   window::Level SeleccionRegistro(const Lookup& lookup, int entry);
+  window::Level SeleccionRegistro(const Lookup& lookup, std::string_view entry) {
+    return SeleccionRegistro(lookup, control(entry));
+  }
   // SeleccionRegistro, button form (the entry's "..." button): the variables are updated, the key
   // fields primed and the list opened; a picked row's field becomes the entry's value; the window
   // is refreshed (forced) and the follow-up runs.
   window::Level SeleccionRegistroBoton(const Lookup& lookup);
   // A calendar button: the date variable takes the date picked in the calendar (O_CALENDAR).
   window::Level BotonCalendario(Var& date);
+
+  // A range whose end was left blank takes its start: each end takes its start when the first end
+  // is blank (a bound of several variables, such as a year and a month, moves whole).
+  static void end_takes_start(std::initializer_list<std::pair<Var&, const Var&>> ends);
+  // A failed check of the parameters: its message box with the information icon, the focus on
+  // `focus`, no report; NivelAviso.
+  window::Level refuse(std::string_view text, std::string_view caption, std::string_view focus);
 
  private:
   window::Response open_list(const Lookup& lookup);

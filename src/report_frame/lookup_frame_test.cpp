@@ -1,26 +1,35 @@
 // The launch-window frame in the process, on each engine over the demo data: SeleccionRegistro in
 // its entry and button forms through RUN and the lookup libraries' lists, the rights rule of RUN,
 // the calendar button, and the rule that holds only for a window started to change a record.
+// Also the frames' shape: the window's hook between opening and control security, controls
+// addressed by equate, and the names a report binds for its filters living only as long as it.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 
-#include "data/database.h"
-#include "data/record.h"
-#include "data/test_database.h"
 #include "frame/module.h"
 #include "frame/parameters.h"
-#include "host/demo.h"
+#include "platform/data/database.h"
+#include "platform/data/file.h"
+#include "platform/data/names.h"
+#include "platform/data/record.h"
+#include "platform/data/test_database.h"
+#include "platform/data/view.h"
+#include "platform/host/demo.h"
+#include "platform/runtime/datetime.h"
+#include "platform/runtime/text.h"
+#include "platform/runtime/trace.h"
+#include "platform/suite/tosk/selection.h"
+#include "platform/suite/waf55/waf55.h"
+#include "platform/suite/zb55/zb55.h"
+#include "platform/window/request.h"
+#include "platform/window/script.h"
+#include "report_frame/bands.h"
+#include "report_frame/controls.h"
+#include "report_frame/fields.h"
 #include "report_frame/launch_window.h"
-#include "runtime/datetime.h"
-#include "runtime/text.h"
-#include "runtime/trace.h"
-#include "suite/tosk/selection.h"
-#include "suite/waf55/waf55.h"
-#include "suite/zb55/zb55.h"
-#include "window/request.h"
-#include "window/script.h"
+#include "report_frame/report.h"
 
 namespace dara::report_frame {
 namespace {
@@ -285,6 +294,130 @@ TEST_P(LaunchFrame, DisableOnChangeHoldsOnlyForAWindowStartedToChange) {
     if (request == PeticionCambio) expected = {"?Button3", "?Button4"};
     EXPECT_EQ(disabled, expected) << int{request};
   }
+}
+
+// A window that looks at itself in the hook between opening and control security, and addresses
+// its controls by equate only.
+class HookedWindow : public VentanaSegura {
+ public:
+  explicit HookedWindow(std::string unknown_equate = {})
+      : VentanaSegura("WinPruebaUNI", {"?Button3", "?Button4"}, {"UNI"}) {
+    on_accepted("?Button4", [this] {
+      window().hide(range_, control("?Button4"));
+      return NivelBenigno;
+    });
+    if (!unknown_equate.empty()) on_accepted(unknown_equate, [] { return NivelBenigno; });
+  }
+
+  bool open_at_hook = false, secured_at_hook = true, hidden_at_hook = true;
+  int range_at_hook = 0;
+
+ private:
+  WindowResource declare() override {
+    return {"Prueba de Unidades", "",
+            numbered({prompt("Unidad"), {range_, prompt("Desde")}, button("?Button3", "..."), button("?Button4", "..."),
+                      button("?Cancel", "Salir")})};
+  }
+  void opened(Window& w) override {
+    open_at_hook = w.is_open();
+    secured_at_hook = !security().wafqueuectl.empty();
+    hidden_at_hook = w.hidden(w.number("?Button3"));
+    range_at_hook = range_;
+  }
+
+  int range_ = 0;
+};
+
+TEST_P(LaunchFrame, HookRunsOnTheOpenWindowBeforeControlSecurity) {
+  data::connection().execute("INSERT INTO WAF_SPR (APLICACION, PROCESO, DEFINIDA) VALUES ('DARA4', 'Dara4:WinPruebaUNI', '1')");
+  data::connection().execute(
+      "INSERT INTO WAF_SCC (APLICACION, PROCESO, CONTROL, GRUPO, NOEJEC, VER) VALUES "
+      "('DARA4', 'Dara4:WinPruebaUNI', '?Button3', 'ADM', '1', '')");
+  script().load("accept ?Button4\nclose\n");
+  HookedWindow w;
+  w.run();
+  EXPECT_TRUE(w.open_at_hook);
+  EXPECT_FALSE(w.secured_at_hook);
+  EXPECT_FALSE(w.hidden_at_hook);
+  EXPECT_EQ(w.range_at_hook, 2) << "the number the declaration gave the unnamed caption";
+  // The rule hid ?Button3 after the hook; ?Button4 hid the range from its caption by equate.
+  std::vector<std::pair<std::string, std::string>> changes;
+  for (const auto& c : events("control")) changes.emplace_back(c.value("control", ""), c.value("change", ""));
+  EXPECT_EQ(changes, (std::vector<std::pair<std::string, std::string>>{
+                         {"?Button3", "hide"}, {"Desde", "hide"}, {"?Button4", "hide"}}));
+}
+
+TEST_P(LaunchFrame, AnActionOnAnEquateTheWindowLacksFailsWhenItOpens) {
+  script().load("close\n");
+  HookedWindow w("?Button9");
+  EXPECT_THROW(w.run(), std::out_of_range);
+}
+
+// A report of the units whose filter reads a name it binds itself.
+class UnitsReport : public GestorReporte {
+ public:
+  UnitsReport()
+      : GestorReporte({.name = "RptPruebaUNI",
+                       .export_title = "Report the UNI",
+                       .relations = {"UNI"},
+                       .names_first = {{"loc:unidad", [this] { return Value(unit); }}},
+                       .names = {{"glo:ciausr"}}}) {}
+
+  std::string unit;
+  std::vector<std::string> printed;
+  bool bound_while_running = false;
+
+ private:
+  data::View* data_view() override { return &view_; }
+  report::Layout build_layout() override {
+    report::Layout l;
+    l.add(detail_band("detail", 200, {{"UNI:UND", "@s4", {0, 0}}}));
+    return l;
+  }
+  void ProcesaInforme() override {
+    bound_while_running = data::find_name("LOC:UNIDAD").has_value() && data::find_name("glo:ciausr").has_value();
+    printed.push_back(clipped("UNI:UND"));
+    print("detail");
+  }
+
+  data::View view_{"UNI"};
+};
+
+TEST_P(LaunchFrame, NamesAReportBindsForItsFiltersEndWithIt) {
+  auto units = company_units();
+  ASSERT_FALSE(units.empty());
+  const char* filter = "UPPER(UNI:COMPANIA) = UPPER(glo:ciausr) AND UPPER(UNI:UND) = UPPER(loc:unidad)";
+  auto run_report = [&](UnitsReport& r) {
+    zb55::GLO_ORDEN = "";
+    zb55::GLO_FILTRADO = filter;
+    script().load("output Pantalla x\npreview close\n");
+    r.execute();
+  };
+  {
+    UnitsReport r;
+    r.unit = rt::lower(units[0].first);
+    run_report(r);
+    EXPECT_TRUE(r.bound_while_running);
+    EXPECT_FALSE(r.printed.empty());
+    for (const std::string& u : r.printed) EXPECT_EQ(u, units[0].first);
+  }
+  EXPECT_FALSE(data::find_name("loc:unidad")) << "the name outlived its report";
+  EXPECT_FALSE(data::find_name("glo:ciausr"));
+  data::View after("UNI");
+  EXPECT_NE(after.set_filter(filter), data::level::Benign) << "a later filter may not lean on it";
+
+  // A name bound before the report is given back as it was.
+  data::bind_name("loc:unidad", [] { return Value("ZZZZ"); });
+  {
+    UnitsReport r;
+    r.unit = units[0].first;
+    run_report(r);
+    EXPECT_FALSE(r.printed.empty());
+  }
+  auto kept = data::find_name("loc:unidad");
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->get().to_text(), "ZZZZ");
+  data::unbind_name("loc:unidad");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, LaunchFrame, data::testing::engines(), data::testing::engine_name);

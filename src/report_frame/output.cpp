@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "frame/parameters.h"
-#include "runtime/text.h"
-#include "suite/waf55/waf55.h"
+#include "platform/runtime/text.h"
+#include "platform/suite/waf55/waf55.h"
 
 namespace dara::report_frame {
 

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "ascii/ascii_file.h"
-#include "report/page_files.h"
+#include "platform/ascii/ascii_file.h"
+#include "platform/report/page_files.h"
 
 namespace dara::report_frame {
 

@@ -8,12 +8,12 @@
 #include <sstream>
 
 #include "frame/parameters.h"
-#include "report/page.h"
-#include "report/render.h"
-#include "report/stamp.h"
-#include "report/wmf.h"
-#include "runtime/trace.h"
-#include "suite/waf55/waf55.h"
+#include "platform/report/page.h"
+#include "platform/report/render.h"
+#include "platform/report/stamp.h"
+#include "platform/report/wmf.h"
+#include "platform/runtime/trace.h"
+#include "platform/suite/waf55/waf55.h"
 
 namespace dara::report_frame {
 namespace {

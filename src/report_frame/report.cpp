@@ -2,21 +2,22 @@
 
 #include <filesystem>
 
-#include "classes/printer.h"
-#include "data/file.h"
-#include "data/relation.h"
 #include "frame/module.h"
 #include "frame/parameters.h"
-#include "runtime/datetime.h"
-#include "runtime/text.h"
-#include "runtime/trace.h"
-#include "suite/gunt/gunt.h"
-#include "suite/waf55/waf55.h"
-#include "suite/zb55/zb55.h"
-#include "window/codes.h"
-#include "window/message.h"
-#include "window/request.h"
-#include "window/window.h"
+#include "platform/classes/printer.h"
+#include "platform/data/file.h"
+#include "platform/data/relation.h"
+#include "platform/runtime/datetime.h"
+#include "platform/runtime/text.h"
+#include "platform/runtime/trace.h"
+#include "platform/suite/gunt/gunt.h"
+#include "platform/suite/waf55/waf55.h"
+#include "platform/suite/zb55/zb55.h"
+#include "platform/window/codes.h"
+#include "platform/window/message.h"
+#include "platform/window/request.h"
+#include "platform/window/window.h"
+#include "report_frame/fields.h"
 
 namespace dara::report_frame {
 
@@ -62,21 +63,27 @@ bool VistaPrevia::take_event(const ScriptLine& line) {
 GestorReporte::GestorReporte(ReportFrame frame)
     : classes::ReportManager(frame::kModulePrefix + frame.name),
       frame_(std::move(frame)),
-      procedure_(frame::kModulePrefix + frame_.name),
+      core_(frame_.name, {0, 0, 300, 120}),
       salida_(frame_.geometry) {}
 
 GestorReporte::~GestorReporte() = default;
 
+void GestorReporte::bind(const std::vector<BoundName>& names) {
+  for (const BoundName& n : names) {
+    if (n.value) names_.bind(n.name, n.value);
+    else names_.bind_variable(n.name);
+  }
+}
+
 Level GestorReporte::init() {
-  frame::GestorErrores().set_procedure_name(procedure_);
-  own_request_ = global_request();
-  bind_first();
-  WAF_PROCESO = procedure_;
+  core_.begin();
+  bind(frame_.names_first);
+  WAF_PROCESO = core_.procedure();
   GLO_FECHA = rt::today();
   GLO_HORA = rt::clock_now();
 
   O_GETDEV();
-  if (global_request() == 2 || rt::clip(WAF_PROCESO.text()).empty()) return NivelFatal;
+  if (global_request() == 2 || blank(WAF_PROCESO)) return NivelFatal;
   // "Disco" is compared as it stands: another spelling does not print to disk.
   if (WAF_DESTINO.text() == rt::fit_fixed("Disco", WAF_DESTINO.capacity())) {
     WAF_SAVPRINTER = classes::printer().device;
@@ -86,24 +93,17 @@ Level GestorReporte::init() {
   classes::set_printer_copies(static_cast<int>(WAF_NCOPIAS.integer()));
   global_request() = 0;
   global_response() = 0;
-  bind_second();
+  bind(frame_.names);
 
-  WAF_PROCESO = procedure_;
-  if (O_VERIFI(WAF_USUARIO.text(), WAF_APLICACION.text(), procedure_) == 0) return NivelFatal;
-  derechos_ = derechos();
-  // Opening a file only counts it; it cannot fail.
-  for (const auto& label : frame_.relations) static_cast<void>(data::relation(label).open());
-  for (const auto& label : frame_.files) static_cast<void>(data::file(label).open());
-  files_opened_ = true;
+  if (!core_.verify()) return NivelFatal;
+  core_.open_files(frame_.relations, frame_.files);
 
   open_progress(progress_resource(frame_.progress_title));
   Window& progress = *progress_window();
-  progress.alert(HotKeySecurity);
-  SeguridadControles(progress, procedure_, own_request_, {"?Progress:Cancel"}, security_);
-  progress.alert(HotKeyDocument);
+  core_.secure(progress, {"?Progress:Cancel"});
   archivo_ = SalidaReporte::destination_is("ARCHIVO");
   if (archivo_) salida_.prepare_text_file();
-  if (auto p = frame::GestorIni().fetch_position(procedure_)) progress_position_ = *p;
+  core_.fetch_position();
   progress.set_timer(10);
 
   data::View* view = nullptr;
@@ -122,11 +122,11 @@ Level GestorReporte::init() {
       view = frame_view_.get();
       break;
   }
-  if (!view) throw std::logic_error(procedure_ + " has no view");
+  if (!view) throw std::logic_error(core_.procedure() + " has no view");
   process_.init(*view);
   init_manager(process_, build_layout(), &preview_);
   progress.set_text(progress.find("?Progress:UserString"), "");
-  preview_.set_procedure(procedure_);
+  preview_.set_procedure(core_.procedure());
   preview_.init(&frame::GestorIni(), &frame::translator());
   preview_.allow_user_zoom(true);
   preview_.set_maximize(true);
@@ -194,20 +194,15 @@ void GestorReporte::ask_preview() {
 Level GestorReporte::kill() {
   bool progress_open = progress_window() && progress_window()->is_open();
   static_cast<void>(classes::ReportManager::kill());  // closing the progress window cannot fail
-  if (files_opened_) {
-    for (const auto& label : frame_.relations) static_cast<void>(data::relation(label).close());
-    for (const auto& label : frame_.files) static_cast<void>(data::file(label).close());
-    files_opened_ = false;
-  }
+  core_.close_files();
   if (archivo_) salida_.close_text_file();
-  if (progress_open) frame::GestorIni().update_position(procedure_, progress_position_);
-  frame::GestorErrores().set_procedure_name();
+  core_.end(progress_open);
+  names_.release();
   return NivelBenigno;
 }
 
 uint8_t GestorReporte::run(int number, uint8_t request) {
-  if (derechos_ == 0) request = PeticionSinDerechos;
-  return classes::ReportManager::run(number, request);
+  return classes::ReportManager::run(number, core_.request_for(request));
 }
 
 void GestorReporte::execute() {
@@ -224,8 +219,8 @@ void GestorReporte::execute() {
   if (!problems.empty()) {
     std::string text;
     for (const auto& e : problems) text += (text.empty() ? "" : "|") + e;
-    message(text, procedure_, Icon::Exclamation);
-    frame::report_failure(procedure_ + ": " + rt::cp1252_to_utf8(problems.front()));
+    message(text, core_.procedure(), Icon::Exclamation);
+    frame::report_failure(core_.procedure() + ": " + rt::cp1252_to_utf8(problems.front()));
   }
 }
 

@@ -4,19 +4,22 @@
 // process over the report's view with the progress window, stamps the pages, writes the output
 // files and shows the preview. A report gives its frame values, its view, its layout and its
 // ProcesaInforme; everything else is here.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "classes/ini_manager.h"
-#include "classes/preview.h"
-#include "classes/process.h"
-#include "classes/report_manager.h"
-#include "data/view.h"
+#include "platform/classes/ini_manager.h"
+#include "platform/classes/preview.h"
+#include "platform/classes/process.h"
+#include "platform/classes/report_manager.h"
+#include "platform/data/names.h"
+#include "platform/data/view.h"
+#include "platform/suite/waf55/export_data.h"
 #include "report_frame/control_security.h"
 #include "report_frame/output.h"
-#include "suite/waf55/export_data.h"
+#include "report_frame/secure_procedure.h"
 
 namespace dara::report_frame {
 
@@ -32,6 +35,12 @@ enum class ViewKind {
   Bodega,    // BDG ranged on GLO:BODEGA; ProcesaInforme runs once per matching warehouse
 };
 
+// A name the report's filter texts read: the variable of that name, unless `value` is given.
+struct BoundName {
+  std::string name;  // "glo:ciausr"
+  std::function<Value()> value = {};
+};
+
 // What a report sets on the frame.
 struct ReportFrame {
   std::string name;                                   // "RptBDG"; the procedure is "Dara4:RptBDG"
@@ -43,6 +52,10 @@ struct ReportFrame {
   std::vector<std::string> files;                     // tables opened through their file managers
   std::string break_group;                            // the group whose footer breaks the page when GLO:SALTO is 1
   bool captures_export = true;                        // false: the report has no CapturaExportacion
+  // The names its filter texts read, bound while the report runs and unbound when it ends: the
+  // first before the output dialog, the others after it.
+  std::vector<BoundName> names_first;
+  std::vector<BoundName> names;
 };
 
 class GestorReporte;
@@ -98,8 +111,6 @@ class GestorReporte : public classes::ReportManager {
   // The report's data view (for Logo and Bodega the frame builds its own and ignores this).
   virtual data::View* data_view() { return nullptr; }
   virtual report::Layout build_layout() = 0;
-  virtual void bind_first() {}   // names the filter texts use, bound before the output dialog
-  virtual void bind_second() {}  // the rest of the names
 
   // Services for ProcesaInforme.
   bool archivo() const { return archivo_; }
@@ -110,12 +121,11 @@ class GestorReporte : public classes::ReportManager {
   void progress_text(std::string_view text);
 
  private:
+  void bind(const std::vector<BoundName>& names);
+
   ReportFrame frame_;
-  std::string procedure_;
-  uint8_t own_request_ = 0;
-  uint8_t derechos_ = 0;
-  ControlSecurity security_;
-  bool files_opened_ = false;
+  ProcedimientoSeguro core_;
+  data::NameScope names_;  // what the report bound for its filters
   bool archivo_ = false;
   bool header_written_ = false;
   std::unique_ptr<data::View> frame_view_;
@@ -123,7 +133,6 @@ class GestorReporte : public classes::ReportManager {
   VistaPrevia preview_{*this};
   SalidaReporte salida_;
   ExportData export_;
-  classes::WindowPosition progress_position_{0, 0, 300, 120};
 };
 
 }  // namespace dara::report_frame

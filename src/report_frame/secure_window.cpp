@@ -2,58 +2,69 @@
 
 #include <stdexcept>
 
-#include "data/relation.h"
 #include "frame/module.h"
-#include "runtime/text.h"
-#include "runtime/trace.h"
-#include "suite/tosk/selection.h"
-#include "suite/waf55/waf55.h"
-#include "window/message.h"
-#include "window/request.h"
+#include "platform/runtime/text.h"
+#include "platform/runtime/trace.h"
+#include "platform/suite/tosk/selection.h"
+#include "platform/window/request.h"
 
 namespace dara::report_frame {
 
 using namespace window;
-using namespace waf55;
 
 VentanaSegura::VentanaSegura(std::string name, WindowResource resource, std::vector<std::string> securable,
                              std::vector<std::string> relations)
-    : procedure_(frame::kModulePrefix + name),
+    : core_(std::move(name), {0, 0, 400, 300}),
       resource_(std::move(resource)),
       securable_(std::move(securable)),
       relations_(std::move(relations)) {}
 
+VentanaSegura::VentanaSegura(std::string name, std::vector<std::string> securable, std::vector<std::string> relations)
+    : VentanaSegura(std::move(name), WindowResource{}, std::move(securable), std::move(relations)) {}
+
 Level VentanaSegura::init() {
-  frame::GestorErrores().set_procedure_name(procedure_);
-  own_request_ = global_request();
+  core_.begin();
   if (Level level = classes::WindowManager::init(); level != NivelBenigno) return level;
   global_request() = 0;
   global_response() = 0;
-  WAF_PROCESO = procedure_;
-  if (O_VERIFI(WAF_USUARIO.text(), WAF_APLICACION.text(), procedure_) == 0) return NivelFatal;
-  derechos_ = derechos();
-  for (const auto& label : relations_) static_cast<void>(data::relation(label).open());  // only counts
-  files_opened_ = true;
-  WindowResource shown = resource_;
+  if (!core_.verify()) return NivelFatal;
+  core_.open_files(relations_);
+  WindowResource shown = declare();
   const classes::Translator& translator = frame::translator();
   shown.title = translator.translate(shown.title);
   for (Control& c : shown.controls) {
     c.text = translator.translate(c.text);
     c.tip = translator.translate(c.tip);
   }
-  Window& w = open_window(std::move(shown), procedure_);
+  Window& w = open_window(std::move(shown), procedure());
   window_opened_ = true;
   if (int exit = w.find("?Cancel")) set_cancel_control(exit);
-  w.alert(HotKeySecurity);
-  SeguridadControles(w, procedure_, own_request_, securable_, security_);
-  w.alert(HotKeyDocument);
-  if (auto p = frame::GestorIni().fetch_position(procedure_)) position_ = *p;
-  trace::emit("window.position", {{"procedure", trace::text(procedure_)},
-                                  {"x", position_.x},
-                                  {"y", position_.y},
-                                  {"width", position_.width},
-                                  {"height", position_.height}});
+  numbers_.clear();
+  for (int n = 1; n <= w.count(); ++n)
+    if (const std::string& equate = w.control(n).equate; !equate.empty()) numbers_.emplace(rt::upper(equate), n);
+  accepted_.clear();
+  for (const auto& [equate, action] : accepted_by_equate_) accepted_[control(equate)] = action;
+  opened(w);
+  core_.secure(w, securable_);
+  core_.fetch_position();
+  const classes::WindowPosition& p = core_.position();
+  trace::emit("window.position", {{"procedure", trace::text(procedure())},
+                                  {"x", p.x},
+                                  {"y", p.y},
+                                  {"width", p.width},
+                                  {"height", p.height}});
   return NivelBenigno;
+}
+
+int VentanaSegura::control(std::string_view equate) const {
+  auto it = numbers_.find(rt::upper(equate));
+  if (it == numbers_.end())
+    throw std::out_of_range("no control " + std::string(equate) + " in the window of " + procedure());
+  return it->second;
+}
+
+void VentanaSegura::on_accepted(std::string equate, std::function<Level()> action) {
+  accepted_by_equate_.emplace_back(std::move(equate), std::move(action));
 }
 
 void VentanaSegura::add_lookup(int number, std::string selection) {
@@ -63,7 +74,7 @@ void VentanaSegura::add_lookup(int number, std::string selection) {
 }
 
 void VentanaSegura::enforce_security() {
-  if (window_opened()) enforce(window(), security_);
+  if (window_opened()) enforce(window(), core_.security());
 }
 
 Level VentanaSegura::take_event() {
@@ -72,44 +83,30 @@ Level VentanaSegura::take_event() {
   return level;
 }
 
+Level VentanaSegura::take_accepted() {
+  if (Level level = classes::WindowManager::take_accepted(); level != NivelBenigno) return level;
+  auto it = accepted_.find(window().accepted());
+  return it == accepted_.end() ? NivelBenigno : it->second();
+}
+
 Level VentanaSegura::kill() {
   if (Level level = classes::WindowManager::kill(); level != NivelBenigno) return level;
-  if (files_opened_) {
-    for (const auto& label : relations_) static_cast<void>(data::relation(label).close());
-    files_opened_ = false;
-  }
-  if (window_opened_) {
-    frame::GestorIni().update_position(procedure_, position_);
-    window_opened_ = false;
-  }
-  frame::GestorErrores().set_procedure_name();
+  core_.close_files();
+  core_.end(window_opened_);
+  window_opened_ = false;
   return NivelBenigno;
 }
 
 Level VentanaSegura::take_window_event() {
   Level result = classes::WindowManager::take_window_event();
   if (window().event() != Event::AlertKey) return result;
-  int key = window().keycode();
-  if (key == HotKeyDocument) TeclaReferencia(procedure_);
-  if (key == HotKeySecurity) {
-    std::string caption = rt::upper("DARA4") + " VERSION " + rt::clip(WAF_CNFOPCION.text());
-    Button answer = message("Define Seguridad en DARA4| para el Procedimiento :| ? " + procedure_, caption,
-                            Icon::Information, Buttons::YesCancel, Button::Cancel);
-    if (answer == Button::Yes) {
-      WAF_PROCESO = procedure_;
-      if (O_VERIFI(WAF_USUARIO.text(), WAF_APLICACION.text(), "WAF045") == 0) return NivelAviso;
-      WAF045(security_.wafqueuectl, security_.wafqueuecmp);
-      return result;
-    }
-    if (answer == Button::Cancel) return NivelAviso;
-  }
-  return result;
+  return core_.take_hot_key(window().keycode(), result);
 }
 
 Response VentanaSegura::run(int number, Request request) {
-  if (derechos_ == 0) request = PeticionSinDerechos;
+  request = core_.request_for(request);
   classes::WindowManager::run(number, request);
-  if (own_request_ == PeticionSinDerechos) return RespuestaCancelada;
+  if (core_.own_request() == PeticionSinDerechos) return RespuestaCancelada;
   global_request() = request;
   if (auto it = lookups_.find(number); it != lookups_.end()) it->second();
   return global_response();

@@ -1,4 +1,4 @@
-#include "ascii/ascii_file.h"
+#include "platform/ascii/ascii_file.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "runtime/text.h"
-#include "runtime/trace.h"
+#include "platform/runtime/text.h"
+#include "platform/runtime/trace.h"
 
 namespace dara::ascii {
 namespace {

@@ -1,4 +1,4 @@
-#include "ascii/ascii_file.h"
+#include "platform/ascii/ascii_file.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/trace.h"
+#include "platform/runtime/trace.h"
 
 namespace dara::ascii {
 namespace {

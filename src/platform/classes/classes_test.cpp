@@ -1,15 +1,16 @@
-// The INI manager, the error manager and the translator.
+// The INI manager, the error manager, the printer's default and the translator.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
-#include "classes/error_manager.h"
-#include "classes/ini_manager.h"
-#include "classes/translator.h"
-#include "runtime/trace.h"
-#include "window/script.h"
+#include "platform/classes/error_manager.h"
+#include "platform/classes/ini_manager.h"
+#include "platform/classes/printer.h"
+#include "platform/classes/translator.h"
+#include "platform/runtime/trace.h"
+#include "platform/window/script.h"
 
 namespace dara::classes {
 namespace {
@@ -52,6 +53,26 @@ TEST(ErrorManager, NumberedMessageShowsAsAMessageBoxNamingTheProcedure) {
   EXPECT_NE(boxes[0].value("text", "").find("unexpected ')' at 5"), std::string::npos);
   EXPECT_EQ(boxes[0].value("caption", ""), "Dara4:RptBDG");
   trace::keep_in_memory(false);
+}
+
+TEST(Printer, TakesTheHostsDefaultUntilAReportSetsIt) {
+  trace::keep_in_memory(true);
+  reset_printer();
+  set_default_printer("Recepcion");
+  EXPECT_EQ(printer().device, "Recepcion") << "a printer no report has set follows the host";
+  set_printer_copies(2);
+  set_printer_device("Oficina");
+  set_default_printer("Bodega");
+  EXPECT_EQ(printer().device, "Oficina") << "what a report set stays for the process";
+  EXPECT_EQ(printer().copies, 2);
+  reset_printer();
+  EXPECT_EQ(printer().device, "Bodega");
+  EXPECT_EQ(printer().copies, 1);
+  EXPECT_FALSE(printer().to_file);
+  set_default_printer("");
+  EXPECT_EQ(printer().device, "") << "empty: the system's default queue";
+  trace::keep_in_memory(false);
+  trace::clear();
 }
 
 TEST(Translator, UnknownTextsShowAsTheyAre) {

@@ -1,7 +1,7 @@
-#include "classes/error_manager.h"
+#include "platform/classes/error_manager.h"
 
-#include "runtime/trace.h"
-#include "window/message.h"
+#include "platform/runtime/trace.h"
+#include "platform/window/message.h"
 
 namespace dara::classes {
 

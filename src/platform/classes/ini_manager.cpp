@@ -1,10 +1,10 @@
-#include "classes/ini_manager.h"
+#include "platform/classes/ini_manager.h"
 
 #include <cstdlib>
 #include <fstream>
 
-#include "runtime/text.h"
-#include "runtime/trace.h"
+#include "platform/runtime/text.h"
+#include "platform/runtime/trace.h"
 
 namespace dara::classes {
 

@@ -1,12 +1,12 @@
-#include "classes/preview.h"
+#include "platform/classes/preview.h"
 
 #include <fmt/format.h>
 
 #include <filesystem>
 
-#include "report/render.h"
-#include "runtime/text.h"
-#include "runtime/trace.h"
+#include "platform/report/render.h"
+#include "platform/runtime/text.h"
+#include "platform/runtime/trace.h"
 
 namespace dara::classes {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "report/page_files.h"
-#include "window/script.h"
+#include "platform/report/page_files.h"
+#include "platform/window/script.h"
 
 namespace dara::classes {
 

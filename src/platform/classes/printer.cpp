@@ -1,13 +1,12 @@
-#include "classes/printer.h"
+#include "platform/classes/printer.h"
 
 #include <cerrno>
 #include <cstring>
 
-#include "report/render.h"
-#include "runtime/spawn.h"
-#include "runtime/text.h"
-#include "runtime/trace.h"
-#include "suite/settings.h"
+#include "platform/report/render.h"
+#include "platform/runtime/spawn.h"
+#include "platform/runtime/text.h"
+#include "platform/runtime/trace.h"
 
 namespace dara::classes {
 
@@ -15,8 +14,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-PrinterSettings from_settings() {
-  return PrinterSettings{rt::utf8_to_cp1252(dara::suite::setting_or("printer", "")), false, {}, 1, false};
+// The printer of the process, the device the host named as its default, and whether a report
+// has set the printer since it was last reset.
+struct PrinterState {
+  PrinterSettings printer;
+  std::string default_device;
+  int lp_timeout_seconds = 60;
+  bool set_by_report = false;
+};
+
+PrinterState& state() {
+  static PrinterState s;
+  return s;
 }
 
 // Every page once per copy, in page order, into one PDF.
@@ -43,7 +52,7 @@ PrintResult print_on_queue(const report::PageFiles& page_files, const fs::path& 
   std::vector<std::string> args{"lp"};
   if (!device.empty()) args.insert(args.end(), {"-d", device});
   args.insert(args.end(), {"-n", std::to_string(std::max(p.copies, 1)), pdf.string()});
-  const int timeout = dara::suite::command_timeout();
+  const int timeout = state().lp_timeout_seconds;
   rt::SpawnResult lp = rt::spawn_and_wait(args, {.timeout_seconds = timeout, .capture_output = true});
   std::error_code ec;
   fs::remove(pdf, ec);
@@ -67,25 +76,37 @@ PrintResult print_on_queue(const report::PageFiles& page_files, const fs::path& 
 
 }  // namespace
 
-PrinterSettings& printer() {
-  static PrinterSettings p = from_settings();
-  return p;
+PrinterSettings& printer() { return state().printer; }
+
+void set_print_command_timeout(int seconds) { state().lp_timeout_seconds = seconds; }
+
+void set_default_printer(const std::string& device) {
+  PrinterState& s = state();
+  s.default_device = device;
+  if (!s.set_by_report) s.printer.device = device;
 }
 
-void reset_printer() { printer() = from_settings(); }
+void reset_printer() {
+  PrinterState& s = state();
+  s.printer = PrinterSettings{s.default_device, false, {}, 1, false};
+  s.set_by_report = false;
+}
 
 void set_printer_device(const std::string& device) {
+  state().set_by_report = true;
   printer().device = device;
   trace::emit("printer", {{"device", trace::text(device)}});
 }
 
 void set_print_to_file(const std::string& file_name) {
+  state().set_by_report = true;
   printer().to_file = true;
   printer().file_name = file_name;
   trace::emit("printer", {{"to_file", trace::text(file_name)}});
 }
 
 void set_printer_copies(int copies) {
+  state().set_by_report = true;
   printer().copies = copies;
   trace::emit("printer", {{"copies", copies}});
 }

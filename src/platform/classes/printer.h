@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "report/page_files.h"
+#include "platform/report/page_files.h"
 
 namespace dara::classes {
 
@@ -20,8 +20,15 @@ struct PrinterSettings {
 };
 
 PrinterSettings& printer();
-// Back to the printer of the settings (DARA4_PRINTER), printing to the device: for a host that
-// runs several procedures in one process.
+// The device the host's settings name (DARA4_PRINTER, Windows-1252; empty: the system's
+// default). The host gives it before it runs a procedure; a printer no report has set since the
+// process began (or since reset_printer) takes it at once.
+void set_default_printer(const std::string& device);
+// How long the print command may run before it is stopped and the print fails (the host's
+// command_timeout setting; 60 seconds until the host gives it).
+void set_print_command_timeout(int seconds);
+// Back to the host's default printer, printing to the device: for a host that runs several
+// procedures in one process.
 void reset_printer();
 
 // Trace helpers for the properties a report sets.

@@ -1,6 +1,6 @@
-#include "classes/process.h"
+#include "platform/classes/process.h"
 
-#include "data/file.h"
+#include "platform/data/file.h"
 
 namespace dara::classes {
 

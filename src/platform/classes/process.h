@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "data/view.h"
-#include "runtime/level.h"
+#include "platform/data/view.h"
+#include "platform/runtime/level.h"
 
 namespace dara::classes {
 

@@ -1,4 +1,4 @@
-#include "classes/report_manager.h"
+#include "platform/classes/report_manager.h"
 
 #include <signal.h>
 #include <stdlib.h>
@@ -9,10 +9,10 @@
 #include <charconv>
 #include <cstring>
 
-#include "classes/printer.h"
-#include "runtime/text.h"
-#include "runtime/trace.h"
-#include "window/codes.h"
+#include "platform/classes/printer.h"
+#include "platform/runtime/text.h"
+#include "platform/runtime/trace.h"
+#include "platform/window/codes.h"
 
 namespace dara::classes {
 

@@ -18,12 +18,12 @@
 #include <string>
 #include <vector>
 
-#include "classes/preview.h"
-#include "classes/process.h"
-#include "report/engine.h"
-#include "report/layout.h"
-#include "window/progress.h"
-#include "window/window.h"
+#include "platform/classes/preview.h"
+#include "platform/classes/process.h"
+#include "platform/report/engine.h"
+#include "platform/report/layout.h"
+#include "platform/window/progress.h"
+#include "platform/window/window.h"
 
 namespace dara::classes {
 

@@ -1,6 +1,6 @@
-#include "classes/translator.h"
+#include "platform/classes/translator.h"
 
-#include "runtime/text.h"
+#include "platform/runtime/text.h"
 
 namespace dara::classes {
 

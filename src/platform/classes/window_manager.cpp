@@ -1,9 +1,9 @@
-#include "classes/window_manager.h"
+#include "platform/classes/window_manager.h"
 
 #include <stdexcept>
 
-#include "runtime/text.h"
-#include "window/script.h"
+#include "platform/runtime/text.h"
+#include "platform/window/script.h"
 
 namespace dara::classes {
 

@@ -15,9 +15,9 @@
 #include <memory>
 #include <string>
 
-#include "window/codes.h"
-#include "window/resource.h"
-#include "window/window.h"
+#include "platform/window/codes.h"
+#include "platform/window/resource.h"
+#include "platform/window/window.h"
 
 namespace dara::classes {
 

@@ -1,11 +1,11 @@
-#include "classes/window_manager.h"
+#include "platform/classes/window_manager.h"
 
 #include <gtest/gtest.h>
 
-#include "runtime/trace.h"
-#include "window/message.h"
-#include "window/script.h"
-#include "window/window_testing.h"
+#include "platform/runtime/trace.h"
+#include "platform/window/message.h"
+#include "platform/window/script.h"
+#include "platform/window/window_testing.h"
 
 namespace dara::classes {
 namespace {

@@ -1,13 +1,13 @@
-#include "data/database.h"
+#include "platform/data/database.h"
 
 #include <atomic>
 #include <mutex>
 
-#include "data/file.h"
-#include "data/names.h"
-#include "data/record.h"
-#include "data/relation.h"
-#include "data/schema.h"
+#include "platform/data/file.h"
+#include "platform/data/names.h"
+#include "platform/data/record.h"
+#include "platform/data/relation.h"
+#include "platform/data/schema.h"
 
 namespace dara::data {
 namespace {

@@ -1,14 +1,14 @@
-#include "data/file.h"
+#include "platform/data/file.h"
 
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
 #include <unordered_map>
 
-#include "data/database.h"
-#include "sql/dialect.h"
-#include "runtime/text.h"
-#include "runtime/trace.h"
+#include "platform/data/database.h"
+#include "platform/runtime/text.h"
+#include "platform/runtime/trace.h"
+#include "platform/sql/dialect.h"
 
 namespace dara::data {
 namespace {

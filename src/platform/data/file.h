@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "data/record.h"
-#include "data/read.h"
-#include "data/schema.h"
-#include "runtime/level.h"
-#include "sql/sql.h"
+#include "platform/data/read.h"
+#include "platform/data/record.h"
+#include "platform/data/schema.h"
+#include "platform/runtime/level.h"
+#include "platform/sql/sql.h"
 
 namespace dara::data {
 

@@ -1,14 +1,14 @@
-#include "data/file.h"
+#include "platform/data/file.h"
 
 #include <gtest/gtest.h>
 
 #include <thread>
 
-#include "data/database.h"
-#include "data/relation.h"
-#include "data/test_database.h"
-#include "runtime/datetime.h"
-#include "runtime/trace.h"
+#include "platform/data/database.h"
+#include "platform/data/relation.h"
+#include "platform/data/test_database.h"
+#include "platform/runtime/datetime.h"
+#include "platform/runtime/trace.h"
 
 namespace dara::data {
 namespace {

@@ -1,9 +1,12 @@
-#include "data/names.h"
+#include "platform/data/names.h"
 
 #include <string>
 #include <unordered_map>
 
-#include "runtime/text.h"
+#include <stdexcept>
+
+#include "platform/runtime/text.h"
+#include "platform/runtime/variable.h"
 
 namespace dara::data {
 namespace {
@@ -38,6 +41,31 @@ std::optional<expr::Binding> find_name(std::string_view name) {
   b.get = it->second.getter;
   b.type = it->second.type;
   return b;
+}
+
+void NameScope::bind(std::string_view name, std::function<Value()> getter, sql::Type type) {
+  Saved saved{key_of(name)};
+  if (auto it = names().find(saved.key); it != names().end()) {
+    saved.was_bound = true;
+    saved.getter = it->second.getter;
+    saved.type = it->second.type;
+  }
+  saved_.push_back(std::move(saved));
+  bind_name(name, std::move(getter), type);
+}
+
+void NameScope::bind_variable(std::string_view name) {
+  Var* v = find_variable(name);
+  if (!v) throw std::logic_error("no variable " + std::string(name) + " to bind");
+  bind(name, [v] { return v->get(); });
+}
+
+void NameScope::release() {
+  for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+    if (it->was_bound) names()[it->key] = Bound{std::move(it->getter), it->type};
+    else names().erase(it->key);
+  }
+  saved_.clear();
 }
 
 }  // namespace dara::data

@@ -4,11 +4,13 @@
 // read whatever the binder points them at (process-wide variables as a rule).
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
-#include "expr/expr.h"
-#include "runtime/value.h"
-#include "sql/sql.h"
+#include "platform/expr/expr.h"
+#include "platform/runtime/value.h"
+#include "platform/sql/sql.h"
 
 namespace dara::data {
 
@@ -19,5 +21,31 @@ void unbind_name(std::string_view name);
 std::optional<expr::Binding> find_name(std::string_view name);
 // Unbinds every name of this thread.
 void reset_names();
+
+// Names bound for as long as the scope lives: each is unbound when it ends, or given back the
+// binding it had before the scope bound it. A report owns one, so no name it binds for its
+// filters outlives it.
+class NameScope {
+ public:
+  NameScope() = default;
+  ~NameScope() { release(); }
+  NameScope(const NameScope&) = delete;
+  NameScope& operator=(const NameScope&) = delete;
+
+  void bind(std::string_view name, std::function<Value()> getter, sql::Type type = sql::Type::Text);
+  // Binds the name to the variable of that name (std::logic_error when there is none).
+  void bind_variable(std::string_view name);
+  // Unbinds what the scope bound, the latest first.
+  void release();
+
+ private:
+  struct Saved {
+    std::string key;
+    bool was_bound = false;  // and then as it was:
+    std::function<Value()> getter;
+    sql::Type type = sql::Type::Text;
+  };
+  std::vector<Saved> saved_;
+};
 
 }  // namespace dara::data

@@ -5,7 +5,7 @@
 // of each is the platform's (Benign, Notify, Fatal) for code that compares levels.
 #include <cstdint>
 
-#include "runtime/level.h"
+#include "platform/runtime/level.h"
 
 namespace dara::data {
 

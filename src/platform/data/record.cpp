@@ -1,4 +1,4 @@
-#include "data/record.h"
+#include "platform/data/record.h"
 
 #include <cmath>
 #include <cstdint>
@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <unordered_map>
 
-#include "runtime/datetime.h"
-#include "runtime/text.h"
+#include "platform/runtime/datetime.h"
+#include "platform/runtime/text.h"
 
 namespace dara::data {
 namespace {

@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "data/schema.h"
-#include "expr/expr.h"
-#include "runtime/value.h"
-#include "sql/sql.h"
+#include "platform/data/schema.h"
+#include "platform/expr/expr.h"
+#include "platform/runtime/value.h"
+#include "platform/sql/sql.h"
 
 namespace dara::data {
 

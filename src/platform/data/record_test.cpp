@@ -1,11 +1,11 @@
-#include "data/record.h"
+#include "platform/data/record.h"
 
 #include <gtest/gtest.h>
 
 #include <thread>
 
-#include "data/test_database.h"
-#include "runtime/datetime.h"
+#include "platform/data/test_database.h"
+#include "platform/runtime/datetime.h"
 
 namespace dara::data {
 namespace {

@@ -1,9 +1,9 @@
-#include "data/relation.h"
+#include "platform/data/relation.h"
 
 #include <memory>
 #include <unordered_map>
 
-#include "data/file.h"
+#include "platform/data/file.h"
 
 namespace dara::data {
 

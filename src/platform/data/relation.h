@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "data/schema.h"
-#include "runtime/level.h"
+#include "platform/data/schema.h"
+#include "platform/runtime/level.h"
 
 namespace dara::data {
 

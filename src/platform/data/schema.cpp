@@ -1,4 +1,4 @@
-#include "data/schema.h"
+#include "platform/data/schema.h"
 
 #include <algorithm>
 #include <deque>
@@ -8,8 +8,8 @@
 #include <stdexcept>
 #include <unordered_map>
 
-#include "data/tables.h"
-#include "runtime/text.h"
+#include "platform/data/tables.h"
+#include "platform/runtime/text.h"
 
 namespace dara::data {
 namespace {

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "sql/sql.h"
+#include "platform/sql/sql.h"
 
 namespace dara::data {
 

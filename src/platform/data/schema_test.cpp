@@ -1,12 +1,12 @@
-#include "data/schema.h"
+#include "platform/data/schema.h"
 
 #include <gtest/gtest.h>
 
-#include "data/database.h"
-#include "data/file.h"
-#include "data/test_database.h"
-#include "data/view.h"
-#include "runtime/text.h"
+#include "platform/data/database.h"
+#include "platform/data/file.h"
+#include "platform/data/test_database.h"
+#include "platform/data/view.h"
+#include "platform/runtime/text.h"
 
 namespace dara::data {
 namespace {

@@ -1,6 +1,6 @@
 // Every table of the suite, declared once: fields in record order, keys, relations.
 // Fields the reports never read but the record holds are declared where they lie.
-#include "data/tables.h"
+#include "platform/data/tables.h"
 
 namespace dara::data {
 

@@ -2,7 +2,7 @@
 // The suite's table declarations, read once by the schema registry.
 #include <vector>
 
-#include "data/schema.h"
+#include "platform/data/schema.h"
 
 namespace dara::data {
 

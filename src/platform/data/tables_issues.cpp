@@ -2,7 +2,7 @@
 // code tables and their directory, classifiers and their priorities, article groups, classes and
 // sub-groups, the one-row result of scalar statements, price lists and processes.
 // Descriptions and names the reports only show are texts of 60 characters (capacity 61).
-#include "data/tables.h"
+#include "platform/data/tables.h"
 
 namespace dara::data {
 

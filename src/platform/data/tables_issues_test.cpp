@@ -3,10 +3,10 @@
 // and counting statements read back through WDUM, on both engines.
 #include <gtest/gtest.h>
 
-#include "data/database.h"
-#include "data/file.h"
-#include "data/test_database.h"
-#include "runtime/text.h"
+#include "platform/data/database.h"
+#include "platform/data/file.h"
+#include "platform/data/test_database.h"
+#include "platform/runtime/text.h"
 
 namespace dara::data {
 namespace {

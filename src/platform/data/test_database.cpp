@@ -1,4 +1,4 @@
-#include "data/test_database.h"
+#include "platform/data/test_database.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <unistd.h>
 
-#include "data/database.h"
+#include "platform/data/database.h"
 
 namespace dara::data::testing {
 namespace {

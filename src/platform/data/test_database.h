@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include "data/schema.h"
-#include "sql/sql.h"
+#include "platform/data/schema.h"
+#include "platform/sql/sql.h"
 
 namespace dara::data::testing {
 

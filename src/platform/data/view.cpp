@@ -1,12 +1,12 @@
-#include "data/view.h"
+#include "platform/data/view.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-#include "data/database.h"
-#include "data/file.h"
-#include "data/names.h"
-#include "runtime/text.h"
+#include "platform/data/database.h"
+#include "platform/data/file.h"
+#include "platform/data/names.h"
+#include "platform/runtime/text.h"
 
 namespace dara::data {
 namespace {

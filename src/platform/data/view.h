@@ -12,12 +12,12 @@
 #include <string_view>
 #include <vector>
 
-#include "data/read.h"
-#include "data/record.h"
-#include "data/schema.h"
-#include "expr/expr.h"
-#include "runtime/level.h"
-#include "sql/sql.h"
+#include "platform/data/read.h"
+#include "platform/data/record.h"
+#include "platform/data/schema.h"
+#include "platform/expr/expr.h"
+#include "platform/runtime/level.h"
+#include "platform/sql/sql.h"
 
 namespace dara::data {
 

@@ -1,11 +1,11 @@
-#include "data/view.h"
+#include "platform/data/view.h"
 
 #include <gtest/gtest.h>
 
-#include "data/database.h"
-#include "data/file.h"
-#include "data/names.h"
-#include "data/test_database.h"
+#include "platform/data/database.h"
+#include "platform/data/file.h"
+#include "platform/data/names.h"
+#include "platform/data/test_database.h"
 
 namespace dara::data {
 namespace {
@@ -147,6 +147,22 @@ TEST_P(ViewTest, ABadFilterFailsWhenSetAndTheOldOneStays) {
   EXPECT_EQ(view.error_code(), error::BadOrder);
   EXPECT_EQ(view.order(), "-BDG:BODEGA");
   EXPECT_EQ(warehouses(view), (std::vector<std::string>{"01/B3", "01/B2", "01/B1"}));
+}
+
+TEST_P(ViewTest, NamesOfAScopeHoldUntilItEnds) {
+  View view("BDG");
+  ASSERT_EQ(view.set_order("BDG:BDGLLAVE"), level::Benign);
+  {
+    NameScope scope;
+    scope.bind("GLO:CIAUSR", [] { return Value("01"); });  // bound before the scope: rebound for its life
+    scope.bind("loc:bodega", [] { return Value("B2"); });
+    ASSERT_EQ(view.set_filter("BDG:COMPANIA = glo:ciausr AND BDG:BODEGA >= loc:bodega"), level::Benign);
+    EXPECT_EQ(warehouses(view), (std::vector<std::string>{"01/B2", "01/B3"}));
+  }
+  EXPECT_FALSE(find_name("loc:bodega"));
+  EXPECT_NE(view.set_filter("BDG:BODEGA = loc:bodega"), level::Benign) << "a name of an ended scope";
+  ASSERT_EQ(view.set_filter("BDG:COMPANIA = glo:ciausr"), level::Benign);
+  EXPECT_EQ(warehouses(view), (std::vector<std::string>{"02/B1", "02/B4"})) << "the binding from before is back";
 }
 
 TEST_P(ViewTest, ARangeOnTheCurrentWarehouse) {

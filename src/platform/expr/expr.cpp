@@ -1,4 +1,4 @@
-#include "expr/expr.h"
+#include "platform/expr/expr.h"
 
 #include <charconv>
 #include <cmath>
@@ -9,7 +9,7 @@
 
 #include <fmt/format.h>
 
-#include "runtime/text.h"
+#include "platform/runtime/text.h"
 
 namespace dara::expr {
 

@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/value.h"
-#include "sql/sql.h"
+#include "platform/runtime/value.h"
+#include "platform/sql/sql.h"
 
 namespace dara::expr {
 

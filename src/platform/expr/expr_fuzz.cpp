@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "expr/expr.h"
-#include "runtime/text.h"
+#include "platform/expr/expr.h"
+#include "platform/runtime/text.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "expr/expr.h"
+#include "platform/expr/expr.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/text.h"
+#include "platform/runtime/text.h"
 
 namespace dara::expr {
 namespace {

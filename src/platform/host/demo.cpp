@@ -1,4 +1,4 @@
-#include "host/demo.h"
+#include "platform/host/demo.h"
 
 #include <fmt/format.h>
 
@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "data/database.h"
-#include "data/file.h"
-#include "data/schema.h"
-#include "host/demo_issues.h"
-#include "runtime/datetime.h"
-#include "runtime/text.h"
-#include "sql/sql.h"
+#include "platform/data/database.h"
+#include "platform/data/file.h"
+#include "platform/data/schema.h"
+#include "platform/host/demo_issues.h"
+#include "platform/runtime/datetime.h"
+#include "platform/runtime/text.h"
+#include "platform/sql/sql.h"
 
 namespace dara::host {
 

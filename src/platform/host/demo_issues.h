@@ -1,7 +1,7 @@
 #pragma once
 // The demo data of the issues and stock analysis (balances, movement lines, classifiers, code
 // tables), loaded after the master data it refers to, inside the demo's transaction.
-#include "sql/sql.h"
+#include "platform/sql/sql.h"
 
 namespace dara::host {
 

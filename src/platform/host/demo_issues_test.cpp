@@ -9,11 +9,11 @@
 #include <set>
 #include <tuple>
 
-#include "data/database.h"
-#include "data/schema.h"
-#include "data/test_database.h"
-#include "host/demo.h"
-#include "runtime/text.h"
+#include "platform/data/database.h"
+#include "platform/data/schema.h"
+#include "platform/data/test_database.h"
+#include "platform/host/demo.h"
+#include "platform/runtime/text.h"
 
 namespace dara::host {
 namespace {

@@ -1,4 +1,4 @@
-#include "host/host.h"
+#include "platform/host/host.h"
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -11,17 +11,18 @@
 #include <iostream>
 #include <stdexcept>
 
-#include "classes/ini_manager.h"
-#include "data/database.h"
-#include "host/demo.h"
-#include "runtime/text.h"
-#include "runtime/trace.h"
-#include "runtime/variable.h"
-#include "sql/sql.h"
-#include "suite/settings.h"
-#include "suite/waf55/waf55.h"
-#include "suite/zb55/zb55.h"
-#include "window/script.h"
+#include "platform/classes/ini_manager.h"
+#include "platform/classes/printer.h"
+#include "platform/data/database.h"
+#include "platform/host/demo.h"
+#include "platform/runtime/text.h"
+#include "platform/runtime/trace.h"
+#include "platform/runtime/variable.h"
+#include "platform/sql/sql.h"
+#include "platform/suite/settings.h"
+#include "platform/suite/waf55/waf55.h"
+#include "platform/suite/zb55/zb55.h"
+#include "platform/window/script.h"
 
 namespace dara::host {
 
@@ -200,6 +201,8 @@ void set_context(const RunOptions& o) {
   WAF_GRUPO = o.group ? rt::utf8_to_cp1252(*o.group) : profile.group;
   load_user_rights(rt::utf8_to_cp1252(o.user), application);
   WAF_LOGO = suite::setting_or("logo", "");
+  classes::set_default_printer(rt::utf8_to_cp1252(suite::setting_or("printer", "")));
+  classes::set_print_command_timeout(suite::command_timeout());
   std::string company = o.company ? *o.company : suite::setting_or("company", "01");
   GLO_CIAUSR = company;
   WAF_COMPANIA = company;

@@ -7,10 +7,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "data/file.h"
-#include "host/demo.h"
-#include "host/host.h"
-#include "runtime/trace.h"
+#include "platform/data/file.h"
+#include "platform/host/demo.h"
+#include "platform/host/host.h"
+#include "platform/runtime/trace.h"
 
 namespace dara::host {
 namespace {

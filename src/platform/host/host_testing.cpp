@@ -1,12 +1,12 @@
-#include "host/host_testing.h"
+#include "platform/host/host_testing.h"
 
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
-#include "data/database.h"
-#include "host/demo.h"
-#include "runtime/text.h"
+#include "platform/data/database.h"
+#include "platform/host/demo.h"
+#include "platform/runtime/text.h"
 
 namespace dara::host::testing {
 

@@ -1,4 +1,4 @@
-#include "queue/queue.h"
+#include "platform/queue/queue.h"
 
 #include <string>
 #include <tuple>

@@ -1,4 +1,4 @@
-#include "report/engine.h"
+#include "platform/report/engine.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,11 +6,11 @@
 
 #include <fmt/format.h>
 
-#include "report/render.h"
-#include "report/wmf.h"
-#include "runtime/picture.h"
-#include "runtime/text.h"
-#include "runtime/trace.h"
+#include "platform/report/render.h"
+#include "platform/report/wmf.h"
+#include "platform/runtime/picture.h"
+#include "platform/runtime/text.h"
+#include "platform/runtime/trace.h"
 
 namespace dara::report {
 namespace {

@@ -14,9 +14,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "report/layout.h"
-#include "report/page.h"
-#include "report/page_files.h"
+#include "platform/report/layout.h"
+#include "platform/report/page.h"
+#include "platform/report/page_files.h"
 
 namespace dara::report {
 

@@ -1,12 +1,12 @@
-#include "report/engine.h"
+#include "platform/report/engine.h"
 
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include "report/wmf.h"
-#include "report/wmf_test_support.h"
-#include "runtime/trace.h"
+#include "platform/report/wmf.h"
+#include "platform/report/wmf_test_support.h"
+#include "platform/runtime/trace.h"
 
 namespace dara::report {
 namespace {

@@ -1,4 +1,4 @@
-#include "report/files.h"
+#include "platform/report/files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/value.h"
+#include "platform/runtime/value.h"
 
 namespace dara::report {
 

@@ -1,4 +1,4 @@
-#include "report/layout.h"
+#include "platform/report/layout.h"
 
 #include <gtest/gtest.h>
 

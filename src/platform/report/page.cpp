@@ -1,10 +1,10 @@
-#include "report/page.h"
+#include "platform/report/page.h"
 
 #include <algorithm>
 #include <charconv>
 #include <stdexcept>
 
-#include "report/files.h"
+#include "platform/report/files.h"
 
 namespace dara::report {
 

@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "report/layout.h"
+#include "platform/report/layout.h"
 
 namespace dara::report {
 

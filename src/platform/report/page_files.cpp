@@ -1,4 +1,4 @@
-#include "report/page_files.h"
+#include "platform/report/page_files.h"
 
 #include <stdexcept>
 

@@ -1,5 +1,5 @@
 // The page list names the engine's pages from their folder and count, and keeps given names as given.
-#include "report/page_files.h"
+#include "platform/report/page_files.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "report/page.h"
+#include "platform/report/page.h"
 
 #include <gtest/gtest.h>
 

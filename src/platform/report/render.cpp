@@ -1,4 +1,4 @@
-#include "report/render.h"
+#include "platform/report/render.h"
 
 #include <cairo-pdf.h>
 #include <cairo.h>
@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "runtime/text.h"
+#include "platform/runtime/text.h"
 
 namespace dara::report {
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "report/page.h"
+#include "platform/report/page.h"
 
 namespace dara::report {
 

@@ -1,4 +1,4 @@
-#include "report/render.h"
+#include "platform/report/render.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "report/stamp.h"
+#include "platform/report/stamp.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,9 +10,9 @@
 
 #include <fmt/format.h>
 
-#include "report/page.h"
-#include "report/render.h"
-#include "report/wmf.h"
+#include "platform/report/page.h"
+#include "platform/report/render.h"
+#include "platform/report/wmf.h"
 
 namespace dara::report {
 namespace {

@@ -1,4 +1,4 @@
-#include "report/stamp.h"
+#include "platform/report/stamp.h"
 
 #include <unistd.h>
 
@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "report/engine.h"
-#include "report/wmf.h"
-#include "report/wmf_test_support.h"
+#include "platform/report/engine.h"
+#include "platform/report/wmf.h"
+#include "platform/report/wmf_test_support.h"
 
 namespace dara::report {
 namespace {

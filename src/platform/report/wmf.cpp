@@ -1,11 +1,11 @@
-#include "report/wmf.h"
+#include "platform/report/wmf.h"
 
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <stdexcept>
 
-#include "report/files.h"
+#include "platform/report/files.h"
 
 namespace dara::report::wmf {
 namespace {

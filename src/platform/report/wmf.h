@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "report/page.h"
+#include "platform/report/page.h"
 
 namespace dara::report::wmf {
 

@@ -1,8 +1,8 @@
-#include "report/wmf.h"
+#include "platform/report/wmf.h"
 
 #include <gtest/gtest.h>
 
-#include "report/wmf_test_support.h"
+#include "platform/report/wmf_test_support.h"
 
 namespace dara::report {
 namespace {

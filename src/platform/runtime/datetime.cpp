@@ -1,4 +1,4 @@
-#include "runtime/datetime.h"
+#include "platform/runtime/datetime.h"
 
 #include <charconv>
 #include <chrono>

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/text.h"
+#include "platform/runtime/text.h"
 
 namespace dara::rt {
 

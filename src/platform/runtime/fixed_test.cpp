@@ -1,4 +1,4 @@
-#include "runtime/fixed.h"
+#include "platform/runtime/fixed.h"
 
 #include <gtest/gtest.h>
 

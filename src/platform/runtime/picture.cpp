@@ -1,4 +1,4 @@
-#include "runtime/picture.h"
+#include "platform/runtime/picture.h"
 
 #include <charconv>
 #include <cmath>
@@ -6,8 +6,8 @@
 
 #include <fmt/format.h>
 
-#include "runtime/datetime.h"
-#include "runtime/text.h"
+#include "platform/runtime/datetime.h"
+#include "platform/runtime/text.h"
 
 namespace dara::rt {
 namespace {

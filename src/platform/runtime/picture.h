@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/value.h"
+#include "platform/runtime/value.h"
 
 namespace dara::rt {
 

@@ -1,8 +1,8 @@
-#include "runtime/picture.h"
+#include "platform/runtime/picture.h"
 
 #include <gtest/gtest.h>
 
-#include "runtime/datetime.h"
+#include "platform/runtime/datetime.h"
 
 namespace dara::rt {
 namespace {

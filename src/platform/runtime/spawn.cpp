@@ -1,4 +1,4 @@
-#include "runtime/spawn.h"
+#include "platform/runtime/spawn.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,4 +1,4 @@
-#include "runtime/text.h"
+#include "platform/runtime/text.h"
 
 #include <algorithm>
 #include <array>

@@ -1,10 +1,10 @@
-#include "runtime/trace.h"
+#include "platform/runtime/trace.h"
 
 #include <atomic>
 #include <fstream>
 #include <memory>
 
-#include "runtime/text.h"
+#include "platform/runtime/text.h"
 
 namespace dara::trace {
 namespace {

@@ -1,4 +1,4 @@
-#include "runtime/value.h"
+#include "platform/runtime/value.h"
 
 #include <gtest/gtest.h>
 

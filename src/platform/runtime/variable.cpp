@@ -1,10 +1,10 @@
-#include "runtime/variable.h"
+#include "platform/runtime/variable.h"
 
 #include <algorithm>
 #include <map>
 #include <mutex>
 
-#include "runtime/text.h"
+#include "platform/runtime/text.h"
 
 namespace dara {
 namespace {

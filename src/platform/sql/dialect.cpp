@@ -1,4 +1,4 @@
-#include "sql/dialect.h"
+#include "platform/sql/dialect.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-#include "runtime/value.h"
+#include "platform/runtime/value.h"
 
 namespace dara::sql {
 namespace {

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "sql/sql.h"
+#include "platform/sql/sql.h"
 
 namespace dara::sql {
 
@@ -47,7 +47,9 @@ std::string leading_keyword(std::string_view statement);
 
 // The text of a string literal token without its quotes, '' made '.
 std::string literal_text(std::string_view token);
-// The string literal of a text: quoted, every quote doubled.
+// The string literal of a text: quoted, every quote doubled. The one quoter of the system: the
+// view language writes its text literals as SQL does (no other escape in either), so filter
+// texts and statements both take their literals from here.
 std::string quote_literal(std::string_view text);
 
 // Reads a date or date-time text as the server did. Inside CAST(... AS DATETIME) a separated date is

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <string>
 
-#include "sql/dialect.h"
+#include "platform/sql/dialect.h"
 
 namespace {
 

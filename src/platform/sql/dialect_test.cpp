@@ -1,10 +1,10 @@
-#include "sql/dialect.h"
+#include "platform/sql/dialect.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "runtime/datetime.h"
-#include "sql/engine_fixture.h"
+#include "platform/runtime/datetime.h"
+#include "platform/sql/engine_fixture.h"
 
 namespace dara::sql {
 namespace {

@@ -12,8 +12,8 @@
 #include <ostream>
 #include <string>
 
-#include "runtime/text.h"
-#include "sql/sql.h"
+#include "platform/runtime/text.h"
+#include "platform/sql/sql.h"
 
 namespace dara {
 inline void PrintTo(const Value& v, std::ostream* out) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "sql/sql.h"
+#include "platform/sql/sql.h"
 
 namespace dara::sql::detail {
 

@@ -20,10 +20,10 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
-#include "runtime/text.h"
-#include "runtime/trace.h"
-#include "sql/dialect.h"
-#include "sql/internal.h"
+#include "platform/runtime/text.h"
+#include "platform/runtime/trace.h"
+#include "platform/sql/dialect.h"
+#include "platform/sql/internal.h"
 
 namespace dara::sql::detail {
 namespace {

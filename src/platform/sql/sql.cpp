@@ -1,4 +1,4 @@
-#include "sql/sql.h"
+#include "platform/sql/sql.h"
 
 #include <atomic>
 
@@ -8,9 +8,9 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
-#include "runtime/datetime.h"
-#include "runtime/trace.h"
-#include "sql/internal.h"
+#include "platform/runtime/datetime.h"
+#include "platform/runtime/trace.h"
+#include "platform/sql/internal.h"
 
 namespace dara::sql {
 namespace detail {

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/value.h"
+#include "platform/runtime/value.h"
 
 namespace dara::sql {
 

@@ -1,4 +1,4 @@
-#include "sql/sql.h"
+#include "platform/sql/sql.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -16,9 +16,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "runtime/datetime.h"
-#include "runtime/trace.h"
-#include "sql/engine_fixture.h"
+#include "platform/runtime/datetime.h"
+#include "platform/runtime/trace.h"
+#include "platform/sql/engine_fixture.h"
 
 namespace dara::sql {
 namespace {

@@ -1,11 +1,11 @@
-#include "suite/settings.h"
+#include "platform/suite/settings.h"
 
 #include <charconv>
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
 
-#include "runtime/text.h"
+#include "platform/runtime/text.h"
 
 namespace dara::suite {
 

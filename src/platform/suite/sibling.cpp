@@ -1,6 +1,6 @@
-#include "suite/sibling.h"
+#include "platform/suite/sibling.h"
 
-#include "runtime/trace.h"
+#include "platform/runtime/trace.h"
 
 namespace dara::suite {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "classes/error_manager.h"
-#include "classes/ini_manager.h"
+#include "platform/classes/error_manager.h"
+#include "platform/classes/ini_manager.h"
 
 namespace dara::suite {
 

@@ -6,15 +6,15 @@
 #include <filesystem>
 #include <fstream>
 
-#include "data/database.h"
-#include "data/record.h"
-#include "runtime/text.h"
-#include "runtime/trace.h"
-#include "data/test_database.h"
-#include "suite/gunt/gunt.h"
-#include "suite/settings.h"
-#include "suite/waf55/waf55.h"
-#include "suite/zb55/zb55.h"
+#include "platform/data/database.h"
+#include "platform/data/record.h"
+#include "platform/data/test_database.h"
+#include "platform/runtime/text.h"
+#include "platform/runtime/trace.h"
+#include "platform/suite/gunt/gunt.h"
+#include "platform/suite/settings.h"
+#include "platform/suite/waf55/waf55.h"
+#include "platform/suite/zb55/zb55.h"
 
 namespace dara::suite {
 namespace {

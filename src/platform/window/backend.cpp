@@ -1,9 +1,9 @@
-#include "window/backend.h"
+#include "platform/window/backend.h"
 
 #include <atomic>
 
-#include "runtime/text.h"
-#include "window/keys.h"
+#include "platform/runtime/text.h"
+#include "platform/window/keys.h"
 
 namespace dara::window {
 namespace {

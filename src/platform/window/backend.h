@@ -3,8 +3,8 @@
 // reads them from the process's script: the window waiting for events takes the next line when it
 // is a window verb naming one of its controls (or a verb it claimed); any other line is an error
 // naming it, since no one else is waiting. When the script has run out the window gets CloseWindow.
-#include "window/message.h"
-#include "window/window.h"
+#include "platform/window/message.h"
+#include "platform/window/window.h"
 
 namespace dara::window {
 

@@ -3,7 +3,7 @@
 // requests a procedure is started with, responses it ends with, and key codes.
 #include <cstdint>
 
-#include "runtime/level.h"
+#include "platform/runtime/level.h"
 
 namespace dara::window {
 

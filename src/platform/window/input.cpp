@@ -1,9 +1,9 @@
-#include "window/input.h"
+#include "platform/window/input.h"
 
 #include <cctype>
 
-#include "runtime/datetime.h"
-#include "runtime/picture.h"
+#include "platform/runtime/datetime.h"
+#include "platform/runtime/picture.h"
 
 namespace dara::window {
 namespace {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "runtime/value.h"
+#include "platform/runtime/value.h"
 
 namespace dara::window {
 

@@ -1,8 +1,8 @@
-#include "window/input.h"
+#include "platform/window/input.h"
 
 #include <gtest/gtest.h>
 
-#include "runtime/datetime.h"
+#include "platform/runtime/datetime.h"
 
 namespace dara::window {
 namespace {

@@ -1,10 +1,10 @@
-#include "window/keys.h"
+#include "platform/window/keys.h"
 
 #include <array>
 #include <utility>
 
-#include "runtime/text.h"
-#include "window/codes.h"
+#include "platform/runtime/text.h"
+#include "platform/window/codes.h"
 
 namespace dara::window {
 namespace {

@@ -1,8 +1,8 @@
-#include "window/message.h"
+#include "platform/window/message.h"
 
-#include "runtime/text.h"
-#include "runtime/trace.h"
-#include "window/backend.h"
+#include "platform/runtime/text.h"
+#include "platform/runtime/trace.h"
+#include "platform/window/backend.h"
 
 namespace dara::window {
 

@@ -1,14 +1,14 @@
-#include "window/progress.h"
+#include "platform/window/progress.h"
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 
-#include "runtime/text.h"
-#include "runtime/trace.h"
-#include "window/codes.h"
-#include "window/script.h"
+#include "platform/runtime/text.h"
+#include "platform/runtime/trace.h"
+#include "platform/window/codes.h"
+#include "platform/window/script.h"
 
 namespace dara::window {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "window/resource.h"
-#include "window/window.h"
+#include "platform/window/resource.h"
+#include "platform/window/window.h"
 
 namespace dara::window {
 

@@ -1,10 +1,10 @@
-#include "window/progress.h"
+#include "platform/window/progress.h"
 
 #include <gtest/gtest.h>
 
-#include "runtime/trace.h"
-#include "window/script.h"
-#include "window/window_testing.h"
+#include "platform/runtime/trace.h"
+#include "platform/window/script.h"
+#include "platform/window/window_testing.h"
 
 namespace dara::window {
 namespace {

@@ -1,4 +1,4 @@
-#include "window/request.h"
+#include "platform/window/request.h"
 
 namespace dara::window {
 namespace {

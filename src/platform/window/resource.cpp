@@ -1,7 +1,7 @@
-#include "window/resource.h"
+#include "platform/window/resource.h"
 
-#include "runtime/text.h"
-#include "runtime/variable.h"
+#include "platform/runtime/text.h"
+#include "platform/runtime/variable.h"
 
 namespace dara::window {
 

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/value.h"
+#include "platform/runtime/value.h"
 
 namespace dara {
 class Var;

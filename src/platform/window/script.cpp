@@ -1,4 +1,4 @@
-#include "window/script.h"
+#include "platform/window/script.h"
 
 #include <fmt/format.h>
 
@@ -8,10 +8,10 @@
 #include <iterator>
 #include <sstream>
 
-#include "runtime/datetime.h"
-#include "runtime/text.h"
-#include "runtime/trace.h"
-#include "window/keys.h"
+#include "platform/runtime/datetime.h"
+#include "platform/runtime/text.h"
+#include "platform/runtime/trace.h"
+#include "platform/window/keys.h"
 
 namespace dara::window {
 namespace {

@@ -26,7 +26,7 @@
 #include <string_view>
 #include <vector>
 
-#include "window/message.h"
+#include "platform/window/message.h"
 
 namespace dara::window {
 

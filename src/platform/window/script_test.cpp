@@ -1,12 +1,12 @@
-#include "window/script.h"
+#include "platform/window/script.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "runtime/datetime.h"
-#include "runtime/trace.h"
-#include "window/codes.h"
+#include "platform/runtime/datetime.h"
+#include "platform/runtime/trace.h"
+#include "platform/window/codes.h"
 
 namespace dara::window {
 namespace {

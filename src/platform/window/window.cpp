@@ -1,10 +1,10 @@
-#include "window/window.h"
+#include "platform/window/window.h"
 
-#include "runtime/text.h"
-#include "runtime/trace.h"
-#include "window/backend.h"
-#include "window/codes.h"
-#include "window/input.h"
+#include "platform/runtime/text.h"
+#include "platform/runtime/trace.h"
+#include "platform/window/backend.h"
+#include "platform/window/codes.h"
+#include "platform/window/input.h"
 
 namespace dara::window {
 namespace {
@@ -219,6 +219,14 @@ void Window::unhide(int first, int last) {
   if (last == 0) last = first;
   check_range(first, last);
   for (int n = first; n <= last; ++n) set_hidden(n, false);
+}
+
+void Window::hide(std::string_view first, std::string_view last) {
+  hide(number(first), last.empty() ? 0 : number(last));
+}
+
+void Window::unhide(std::string_view first, std::string_view last) {
+  unhide(number(first), last.empty() ? 0 : number(last));
 }
 
 void Window::disable(int first, int last) {

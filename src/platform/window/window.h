@@ -17,8 +17,8 @@
 #include <string_view>
 #include <vector>
 
-#include "window/resource.h"
-#include "window/script.h"
+#include "platform/window/resource.h"
+#include "platform/window/script.h"
 
 namespace dara::window {
 
@@ -83,6 +83,9 @@ class Window {
   // Control states; a range is first..last (last 0: first alone).
   void hide(int first, int last = 0);
   void unhide(int first, int last = 0);
+  // The same by equates (std::out_of_range for an equate the window has not).
+  void hide(std::string_view first, std::string_view last = {});
+  void unhide(std::string_view first, std::string_view last = {});
   void disable(int first, int last = 0);
   void enable(int first, int last = 0);
   bool hidden(int n) const;

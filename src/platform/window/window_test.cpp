@@ -1,16 +1,16 @@
-#include "window/window.h"
+#include "platform/window/window.h"
 
 #include <gtest/gtest.h>
 
 #include <thread>
 
-#include "runtime/datetime.h"
-#include "runtime/trace.h"
-#include "runtime/variable.h"
-#include "window/codes.h"
-#include "window/request.h"
-#include "window/script.h"
-#include "window/window_testing.h"
+#include "platform/runtime/datetime.h"
+#include "platform/runtime/trace.h"
+#include "platform/runtime/variable.h"
+#include "platform/window/codes.h"
+#include "platform/window/request.h"
+#include "platform/window/script.h"
+#include "platform/window/window_testing.h"
 
 namespace dara::window {
 namespace {
@@ -111,6 +111,21 @@ TEST_F(WindowTest, ListPropertiesAndItemValues) {
   EXPECT_EQ(w.find("?nope"), 0);
   EXPECT_THROW(w.number("?nope"), std::out_of_range);
   EXPECT_THROW(w.hide(12, 14), std::out_of_range);
+}
+
+TEST_F(WindowTest, HideAndUnhideTakeEquatesAsNumbers) {
+  Window w(resource(), "Dara4:Prueba");
+  w.open();
+  w.hide("?loc:nombre", "?LOC:Rango");  // any letter case; the range holds what lies between
+  EXPECT_TRUE(w.hidden(2));
+  EXPECT_TRUE(w.hidden(3));
+  EXPECT_FALSE(w.hidden(1));
+  w.unhide("?LOC:Rango");  // the one control
+  EXPECT_TRUE(w.hidden(2));
+  EXPECT_FALSE(w.hidden(3));
+  EXPECT_THROW(w.hide("?nope"), std::out_of_range);
+  EXPECT_THROW(w.unhide("?LOC:Nombre", "?nope"), std::out_of_range);
+  EXPECT_TRUE(w.hidden(2)) << "a range with an unknown end changes nothing";
 }
 
 TEST_F(WindowTest, StateChangesAreTracedOnce) {

@@ -2,8 +2,8 @@
 // For tests of windows and dialogs: an empty script and a fresh in-memory trace for each test.
 #include <gtest/gtest.h>
 
-#include "runtime/trace.h"
-#include "window/script.h"
+#include "platform/runtime/trace.h"
+#include "platform/window/script.h"
 
 namespace dara::window::testing {
 

@@ -1,13 +1,14 @@
-#include "suite/gunt/gunt.h"
+#include "platform/suite/gunt/gunt.h"
 
 #include <optional>
 
-#include "data/database.h"
-#include "data/record.h"
-#include "data/schema.h"
-#include "runtime/text.h"
-#include "runtime/trace.h"
-#include "suite/zb55/zb55.h"
+#include "platform/data/database.h"
+#include "platform/data/record.h"
+#include "platform/data/schema.h"
+#include "platform/runtime/text.h"
+#include "platform/runtime/trace.h"
+#include "platform/sql/dialect.h"
+#include "platform/suite/zb55/zb55.h"
 
 namespace dara::gunt {
 
@@ -28,17 +29,7 @@ void INIT(classes::ErrorManager* errors, classes::IniManager* ini) { g_state.ini
 void KILL() { g_state.kill(); }
 const suite::SiblingState& state() { return g_state; }
 
-std::string FNSQLFMT(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() + 2);
-  out += '\'';
-  for (char c : text) {
-    if (c == '\'') out += '\'';
-    out += c;
-  }
-  out += '\'';
-  return out;
-}
+std::string FNSQLFMT(std::string_view text) { return sql::quote_literal(text); }
 
 std::string LEERVSV(std::string_view id, int flag, std::string_view description, std::string_view kind,
                     std::string_view default_value) {

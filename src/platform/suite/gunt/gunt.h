@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "suite/sibling.h"
+#include "platform/suite/sibling.h"
 
 namespace dara::gunt {
 

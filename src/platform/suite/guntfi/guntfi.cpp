@@ -1,4 +1,4 @@
-#include "suite/guntfi/guntfi.h"
+#include "platform/suite/guntfi/guntfi.h"
 
 namespace dara::guntfi {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The suite's inventory-functions library: stock at a period, consumption, the component tree.
-#include "suite/sibling.h"
+#include "platform/suite/sibling.h"
 
 namespace dara::guntfi {
 

@@ -1,22 +1,22 @@
-#include "suite/tosk/selection.h"
+#include "platform/suite/tosk/selection.h"
 
 #include <algorithm>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
 
-#include "classes/window_manager.h"
-#include "data/file.h"
-#include "data/record.h"
-#include "data/relation.h"
-#include "data/schema.h"
-#include "data/view.h"
-#include "runtime/text.h"
-#include "runtime/trace.h"
-#include "suite/zb55/zb55.h"
-#include "window/codes.h"
-#include "window/request.h"
-#include "window/script.h"
+#include "platform/classes/window_manager.h"
+#include "platform/data/file.h"
+#include "platform/data/record.h"
+#include "platform/data/relation.h"
+#include "platform/data/schema.h"
+#include "platform/data/view.h"
+#include "platform/runtime/text.h"
+#include "platform/runtime/trace.h"
+#include "platform/suite/zb55/zb55.h"
+#include "platform/window/codes.h"
+#include "platform/window/request.h"
+#include "platform/window/script.h"
 
 namespace dara::tosk {
 

@@ -1,22 +1,22 @@
 // The lookup libraries' lists over the article classifiers and the code tables: what each shows,
 // the code tables limited to the table named in GLO:INDICE (and to the user's company for the
 // per-company codes), and the picked row left in the buffer.
-#include "suite/tosk/selection.h"
+#include "platform/suite/tosk/selection.h"
 
 #include <gtest/gtest.h>
 
-#include "suite/tosk/tosk.h"
-#include "suite/tosk/tosk1_issues.h"
+#include "platform/suite/tosk/tosk.h"
+#include "platform/suite/tosk/tosk1_issues.h"
 
-#include "data/database.h"
-#include "data/record.h"
-#include "data/test_database.h"
-#include "runtime/text.h"
-#include "runtime/trace.h"
-#include "suite/zb55/zb55.h"
-#include "window/codes.h"
-#include "window/request.h"
-#include "window/script.h"
+#include "platform/data/database.h"
+#include "platform/data/record.h"
+#include "platform/data/test_database.h"
+#include "platform/runtime/text.h"
+#include "platform/runtime/trace.h"
+#include "platform/suite/zb55/zb55.h"
+#include "platform/window/codes.h"
+#include "platform/window/request.h"
+#include "platform/window/script.h"
 
 namespace dara::tosk {
 namespace {

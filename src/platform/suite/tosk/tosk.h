@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "suite/sibling.h"
+#include "platform/suite/sibling.h"
 
 namespace dara::tosk0 {
 void INIT(classes::ErrorManager* errors, classes::IniManager* ini);

@@ -1,6 +1,6 @@
-#include "suite/tosk/tosk.h"
+#include "platform/suite/tosk/tosk.h"
 
-#include "suite/tosk/selection.h"
+#include "platform/suite/tosk/selection.h"
 
 namespace dara::tosk0 {
 namespace {

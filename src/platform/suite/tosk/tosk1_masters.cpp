@@ -1,6 +1,6 @@
-#include "suite/tosk/tosk1_masters.h"
+#include "platform/suite/tosk/tosk1_masters.h"
 
-#include "suite/tosk/selection.h"
+#include "platform/suite/tosk/selection.h"
 
 namespace dara::tosk1 {
 namespace {

@@ -1,4 +1,4 @@
-#include "suite/tosk/tosk.h"
+#include "platform/suite/tosk/tosk.h"
 
 namespace dara::toskc {
 namespace {

@@ -3,11 +3,11 @@
 // not for the calendar) it gives back the date it was passed.
 #include <optional>
 
-#include "classes/window_manager.h"
-#include "runtime/datetime.h"
-#include "runtime/trace.h"
-#include "suite/waf55/waf55.h"
-#include "window/script.h"
+#include "platform/classes/window_manager.h"
+#include "platform/runtime/datetime.h"
+#include "platform/runtime/trace.h"
+#include "platform/suite/waf55/waf55.h"
+#include "platform/window/script.h"
 
 namespace dara::waf55 {
 

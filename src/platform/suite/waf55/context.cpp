@@ -1,4 +1,4 @@
-#include "suite/waf55/waf55.h"
+#include "platform/suite/waf55/waf55.h"
 
 namespace dara::waf55 {
 

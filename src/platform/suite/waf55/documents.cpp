@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <vector>
 
-#include "runtime/spawn.h"
-#include "runtime/text.h"
-#include "runtime/trace.h"
-#include "suite/settings.h"
-#include "suite/waf55/waf55.h"
-#include "window/message.h"
+#include "platform/runtime/spawn.h"
+#include "platform/runtime/text.h"
+#include "platform/runtime/trace.h"
+#include "platform/suite/settings.h"
+#include "platform/suite/waf55/waf55.h"
+#include "platform/window/message.h"
 
 namespace dara::waf55 {
 

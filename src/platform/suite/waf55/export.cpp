@@ -1,5 +1,5 @@
 // The export writers: HTML, spreadsheet, word processor (RTF), delimited ASCII and XML.
-#include "suite/waf55/export.h"
+#include "platform/suite/waf55/export.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -14,7 +14,7 @@
 #include <fstream>
 #include <functional>
 
-#include "runtime/text.h"
+#include "platform/runtime/text.h"
 
 namespace dara::waf55 {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "suite/waf55/export_data.h"
+#include "platform/suite/waf55/export_data.h"
 
 namespace dara::waf55 {
 

@@ -1,4 +1,4 @@
-#include "suite/waf55/export_data.h"
+#include "platform/suite/waf55/export_data.h"
 
 #include <stdlib.h>
 #include <unistd.h>
@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "runtime/text.h"
+#include "platform/runtime/text.h"
 
 namespace dara::waf55 {
 

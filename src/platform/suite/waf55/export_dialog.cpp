@@ -3,12 +3,12 @@
 #include <stdexcept>
 #include <string>
 
-#include "runtime/text.h"
-#include "runtime/trace.h"
-#include "suite/waf55/export.h"
-#include "suite/waf55/waf55.h"
-#include "window/message.h"
-#include "window/window.h"
+#include "platform/runtime/text.h"
+#include "platform/runtime/trace.h"
+#include "platform/suite/waf55/export.h"
+#include "platform/suite/waf55/waf55.h"
+#include "platform/window/message.h"
+#include "platform/window/window.h"
 
 namespace dara::waf55 {
 

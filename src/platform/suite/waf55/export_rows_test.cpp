@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "runtime/trace.h"
-#include "suite/waf55/export.h"
-#include "suite/waf55/export_data.h"
-#include "suite/waf55/waf55.h"
+#include "platform/runtime/trace.h"
+#include "platform/suite/waf55/export.h"
+#include "platform/suite/waf55/export_data.h"
+#include "platform/suite/waf55/waf55.h"
 
 namespace dara::waf55 {
 namespace {

@@ -1,5 +1,5 @@
 // The export writers read back by independent readers, and the export dialog driven as a user would.
-#include "suite/waf55/export.h"
+#include "platform/suite/waf55/export.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -9,11 +9,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "runtime/text.h"
-#include "runtime/trace.h"
-#include "suite/waf55/waf55.h"
-#include "window/script.h"
-#include "window/window.h"
+#include "platform/runtime/text.h"
+#include "platform/runtime/trace.h"
+#include "platform/suite/waf55/waf55.h"
+#include "platform/window/script.h"
+#include "platform/window/window.h"
 
 namespace dara::waf55 {
 namespace {

@@ -15,10 +15,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "runtime/text.h"
-#include "runtime/trace.h"
-#include "suite/settings.h"
-#include "suite/waf55/waf55.h"
+#include "platform/runtime/text.h"
+#include "platform/runtime/trace.h"
+#include "platform/suite/settings.h"
+#include "platform/suite/waf55/waf55.h"
 
 namespace dara::waf55 {
 

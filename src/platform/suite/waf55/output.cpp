@@ -2,13 +2,13 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "report/stamp.h"
-#include "runtime/text.h"
-#include "runtime/trace.h"
-#include "suite/settings.h"
-#include "suite/waf55/waf55.h"
-#include "window/request.h"
-#include "window/script.h"
+#include "platform/report/stamp.h"
+#include "platform/runtime/text.h"
+#include "platform/runtime/trace.h"
+#include "platform/suite/settings.h"
+#include "platform/suite/waf55/waf55.h"
+#include "platform/window/request.h"
+#include "platform/window/script.h"
 
 namespace dara::waf55 {
 

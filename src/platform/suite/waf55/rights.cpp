@@ -1,10 +1,10 @@
 // Rights and control security, read from the security library's tables in the inventory database.
 #include <array>
 
-#include "data/database.h"
-#include "runtime/text.h"
-#include "runtime/trace.h"
-#include "suite/waf55/waf55.h"
+#include "platform/data/database.h"
+#include "platform/runtime/text.h"
+#include "platform/runtime/trace.h"
+#include "platform/suite/waf55/waf55.h"
 
 namespace dara::waf55 {
 

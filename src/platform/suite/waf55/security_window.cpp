@@ -4,12 +4,12 @@
 #include <map>
 #include <set>
 
-#include "classes/window_manager.h"
-#include "data/database.h"
-#include "runtime/text.h"
-#include "runtime/trace.h"
-#include "suite/waf55/waf55.h"
-#include "window/message.h"
+#include "platform/classes/window_manager.h"
+#include "platform/data/database.h"
+#include "platform/runtime/text.h"
+#include "platform/runtime/trace.h"
+#include "platform/suite/waf55/waf55.h"
+#include "platform/window/message.h"
 
 namespace dara::waf55 {
 

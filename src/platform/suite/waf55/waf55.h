@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "runtime/variable.h"
-#include "suite/sibling.h"
-#include "suite/waf55/export_data.h"
+#include "platform/runtime/variable.h"
+#include "platform/suite/sibling.h"
+#include "platform/suite/waf55/export_data.h"
 
 namespace dara::waf55 {
 

@@ -1,9 +1,9 @@
-#include "suite/zb55/global_queue.h"
+#include "platform/suite/zb55/global_queue.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-#include "runtime/text.h"
+#include "platform/runtime/text.h"
 
 namespace dara::zb55 {
 

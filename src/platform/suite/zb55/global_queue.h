@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "queue/queue.h"
-#include "runtime/value.h"
-#include "runtime/variable.h"
+#include "platform/queue/queue.h"
+#include "platform/runtime/value.h"
+#include "platform/runtime/variable.h"
 
 namespace dara::zb55 {
 

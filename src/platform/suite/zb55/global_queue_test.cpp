@@ -1,11 +1,11 @@
 // The data library's global queues: the buffer's named fields, add and write-back at the key
 // position, sorts and look-ups.
-#include "suite/zb55/global_queue.h"
+#include "platform/suite/zb55/global_queue.h"
 
 #include <gtest/gtest.h>
 
-#include "runtime/text.h"
-#include "suite/zb55/zb55.h"
+#include "platform/runtime/text.h"
+#include "platform/suite/zb55/zb55.h"
 
 namespace dara::zb55 {
 namespace {

@@ -1,7 +1,7 @@
-#include "suite/zb55/zb55.h"
+#include "platform/suite/zb55/zb55.h"
 
-#include "data/file.h"
-#include "data/schema.h"
+#include "platform/data/file.h"
+#include "platform/data/schema.h"
 
 namespace dara::zb55 {
 

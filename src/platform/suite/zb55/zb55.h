@@ -1,9 +1,9 @@
 #pragma once
 // The suite's data library: its context variables (GLO:) and its start and stop. The tables,
 // record buffers and file managers themselves are the data layer (data/).
-#include "runtime/variable.h"
-#include "suite/zb55/global_queue.h"
-#include "suite/sibling.h"
+#include "platform/runtime/variable.h"
+#include "platform/suite/sibling.h"
+#include "platform/suite/zb55/global_queue.h"
 
 namespace dara::zb55 {
 

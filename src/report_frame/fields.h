@@ -1,0 +1,29 @@
+#pragma once
+// Fields, variables and related rows as windows and reports read them.
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "platform/runtime/value.h"
+#include "platform/runtime/variable.h"
+
+namespace dara::report_frame {
+
+// A field of this thread's buffer ("UNI:UND") or a variable, as a layout control reads it.
+std::function<Value()> field_value(std::string_view qualified);
+std::function<Value()> variable_value(Var& variable);
+// The field's text with trailing blanks removed.
+std::string clipped(std::string_view qualified);
+
+// Whether an entry's variable holds nothing: a text of blanks, or a number 0.
+bool blank(const Var& variable);
+
+// A related row fetched for a report: the buffer is cleared, the key fields primed and the row
+// fetched; when there is none the buffer is cleared again, so that its texts print blank. A fetch
+// the database failed throws classes::ReportFailure, which ends the report as failed.
+void fetch_or_clear(std::string_view table, std::string_view key,
+                    std::initializer_list<std::pair<std::string_view, Value>> prime);
+
+}  // namespace dara::report_frame
