@@ -63,7 +63,7 @@ Button message(std::string_view text, std::string_view caption, Icon icon, Butto
                             {"buttons", names},
                             {"default", std::string(button_name(box.effective_default()))},
                             {"answer", std::string(button_name(answer.button))},
-                            {"by", answer.from_script ? "script" : "default"}});
+                            {"by", std::string(answer.by())}});
   }
   return answer.button;
 }

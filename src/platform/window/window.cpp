@@ -78,11 +78,13 @@ void Window::open() {
   open_event_sent_ = false;
   current_ = {};
   trace::emit("window.open", {{"procedure", trace::text(procedure_)}, {"title", trace::text(resource_.title)}});
+  backend().window_opened(*this);
 }
 
 void Window::close() {
   if (!open_) return;
   open_ = false;
+  backend().window_closed(*this);
   trace::emit("window.close", {{"procedure", trace::text(procedure_)}, {"title", trace::text(resource_.title)}});
 }
 

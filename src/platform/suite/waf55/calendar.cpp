@@ -7,6 +7,7 @@
 #include "runtime/datetime.h"
 #include "runtime/trace.h"
 #include "suite/waf55/waf55.h"
+#include "window/backend.h"
 #include "window/script.h"
 
 namespace dara::waf55 {
@@ -35,9 +36,10 @@ class CalendarWindow : public classes::WindowManager {
     w.claim(Verb::Calendar);
     w.claim(Verb::Cancel);
     // A calendar the script does not answer is cancelled, as a message box takes its default.
-    std::optional<ScriptLine> next = script().peek();
-    bool answered = next && (next->verb == Verb::Calendar || next->verb == Verb::Cancel ||
-                             ((next->verb == Verb::Set || next->verb == Verb::Accept) && w.find(next->control) != 0));
+    bool answered = backend().answers(w, [&w](const ScriptLine& next) {
+      return next.verb == Verb::Calendar || next.verb == Verb::Cancel ||
+             ((next.verb == Verb::Set || next.verb == Verb::Accept) && w.find(next.control) != 0);
+    });
     if (!answered) {
       set_response(RespuestaCancelada);
       w.post(Event::CloseWindow);

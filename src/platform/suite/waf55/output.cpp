@@ -6,6 +6,7 @@
 #include "runtime/trace.h"
 #include "suite/settings.h"
 #include "suite/waf55/waf55.h"
+#include "window/backend.h"
 #include "window/request.h"
 #include "window/script.h"
 
@@ -31,21 +32,19 @@ Choice settings_choice() {
 }  // namespace
 
 void O_GETDEV() {
-  auto& script = window::script();
-  Choice c = settings_choice();
-  if (auto line = script.take(window::Verb::Cancel)) {
+  Choice proposed = settings_choice();
+  window::OutputAnswer answer =
+      window::backend().output({proposed.destination, proposed.base, proposed.copies, proposed.printer});
+  if (answer.cancelled) {
     window::global_request() = 2;
     trace::emit("call", {{"name", "O_GETDEV"}, {"cancelled", true}});
     return;
   }
-  if (auto line = script.take(window::Verb::Output)) {
-    c.destination = line->destination;
-    c.base = line->base;
-    if (line->copies > 0) c.copies = line->copies;
-    if (!line->printer.empty()) c.printer = line->printer;
-    if (c.base.size() > WAF_TMPFILE.capacity())
-      throw window::ScriptError(*line, "the output base name is longer than " +
-                                           std::to_string(WAF_TMPFILE.capacity()) + " characters");
+  Choice c{answer.choice.destination, answer.choice.base, answer.choice.printer, answer.choice.copies};
+  if (c.base.size() > WAF_TMPFILE.capacity()) {
+    std::string reason = "the output base name is longer than " + std::to_string(WAF_TMPFILE.capacity()) + " characters";
+    if (answer.line) throw window::ScriptError(*answer.line, reason);
+    throw window::ScriptError(reason);
   }
   WAF_DESTINO = c.destination;
   WAF_TMPFILE = c.base;
