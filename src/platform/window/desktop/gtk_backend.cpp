@@ -237,9 +237,9 @@ void GtkBackend::build(Shown& s) {
     if (column > 1 && !wide) {
       gtk_grid_attach(GTK_GRID(target), widget, column++, row, 1, 1);
     } else {
-      if (column > 1 || row < 0) new_row();
-      gtk_grid_attach(GTK_GRID(target), widget, 1, row, wide ? 3 : 1, 1);
-      column = 2;
+      if (column > 1 || row < 0 || wide) new_row();
+      gtk_grid_attach(GTK_GRID(target), widget, wide ? 0 : 1, row, wide ? 4 : 1, 1);
+      column = wide ? 4 : 2;
     }
   };
 
@@ -255,6 +255,8 @@ void GtkBackend::build(Shown& s) {
         gtk_widget_set_halign(widget, GTK_ALIGN_START);
         if (c.kind == ControlKind::Label && c.binding.bound()) {
           place(widget);
+        } else if (c.kind == ControlKind::Label && !c.equate.empty()) {
+          place(widget, true);  // a text line the program writes: a row of its own
         } else {
           new_row();
           gtk_grid_attach(GTK_GRID(target), widget, 0, row, 1, 1);
@@ -455,10 +457,32 @@ void GtkBackend::sync(Shown& s) {
         std::string key = joined(items);
         if (key != s.shown_items[n - 1]) {
           while (GtkWidget* child = gtk_widget_get_first_child(widget)) gtk_list_box_remove(GTK_LIST_BOX(widget), child);
+          // A row's columns are its texts between " | ", each column as wide as its widest text.
+          std::vector<std::vector<std::string>> rows;
+          std::vector<int> widths;
           for (const auto& item : items) {
-            GtkWidget* label = gtk_label_new(utf8(item).c_str());
-            gtk_widget_set_halign(label, GTK_ALIGN_START);
-            gtk_list_box_append(GTK_LIST_BOX(widget), label);
+            std::vector<std::string> cells;
+            for (size_t from = 0;;) {
+              size_t bar = item.find(" | ", from);
+              cells.push_back(utf8(item.substr(from, bar == std::string::npos ? std::string::npos : bar - from)));
+              if (bar == std::string::npos) break;
+              from = bar + 3;
+            }
+            for (size_t i = 0; i < cells.size(); ++i) {
+              if (widths.size() <= i) widths.push_back(0);
+              widths[i] = std::max(widths[i], static_cast<int>(g_utf8_strlen(cells[i].c_str(), -1)));
+            }
+            rows.push_back(std::move(cells));
+          }
+          for (const auto& cells : rows) {
+            GtkWidget* line = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 12);
+            for (size_t i = 0; i < cells.size(); ++i) {
+              GtkWidget* label = gtk_label_new(cells[i].c_str());
+              gtk_label_set_xalign(GTK_LABEL(label), 0);
+              gtk_label_set_width_chars(GTK_LABEL(label), widths[i]);
+              gtk_box_append(GTK_BOX(line), label);
+            }
+            gtk_list_box_append(GTK_LIST_BOX(widget), line);
           }
           s.shown_items[n - 1] = key;
         }

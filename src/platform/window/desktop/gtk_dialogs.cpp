@@ -152,11 +152,7 @@ Answer GtkBackend::answer(const MessageBox& box) {
   gtk_window_set_default_widget(GTK_WINDOW(win), widgets[fallback]);
   gtk_window_present(GTK_WINDOW(win));
   gtk_widget_grab_focus(widgets[fallback]);
-  static bool first_box_saved = false;
-  if (!first_box_saved && std::getenv("DARA4_SCREENSHOTS")) {
-    first_box_saved = true;
-    screenshot(win, "message");
-  }
+  screenshot(win, "message");
 
   if (driven_) {
     Button pressed = fallback;  // no answer in the script: the user presses Enter
@@ -343,10 +339,11 @@ bool GtkBackend::progress_cancel(Window& window, int64_t records, const std::opt
   }
   // The window is redrawn and the user heard every tenth of a second, from GTK's main loop.
   auto now = std::chrono::steady_clock::now();
-  if (now - last_pump_ >= std::chrono::milliseconds(100) || s.clicked) {
+  bool first = !s.screenshot_done && records > 0;
+  if (now - last_pump_ >= std::chrono::milliseconds(100) || s.clicked || first) {
     last_pump_ = now;
     sync(s);
-    if (!s.screenshot_done && records > 0) {
+    if (first) {
       s.screenshot_done = true;
       screenshot(s.gtk, "progress-" + window.procedure());
     }

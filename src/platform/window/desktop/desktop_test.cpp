@@ -1,0 +1,427 @@
+// The desktop backend on a real display (the tests run under Xvfb): the same script played on the
+// GTK widgets gives the same files and the same trace as the scripted backend; a person's clicks,
+// with no script at all, reach the output dialog, the preview and back; every kind of window is
+// saved as a picture that shows its title and its controls' texts.
+#include <gtest/gtest.h>
+
+#include <gtk/gtk.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "data/database.h"
+#include "host/host_testing.h"
+#include "runtime/datetime.h"
+#include "runtime/trace.h"
+#include "suite/waf55/waf55.h"
+#include "window/backend.h"
+#include "window/desktop/desktop.h"
+#include "window/script.h"
+
+namespace dara::window::desktop {
+namespace {
+
+namespace fs = std::filesystem;
+using host::testing::ProcedureTest;
+using host::testing::RunResult;
+
+// What a run leaves: its files (page images with their time of day blanked; PDFs as their text)
+// and its trace (without the message boxes' "by", the page folders' names and times of day).
+struct Outcome {
+  int status = 0;
+  std::string error;
+  std::map<std::string, std::string> files;
+  std::vector<std::string> trace;
+};
+
+std::string without_times(std::string text) {
+  static const std::regex time(R"(\b\d\d\.\d\d\.\d\d\b)");
+  return std::regex_replace(text, time, "hh.mm.ss");
+}
+
+std::string pdf_text(const fs::path& pdf) {
+  std::string command = "pdftotext -layout '" + pdf.string() + "' - 2>/dev/null";
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    pclose(pipe);
+  }
+  return out.empty() ? "(no text)" : out;
+}
+
+std::vector<std::string> normalized(const std::vector<trace::Event>& events) {
+  static const std::regex pages(R"(dara4-pages\.\w+)");
+  std::vector<std::string> out;
+  for (trace::Event e : events) {
+    e.erase("by");
+    out.push_back(without_times(std::regex_replace(e.dump(), pages, "PAGES")));
+  }
+  return out;
+}
+
+// Runs `dara4` itself, a process of its own for each run as a user's would be.
+struct Dara4 {
+  static fs::path binary() { return fs::read_symlink("/proc/self/exe").parent_path() / "dara4"; }
+  static std::string quoted(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+  }
+};
+
+class Dara4Runs : public ProcedureTest {
+ protected:
+  // Runs the procedure with `backend` in a process of its own, then takes away what it wrote, so
+  // that the next run starts alike.
+  Outcome run_on(const std::string& backend, const std::string& procedure, const std::string& script) {
+    std::error_code ec;
+    fs::remove(folder() / "config" / "dara4" / "DARA4.INI", ec);
+    // Security rules a run saved are not the next run's.
+    data::set_database(database().url());
+    data::connection().execute("DELETE FROM WAF_SCC");
+    data::connection().execute("DELETE FROM WAF_SPR");
+    data::disconnect();
+    fs::path out = folder() / "run";
+    fs::create_directories(out);
+    { std::ofstream(folder() / "run.script") << script; }
+    std::string command = Dara4::quoted(Dara4::binary().string()) + " run " + procedure + " --db " +
+                          Dara4::quoted(database().url()) + " --script " + Dara4::quoted((folder() / "run.script").string()) +
+                          " --trace " + Dara4::quoted((folder() / "run.trace").string()) + " --out " +
+                          Dara4::quoted(out.string()) + " --backend " + backend + " </dev/null 2>" +
+                          Dara4::quoted((folder() / "run.err").string());
+    int status = std::system(command.c_str());
+    Outcome o;
+    o.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    o.error = read("run.err");
+    std::vector<trace::Event> events;
+    std::ifstream trace_file(folder() / "run.trace");
+    for (std::string line; std::getline(trace_file, line);)
+      if (!line.empty()) events.push_back(trace::Event::parse(line));
+    o.trace = normalized(events);
+    for (const auto& entry : fs::recursive_directory_iterator(out)) {
+      if (!entry.is_regular_file()) continue;
+      fs::path relative = fs::relative(entry.path(), out);
+      std::string bytes = read(("run" / relative).string());
+      if (relative.extension() == ".pdf") bytes = pdf_text(entry.path());
+      o.files[relative.string()] = without_times(bytes);
+    }
+    fs::remove_all(out, ec);
+    return o;
+  }
+};
+
+class SameRunOnBothBackends : public Dara4Runs {
+ protected:
+  void expect_same(const std::string& name, const std::string& procedure, const std::string& script) {
+    Outcome scripted = run_on("script", procedure, script);
+    Outcome desktop = run_on("desktop", procedure, script);
+    EXPECT_EQ(desktop.status, scripted.status) << name << ": " << desktop.error;
+    EXPECT_EQ(desktop.error, scripted.error) << name;
+    std::set<std::string> a, b;
+    for (const auto& [file, bytes] : scripted.files) a.insert(file);
+    for (const auto& [file, bytes] : desktop.files) b.insert(file);
+    EXPECT_EQ(b, a) << name;
+    for (const auto& [file, bytes] : scripted.files)
+      if (desktop.files.count(file)) {
+        EXPECT_EQ(desktop.files[file], bytes) << name << ": " << file;
+      }
+    if (const char* dump = std::getenv("DARA4_DUMP_TRACES"); dump && desktop.trace != scripted.trace) {
+      std::ofstream one(std::string(dump) + "/" + name + ".script"), two(std::string(dump) + "/" + name + ".desktop");
+      for (const auto& e : scripted.trace) one << e << '\n';
+      for (const auto& e : desktop.trace) two << e << '\n';
+    }
+    ASSERT_EQ(desktop.trace.size(), scripted.trace.size()) << name;
+    for (size_t i = 0; i < scripted.trace.size(); ++i)
+      ASSERT_EQ(desktop.trace[i], scripted.trace[i]) << name << ": trace event " << i;
+  }
+};
+
+TEST_P(SameRunOnBothBackends, ListingsGiveTheSameFilesAndTrace) {
+  struct Case {
+    const char* name;
+    const char* procedure;
+    std::string script;
+  } cases[] = {
+      {"warehouse listing, a range, detailed", "WinRptBDG",
+       "choose ?GLO:TIP_INF Detallado\nchoose ?GLO:CLASIFICA Codigo\nset ?GLO:TODAS_CUE 1\naccept ?GLO:TODAS_CUE\n"
+       "set ?GLO:DESDE 01\nset ?GLO:HASTA 03\naccept ?Button2\noutput Archivo OUT/bdg\npreview close\nclose\n"},
+      {"warehouse listing as page images", "WinRptBDG",
+       "accept ?Button2\noutput MetaFile OUT/bdg\npreview close\nclose\n"},
+      {"a range picked from the selection list", "WinRptBDG",
+       "set ?GLO:TODAS_CUE 1\naccept ?GLO:TODAS_CUE\naccept ?Button3\npick 2\naccept ?Button4\npick 4\n"
+       "accept ?Button2\noutput Archivo OUT/picked\npreview close\nclose\n"},
+      {"the selection list of the periods", "WinRptCAI",
+       "set ?GLO:TODAS_CUE 1\nset ?GLO:ANO 2025\npick 3\nset ?glo:ano_final 2025\nset ?glo:mes_final 06\n"
+       "accept ?Button2\noutput Archivo OUT/cai\npreview close\nclose\n"},
+      {"preview exports and prints to disk", "WinRptBDG",
+       "accept ?Button2\noutput Disco OUT/disco 2\npreview export HTML\npreview export XML\npreview export ASCII\n"
+       "preview print\nclose\n"},
+      {"a cancelled progress window", "WinRptBDG",
+       "accept ?Button2\noutput MetaFile OUT/c\nprogress cancel after 3\npreview close\nclose\n"},
+      {"a message box and the security window", "WinRptBDG",
+       "key Alt+F12\nanswer Yes\nchoose ?WAF:CONTROL ?Button2\nchoose ?WAF:REGLA Ocultar\naccept ?Guardar\nclose\n"},
+      {"a message box left to its default", "WinRptBDG", "key Alt+F12\nclose\n"},
+      {"a cancelled output dialog", "WinRptBDG", "accept ?Button2\ncancel\nclose\n"},
+      {"a line no window takes", "WinRptBDG", "set ?GLO:NADA 1\n"},
+      {"a button the window hides", "WinRptBDG", "set ?GLO:DESDE 01\n"},
+      {"a list answer the message box does not offer", "WinRptBDG", "key Alt+F12\nanswer No\n"},
+  };
+  for (const auto& c : cases) expect_same(c.name, c.procedure, c.script);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SameRunOnBothBackends, data::testing::engines(), data::testing::engine_name);
+
+// ---- the calendar, called as a launch window's calendar button calls it ----
+
+class Calendar : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    desktop_ = start(true, &error);
+    ASSERT_NE(desktop_, nullptr) << error;
+    trace::keep_in_memory(true);
+  }
+  void TearDown() override {
+    set_backend(nullptr);
+    script().clear();
+    trace::keep_in_memory(false);
+    trace::clear();
+  }
+  std::pair<int32_t, std::vector<std::string>> pick(Backend* backend, const std::string& text, int32_t date) {
+    set_backend(backend);
+    script().load(text);
+    trace::clear();
+    int32_t result = waf55::O_CALENDAR(date);
+    script().expect_end();
+    return {result, normalized(trace::events())};
+  }
+  Backend* desktop_ = nullptr;
+};
+
+TEST_F(Calendar, PicksTypesAndCancelsAlikeOnBothBackends) {
+  const int32_t march = static_cast<int32_t>(rt::day_number(2024, 3, 5));
+  struct Case {
+    const char* script;
+    int32_t expected;
+  } cases[] = {
+      {"calendar 2024-06-30\n", static_cast<int32_t>(rt::day_number(2024, 6, 30))},
+      {"set ?Calendario:Fecha 01.02.24\naccept ?OK\n", static_cast<int32_t>(rt::day_number(2024, 2, 1))},
+      {"cancel\n", march},
+      {"set ?Calendario:Fecha 31.02.24\naccept ?Cancel\n", march},  // refused, then cancelled
+      {"", march},  // nobody answers it
+  };
+  for (const auto& c : cases) {
+    auto scripted = pick(nullptr, c.script, march);
+    auto desktop = pick(desktop_, c.script, march);
+    EXPECT_EQ(scripted.first, c.expected) << c.script;
+    EXPECT_EQ(desktop.first, c.expected) << c.script;
+    EXPECT_EQ(desktop.second, scripted.second) << c.script;
+  }
+}
+
+// ---- a person, with no script ----
+
+// Clicks and types on the toplevel windows as a person would, one step at a time, from GTK's
+// main loop while the run waits for the user.
+class Person {
+ public:
+  using Step = std::function<bool(GtkWindow*)>;  // false: not yet (the window is not there)
+  struct Planned {
+    std::string title;  // the window's title begins so
+    Step act;
+  };
+  explicit Person(std::vector<Planned> steps) : steps_(std::move(steps)) {
+    source_ = g_timeout_add(20, tick, this);
+  }
+  ~Person() { g_source_remove(source_); }
+  size_t done() const { return next_; }
+
+  static GtkWidget* find(GtkWidget* root, const std::function<bool(GtkWidget*)>& wanted) {
+    if (wanted(root)) return root;
+    for (GtkWidget* c = gtk_widget_get_first_child(root); c; c = gtk_widget_get_next_sibling(c))
+      if (GtkWidget* w = find(c, wanted)) return w;
+    return nullptr;
+  }
+  static bool click(GtkWindow* window, const std::string& label) {
+    GtkWidget* b = find(GTK_WIDGET(window), [&](GtkWidget* w) {
+      return GTK_IS_BUTTON(w) && gtk_button_get_label(GTK_BUTTON(w)) && label == gtk_button_get_label(GTK_BUTTON(w));
+    });
+    if (!b || !gtk_widget_is_sensitive(b) || !gtk_widget_get_mapped(b)) return false;
+    g_signal_emit_by_name(b, "clicked");
+    return true;
+  }
+
+ private:
+  static gboolean tick(gpointer data) {
+    auto* self = static_cast<Person*>(data);
+    if (self->next_ >= self->steps_.size()) return G_SOURCE_CONTINUE;
+    const Planned& step = self->steps_[self->next_];
+    GListModel* toplevels = gtk_window_get_toplevels();
+    // The newest window with that title: the one on top.
+    GtkWindow* found = nullptr;
+    for (guint i = 0; i < g_list_model_get_n_items(toplevels); ++i) {
+      auto* w = GTK_WINDOW(g_list_model_get_item(toplevels, i));
+      const char* title = gtk_window_get_title(w);
+      if (title && std::string(title).rfind(step.title, 0) == 0 && gtk_widget_get_mapped(GTK_WIDGET(w))) found = w;
+      g_object_unref(w);
+    }
+    if (found && step.act(found)) ++self->next_;
+    return G_SOURCE_CONTINUE;
+  }
+  std::vector<Planned> steps_;
+  size_t next_ = 0;
+  guint source_ = 0;
+};
+
+class PersonAtTheDesktop : public Dara4Runs {};
+
+TEST_P(PersonAtTheDesktop, ReachesTheOutputDialogThePreviewAndBackAndWritesWhatTheScriptWrites) {
+  Outcome scripted = run_on("script", "WinRptBDG", "accept ?Button2\noutput Archivo OUT/bdg\npreview close\nclose\n");
+  ASSERT_EQ(scripted.status, 0) << scripted.error;
+  std::string expected = scripted.files["OUT/bdg.syt"];
+  ASSERT_FALSE(expected.empty());
+
+  Person person({
+      {"Informes de Bodegas", [](GtkWindow* w) { return Person::click(w, "Reporte"); }},
+      {"Salida del Informe",
+       [](GtkWindow* w) {
+         GtkWidget* destination = Person::find(GTK_WIDGET(w), [](GtkWidget* x) { return GTK_IS_DROP_DOWN(x); });
+         GtkWidget* base = Person::find(GTK_WIDGET(w), [](GtkWidget* x) { return GTK_IS_ENTRY(x); });
+         if (!destination || !base) return false;
+         GListModel* model = gtk_drop_down_get_model(GTK_DROP_DOWN(destination));
+         for (guint i = 0; i < g_list_model_get_n_items(model); ++i)
+           if (std::string(gtk_string_list_get_string(GTK_STRING_LIST(model), i)) == "Archivo")
+             gtk_drop_down_set_selected(GTK_DROP_DOWN(destination), i);
+         gtk_editable_set_text(GTK_EDITABLE(base), "OUT/bdg");
+         return Person::click(w, "Aceptar");
+       }},
+      {"Vista Previa", [](GtkWindow* w) { return Person::click(w, ">|") && Person::click(w, "Cerrar"); }},
+      {"Informes de Bodegas", [](GtkWindow* w) { return Person::click(w, "Salir"); }},
+  });
+  host::RunOptions options;
+  options.procedure = "WinRptBDG";
+  options.db = database().url();
+  options.out = folder().string();
+  options.backend = "desktop";  // and no script: the person answers
+  trace::keep_in_memory(true);
+  trace::clear();
+  std::ostringstream err;
+  int status = host::run(options, err);
+  auto events = trace::events();
+  trace::keep_in_memory(false);
+  trace::clear();
+  data::set_database(database().url());
+  ASSERT_EQ(status, 0) << err.str();
+  EXPECT_EQ(person.done(), 4u);
+  EXPECT_EQ(read("OUT/bdg.syt"), expected);
+  std::vector<std::string> opened;
+  for (const auto& e : events)
+    if (e.value("kind", "") == "window.open" || e.value("kind", "") == "preview.open")
+      opened.push_back(e.value("kind", "") + " " + e.value("procedure", ""));
+  EXPECT_EQ(opened, (std::vector<std::string>{"window.open Dara4:WinRptBDG", "window.open Dara4:RptBDG",
+                                              "preview.open Dara4:RptBDG"}));
+}
+
+// One engine: the person's clicks are the same whatever the database, and the library, once loaded
+// in this process, is not started again for a second run.
+INSTANTIATE_TEST_SUITE_P(Engines, PersonAtTheDesktop, ::testing::Values(std::string("sqlite")), data::testing::engine_name);
+
+// ---- pictures of every kind of window ----
+
+// The number of distinct colours in a PNG (0 when it cannot be read), and its size.
+struct Picture {
+  int width = 0, height = 0;
+  size_t colours = 0;
+};
+
+Picture picture(const fs::path& png) {
+  Picture p;
+  GError* error = nullptr;
+  GdkTexture* texture = gdk_texture_new_from_filename(png.c_str(), &error);
+  if (!texture) {
+    if (error) g_error_free(error);
+    return p;
+  }
+  p.width = gdk_texture_get_width(texture);
+  p.height = gdk_texture_get_height(texture);
+  std::vector<guchar> pixels(static_cast<size_t>(p.width) * p.height * 4);
+  gdk_texture_download(texture, pixels.data(), static_cast<size_t>(p.width) * 4);
+  std::set<uint32_t> colours;
+  for (size_t i = 0; i + 3 < pixels.size() && colours.size() < 64; i += 4)
+    colours.insert(pixels[i] | pixels[i + 1] << 8 | pixels[i + 2] << 16);
+  p.colours = colours.size();
+  g_object_unref(texture);
+  return p;
+}
+
+class Screenshots : public Dara4Runs {};
+
+TEST_P(Screenshots, EveryKindOfWindowShowsItsTitleAndControls) {
+  fs::path shots = folder() / "shots";
+  setenv("DARA4_SCREENSHOTS", shots.c_str(), 1);
+  auto desktop = [&](const std::string& procedure, const std::string& script) {
+    Outcome r = run_on("desktop", procedure, script);
+    EXPECT_EQ(r.status, 0) << r.error;
+  };
+  desktop("WinRptBDG", "set ?GLO:TODAS_CUE 1\naccept ?GLO:TODAS_CUE\naccept ?Button3\ncancel\nclose\n");
+  desktop("WinRptBDG", "accept ?Button2\noutput MetaFile OUT/s\npreview close\nkey Alt+F12\nanswer Yes\nclose\nclose\n");
+  {
+    std::string error;
+    set_backend(start(true, &error));
+    script().load("calendar 2024-06-30\n");
+    waf55::O_CALENDAR(static_cast<int32_t>(rt::day_number(2024, 3, 5)));
+    set_backend(nullptr);
+    script().clear();
+  }
+  unsetenv("DARA4_SCREENSHOTS");
+
+  struct Kind {
+    const char* file;
+    std::vector<std::string> texts;  // the title first
+  } kinds[] = {
+      {"window-Dara4_WinRptBDG", {"Informes de Bodegas", "Tipo de Informe :", "Seleccionar Campos", "Reporte", "Salir"}},
+      {"message", {"DARA4 VERSION 4.0", "Yes", "Cancel"}},
+      {"window-TOSK1_SLCBDG", {"Seleccione Bodega", "Seleccionar", "Cancelar"}},
+      {"window-WAF55_O_CALENDAR", {"Calendario", "Fecha :", "Aceptar", "Cancelar"}},
+      {"output", {"Salida del Informe", "Destino :", "Archivo :", "Copias :", "Impresora :", "Aceptar", "Cancelar"}},
+      {"progress-Dara4_RptBDG", {"Report Progress...", "Cancel"}},
+      {"preview", {"Vista Previa - Dara4:RptBDG", "Pagina 1 de 2", "Imprimir", "Exportacion", "Cerrar"}},
+      {"window-WAF55_WAF045", {"Regla :", "Guardar"}},
+  };
+  const char* keep = std::getenv("DARA4_KEEP_SCREENSHOTS");
+  for (const auto& k : kinds) {
+    fs::path png = shots / (std::string(k.file) + ".png");
+    Picture p = picture(png);
+    EXPECT_GT(p.width, 100) << k.file;
+    EXPECT_GT(p.height, 40) << k.file;
+    EXPECT_GE(p.colours, 3u) << k.file << ": a picture of one or two colours shows nothing";
+    std::ifstream in(shots / (std::string(k.file) + ".txt"));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_FALSE(lines.empty()) << k.file;
+    if (std::string(k.file) != "window-WAF55_WAF045") {
+      EXPECT_EQ(lines[0], k.texts[0]) << k.file;
+    }
+    for (const auto& t : k.texts) EXPECT_NE(std::find(lines.begin(), lines.end(), t), lines.end()) << k.file << ": " << t;
+    if (keep && *keep && GetParam() == "sqlite") {
+      std::error_code ec;
+      fs::create_directories(keep, ec);
+      fs::copy_file(png, fs::path(keep) / png.filename(), fs::copy_options::overwrite_existing, ec);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, Screenshots, data::testing::engines(), data::testing::engine_name);
+
+}  // namespace
+}  // namespace dara::window::desktop
