@@ -19,6 +19,7 @@
 #include "suite/waf55/waf55.h"
 #include "suite/zb55/zb55.h"
 #include "window/backend.h"
+#include "window/message.h"
 #include "window/desktop/desktop.h"
 #include "window/script.h"
 
@@ -277,6 +278,7 @@ std::optional<BackendKind> choose_backend(const RunOptions& o, bool display) {
 int run(const RunOptions& o, std::ostream& err) {
   try {
     std::optional<BackendKind> kind = choose_backend(o, display_named());
+    window::take_stop_prompts();  // none of an earlier run in this process
     if (o.trace) trace::open_file(*o.trace);
     load_script(o);
     open_database(o.db);
@@ -305,7 +307,14 @@ int run(const RunOptions& o, std::ostream& err) {
     kill();
     if (!failure.empty()) throw RunError(failure);
     window::script().expect_end();
+    // A stop prompt shown fails the run, whatever the user answered.
+    std::vector<std::string> stops = window::take_stop_prompts();
+    for (const std::string& text : stops) err << "dara4: " << rt::cp1252_to_utf8(rt::replace_all(text, "|", " ")) << '\n';
     if (o.trace) trace::open_file("");
+    if (!stops.empty()) {
+      data::disconnect();
+      return 1;
+    }
     data::disconnect();
     return 0;
   } catch (const UsageError& e) {

@@ -1,5 +1,7 @@
 #include "window/message.h"
 
+#include <mutex>
+
 #include "runtime/text.h"
 #include "runtime/trace.h"
 #include "window/backend.h"
@@ -48,6 +50,24 @@ Button MessageBox::effective_default() const {
   if (contains(buttons, default_button)) return default_button;
   auto shown = buttons_of(buttons);
   return shown.empty() ? Button::Ok : shown.front();
+}
+
+namespace {
+std::mutex g_stop_mutex;
+std::vector<std::string> g_stop_prompts;
+}  // namespace
+
+Button stop_prompt(std::string_view text, std::string_view caption) {
+  {
+    std::lock_guard lock(g_stop_mutex);
+    g_stop_prompts.emplace_back(text);
+  }
+  return message(text, caption, Icon::Hand, Button::Abort | Button::Ignore, Button::Ignore);
+}
+
+std::vector<std::string> take_stop_prompts() {
+  std::lock_guard lock(g_stop_mutex);
+  return std::exchange(g_stop_prompts, {});
 }
 
 Button message(std::string_view text, std::string_view caption, Icon icon, Buttons buttons, Button default_button) {

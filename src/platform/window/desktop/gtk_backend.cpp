@@ -54,6 +54,9 @@ Shown::Ref* ref_of(gpointer data) { return static_cast<Shown::Ref*>(data); }
 void on_entry_activate(GtkEntry*, gpointer data) {
   auto* r = ref_of(data);
   r->backend->typed(*r->shown, r->control);
+  // Enter also presses the window's default button, as a person expects of a dialog; the script
+  // says for itself which button it presses.
+  if (!r->backend->driven() && r->shown->default_button) r->backend->clicked(*r->shown, r->shown->default_button);
 }
 void on_focus_leave(GtkEventControllerFocus*, gpointer data) {
   auto* r = ref_of(data);
