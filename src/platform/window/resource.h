@@ -65,6 +65,7 @@ struct ControlFlags {
   bool required = false;
   bool read_only = false;
   bool default_button = false;
+  bool calendar = false;  // a date entry a person may also pick from a month calendar
 };
 
 struct Control {
@@ -90,6 +91,7 @@ struct Control {
   Control& required() { flags.required = true; return *this; }
   Control& read_only() { flags.read_only = true; return *this; }
   Control& default_button() { flags.default_button = true; return *this; }
+  Control& calendar() { flags.calendar = true; return *this; }
 };
 
 Control prompt(std::string text, std::string equate = {});

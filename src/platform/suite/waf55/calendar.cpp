@@ -26,7 +26,7 @@ class CalendarWindow : public classes::WindowManager {
                              "O_CALENDAR",
                              {
                                  prompt("Fecha :"),
-                                 entry("?Calendario:Fecha", "@d6.", bind(date_)),
+                                 entry("?Calendario:Fecha", "@d6.", bind(date_)).calendar(),
                                  button("?OK", "Aceptar").default_button(),
                                  button("?Cancel", "Cancelar"),
                              }},

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "runtime/datetime.h"
 #include "runtime/picture.h"
 #include "runtime/text.h"
 #include "window/codes.h"
@@ -65,6 +66,10 @@ void on_focus_leave(GtkEventControllerFocus*, gpointer data) {
   GtkWidget* w = s.widgets[r->control - 1];
   std::string text = gtk_editable_get_text(GTK_EDITABLE(w));
   if (text != s.shown_text[r->control - 1]) r->backend->typed(s, r->control);
+}
+void on_day_selected(GtkCalendar*, gpointer data) {
+  auto* r = ref_of(data);
+  r->backend->day_picked(*r->shown, r->control);
 }
 void on_button_clicked(GtkButton*, gpointer data) {
   auto* r = ref_of(data);
@@ -178,6 +183,7 @@ void GtkBackend::window_closed(Window& window) {
   if (it == shown_.end()) return;
   Shown* s = it->second.get();
   std::erase(stack_, s);
+  std::erase(toplevels_, s->gtk);
   g_signal_handlers_disconnect_matched(s->gtk, G_SIGNAL_MATCH_FUNC, 0, 0, nullptr,
                                        reinterpret_cast<gpointer>(on_close_request), nullptr);
   gtk_window_destroy(GTK_WINDOW(s->gtk));
@@ -185,15 +191,13 @@ void GtkBackend::window_closed(Window& window) {
   pump();
 }
 
-GtkWindow* GtkBackend::top() const {
-  if (preview_window_) return GTK_WINDOW(preview_window_);
-  return stack_.empty() ? nullptr : GTK_WINDOW(stack_.back()->gtk);
-}
+GtkWindow* GtkBackend::top() const { return toplevels_.empty() ? nullptr : GTK_WINDOW(toplevels_.back()); }
 
 void GtkBackend::build(Shown& s) {
   Window& w = *s.window;
   int count = w.count();
   s.widgets.assign(count, nullptr);
+  s.calendars.assign(count, nullptr);
   s.shown_items.assign(count, "");
   s.shown_text.assign(count, "\x01");
   auto ref = [&](int n) {
@@ -288,6 +292,13 @@ void GtkBackend::build(Shown& s) {
         g_signal_connect(focus, "leave", G_CALLBACK(on_focus_leave), ref(n));
         gtk_widget_add_controller(widget, focus);
         place(widget);
+        if (c.flags.calendar) {
+          GtkWidget* month = gtk_calendar_new();
+          g_signal_connect(month, "day-selected", G_CALLBACK(on_day_selected), ref(n));
+          gtk_accessible_update_property(GTK_ACCESSIBLE(month), GTK_ACCESSIBLE_PROPERTY_LABEL, "Calendario", -1);
+          place(month, true);
+          s.calendars[n - 1] = month;
+        }
         break;
       }
       case ControlKind::Button:
@@ -392,6 +403,7 @@ void GtkBackend::build(Shown& s) {
   }
   sync(s);
   gtk_window_present(GTK_WINDOW(win));
+  toplevels_.push_back(win);
 }
 
 // ---- the runtime's state onto the widgets ----
@@ -428,6 +440,16 @@ void GtkBackend::sync(Shown& s) {
         if (text != s.shown_text[n - 1]) {
           gtk_editable_set_text(GTK_EDITABLE(widget), text.c_str());
           s.shown_text[n - 1] = text;
+        }
+        if (GtkWidget* month = s.calendars[n - 1]) {
+          gtk_widget_set_visible(month, !w.hidden(n));
+          gtk_widget_set_sensitive(month, !w.disabled(n));
+          rt::Ymd d = rt::ymd(w.screen(n).to_int());
+          if (d.year > 0) {
+            GDateTime* day = g_date_time_new_local(d.year, d.month, d.day, 0, 0, 0);
+            gtk_calendar_select_day(GTK_CALENDAR(month), day);
+            g_date_time_unref(day);
+          }
         }
         break;
       }
@@ -585,6 +607,16 @@ void GtkBackend::activated(Shown& s, int n) {
   if (s.default_button) clicked(s, s.default_button);
 }
 
+void GtkBackend::day_picked(Shown& s, int n) {
+  if (s.syncing) return;
+  GDateTime* day = gtk_calendar_get_date(GTK_CALENDAR(s.calendars[n - 1]));
+  std::string iso = rt::iso_date(rt::day_number(g_date_time_get_year(day), g_date_time_get_month(day),
+                                                g_date_time_get_day_of_month(day)));
+  g_date_time_unref(day);
+  gtk_editable_set_text(GTK_EDITABLE(s.widgets[n - 1]), iso.c_str());  // typed as yyyy-mm-dd
+  typed(s, n);
+}
+
 void GtkBackend::member(Shown& s, int n) {
   if (s.syncing) return;
   Window* w = s.window;
@@ -701,6 +733,19 @@ void GtkBackend::drive(Shown& s) {
     if (line->verb == Verb::Cancel) {
       gtk_window_close(GTK_WINDOW(s.gtk));  // as Esc or the title bar's close
       return;
+    }
+    if (line->verb == Verb::Calendar) {
+      for (int n = 1; n <= w.count(); ++n) {
+        GtkWidget* month = s.calendars[n - 1];
+        if (!month || !gtk_widget_is_visible(month) || !gtk_widget_is_sensitive(month)) continue;
+        rt::Ymd d = rt::ymd(line->date);
+        GDateTime* day = g_date_time_new_local(d.year, d.month, d.day, 0, 0, 0);
+        gtk_calendar_select_day(GTK_CALENDAR(month), day);  // the day clicked
+        g_date_time_unref(day);
+        if (s.actions.empty()) day_picked(s, n);
+        if (s.default_button) press_button(s.widgets[s.default_button - 1]);
+        return;
+      }
     }
     if (line->verb == Verb::Pick) {
       int list = 0;

@@ -28,6 +28,7 @@ struct Shown {
   Window* window = nullptr;
   GtkWidget* gtk = nullptr;           // the GtkWindow
   std::vector<GtkWidget*> widgets;    // control n is widgets[n - 1]; null for controls shown by another
+  std::vector<GtkWidget*> calendars;  // the month calendar of a date entry that has one
   std::vector<std::string> shown_items;  // the items last put in a list or drop list, joined
   std::vector<std::string> shown_text;   // the text last put in an entry
   std::vector<std::unique_ptr<Ref>> refs;
@@ -66,6 +67,7 @@ class GtkBackend : public Backend {
   void picked(Shown& s, int n);       // a drop list's or list's selection
   void activated(Shown& s, int n);    // a list's row double-clicked or Enter
   void member(Shown& s, int n);       // a radio or tab chosen
+  void day_picked(Shown& s, int n);   // a day of a date entry's calendar
   void close_asked(Shown& s);
   bool key(Shown& s, guint keyval, GdkModifierType state);
   bool located(Shown& s, int n, guint keyval);  // typing to locate in a list
@@ -87,6 +89,7 @@ class GtkBackend : public Backend {
   bool driven_ = false;
   std::map<const Window*, std::unique_ptr<Shown>> shown_;
   std::vector<Shown*> stack_;  // open windows, newest last
+  std::vector<GtkWidget*> toplevels_;  // every window shown (windows, the preview), newest last
   std::optional<ScriptLine> driving_;  // the script line the driver is performing
   bool script_ended_close_ = false;
   std::chrono::steady_clock::time_point last_pump_{};

@@ -524,6 +524,7 @@ std::optional<ScriptLine> GtkBackend::preview_action(const PreviewView& view) {
     gtk_widget_set_vexpand(scrolled, TRUE);
     gtk_box_append(GTK_BOX(outer), scrolled);
     preview_window_ = win;
+    toplevels_.push_back(win);
     show_page(0);
     gtk_window_present(GTK_WINDOW(win));
     screenshot(win, "preview");
@@ -565,6 +566,7 @@ std::optional<ScriptLine> GtkBackend::preview_action(const PreviewView& view) {
 void GtkBackend::preview_closed() {
   if (!preview_) return;
   g_signal_handlers_disconnect_by_data(preview_->window, this);
+  std::erase(toplevels_, preview_->window);
   gtk_window_destroy(GTK_WINDOW(preview_->window));
   preview_.reset();
   preview_window_ = nullptr;
