@@ -286,10 +286,12 @@ class Person {
 class PersonAtTheDesktop : public Dara4Runs {};
 
 TEST_P(PersonAtTheDesktop, ReachesTheOutputDialogThePreviewAndBackAndWritesWhatTheScriptWrites) {
-  Outcome scripted = run_on("script", "WinRptBDG", "accept ?Button2\noutput Archivo OUT/bdg\npreview close\nclose\n");
+  Outcome scripted =
+      run_on("script", "WinRptBDG", "accept ?Button2\noutput Archivo OUT/bdg\npreview export XML\npreview close\nclose\n");
   ASSERT_EQ(scripted.status, 0) << scripted.error;
-  std::string expected = scripted.files["OUT/bdg.syt"];
+  std::string expected = scripted.files["OUT/bdg.syt"], exported = scripted.files["Dara4_RptBDG.xml"];
   ASSERT_FALSE(expected.empty());
+  ASSERT_FALSE(exported.empty());
 
   Person person({
       {"Informes de Bodegas", [](GtkWindow* w) { return Person::click(w, "Reporte"); }},
@@ -304,6 +306,17 @@ TEST_P(PersonAtTheDesktop, ReachesTheOutputDialogThePreviewAndBackAndWritesWhatT
              gtk_drop_down_set_selected(GTK_DROP_DOWN(destination), i);
          gtk_editable_set_text(GTK_EDITABLE(base), "OUT/bdg");
          return Person::click(w, "Aceptar");
+       }},
+      {"Vista Previa", [](GtkWindow* w) { return Person::click(w, "Exportacion"); }},
+      {"Report the BDG",  // the export dialog: the format from its list, then "Exportar"
+       [](GtkWindow* w) {
+         GtkWidget* format = Person::find(GTK_WIDGET(w), [](GtkWidget* x) { return GTK_IS_DROP_DOWN(x); });
+         if (!format) return false;
+         GListModel* model = gtk_drop_down_get_model(GTK_DROP_DOWN(format));
+         for (guint i = 0; i < g_list_model_get_n_items(model); ++i)
+           if (std::string(gtk_string_list_get_string(GTK_STRING_LIST(model), i)) == "XML")
+             gtk_drop_down_set_selected(GTK_DROP_DOWN(format), i);
+         return Person::click(w, "Exportar");
        }},
       {"Vista Previa", [](GtkWindow* w) { return Person::click(w, ">|") && Person::click(w, "Cerrar"); }},
       {"Informes de Bodegas", [](GtkWindow* w) { return Person::click(w, "Salir"); }},
@@ -322,14 +335,15 @@ TEST_P(PersonAtTheDesktop, ReachesTheOutputDialogThePreviewAndBackAndWritesWhatT
   trace::clear();
   data::set_database(database().url());
   ASSERT_EQ(status, 0) << err.str();
-  EXPECT_EQ(person.done(), 4u);
+  EXPECT_EQ(person.done(), 6u);
   EXPECT_EQ(read("OUT/bdg.syt"), expected);
+  EXPECT_EQ(read("Dara4_RptBDG.xml"), exported);
   std::vector<std::string> opened;
   for (const auto& e : events)
     if (e.value("kind", "") == "window.open" || e.value("kind", "") == "preview.open")
       opened.push_back(e.value("kind", "") + " " + e.value("procedure", ""));
   EXPECT_EQ(opened, (std::vector<std::string>{"window.open Dara4:WinRptBDG", "window.open Dara4:RptBDG",
-                                              "preview.open Dara4:RptBDG"}));
+                                              "preview.open Dara4:RptBDG", "window.open WAF55:WINEXPEXCEL"}));
 }
 
 // One engine: the person's clicks are the same whatever the database, and the library, once loaded
