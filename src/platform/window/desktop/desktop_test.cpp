@@ -181,6 +181,99 @@ TEST_P(SameRunOnBothBackends, ListingsGiveTheSameFilesAndTrace) {
 
 INSTANTIATE_TEST_SUITE_P(Engines, SameRunOnBothBackends, data::testing::engines(), data::testing::engine_name);
 
+// ---- every control kind ----
+
+// A window with a control of every kind the runtime declares, run over `text` on `backend`: the
+// events it got, what its variables hold at the end, and the trace.
+struct ControlsRun {
+  std::vector<std::string> events;
+  std::vector<std::string> values;
+  std::vector<std::string> trace;
+  std::string error;
+};
+
+ControlsRun run_controls(Backend* backend, const std::string& text) {
+  std::string kind = "Resumido", name, notes, list_value;
+  double amount = 0;
+  int64_t day = 0, units = 0;
+  int checked = 0, colour = 0, page = 0;
+  WindowResource resource{"Todos los Controles", "", {
+      group("Datos"),
+      prompt("Tipo :"), drop_list("?Tipo", "Resumido|Detallado", bind(kind)),
+      prompt("Nombre :"), entry("?Nombre", "@s10", bind(name)),
+      prompt("Cantidad :"), entry("?Cantidad", "@n8.2", bind(amount)),
+      prompt("Fecha :"), entry("?Fecha", "@d6.", bind(day)),
+      prompt("Unidades :"), spin("?Unidades", "@n4", bind(units)),
+      check("?Activo", "Activo", bind(checked)),
+      option("?Color", "Color", bind(colour)), radio("?Rojo", "Rojo", Value(1)), radio("?Azul", "Azul", Value(2)),
+      prompt("Notas :"), text_box("?Notas", bind(notes)),
+      list_box("?Lista", bind(list_value)),
+      image("?Logo", "no-such-logo.png"),
+      progress_bar("?Avance"),
+      entry("?Oculto", "@s4", bind(name)).hidden(),
+      sheet("?Hojas", bind(page)), tab("?Primera", "Primera"), tab("?Segunda", "Segunda"),
+      button("?Aceptar", "Aceptar").default_button(),
+      button("?Cancelar", "Cancelar"),
+  }};
+  set_backend(backend);
+  script().load(text);
+  trace::clear();
+  ControlsRun out;
+  try {
+    Window w(resource, "PRUEBA:CONTROLES");
+    w.set_items(w.number("?Lista"), "Alfa|Beta|Gamma");
+    w.open();
+    while (w.accept()) {
+      out.events.push_back(std::string(event_name(w.event())) + " " + std::to_string(w.field()));
+      if (w.accepted() == w.number("?Aceptar")) w.post(Event::CloseWindow);
+    }
+    script().expect_end();
+  } catch (const std::exception& e) {
+    out.error = e.what();
+  }
+  set_backend(nullptr);
+  out.values = {kind, name, std::to_string(amount), std::to_string(day), std::to_string(units), std::to_string(checked),
+                std::to_string(colour), notes, list_value, std::to_string(page)};
+  out.trace = normalized(trace::events());
+  return out;
+}
+
+TEST(EveryControlKind, TakesTheSameLinesAsTheScriptedBackend) {
+  std::string error;
+  Backend* desktop = start(true, &error);
+  ASSERT_NE(desktop, nullptr) << error;
+  trace::keep_in_memory(true);
+  const char* scripts[] = {
+      "choose ?Tipo Detallado\nset ?Nombre A\xc3\xb1" "ejo de Barrica\nset ?Cantidad 1.234,5\nset ?Cantidad 12.5\n"
+      "set ?Fecha 2024-02-29\nset ?Fecha 30.02.24\nset ?Unidades 7\nset ?Activo 1\naccept ?Activo\nset ?Activo 0\n"
+      "choose ?Color Azul\naccept ?Rojo\nset ?Notas primera linea\naccept ?Notas\nchoose ?Lista beta\n"
+      "choose ?Hojas Segunda\naccept ?Primera\naccept ?Nombre\naccept ?Aceptar\n",
+      "set ?Oculto x\n",                       // hidden
+      "choose ?Tipo Mensual\n",                // no such item
+      "set ?Aceptar 1\n",                      // a button is pressed, not typed into
+      "set ?Activo 2\n",                       // a check box takes 1 or 0
+      "key Alt+F12\n",                         // not alerted
+      "pick 1\n",                              // not claimed
+      "close\n",
+      "",                                       // the script runs out
+  };
+  for (const char* text : scripts) {
+    ControlsRun scripted = run_controls(nullptr, text);
+    ControlsRun shown = run_controls(desktop, text);
+    EXPECT_EQ(shown.error, scripted.error) << text;
+    EXPECT_EQ(shown.events, scripted.events) << text;
+    EXPECT_EQ(shown.values, scripted.values) << text;
+    EXPECT_EQ(shown.trace, scripted.trace) << text;
+  }
+  // The first script reached every control it names.
+  ControlsRun full = run_controls(nullptr, scripts[0]);
+  EXPECT_EQ(full.error, "");
+  EXPECT_EQ(full.values, (std::vector<std::string>{"Detallado", "A\xf1" "ejo de B", "12.500000", std::to_string(rt::day_number(2024, 2, 29)),
+                                                   "7", "0", "1", "primera linea", "Beta", "1"}));
+  trace::keep_in_memory(false);
+  script().clear();
+}
+
 // ---- the calendar, called as a launch window's calendar button calls it ----
 
 class Calendar : public ::testing::Test {

@@ -207,6 +207,7 @@ void GtkBackend::build(Shown& s) {
 
   GtkWidget* win = gtk_window_new();
   s.gtk = win;
+  s.syncing = true;  // what building the widgets signals is nobody's action
   gtk_window_set_title(GTK_WINDOW(win), utf8(w.title()).c_str());
   if (GtkWindow* parent = top()) {
     gtk_window_set_transient_for(GTK_WINDOW(win), parent);
@@ -401,6 +402,7 @@ void GtkBackend::build(Shown& s) {
     }
     s.widgets[n - 1] = widget;
   }
+  s.syncing = false;
   sync(s);
   gtk_window_present(GTK_WINDOW(win));
   toplevels_.push_back(win);
