@@ -94,7 +94,10 @@ class Dara4Runs : public ProcedureTest {
     fs::path out = folder() / "run";
     fs::create_directories(out);
     { std::ofstream(folder() / "run.script") << script; }
-    std::string command = Dara4::quoted(Dara4::binary().string()) + " run " + procedure + " --db " +
+    // In a sanitizer build the leak checker keeps quiet about the suppressions it used, so that
+    // standard error holds only what the run says.
+    std::string command = "LSAN_OPTIONS=\"${LSAN_OPTIONS}:print_suppressions=0\" " +
+                          Dara4::quoted(Dara4::binary().string()) + " run " + procedure + " --db " +
                           Dara4::quoted(database().url()) + " --script " + Dara4::quoted((folder() / "run.script").string()) +
                           " --trace " + Dara4::quoted((folder() / "run.trace").string()) + " --out " +
                           Dara4::quoted(out.string()) + " --backend " + backend + " </dev/null 2>" +
