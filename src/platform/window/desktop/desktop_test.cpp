@@ -215,8 +215,8 @@ ControlsRun run_controls(Backend* backend, const std::string& text) {
       progress_bar("?Avance"),
       entry("?Oculto", "@s4", bind(name)).hidden(),
       sheet("?Hojas", bind(page)), tab("?Primera", "Primera"), tab("?Segunda", "Segunda"),
-      button("?Aceptar", "Aceptar").default_button(),
-      button("?Cancelar", "Cancelar"),
+      button("?Aceptar", "Aceptar").default_button().with_icon("Aceptar.ICO"),
+      button("?Cancelar", "Cancelar").with_icon("Exits.ico"),
   }};
   set_backend(backend);
   script().load(text);
@@ -348,9 +348,12 @@ class Person {
       if (GtkWidget* w = find(c, wanted)) return w;
     return nullptr;
   }
+  // The button showing `label`, as its own label or beside its icon.
   static bool click(GtkWindow* window, const std::string& label) {
     GtkWidget* b = find(GTK_WIDGET(window), [&](GtkWidget* w) {
-      return GTK_IS_BUTTON(w) && gtk_button_get_label(GTK_BUTTON(w)) && label == gtk_button_get_label(GTK_BUTTON(w));
+      if (!GTK_IS_BUTTON(w)) return false;
+      if (gtk_button_get_label(GTK_BUTTON(w))) return label == gtk_button_get_label(GTK_BUTTON(w));
+      return find(w, [&](GtkWidget* x) { return GTK_IS_LABEL(x) && label == gtk_label_get_text(GTK_LABEL(x)); }) != nullptr;
     });
     if (!b || !gtk_widget_is_sensitive(b) || !gtk_widget_get_mapped(b)) return false;
     g_signal_emit_by_name(b, "clicked");

@@ -198,6 +198,7 @@ void GtkBackend::build(Shown& s) {
   int count = w.count();
   s.widgets.assign(count, nullptr);
   s.calendars.assign(count, nullptr);
+  s.captions.assign(count, nullptr);
   s.shown_items.assign(count, "");
   s.shown_text.assign(count, "\x01");
   auto ref = [&](int n) {
@@ -303,7 +304,16 @@ void GtkBackend::build(Shown& s) {
         break;
       }
       case ControlKind::Button:
-        widget = gtk_button_new_with_label(utf8(w.text(n)).c_str());
+        if (c.icon.empty()) {
+          widget = gtk_button_new_with_label(utf8(w.text(n)).c_str());
+        } else {
+          widget = gtk_button_new();
+          GtkWidget* inside = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
+          gtk_box_append(GTK_BOX(inside), button_icon(c.icon));
+          s.captions[n - 1] = gtk_label_new(utf8(w.text(n)).c_str());
+          gtk_box_append(GTK_BOX(inside), s.captions[n - 1]);
+          gtk_button_set_child(GTK_BUTTON(widget), inside);
+        }
         g_signal_connect(widget, "clicked", G_CALLBACK(on_button_clicked), ref(n));
         if (c.flags.default_button && s.default_button == 0) {
           s.default_button = n;
@@ -430,7 +440,8 @@ void GtkBackend::sync(Shown& s) {
         break;
       }
       case ControlKind::Button:
-        gtk_button_set_label(GTK_BUTTON(widget), utf8(w.text(n)).c_str());
+        if (s.captions[n - 1]) gtk_label_set_text(GTK_LABEL(s.captions[n - 1]), utf8(w.text(n)).c_str());
+        else gtk_button_set_label(GTK_BUTTON(widget), utf8(w.text(n)).c_str());
         break;
       case ControlKind::Entry:
       case ControlKind::Text:

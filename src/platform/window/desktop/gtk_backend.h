@@ -29,6 +29,7 @@ struct Shown {
   GtkWidget* gtk = nullptr;           // the GtkWindow
   std::vector<GtkWidget*> widgets;    // control n is widgets[n - 1]; null for controls shown by another
   std::vector<GtkWidget*> calendars;  // the month calendar of a date entry that has one
+  std::vector<GtkWidget*> captions;   // the caption of a button shown with its icon
   std::vector<std::string> shown_items;  // the items last put in a list or drop list, joined
   std::vector<std::string> shown_text;   // the text last put in an entry
   std::vector<std::unique_ptr<Ref>> refs;
@@ -121,6 +122,9 @@ class GtkBackend : public Backend {
 std::string utf8(std::string_view cp1252);
 std::string cp1252(std::string_view utf8);
 GtkWidget* icon_widget(Icon icon);
+// A button's small picture of our own for the icon file it names (a tick for "Aceptar", a cross
+// for "cancelar" and "Exits"; a frame for others).
+GtkWidget* button_icon(std::string_view file);
 // The texts a window shows (title first), for screenshots' companion files.
 std::vector<std::string> widget_texts(GtkWidget* window);
 // A click on a button that can be clicked (visible and sensitive), delivered at once.

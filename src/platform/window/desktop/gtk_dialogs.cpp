@@ -102,7 +102,51 @@ void on_box_button(GtkButton*, gpointer data) {
   *p->result = p->button;
 }
 
+enum class Glyph { Tick, Cross, Frame };
+
+void draw_glyph(GtkDrawingArea*, cairo_t* cr, int width, int height, gpointer data) {
+  auto glyph = static_cast<Glyph>(GPOINTER_TO_INT(data));
+  double w = width, h = height;
+  cairo_set_line_width(cr, std::max(2.0, w / 7));
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  switch (glyph) {
+    case Glyph::Tick:
+      cairo_set_source_rgb(cr, 0.15, 0.60, 0.25);
+      cairo_move_to(cr, w * 0.15, h * 0.55);
+      cairo_line_to(cr, w * 0.40, h * 0.80);
+      cairo_line_to(cr, w * 0.85, h * 0.22);
+      cairo_stroke(cr);
+      break;
+    case Glyph::Cross:
+      cairo_set_source_rgb(cr, 0.80, 0.15, 0.15);
+      cairo_move_to(cr, w * 0.2, h * 0.2);
+      cairo_line_to(cr, w * 0.8, h * 0.8);
+      cairo_move_to(cr, w * 0.8, h * 0.2);
+      cairo_line_to(cr, w * 0.2, h * 0.8);
+      cairo_stroke(cr);
+      break;
+    case Glyph::Frame:
+      cairo_set_line_width(cr, 1);
+      cairo_set_source_rgb(cr, 0.5, 0.5, 0.5);
+      cairo_rectangle(cr, 1.5, 1.5, w - 3, h - 3);
+      cairo_stroke(cr);
+      break;
+  }
+}
+
 }  // namespace
+
+GtkWidget* button_icon(std::string_view file) {
+  std::string name = rt::lower(rt::clip(file));
+  if (auto dot = name.rfind('.'); dot != std::string::npos) name.resize(dot);
+  Glyph glyph = name == "aceptar" ? Glyph::Tick : (name == "cancelar" || name == "exits") ? Glyph::Cross : Glyph::Frame;
+  GtkWidget* area = gtk_drawing_area_new();
+  gtk_drawing_area_set_content_width(GTK_DRAWING_AREA(area), 16);
+  gtk_drawing_area_set_content_height(GTK_DRAWING_AREA(area), 16);
+  gtk_drawing_area_set_draw_func(GTK_DRAWING_AREA(area), draw_glyph, GINT_TO_POINTER(static_cast<int>(glyph)), nullptr);
+  gtk_widget_set_valign(area, GTK_ALIGN_CENTER);
+  return area;
+}
 
 GtkWidget* icon_widget(Icon icon) {
   GtkWidget* area = gtk_drawing_area_new();
