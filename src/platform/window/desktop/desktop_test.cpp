@@ -449,6 +449,21 @@ TEST_P(PersonAtTheDesktop, ReachesTheOutputDialogThePreviewAndBackAndWritesWhatT
 // in this process, is not started again for a second run.
 INSTANTIATE_TEST_SUITE_P(Engines, PersonAtTheDesktop, ::testing::Values(std::string("sqlite")), data::testing::engine_name);
 
+// The program itself, started by a person on a desktop: its launch window opens and waits.
+TEST_P(PersonAtTheDesktop, TheProgramOpensTheLaunchWindowAndWaitsForThePerson) {
+  fs::path shots = folder() / "shots";
+  std::string command = "DARA4_SCREENSHOTS=" + Dara4::quoted(shots.string()) + " timeout 8 " +
+                        Dara4::quoted(Dara4::binary().string()) + " run WinRptBDG --db " + Dara4::quoted(database().url()) +
+                        " </dev/null 2>/dev/null";
+  int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 124) << "it waited until it was stopped";
+  std::ifstream texts(shots / "window-Dara4_WinRptBDG.txt");
+  std::string title;
+  std::getline(texts, title);
+  EXPECT_EQ(title, "Informes de Bodegas");
+}
+
 // ---- pictures of every kind of window ----
 
 // The number of distinct colours in a PNG (0 when it cannot be read), and its size.

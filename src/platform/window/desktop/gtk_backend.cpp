@@ -42,6 +42,23 @@ int key_code(guint keyval, GdkModifierType state) {
   return code;
 }
 
+// The GDK key and modifiers of a runtime key code (the way back of key_code).
+std::pair<guint, GdkModifierType> gdk_key(int code) {
+  int base = code & 0xFF;
+  guint keyval = 0;
+  if (base >= 0x70 && base <= 0x7B) keyval = GDK_KEY_F1 + static_cast<guint>(base - 0x70);
+  else if (base == KeyEnter) keyval = GDK_KEY_Return;
+  else if (base == KeyEsc) keyval = GDK_KEY_Escape;
+  else if (base == KeyTab) keyval = GDK_KEY_Tab;
+  else if (base >= 0x41 && base <= 0x5A) keyval = GDK_KEY_a + static_cast<guint>(base - 0x41);
+  else if (base >= 0x30 && base <= 0x39) keyval = GDK_KEY_0 + static_cast<guint>(base - 0x30);
+  int mods = 0;
+  if (code & KeyShift) mods |= GDK_SHIFT_MASK;
+  if (code & KeyCtrl) mods |= GDK_CONTROL_MASK;
+  if (code & KeyAlt) mods |= GDK_ALT_MASK;
+  return {keyval, static_cast<GdkModifierType>(mods)};
+}
+
 std::string joined(const std::vector<std::string>& items) {
   std::string out;
   for (const auto& i : items) out += i + '\x1F';
@@ -792,8 +809,12 @@ void GtkBackend::drive(Shown& s) {
   if (line->verb == Verb::Key) {
     if (!w.alerted(line->key)) throw ScriptError(*line, window_name(w) + " does not react to " + key_name(line->key));
     script().take();
-    int code = line->key;
-    s.actions.push_back([code] { return WindowEvent{Event::AlertKey, 0, code}; });
+    // The key pressed, as the window's key controller hears it.
+    auto [keyval, mods] = gdk_key(line->key);
+    if (!key(s, keyval, mods) || s.actions.empty()) {
+      int code = line->key;
+      s.actions.push_back([code] { return WindowEvent{Event::AlertKey, 0, code}; });
+    }
     return;
   }
   int n = w.find(line->control);
