@@ -74,6 +74,9 @@ class Backend {
   // The output dialog, proposing `proposed`.
   virtual OutputAnswer output(const OutputChoice& proposed) = 0;
 
+  // A text the program copied to the clipboard (the desktop puts it on the display's clipboard).
+  virtual void clipboard(const std::string&) {}
+
   // The preview: the user's next action on it as a preview line (preview print, export, png,
   // close), or nothing when the user closed it and went on with the window beneath.
   virtual std::optional<ScriptLine> preview_action(const PreviewView& view) = 0;

@@ -65,6 +65,25 @@ Button stop_prompt(std::string_view text, std::string_view caption) {
   return message(text, caption, Icon::Hand, Button::Abort | Button::Ignore, Button::Ignore);
 }
 
+namespace {
+std::mutex g_clipboard_mutex;
+std::string g_clipboard;
+}  // namespace
+
+void copy_to_clipboard(std::string_view text) {
+  {
+    std::lock_guard lock(g_clipboard_mutex);
+    g_clipboard = std::string(text);
+  }
+  trace::emit("clipboard", {{"text", trace::text(text)}});
+  backend().clipboard(std::string(text));
+}
+
+std::string clipboard() {
+  std::lock_guard lock(g_clipboard_mutex);
+  return g_clipboard;
+}
+
 std::vector<std::string> take_stop_prompts() {
   std::lock_guard lock(g_stop_mutex);
   return std::exchange(g_stop_prompts, {});

@@ -54,6 +54,15 @@ TEST_F(MessageTest, AnAnswerTheBoxDoesNotOfferIsAnError) {
   }
 }
 
+TEST_F(MessageTest, TheClipboardKeepsTheLastTextAndTracesEachCopy) {
+  copy_to_clipboard("01|Bodega Central");
+  copy_to_clipboard("A\xF1" "ejo");
+  EXPECT_EQ(clipboard(), "A\xF1" "ejo");
+  auto copies = trace::events("clipboard");
+  ASSERT_EQ(copies.size(), 2u);
+  EXPECT_EQ(copies[1]["text"], "A\u00f1ejo");
+}
+
 TEST_F(MessageTest, StopPromptDefaultsToIgnoreAndEveryPromptIsKeptForTheHost) {
   take_stop_prompts();
   script().load("answer Abort\n");

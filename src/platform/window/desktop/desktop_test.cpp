@@ -277,6 +277,28 @@ TEST(EveryControlKind, TakesTheSameLinesAsTheScriptedBackend) {
   script().clear();
 }
 
+TEST(Clipboard, ACopiedTextIsOnTheDisplaysClipboard) {
+  std::string error;
+  Backend* desktop = start(true, &error);
+  ASSERT_NE(desktop, nullptr) << error;
+  set_backend(desktop);
+  copy_to_clipboard("Bodega Central Destiler\xED" "a");
+  set_backend(nullptr);
+  // Read back as another program on the display would.
+  GdkClipboard* board = gdk_display_get_clipboard(gdk_display_get_default());
+  std::optional<std::string> read;
+  gdk_clipboard_read_text_async(
+      board, nullptr,
+      [](GObject* source, GAsyncResult* result, gpointer data) {
+        char* text = gdk_clipboard_read_text_finish(GDK_CLIPBOARD(source), result, nullptr);
+        *static_cast<std::optional<std::string>*>(data) = text ? text : "";
+        g_free(text);
+      },
+      &read);
+  for (int i = 0; i < 500 && !read; ++i) g_main_context_iteration(nullptr, TRUE);
+  EXPECT_EQ(read.value_or("(nothing)"), "Bodega Central Destiler\u00eda");
+}
+
 // ---- the calendar, called as a launch window's calendar button calls it ----
 
 class Calendar : public ::testing::Test {

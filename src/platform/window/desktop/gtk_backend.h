@@ -58,6 +58,7 @@ class GtkBackend : public Backend {
   OutputAnswer output(const OutputChoice& proposed) override;
   std::optional<ScriptLine> preview_action(const PreviewView& view) override;
   void preview_closed() override;
+  void clipboard(const std::string& text) override;
 
   // Signal handlers' entry points (also what the driver does when GTK would stay silent).
   void queue(Shown& s, std::function<WindowEvent()> action);

@@ -607,6 +607,11 @@ std::optional<ScriptLine> GtkBackend::preview_action(const PreviewView& view) {
   return p.action;
 }
 
+void GtkBackend::clipboard(const std::string& text) {
+  if (GdkDisplay* display = gdk_display_get_default())
+    gdk_clipboard_set_text(gdk_display_get_clipboard(display), utf8(text).c_str());
+}
+
 void GtkBackend::preview_closed() {
   if (!preview_) return;
   g_signal_handlers_disconnect_by_data(preview_->window, this);
