@@ -56,6 +56,10 @@ class Backend {
   virtual WindowEvent next_event(Window& window) = 0;
   virtual Answer answer(const MessageBox& box) = 0;
 
+  // A window with a running timer waits no longer than its timer: the user's action in that time,
+  // else Timer. The scripted backend gives Timer at once (such a window takes no script lines).
+  virtual WindowEvent timer_event(Window&) { return {Event::Timer}; }
+
   // A window was opened or closed (the desktop shows or removes it).
   virtual void window_opened(Window&) {}
   virtual void window_closed(Window&) {}

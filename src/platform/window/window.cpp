@@ -362,7 +362,7 @@ bool Window::accept() {
     return true;
   }
   if (timer_ > 0) {
-    current_ = {Event::Timer};
+    current_ = backend().timer_event(*this);
     return true;
   }
   current_ = backend().next_event(*this);

@@ -573,5 +573,44 @@ TEST_P(Screenshots, EveryKindOfWindowShowsItsTitleAndControls) {
 
 INSTANTIATE_TEST_SUITE_P(Engines, Screenshots, data::testing::engines(), data::testing::engine_name);
 
+// A window with a running timer: its ticks come from GTK's main loop, a click in between first.
+TEST(TimerWindow, TicksFromTheMainLoopAndAClickComesBetweenThem) {
+  std::string error;
+  Backend* desktop = start(false, &error);  // a person, no script
+  ASSERT_NE(desktop, nullptr) << error;
+  set_backend(desktop);
+  Window w({"Reloj", "", {button("?Parar", "Parar")}, 5}, "PRUEBA:RELOJ");
+  w.open();
+  bool clicked = false;
+  guint click = g_timeout_add(150, [](gpointer done) {
+    *static_cast<bool*>(done) = true;
+    GListModel* toplevels = gtk_window_get_toplevels();
+    for (guint i = 0; i < g_list_model_get_n_items(toplevels); ++i) {
+      auto* win = GTK_WINDOW(g_list_model_get_item(toplevels, i));
+      if (std::string(gtk_window_get_title(win) ? gtk_window_get_title(win) : "") == "Reloj") Person::click(win, "Parar");
+      g_object_unref(win);
+    }
+    return G_SOURCE_REMOVE;
+  }, &clicked);
+  auto started = std::chrono::steady_clock::now();
+  int ticks = 0;
+  bool stopped = false;
+  while (w.accept()) {
+    if (w.event() == Event::Timer && ++ticks > 200) w.post(Event::CloseWindow);  // never clicked
+    if (w.accepted() == 1) {
+      stopped = true;
+      w.post(Event::CloseWindow);
+    }
+  }
+  auto waited = std::chrono::steady_clock::now() - started;
+  if (!clicked) g_source_remove(click);
+  set_backend(nullptr);
+  start(true, &error);
+  EXPECT_TRUE(stopped);
+  EXPECT_GE(ticks, 1);
+  EXPECT_LE(ticks, 6) << "a tick every 50 ms, the click after 150 ms";
+  EXPECT_GE(waited, std::chrono::milliseconds(100));
+}
+
 }  // namespace
 }  // namespace dara::window::desktop

@@ -740,6 +740,26 @@ WindowEvent GtkBackend::next_event(Window& window) {
   }
 }
 
+WindowEvent GtkBackend::timer_event(Window& window) {
+  Shown& s = shown(window);
+  sync(s);
+  // The timer runs in GTK's main loop; what the user does meanwhile comes first.
+  bool due = false;
+  guint source = g_timeout_add(static_cast<guint>(window.timer()) * 10, [](gpointer flag) {
+    *static_cast<bool*>(flag) = true;
+    return G_SOURCE_REMOVE;
+  }, &due);
+  while (!due && s.actions.empty()) g_main_context_iteration(nullptr, TRUE);
+  if (!due) g_source_remove(source);
+  while (!s.actions.empty()) {
+    std::function<WindowEvent()> action = std::move(s.actions.front());
+    s.actions.pop_front();
+    WindowEvent e = perform(s, std::move(action));
+    if (e.kind != Event::None) return e;
+  }
+  return {Event::Timer};
+}
+
 bool GtkBackend::answers(const Window& window, const std::function<bool(const ScriptLine&)>& takes) {
   if (!driven_) return true;  // a person answers whatever comes
   return ScriptedBackend().answers(window, takes);

@@ -49,6 +49,7 @@ class GtkBackend : public Backend {
   void set_driven(bool driven) { driven_ = driven; }
 
   WindowEvent next_event(Window& window) override;
+  WindowEvent timer_event(Window& window) override;
   Answer answer(const MessageBox& box) override;
   void window_opened(Window& window) override;
   void window_closed(Window& window) override;
