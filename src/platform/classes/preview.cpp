@@ -7,6 +7,7 @@
 #include "platform/report/render.h"
 #include "platform/runtime/text.h"
 #include "platform/runtime/trace.h"
+#include "platform/window/backend.h"
 
 namespace dara::classes {
 
@@ -61,15 +62,20 @@ bool PrintPreview::display(int zoom) {
                                {"zoom", zoom},
                                {"maximized", maximize_},
                                {"buttons", buttons}});
-  auto& script = window::script();
-  while (!close_requested_) {
-    auto next = script.peek();
-    bool preview_line = next && (next->verb == window::Verb::PreviewClose || next->verb == window::Verb::PreviewPrint ||
-                                 next->verb == window::Verb::PreviewExport || next->verb == window::Verb::PreviewPng);
-    if (!preview_line) break;
-    auto line = script.take();
-    if (!take_event(*line)) throw window::ScriptError(*line, "the preview cannot do this");
+  window::PreviewView view{procedure_, {}, {}};
+  for (const std::string& page : pages_) view.pages.push_back(page);
+  for (const auto& b : buttons_) view.buttons.emplace_back(b.number, b.text);
+  try {
+    while (!close_requested_) {
+      std::optional<window::ScriptLine> line = window::backend().preview_action(view);
+      if (!line) break;
+      if (!take_event(*line)) throw window::ScriptError(*line, "the preview cannot do this");
+    }
+  } catch (...) {
+    window::backend().preview_closed();
+    throw;
   }
+  window::backend().preview_closed();
   trace::emit("preview.close", {{"procedure", trace::text(procedure_)}, {"print", print_requested_}});
   return print_requested_;
 }

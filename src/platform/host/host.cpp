@@ -22,6 +22,9 @@
 #include "platform/suite/settings.h"
 #include "platform/suite/waf55/waf55.h"
 #include "platform/suite/zb55/zb55.h"
+#include "platform/window/backend.h"
+#include "platform/window/desktop/desktop.h"
+#include "platform/window/message.h"
 #include "platform/window/script.h"
 
 namespace dara::host {
@@ -33,7 +36,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: dara4 run PROCEDURE [--db URL] [--script FILE|-] [--user U] [--group G] [--company C]\n"
     "                           [--warehouse W] [--set NAME=VALUE]... [--out DIR] [--trace FILE]\n"
-    "                           [--ini FILE]\n"
+    "                           [--ini FILE] [--backend script|desktop]\n"
     "       dara4 demo [--db URL] [--scale N]\n"
     "       dara4 list\n";
 
@@ -42,6 +45,30 @@ struct UsageError : std::runtime_error {
 };
 struct RunError : std::runtime_error {
   using std::runtime_error::runtime_error;
+};
+// The run cannot start as asked (no display for the windows): one line, status 2.
+struct StartError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// The backend of one run, put back to the scripted one when the run ends.
+class BackendScope {
+ public:
+  BackendScope(BackendKind kind, bool driven) {
+    if (kind != BackendKind::Desktop) return;
+    std::string error;
+    desktop_ = window::desktop::start(driven, &error);
+    if (!desktop_) throw StartError(error);
+    window::set_backend(desktop_);
+  }
+  ~BackendScope() {
+    if (desktop_) window::set_backend(nullptr);
+  }
+  BackendScope(const BackendScope&) = delete;
+  BackendScope& operator=(const BackendScope&) = delete;
+
+ private:
+  window::Backend* desktop_ = nullptr;
 };
 
 struct Dara4Procedure {
@@ -109,6 +136,11 @@ RunOptions parse_run(const std::vector<std::string>& args) {
     else if (a == "--out") o.out = take_value(args, i);
     else if (a == "--trace") o.trace = take_value(args, i);
     else if (a == "--ini") o.ini = take_value(args, i);
+    else if (a == "--backend") {
+      o.backend = take_value(args, i);
+      if (*o.backend != "script" && *o.backend != "desktop")
+        throw UsageError("--backend takes script or desktop, not '" + *o.backend + "'");
+    }
     else if (a == "--set") {
       std::string kv = take_value(args, i);
       auto eq = kv.find('=');
@@ -277,8 +309,23 @@ int run_demo(const std::vector<std::string>& args, std::ostream& out) {
 
 std::string default_database_url() { return "sqlite:" + (suite::data_folder() / "dara4.db").string(); }
 
+bool display_named() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+    if (const char* v = std::getenv(name); v && *v) return true;
+  return false;
+}
+
+std::optional<BackendKind> choose_backend(const RunOptions& o, bool display) {
+  if (o.backend) return *o.backend == "desktop" ? BackendKind::Desktop : BackendKind::Script;
+  if (o.script || o.script_text) return BackendKind::Script;
+  if (display) return BackendKind::Desktop;
+  return std::nullopt;
+}
+
 int run(const RunOptions& o, std::ostream& err) {
   try {
+    std::optional<BackendKind> kind = choose_backend(o, display_named());
+    window::take_stop_prompts();  // none of an earlier run in this process
     if (o.trace) {
       trace::open_file(*o.trace);
       if (!trace::file_open()) throw RunError("cannot write the trace file " + *o.trace + ": " + std::strerror(errno));
@@ -290,6 +337,9 @@ int run(const RunOptions& o, std::ostream& err) {
     const Dara4Procedure* procedure = lib.find(o.procedure);
     if (!procedure) throw RunError("unknown procedure " + o.procedure + " (dara4 list shows them)");
     set_context(o);
+    // The arguments and the database are checked first; then the windows need someone to answer.
+    if (!kind) throw StartError("no display and no script: pass --script FILE");
+    BackendScope backend(*kind, o.script || o.script_text);
     // The host's own INI manager, handed to the library: it lives as long as the process, since
     // the library keeps it for as long as it stays loaded.
     classes::IniManager* ini = nullptr;
@@ -308,11 +358,22 @@ int run(const RunOptions& o, std::ostream& err) {
     kill();
     if (!failure.empty()) throw RunError(failure);
     window::script().expect_end();
+    // A stop prompt shown fails the run, whatever the user answered.
+    std::vector<std::string> stops = window::take_stop_prompts();
+    for (const std::string& text : stops) err << "dara4: " << rt::cp1252_to_utf8(rt::replace_all(text, "|", " ")) << '\n';
     if (o.trace) trace::open_file("");
+    if (!stops.empty()) {
+      data::disconnect();
+      return 1;
+    }
     data::disconnect();
     return 0;
   } catch (const UsageError& e) {
     err << "dara4: " << e.what() << '\n' << kUsage;
+    if (o.trace) trace::open_file("");
+    return 2;
+  } catch (const StartError& e) {
+    err << "dara4: " << e.what() << '\n';
     if (o.trace) trace::open_file("");
     return 2;
   } catch (const std::exception& e) {

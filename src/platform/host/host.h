@@ -23,7 +23,17 @@ struct RunOptions {
   std::optional<std::string> out;
   std::optional<std::string> trace;
   std::optional<std::string> ini;  // the host's own INI file of window positions (else the library's DARA4.INI)
+  // "script" or "desktop"; without it a script picks the scripted backend, a display the desktop.
+  std::optional<std::string> backend;
 };
+
+enum class BackendKind { Script, Desktop };
+
+// The backend a run uses: --backend when given; else the scripted one with a script, the desktop
+// one with a display (DISPLAY or WAYLAND_DISPLAY set). Neither: nullopt, the run cannot start.
+std::optional<BackendKind> choose_backend(const RunOptions& options, bool display);
+// Whether the environment names a display.
+bool display_named();
 
 // Runs the command line `args` (without the program name); messages go to `out` and `err`.
 // Returns the exit status: 0 done, 1 the run failed, 2 a bad command line.

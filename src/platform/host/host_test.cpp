@@ -2,7 +2,10 @@
 // that cannot be reached and a script that does not fit.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -79,6 +82,72 @@ TEST_F(HostCommandLine, DemoThenListThenARunWithAnUnknownVariable) {
   Outcome bad = run_args({"run", "winrptbdg", "--db", db_, "--set", "GLO:NADA=1"});
   EXPECT_EQ(bad.status, 2);
   EXPECT_NE(bad.err.find("no variable named GLO:NADA"), std::string::npos) << bad.err;
+}
+
+TEST(HostBackend, ScriptDisplayAndTheOptionChooseIt) {
+  struct Case {
+    std::optional<std::string> backend, script;
+    bool display;
+    std::optional<BackendKind> chosen;
+  } cases[] = {
+      {{}, "run.script", false, BackendKind::Script},
+      {{}, "run.script", true, BackendKind::Script},
+      {{}, {}, true, BackendKind::Desktop},
+      {{}, {}, false, std::nullopt},
+      {"desktop", "run.script", true, BackendKind::Desktop},  // the script plays the user
+      {"desktop", {}, false, BackendKind::Desktop},           // and fails to start: no display
+      {"script", {}, true, BackendKind::Script},
+  };
+  for (const auto& c : cases) {
+    RunOptions o;
+    o.backend = c.backend;
+    o.script = c.script;
+    EXPECT_EQ(choose_backend(o, c.display), c.chosen)
+        << c.backend.value_or("-") << " " << c.script.value_or("-") << " " << c.display;
+  }
+}
+
+// Unsets the display for one test and puts it back.
+class NoDisplay {
+ public:
+  NoDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+      if (const char* v = std::getenv(name)) saved_.emplace_back(name, v);
+      unsetenv(name);
+    }
+  }
+  ~NoDisplay() {
+    for (const auto& [name, value] : saved_) setenv(name.c_str(), value.c_str(), 1);
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::string>> saved_;
+};
+
+TEST_F(HostCommandLine, AWindowWithNobodyToAnswerItIsOneLineAndStatusTwo) {
+  ASSERT_EQ(run_args({"demo", "--db", db_}).status, 0);
+  NoDisplay none;
+  for (std::vector<std::string> args : {std::vector<std::string>{"run", "WinRptBDG", "--db", db_},
+                                        {"run", "WinRptBDG", "--db", db_, "--backend", "desktop"}}) {
+    Outcome o = run_args(args);
+    EXPECT_EQ(o.status, 2) << o.err;
+    EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+    EXPECT_EQ(o.err.find("window.open"), std::string::npos);
+  }
+  EXPECT_EQ(run_args({"run", "WinRptBDG", "--db", db_}).err, "dara4: no display and no script: pass --script FILE\n");
+  // The program itself, its input from nothing: it does not wait for anyone.
+  fs::path dara4 = fs::read_symlink("/proc/self/exe").parent_path() / "dara4";  // built beside the tests
+  std::string err_file = (folder_ / "err.txt").string();
+  std::string command = "timeout 20 '" + dara4.string() + "' run WinRptBDG --db '" + db_ +
+                        "' </dev/null 2>'" + err_file + "'";
+  int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  std::ifstream in(err_file);
+  std::string line, rest;
+  std::getline(in, line);
+  EXPECT_EQ(line, "dara4: no display and no script: pass --script FILE");
+  EXPECT_FALSE(std::getline(in, rest)) << rest;
 }
 
 TEST_F(HostCommandLine, MissingScriptFileFails) {

@@ -96,7 +96,8 @@ void draw_image(cairo_t* cr, const ImageOp& image) {
   stroke_with(cr, 5, Color{128, 128, 128});
 }
 
-// Draws the page in model units; the caller has scaled the context to the surface.
+}  // namespace
+
 void draw_page(cairo_t* cr, const Page& page) {
   cairo_font_options_t* options = cairo_font_options_create();
   cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);  // widths as the font gives them
@@ -122,6 +123,8 @@ void draw_page(cairo_t* cr, const Page& page) {
     }
   }
 }
+
+namespace {
 
 fs::path partial_name(const fs::path& path) {
   fs::path partial = path;

@@ -10,7 +10,13 @@
 
 #include "platform/report/page.h"
 
+struct _cairo;
+
 namespace dara::report {
+
+// Draws the page in model units (thousandths of an inch) on a context the caller has scaled to
+// its surface: the one drawing every picture, PDF and preview window shares.
+void draw_page(_cairo* cr, const Page& page);
 
 // A PDF written page by page, so that a long report never sits in memory whole. Each page keeps
 // its own paper size (a landscape page is wider than tall).

@@ -10,10 +10,6 @@ namespace {
 
 std::atomic<Backend*> g_backend{nullptr};
 
-std::string window_name(const Window& w) {
-  return "the window \"" + rt::cp1252_to_utf8(w.title()) + "\" (" + rt::cp1252_to_utf8(w.procedure()) + ")";
-}
-
 // What would take a line of that verb.
 std::string_view taker(Verb verb) {
   switch (verb) {
@@ -29,6 +25,15 @@ std::string_view taker(Verb verb) {
 
 }  // namespace
 
+std::string window_name(const Window& w) {
+  return "the window \"" + rt::cp1252_to_utf8(w.title()) + "\" (" + rt::cp1252_to_utf8(w.procedure()) + ")";
+}
+
+void refuse_line(const ScriptLine& line, const Window& window) {
+  throw ScriptError(line, "this line is for " + std::string(taker(line.verb)) + ", but " + window_name(window) +
+                              " is waiting for the user");
+}
+
 WindowEvent ScriptedBackend::next_event(Window& window) {
   std::optional<ScriptLine> line = script().peek();
   if (!line) {
@@ -43,8 +48,7 @@ WindowEvent ScriptedBackend::next_event(Window& window) {
       command.line = std::move(line);
       return command;
     }
-    throw ScriptError(*line, "this line is for " + std::string(taker(line->verb)) + ", but " + window_name(window) +
-                                 " is waiting for the user");
+    refuse_line(*line, window);
   }
   switch (line->verb) {
     case Verb::Close:
@@ -79,6 +83,46 @@ Answer ScriptedBackend::answer(const MessageBox& box) {
     throw ScriptError(*line, "the message box offers only " + offered);
   }
   return {line->button, true};
+}
+
+bool ScriptedBackend::answers(const Window&, const std::function<bool(const ScriptLine&)>& takes) {
+  std::optional<ScriptLine> line = script().peek();
+  return line && takes(*line);
+}
+
+std::optional<ScriptLine> ScriptedBackend::progress_opened(Window&) { return script().take(Verb::ProgressCancel); }
+
+bool ScriptedBackend::progress_cancel(Window&, int64_t records, const std::optional<ScriptLine>& planned) {
+  return planned && records >= planned->count;
+}
+
+OutputAnswer ScriptedBackend::output(const OutputChoice& proposed) {
+  OutputAnswer a;
+  a.choice = proposed;
+  if (auto line = script().take(Verb::Cancel)) {
+    a.cancelled = true;
+    a.line = std::move(line);
+    return a;
+  }
+  if (auto line = script().take(Verb::Output)) {
+    a.choice.destination = line->destination;
+    a.choice.base = line->base;
+    if (line->copies > 0) a.choice.copies = line->copies;
+    if (!line->printer.empty()) a.choice.printer = line->printer;
+    a.line = std::move(line);
+  }
+  return a;
+}
+
+bool is_preview_verb(Verb verb) {
+  return verb == Verb::PreviewClose || verb == Verb::PreviewPrint || verb == Verb::PreviewExport ||
+         verb == Verb::PreviewPng;
+}
+
+std::optional<ScriptLine> ScriptedBackend::preview_action(const PreviewView&) {
+  std::optional<ScriptLine> next = script().peek();
+  if (!next || !is_preview_verb(next->verb)) return std::nullopt;
+  return script().take();
 }
 
 Backend& backend() {

@@ -1,5 +1,7 @@
 #include "platform/window/message.h"
 
+#include <mutex>
+
 #include "platform/runtime/text.h"
 #include "platform/runtime/trace.h"
 #include "platform/window/backend.h"
@@ -50,6 +52,43 @@ Button MessageBox::effective_default() const {
   return shown.empty() ? Button::Ok : shown.front();
 }
 
+namespace {
+std::mutex g_stop_mutex;
+std::vector<std::string> g_stop_prompts;
+}  // namespace
+
+Button stop_prompt(std::string_view text, std::string_view caption) {
+  {
+    std::lock_guard lock(g_stop_mutex);
+    g_stop_prompts.emplace_back(text);
+  }
+  return message(text, caption, Icon::Hand, Button::Abort | Button::Ignore, Button::Ignore);
+}
+
+namespace {
+std::mutex g_clipboard_mutex;
+std::string g_clipboard;
+}  // namespace
+
+void copy_to_clipboard(std::string_view text) {
+  {
+    std::lock_guard lock(g_clipboard_mutex);
+    g_clipboard = std::string(text);
+  }
+  trace::emit("clipboard", {{"text", trace::text(text)}});
+  backend().clipboard(std::string(text));
+}
+
+std::string clipboard() {
+  std::lock_guard lock(g_clipboard_mutex);
+  return g_clipboard;
+}
+
+std::vector<std::string> take_stop_prompts() {
+  std::lock_guard lock(g_stop_mutex);
+  return std::exchange(g_stop_prompts, {});
+}
+
 Button message(std::string_view text, std::string_view caption, Icon icon, Buttons buttons, Button default_button) {
   if (buttons_of(buttons).empty()) buttons = Buttons::Ok;
   MessageBox box{std::string(text), std::string(caption), icon, buttons, default_button};
@@ -63,7 +102,7 @@ Button message(std::string_view text, std::string_view caption, Icon icon, Butto
                             {"buttons", names},
                             {"default", std::string(button_name(box.effective_default()))},
                             {"answer", std::string(button_name(answer.button))},
-                            {"by", answer.from_script ? "script" : "default"}});
+                            {"by", std::string(answer.by())}});
   }
   return answer.button;
 }

@@ -56,4 +56,16 @@ struct MessageBox {
 Button message(std::string_view text, std::string_view caption = {}, Icon icon = Icon::None,
                Buttons buttons = Buttons::Ok, Button default_button = Button::None);
 
+// The clipboard: the runtime keeps the text last copied (Windows-1252), traces it ("clipboard",
+// text) and hands it to the backend, which puts it on the display's clipboard.
+void copy_to_clipboard(std::string_view text);
+std::string clipboard();
+
+// The stop prompt, where a procedure lets the user end it: a message box with the stop icon,
+// `text`, and "Abort" and "Ignore", "Ignore" the default. A run that showed one has failed
+// whatever the answer: its texts are kept for the host, which reports them when the run ends.
+Button stop_prompt(std::string_view text, std::string_view caption = {});
+// The stop prompts' texts shown since the last call (Windows-1252), oldest first.
+std::vector<std::string> take_stop_prompts();
+
 }  // namespace dara::window

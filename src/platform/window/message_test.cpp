@@ -54,5 +54,31 @@ TEST_F(MessageTest, AnAnswerTheBoxDoesNotOfferIsAnError) {
   }
 }
 
+TEST_F(MessageTest, TheClipboardKeepsTheLastTextAndTracesEachCopy) {
+  copy_to_clipboard("01|Bodega Central");
+  copy_to_clipboard("A\xF1" "ejo");
+  EXPECT_EQ(clipboard(), "A\xF1" "ejo");
+  auto copies = trace::events("clipboard");
+  ASSERT_EQ(copies.size(), 2u);
+  EXPECT_EQ(copies[1]["text"], "A\u00f1ejo");
+}
+
+TEST_F(MessageTest, StopPromptDefaultsToIgnoreAndEveryPromptIsKeptForTheHost) {
+  take_stop_prompts();
+  script().load("answer Abort\n");
+  EXPECT_EQ(stop_prompt("Proceso detenido|Desea continuar?"), Button::Abort);
+  EXPECT_EQ(stop_prompt("Otra vez"), Button::Ignore);
+  script().load("answer Ok\n");
+  EXPECT_THROW(stop_prompt("Sin Ok"), ScriptError);
+  EXPECT_EQ(take_stop_prompts(), (std::vector<std::string>{"Proceso detenido|Desea continuar?", "Otra vez", "Sin Ok"}));
+  EXPECT_TRUE(take_stop_prompts().empty());
+  auto boxes = trace::events("message");
+  ASSERT_EQ(boxes.size(), 2u);  // the refused answer shows no box
+  EXPECT_EQ(boxes[1]["icon"], "hand");
+  EXPECT_EQ(boxes[1]["buttons"], (nlohmann::json{"Abort", "Ignore"}));
+  EXPECT_EQ(boxes[1]["default"], "Ignore");
+  EXPECT_EQ(boxes[1]["by"], "default");
+}
+
 }  // namespace
 }  // namespace dara::window

@@ -7,6 +7,7 @@
 
 #include "platform/runtime/text.h"
 #include "platform/runtime/trace.h"
+#include "platform/window/backend.h"
 #include "platform/window/codes.h"
 #include "platform/window/script.h"
 
@@ -41,7 +42,7 @@ Progress::Progress(Window& window)
       text_line_(window.find("?Progress:UserString")),
       percent_text_(window.find("?Progress:PctText")),
       thermometer_(window.find("?Progress:Thermometer")),
-      cancel_line_(script().take(Verb::ProgressCancel)),
+      cancel_line_(backend().progress_opened(window)),
       terminal_(isatty(STDERR_FILENO) == 1) {}
 
 Progress::~Progress() {
@@ -68,9 +69,12 @@ bool Progress::record_done() {
 
 bool Progress::check_cancel() {
   if (cancelled_) return true;
-  if (!cancel_line_ || records_ < cancel_line_->count) return false;
-  if (cancel_ == 0) throw ScriptError(*cancel_line_, "the progress window has no ?Progress:Cancel button");
-  if (window_.hidden(cancel_) || window_.disabled(cancel_))
+  if (!backend().progress_cancel(window_, records_, cancel_line_)) return false;
+  if (cancel_ == 0) {
+    if (cancel_line_) throw ScriptError(*cancel_line_, "the progress window has no ?Progress:Cancel button");
+    return false;
+  }
+  if (cancel_line_ && (window_.hidden(cancel_) || window_.disabled(cancel_)))
     throw ScriptError(*cancel_line_, std::string("?Progress:Cancel is ") +
                                          (window_.hidden(cancel_) ? "hidden" : "disabled") + " in the window \"" +
                                          rt::cp1252_to_utf8(window_.title()) + "\"");

@@ -65,6 +65,7 @@ struct ControlFlags {
   bool required = false;
   bool read_only = false;
   bool default_button = false;
+  bool calendar = false;  // a date entry a person may also pick from a month calendar
 };
 
 struct Control {
@@ -73,6 +74,7 @@ struct Control {
   std::string text;     // caption, button text, image file
   std::string picture;  // "@s30", "@d6.", "@n-15.2"
   std::string tip;
+  std::string icon;     // a button's picture beside its caption ("Aceptar.ICO"); the desktop draws its own
   std::string items;    // drop lists and lists: "A|B|C"; "Text|#value" gives an item its own value
   Binding binding;
   ControlFlags flags;
@@ -81,6 +83,7 @@ struct Control {
   Value value;          // radio: the option group's value when chosen (its text when null)
 
   Control& with_tip(std::string t) { tip = std::move(t); return *this; }
+  Control& with_icon(std::string i) { icon = std::move(i); return *this; }
   Control& with_picture(std::string p) { picture = std::move(p); return *this; }
   Control& with_text(std::string t) { text = std::move(t); return *this; }
   Control& with_equate(std::string e) { equate = std::move(e); return *this; }
@@ -90,6 +93,7 @@ struct Control {
   Control& required() { flags.required = true; return *this; }
   Control& read_only() { flags.read_only = true; return *this; }
   Control& default_button() { flags.default_button = true; return *this; }
+  Control& calendar() { flags.calendar = true; return *this; }
 };
 
 Control prompt(std::string text, std::string equate = {});

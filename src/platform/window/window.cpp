@@ -78,11 +78,13 @@ void Window::open() {
   open_event_sent_ = false;
   current_ = {};
   trace::emit("window.open", {{"procedure", trace::text(procedure_)}, {"title", trace::text(resource_.title)}});
+  backend().window_opened(*this);
 }
 
 void Window::close() {
   if (!open_) return;
   open_ = false;
+  backend().window_closed(*this);
   trace::emit("window.close", {{"procedure", trace::text(procedure_)}, {"title", trace::text(resource_.title)}});
 }
 
@@ -368,7 +370,7 @@ bool Window::accept() {
     return true;
   }
   if (timer_ > 0) {
-    current_ = {Event::Timer};
+    current_ = backend().timer_event(*this);
     return true;
   }
   current_ = backend().next_event(*this);

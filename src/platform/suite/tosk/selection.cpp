@@ -14,6 +14,7 @@
 #include "platform/runtime/text.h"
 #include "platform/runtime/trace.h"
 #include "platform/suite/zb55/zb55.h"
+#include "platform/window/backend.h"
 #include "platform/window/codes.h"
 #include "platform/window/request.h"
 #include "platform/window/script.h"
@@ -64,14 +65,10 @@ class SelectionWindow : public classes::WindowManager {
     files_opened_ = true;
     saved_.emplace(data::buffer(table_));
 
+    // The list holds every row, for a person to scroll and locate in; the trace records the first.
     std::vector<std::string> rows;
-    bool more = false;
     std::vector<int> fields = shown_fields(list_, table_, *key_);
-    browse([&](int row) {
-      if (row > kRowsShown) {
-        more = true;
-        return false;
-      }
+    browse([&](int) {
       std::string text;
       for (int f : fields) text += (text.empty() ? "" : " | ") + rt::clip(data::buffer(table_).get(f).to_text());
       rows.push_back(std::move(text));
@@ -79,7 +76,7 @@ class SelectionWindow : public classes::WindowManager {
     });
     data::buffer(table_) = *saved_;  // showing the rows is no pick
 
-    Window& w = open_window({list_.title, list_.procedure, {list_box("?Browse"), button("?Select", "Seleccionar"),
+    Window& w = open_window({list_.title, list_.procedure, {list_box("?Browse"), button("?Select", "Seleccionar").default_button(),
                                                              button("?Cancel", "Cancelar")}},
                             list_.procedure);
     set_cancel_control(w.number("?Cancel"));
@@ -93,7 +90,8 @@ class SelectionWindow : public classes::WindowManager {
       w.post(Event::CloseWindow);
     }
     trace::Event shown = trace::Event::array();
-    for (const auto& r : rows) shown.push_back(trace::text(r));
+    bool more = rows.size() > static_cast<size_t>(kRowsShown);
+    for (size_t i = 0; i < rows.size() && i < static_cast<size_t>(kRowsShown); ++i) shown.push_back(trace::text(rows[i]));
     trace::emit("selection",
                 {{"procedure", list_.procedure}, {"request", request_}, {"rows", shown}, {"more", more}});
     return NivelBenigno;
@@ -131,11 +129,11 @@ class SelectionWindow : public classes::WindowManager {
 
   // Whether the script's next line is for this list: a pick, a cancel or one of its controls.
   static bool answered(const Window& w) {
-    std::optional<ScriptLine> line = script().peek();
-    if (!line) return false;
-    if (line->verb == Verb::Pick || line->verb == Verb::Cancel) return true;
-    bool names_control = line->verb == Verb::Set || line->verb == Verb::Accept || line->verb == Verb::Choose;
-    return names_control && w.find(line->control) != 0;
+    return backend().answers(w, [&w](const ScriptLine& line) {
+      if (line.verb == Verb::Pick || line.verb == Verb::Cancel) return true;
+      bool names_control = line.verb == Verb::Set || line.verb == Verb::Accept || line.verb == Verb::Choose;
+      return names_control && w.find(line.control) != 0;
+    });
   }
 
   // Reads the browse from its first row; `visit` sees each row (numbered from 1) in the buffer

@@ -7,6 +7,7 @@
 #include "platform/runtime/datetime.h"
 #include "platform/runtime/trace.h"
 #include "platform/suite/waf55/waf55.h"
+#include "platform/window/backend.h"
 #include "platform/window/script.h"
 
 namespace dara::waf55 {
@@ -25,7 +26,7 @@ class CalendarWindow : public classes::WindowManager {
                              "O_CALENDAR",
                              {
                                  prompt("Fecha :"),
-                                 entry("?Calendario:Fecha", "@d6.", bind(date_)),
+                                 entry("?Calendario:Fecha", "@d6.", bind(date_)).calendar(),
                                  button("?OK", "Aceptar").default_button(),
                                  button("?Cancel", "Cancelar"),
                              }},
@@ -35,9 +36,10 @@ class CalendarWindow : public classes::WindowManager {
     w.claim(Verb::Calendar);
     w.claim(Verb::Cancel);
     // A calendar the script does not answer is cancelled, as a message box takes its default.
-    std::optional<ScriptLine> next = script().peek();
-    bool answered = next && (next->verb == Verb::Calendar || next->verb == Verb::Cancel ||
-                             ((next->verb == Verb::Set || next->verb == Verb::Accept) && w.find(next->control) != 0));
+    bool answered = backend().answers(w, [&w](const ScriptLine& next) {
+      return next.verb == Verb::Calendar || next.verb == Verb::Cancel ||
+             ((next.verb == Verb::Set || next.verb == Verb::Accept) && w.find(next.control) != 0);
+    });
     if (!answered) {
       set_response(RespuestaCancelada);
       w.post(Event::CloseWindow);

@@ -7,6 +7,7 @@
 #include "platform/runtime/trace.h"
 #include "platform/suite/settings.h"
 #include "platform/suite/waf55/waf55.h"
+#include "platform/window/backend.h"
 #include "platform/window/request.h"
 #include "platform/window/script.h"
 
@@ -46,25 +47,25 @@ std::string base_fault(const std::string& base) {
 }  // namespace
 
 void O_GETDEV() {
-  auto& script = window::script();
-  Choice c = settings_choice();
-  if (auto line = script.take(window::Verb::Cancel)) {
+  Choice proposed = settings_choice();
+  window::OutputAnswer answer =
+      window::backend().output({proposed.destination, proposed.base, proposed.copies, proposed.printer});
+  if (answer.cancelled) {
     window::global_request() = 2;
     trace::emit("call", {{"name", "O_GETDEV"}, {"cancelled", true}});
     return;
   }
-  if (auto line = script.take(window::Verb::Output)) {
-    c.destination = line->destination;
-    c.base = line->base;
-    if (line->copies > 0) c.copies = line->copies;
-    if (!line->printer.empty()) c.printer = line->printer;
-    if (std::string fault = base_fault(c.base); !fault.empty())
-      throw window::ScriptError(*line, "the output base name " + fault);
-  } else {
+  Choice c{answer.choice.destination, answer.choice.base, answer.choice.printer, answer.choice.copies};
+  std::string fault = base_fault(c.base);
+  if (answer.line) {
+    if (!fault.empty()) throw window::ScriptError(*answer.line, "the output base name " + fault);
+  } else if (c.base == proposed.base) {
     // The settings' base is held to the script's rules.
     std::string utf8 = suite::setting_or("output_base", "dara4");
-    std::string fault = rt::fits_cp1252(utf8) ? base_fault(c.base) : "has characters outside Windows-1252";
+    if (!rt::fits_cp1252(utf8)) fault = "has characters outside Windows-1252";
     if (!fault.empty()) throw std::runtime_error("the output base name '" + utf8 + "' of the settings " + fault);
+  } else if (!fault.empty()) {
+    throw std::runtime_error("the output base name '" + rt::cp1252_to_utf8(c.base) + "' " + fault);
   }
   WAF_DESTINO = c.destination;
   WAF_TMPFILE = c.base;

@@ -1,0 +1,616 @@
+// The desktop backend on a real display (the tests run under Xvfb): the same script played on the
+// GTK widgets gives the same files and the same trace as the scripted backend; a person's clicks,
+// with no script at all, reach the output dialog, the preview and back; every kind of window is
+// saved as a picture that shows its title and its controls' texts.
+#include <gtest/gtest.h>
+
+#include <gtk/gtk.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "platform/data/database.h"
+#include "platform/host/host_testing.h"
+#include "platform/runtime/datetime.h"
+#include "platform/runtime/trace.h"
+#include "platform/suite/waf55/waf55.h"
+#include "platform/window/backend.h"
+#include "platform/window/desktop/desktop.h"
+#include "platform/window/script.h"
+
+namespace dara::window::desktop {
+namespace {
+
+namespace fs = std::filesystem;
+using host::testing::ProcedureTest;
+using host::testing::RunResult;
+
+// What a run leaves: its files (page images with their time of day blanked; PDFs as their text)
+// and its trace (without the message boxes' "by", the page folders' names and times of day).
+struct Outcome {
+  int status = 0;
+  std::string error;
+  std::map<std::string, std::string> files;
+  std::vector<std::string> trace;
+};
+
+std::string without_times(std::string text) {
+  static const std::regex time(R"(\b\d\d\.\d\d\.\d\d\b)");
+  return std::regex_replace(text, time, "hh.mm.ss");
+}
+
+std::string pdf_text(const fs::path& pdf) {
+  std::string command = "pdftotext -layout '" + pdf.string() + "' - 2>/dev/null";
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    pclose(pipe);
+  }
+  return out.empty() ? "(no text)" : out;
+}
+
+std::vector<std::string> normalized(const std::vector<trace::Event>& events) {
+  static const std::regex pages(R"(dara4-pages\.[\w.]+)");
+  std::vector<std::string> out;
+  for (trace::Event e : events) {
+    e.erase("by");
+    out.push_back(without_times(std::regex_replace(e.dump(), pages, "PAGES")));
+  }
+  return out;
+}
+
+// Runs `dara4` itself, a process of its own for each run as a user's would be.
+struct Dara4 {
+  static fs::path binary() { return fs::read_symlink("/proc/self/exe").parent_path() / "dara4"; }
+  static std::string quoted(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+  }
+};
+
+class Dara4Runs : public ProcedureTest {
+ protected:
+  // Runs the procedure with `backend` in a process of its own, then takes away what it wrote, so
+  // that the next run starts alike.
+  Outcome run_on(const std::string& backend, const std::string& procedure, const std::string& script) {
+    std::error_code ec;
+    fs::remove(folder() / "config" / "dara4" / "DARA4.INI", ec);
+    // Security rules a run saved are not the next run's.
+    data::set_database(database().url());
+    data::connection().execute("DELETE FROM WAF_SCC");
+    data::connection().execute("DELETE FROM WAF_SPR");
+    data::disconnect();
+    fs::path out = folder() / "run";
+    fs::create_directories(out);
+    { std::ofstream(folder() / "run.script") << script; }
+    // In a sanitizer build the leak checker keeps quiet about the suppressions it used, so that
+    // standard error holds only what the run says.
+    std::string command = "LSAN_OPTIONS=\"${LSAN_OPTIONS}:print_suppressions=0\" " +
+                          Dara4::quoted(Dara4::binary().string()) + " run " + procedure + " --db " +
+                          Dara4::quoted(database().url()) + " --script " + Dara4::quoted((folder() / "run.script").string()) +
+                          " --trace " + Dara4::quoted((folder() / "run.trace").string()) + " --out " +
+                          Dara4::quoted(out.string()) + " --backend " + backend + " </dev/null 2>" +
+                          Dara4::quoted((folder() / "run.err").string());
+    int status = std::system(command.c_str());
+    Outcome o;
+    o.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    o.error = read("run.err");
+    std::vector<trace::Event> events;
+    std::ifstream trace_file(folder() / "run.trace");
+    for (std::string line; std::getline(trace_file, line);)
+      if (!line.empty()) events.push_back(trace::Event::parse(line));
+    o.trace = normalized(events);
+    for (const auto& entry : fs::recursive_directory_iterator(out)) {
+      if (!entry.is_regular_file()) continue;
+      fs::path relative = fs::relative(entry.path(), out);
+      std::string bytes = read(("run" / relative).string());
+      if (relative.extension() == ".pdf") bytes = pdf_text(entry.path());
+      o.files[relative.string()] = without_times(bytes);
+    }
+    fs::remove_all(out, ec);
+    return o;
+  }
+};
+
+class SameRunOnBothBackends : public Dara4Runs {
+ protected:
+  void expect_same(const std::string& name, const std::string& procedure, const std::string& script) {
+    Outcome scripted = run_on("script", procedure, script);
+    Outcome desktop = run_on("desktop", procedure, script);
+    EXPECT_EQ(desktop.status, scripted.status) << name << ": " << desktop.error;
+    EXPECT_EQ(desktop.error, scripted.error) << name;
+    std::set<std::string> a, b;
+    for (const auto& [file, bytes] : scripted.files) a.insert(file);
+    for (const auto& [file, bytes] : desktop.files) b.insert(file);
+    EXPECT_EQ(b, a) << name;
+    for (const auto& [file, bytes] : scripted.files)
+      if (desktop.files.count(file)) {
+        EXPECT_EQ(desktop.files[file], bytes) << name << ": " << file;
+      }
+    if (const char* dump = std::getenv("DARA4_DUMP_TRACES"); dump && desktop.trace != scripted.trace) {
+      std::ofstream one(std::string(dump) + "/" + name + ".script"), two(std::string(dump) + "/" + name + ".desktop");
+      for (const auto& e : scripted.trace) one << e << '\n';
+      for (const auto& e : desktop.trace) two << e << '\n';
+    }
+    ASSERT_EQ(desktop.trace.size(), scripted.trace.size()) << name;
+    for (size_t i = 0; i < scripted.trace.size(); ++i)
+      ASSERT_EQ(desktop.trace[i], scripted.trace[i]) << name << ": trace event " << i;
+  }
+};
+
+TEST_P(SameRunOnBothBackends, ListingsGiveTheSameFilesAndTrace) {
+  struct Case {
+    const char* name;
+    const char* procedure;
+    std::string script;
+  } cases[] = {
+      {"warehouse listing, a range, detailed", "WinRptBDG",
+       "choose ?GLO:TIP_INF Detallado\nchoose ?GLO:CLASIFICA Codigo\nset ?GLO:TODAS_CUE 1\naccept ?GLO:TODAS_CUE\n"
+       "set ?GLO:DESDE 01\nset ?GLO:HASTA 03\naccept ?Button2\noutput Archivo OUT/bdg\npreview close\nclose\n"},
+      {"warehouse listing as page images", "WinRptBDG",
+       "accept ?Button2\noutput MetaFile OUT/bdg\npreview close\nclose\n"},
+      {"a range picked from the selection list", "WinRptBDG",
+       "set ?GLO:TODAS_CUE 1\naccept ?GLO:TODAS_CUE\naccept ?Button3\npick 2\naccept ?Button4\npick 4\n"
+       "accept ?Button2\noutput Archivo OUT/picked\npreview close\nclose\n"},
+      {"the selection list of the periods", "WinRptCAI",
+       "set ?GLO:TODAS_CUE 1\nset ?GLO:ANO 2025\npick 3\nset ?glo:ano_final 2025\nset ?glo:mes_final 06\n"
+       "accept ?Button2\noutput Archivo OUT/cai\npreview close\nclose\n"},
+      {"preview exports and prints to disk", "WinRptBDG",
+       "accept ?Button2\noutput Disco OUT/disco 2\npreview export HTML\npreview export XML\npreview export ASCII\n"
+       "preview print\nclose\n"},
+      {"a cancelled progress window", "WinRptBDG",
+       "accept ?Button2\noutput MetaFile OUT/c\nprogress cancel after 3\npreview close\nclose\n"},
+      {"a message box and the security window", "WinRptBDG",
+       "key Alt+F12\nanswer Yes\nchoose ?WAF:CONTROL ?Button2\nchoose ?WAF:REGLA Ocultar\naccept ?Guardar\nclose\n"},
+      {"a message box left to its default", "WinRptBDG", "key Alt+F12\nclose\n"},
+      {"a cancelled output dialog", "WinRptBDG", "accept ?Button2\ncancel\nclose\n"},
+      {"a line no window takes", "WinRptBDG", "set ?GLO:NADA 1\n"},
+      {"a button the window hides", "WinRptBDG", "set ?GLO:DESDE 01\n"},
+      {"a list answer the message box does not offer", "WinRptBDG", "key Alt+F12\nanswer No\n"},
+  };
+  for (const auto& c : cases) expect_same(c.name, c.procedure, c.script);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SameRunOnBothBackends, data::testing::engines(), data::testing::engine_name);
+
+// ---- every control kind ----
+
+// A window with a control of every kind the runtime declares, run over `text` on `backend`: the
+// events it got, what its variables hold at the end, and the trace.
+struct ControlsRun {
+  std::vector<std::string> events;
+  std::vector<std::string> values;
+  std::vector<std::string> trace;
+  std::string error;
+};
+
+ControlsRun run_controls(Backend* backend, const std::string& text) {
+  std::string kind = "Resumido", name, notes, list_value;
+  double amount = 0;
+  int64_t day = 0, units = 0;
+  int checked = 0, colour = 0, page = 0;
+  WindowResource resource{"Todos los Controles", "", {
+      group("Datos"),
+      prompt("Tipo :"), drop_list("?Tipo", "Resumido|Detallado", bind(kind)),
+      prompt("Nombre :"), entry("?Nombre", "@s10", bind(name)),
+      prompt("Cantidad :"), entry("?Cantidad", "@n8.2", bind(amount)),
+      prompt("Fecha :"), entry("?Fecha", "@d6.", bind(day)),
+      prompt("Unidades :"), spin("?Unidades", "@n4", bind(units)),
+      check("?Activo", "Activo", bind(checked)),
+      option("?Color", "Color", bind(colour)), radio("?Rojo", "Rojo", Value(1)), radio("?Azul", "Azul", Value(2)),
+      prompt("Notas :"), text_box("?Notas", bind(notes)),
+      list_box("?Lista", bind(list_value)),
+      image("?Logo", "no-such-logo.png"),
+      progress_bar("?Avance"),
+      entry("?Oculto", "@s4", bind(name)).hidden(),
+      sheet("?Hojas", bind(page)), tab("?Primera", "Primera"), tab("?Segunda", "Segunda"),
+      button("?Aceptar", "Aceptar").default_button().with_icon("Aceptar.ICO"),
+      button("?Cancelar", "Cancelar").with_icon("Exits.ico"),
+  }};
+  set_backend(backend);
+  script().load(text);
+  trace::clear();
+  ControlsRun out;
+  try {
+    Window w(resource, "PRUEBA:CONTROLES");
+    w.set_items(w.number("?Lista"), "Alfa|Beta|Gamma");
+    w.open();
+    while (w.accept()) {
+      out.events.push_back(std::string(event_name(w.event())) + " " + std::to_string(w.field()));
+      if (w.accepted() == w.number("?Aceptar")) w.post(Event::CloseWindow);
+    }
+    script().expect_end();
+  } catch (const std::exception& e) {
+    out.error = e.what();
+  }
+  set_backend(nullptr);
+  out.values = {kind, name, std::to_string(amount), std::to_string(day), std::to_string(units), std::to_string(checked),
+                std::to_string(colour), notes, list_value, std::to_string(page)};
+  out.trace = normalized(trace::events());
+  return out;
+}
+
+TEST(EveryControlKind, TakesTheSameLinesAsTheScriptedBackend) {
+  std::string error;
+  Backend* desktop = start(true, &error);
+  ASSERT_NE(desktop, nullptr) << error;
+  trace::keep_in_memory(true);
+  const char* scripts[] = {
+      "choose ?Tipo Detallado\nset ?Nombre A\xc3\xb1" "ejo de Barrica\nset ?Cantidad 1.234,5\nset ?Cantidad 12.5\n"
+      "set ?Fecha 2024-02-29\nset ?Fecha 30.02.24\nset ?Unidades 7\nset ?Activo 1\naccept ?Activo\nset ?Activo 0\n"
+      "choose ?Color Azul\naccept ?Rojo\nset ?Notas primera linea\naccept ?Notas\nchoose ?Lista beta\n"
+      "choose ?Hojas Segunda\naccept ?Primera\naccept ?Nombre\naccept ?Aceptar\n",
+      "set ?Oculto x\n",                       // hidden
+      "choose ?Tipo Mensual\n",                // no such item
+      "set ?Aceptar 1\n",                      // a button is pressed, not typed into
+      "set ?Activo 2\n",                       // a check box takes 1 or 0
+      "key Alt+F12\n",                         // not alerted
+      "pick 1\n",                              // not claimed
+      "close\n",
+      "",                                       // the script runs out
+  };
+  for (const char* text : scripts) {
+    ControlsRun scripted = run_controls(nullptr, text);
+    ControlsRun shown = run_controls(desktop, text);
+    EXPECT_EQ(shown.error, scripted.error) << text;
+    EXPECT_EQ(shown.events, scripted.events) << text;
+    EXPECT_EQ(shown.values, scripted.values) << text;
+    EXPECT_EQ(shown.trace, scripted.trace) << text;
+  }
+  // The first script reached every control it names.
+  ControlsRun full = run_controls(nullptr, scripts[0]);
+  EXPECT_EQ(full.error, "");
+  EXPECT_EQ(full.values, (std::vector<std::string>{"Detallado", "A\xf1" "ejo de B", "12.500000", std::to_string(rt::day_number(2024, 2, 29)),
+                                                   "7", "0", "1", "primera linea", "Beta", "1"}));
+  trace::keep_in_memory(false);
+  script().clear();
+}
+
+TEST(Clipboard, ACopiedTextIsOnTheDisplaysClipboard) {
+  std::string error;
+  Backend* desktop = start(true, &error);
+  ASSERT_NE(desktop, nullptr) << error;
+  set_backend(desktop);
+  copy_to_clipboard("Bodega Central Destiler\xED" "a");
+  set_backend(nullptr);
+  // Read back as another program on the display would.
+  GdkClipboard* board = gdk_display_get_clipboard(gdk_display_get_default());
+  std::optional<std::string> read;
+  gdk_clipboard_read_text_async(
+      board, nullptr,
+      [](GObject* source, GAsyncResult* result, gpointer data) {
+        char* text = gdk_clipboard_read_text_finish(GDK_CLIPBOARD(source), result, nullptr);
+        *static_cast<std::optional<std::string>*>(data) = text ? text : "";
+        g_free(text);
+      },
+      &read);
+  for (int i = 0; i < 500 && !read; ++i) g_main_context_iteration(nullptr, TRUE);
+  EXPECT_EQ(read.value_or("(nothing)"), "Bodega Central Destiler\u00eda");
+}
+
+// ---- the calendar, called as a launch window's calendar button calls it ----
+
+class Calendar : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    desktop_ = start(true, &error);
+    ASSERT_NE(desktop_, nullptr) << error;
+    trace::keep_in_memory(true);
+  }
+  void TearDown() override {
+    set_backend(nullptr);
+    script().clear();
+    trace::keep_in_memory(false);
+    trace::clear();
+  }
+  std::pair<int32_t, std::vector<std::string>> pick(Backend* backend, const std::string& text, int32_t date) {
+    set_backend(backend);
+    script().load(text);
+    trace::clear();
+    int32_t result = waf55::O_CALENDAR(date);
+    script().expect_end();
+    return {result, normalized(trace::events())};
+  }
+  Backend* desktop_ = nullptr;
+};
+
+TEST_F(Calendar, PicksTypesAndCancelsAlikeOnBothBackends) {
+  const int32_t march = static_cast<int32_t>(rt::day_number(2024, 3, 5));
+  struct Case {
+    const char* script;
+    int32_t expected;
+  } cases[] = {
+      {"calendar 2024-06-30\n", static_cast<int32_t>(rt::day_number(2024, 6, 30))},
+      {"set ?Calendario:Fecha 01.02.24\naccept ?OK\n", static_cast<int32_t>(rt::day_number(2024, 2, 1))},
+      {"cancel\n", march},
+      {"set ?Calendario:Fecha 31.02.24\naccept ?Cancel\n", march},  // refused, then cancelled
+      {"", march},  // nobody answers it
+  };
+  for (const auto& c : cases) {
+    auto scripted = pick(nullptr, c.script, march);
+    auto desktop = pick(desktop_, c.script, march);
+    EXPECT_EQ(scripted.first, c.expected) << c.script;
+    EXPECT_EQ(desktop.first, c.expected) << c.script;
+    EXPECT_EQ(desktop.second, scripted.second) << c.script;
+  }
+}
+
+// ---- a person, with no script ----
+
+// Clicks and types on the toplevel windows as a person would, one step at a time, from GTK's
+// main loop while the run waits for the user.
+class Person {
+ public:
+  using Step = std::function<bool(GtkWindow*)>;  // false: not yet (the window is not there)
+  struct Planned {
+    std::string title;  // the window's title begins so
+    Step act;
+  };
+  explicit Person(std::vector<Planned> steps) : steps_(std::move(steps)) {
+    source_ = g_timeout_add(20, tick, this);
+  }
+  ~Person() { g_source_remove(source_); }
+  size_t done() const { return next_; }
+
+  static GtkWidget* find(GtkWidget* root, const std::function<bool(GtkWidget*)>& wanted) {
+    if (wanted(root)) return root;
+    for (GtkWidget* c = gtk_widget_get_first_child(root); c; c = gtk_widget_get_next_sibling(c))
+      if (GtkWidget* w = find(c, wanted)) return w;
+    return nullptr;
+  }
+  // The button showing `label`, as its own label or beside its icon.
+  static bool click(GtkWindow* window, const std::string& label) {
+    GtkWidget* b = find(GTK_WIDGET(window), [&](GtkWidget* w) {
+      if (!GTK_IS_BUTTON(w)) return false;
+      if (gtk_button_get_label(GTK_BUTTON(w))) return label == gtk_button_get_label(GTK_BUTTON(w));
+      return find(w, [&](GtkWidget* x) { return GTK_IS_LABEL(x) && label == gtk_label_get_text(GTK_LABEL(x)); }) != nullptr;
+    });
+    if (!b || !gtk_widget_is_sensitive(b) || !gtk_widget_get_mapped(b)) return false;
+    g_signal_emit_by_name(b, "clicked");
+    return true;
+  }
+
+ private:
+  static gboolean tick(gpointer data) {
+    auto* self = static_cast<Person*>(data);
+    if (self->next_ >= self->steps_.size()) return G_SOURCE_CONTINUE;
+    const Planned& step = self->steps_[self->next_];
+    GListModel* toplevels = gtk_window_get_toplevels();
+    // The newest window with that title: the one on top.
+    GtkWindow* found = nullptr;
+    for (guint i = 0; i < g_list_model_get_n_items(toplevels); ++i) {
+      auto* w = GTK_WINDOW(g_list_model_get_item(toplevels, i));
+      const char* title = gtk_window_get_title(w);
+      if (title && std::string(title).rfind(step.title, 0) == 0 && gtk_widget_get_mapped(GTK_WIDGET(w))) found = w;
+      g_object_unref(w);
+    }
+    if (found && step.act(found)) ++self->next_;
+    return G_SOURCE_CONTINUE;
+  }
+  std::vector<Planned> steps_;
+  size_t next_ = 0;
+  guint source_ = 0;
+};
+
+class PersonAtTheDesktop : public Dara4Runs {};
+
+TEST_P(PersonAtTheDesktop, ReachesTheOutputDialogThePreviewAndBackAndWritesWhatTheScriptWrites) {
+  Outcome scripted =
+      run_on("script", "WinRptBDG", "accept ?Button2\noutput Archivo OUT/bdg\npreview export XML\npreview close\nclose\n");
+  ASSERT_EQ(scripted.status, 0) << scripted.error;
+  std::string expected = scripted.files["OUT/bdg.syt"], exported = scripted.files["Dara4_RptBDG.xml"];
+  ASSERT_FALSE(expected.empty());
+  ASSERT_FALSE(exported.empty());
+
+  Person person({
+      {"Informes de Bodegas", [](GtkWindow* w) { return Person::click(w, "Reporte"); }},
+      {"Salida del Informe",
+       [](GtkWindow* w) {
+         GtkWidget* destination = Person::find(GTK_WIDGET(w), [](GtkWidget* x) { return GTK_IS_DROP_DOWN(x); });
+         GtkWidget* base = Person::find(GTK_WIDGET(w), [](GtkWidget* x) { return GTK_IS_ENTRY(x); });
+         if (!destination || !base) return false;
+         GListModel* model = gtk_drop_down_get_model(GTK_DROP_DOWN(destination));
+         for (guint i = 0; i < g_list_model_get_n_items(model); ++i)
+           if (std::string(gtk_string_list_get_string(GTK_STRING_LIST(model), i)) == "Archivo")
+             gtk_drop_down_set_selected(GTK_DROP_DOWN(destination), i);
+         gtk_editable_set_text(GTK_EDITABLE(base), "OUT/bdg");
+         return Person::click(w, "Aceptar");
+       }},
+      {"Vista Previa", [](GtkWindow* w) { return Person::click(w, "Exportacion"); }},
+      {"Report the BDG",  // the export dialog: the format from its list, then "Exportar"
+       [](GtkWindow* w) {
+         GtkWidget* format = Person::find(GTK_WIDGET(w), [](GtkWidget* x) { return GTK_IS_DROP_DOWN(x); });
+         if (!format) return false;
+         GListModel* model = gtk_drop_down_get_model(GTK_DROP_DOWN(format));
+         for (guint i = 0; i < g_list_model_get_n_items(model); ++i)
+           if (std::string(gtk_string_list_get_string(GTK_STRING_LIST(model), i)) == "XML")
+             gtk_drop_down_set_selected(GTK_DROP_DOWN(format), i);
+         return Person::click(w, "Exportar");
+       }},
+      {"Vista Previa", [](GtkWindow* w) { return Person::click(w, ">|") && Person::click(w, "Cerrar"); }},
+      {"Informes de Bodegas", [](GtkWindow* w) { return Person::click(w, "Salir"); }},
+  });
+  host::RunOptions options;
+  options.procedure = "WinRptBDG";
+  options.db = database().url();
+  options.out = folder().string();
+  options.backend = "desktop";  // and no script: the person answers
+  trace::keep_in_memory(true);
+  trace::clear();
+  std::ostringstream err;
+  int status = host::run(options, err);
+  auto events = trace::events();
+  trace::keep_in_memory(false);
+  trace::clear();
+  data::set_database(database().url());
+  ASSERT_EQ(status, 0) << err.str();
+  EXPECT_EQ(person.done(), 6u);
+  EXPECT_EQ(read("OUT/bdg.syt"), expected);
+  EXPECT_EQ(read("Dara4_RptBDG.xml"), exported);
+  std::vector<std::string> opened;
+  for (const auto& e : events)
+    if (e.value("kind", "") == "window.open" || e.value("kind", "") == "preview.open")
+      opened.push_back(e.value("kind", "") + " " + e.value("procedure", ""));
+  EXPECT_EQ(opened, (std::vector<std::string>{"window.open Dara4:WinRptBDG", "window.open Dara4:RptBDG",
+                                              "preview.open Dara4:RptBDG", "window.open WAF55:WINEXPEXCEL"}));
+}
+
+// One engine: the person's clicks are the same whatever the database, and the library, once loaded
+// in this process, is not started again for a second run.
+INSTANTIATE_TEST_SUITE_P(Engines, PersonAtTheDesktop, ::testing::Values(std::string("sqlite")), data::testing::engine_name);
+
+// The program itself, started by a person on a desktop: its launch window opens and waits.
+TEST_P(PersonAtTheDesktop, TheProgramOpensTheLaunchWindowAndWaitsForThePerson) {
+  fs::path shots = folder() / "shots";
+  std::string command = "DARA4_SCREENSHOTS=" + Dara4::quoted(shots.string()) + " timeout 8 " +
+                        Dara4::quoted(Dara4::binary().string()) + " run WinRptBDG --db " + Dara4::quoted(database().url()) +
+                        " </dev/null 2>/dev/null";
+  int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 124) << "it waited until it was stopped";
+  std::ifstream texts(shots / "window-Dara4_WinRptBDG.txt");
+  std::string title;
+  std::getline(texts, title);
+  EXPECT_EQ(title, "Informes de Bodegas");
+}
+
+// ---- pictures of every kind of window ----
+
+// The number of distinct colours in a PNG (0 when it cannot be read), and its size.
+struct Picture {
+  int width = 0, height = 0;
+  size_t colours = 0;
+};
+
+Picture picture(const fs::path& png) {
+  Picture p;
+  GError* error = nullptr;
+  GdkTexture* texture = gdk_texture_new_from_filename(png.c_str(), &error);
+  if (!texture) {
+    if (error) g_error_free(error);
+    return p;
+  }
+  p.width = gdk_texture_get_width(texture);
+  p.height = gdk_texture_get_height(texture);
+  std::vector<guchar> pixels(static_cast<size_t>(p.width) * p.height * 4);
+  gdk_texture_download(texture, pixels.data(), static_cast<size_t>(p.width) * 4);
+  std::set<uint32_t> colours;
+  for (size_t i = 0; i + 3 < pixels.size() && colours.size() < 64; i += 4)
+    colours.insert(pixels[i] | pixels[i + 1] << 8 | pixels[i + 2] << 16);
+  p.colours = colours.size();
+  g_object_unref(texture);
+  return p;
+}
+
+class Screenshots : public Dara4Runs {};
+
+TEST_P(Screenshots, EveryKindOfWindowShowsItsTitleAndControls) {
+  fs::path shots = folder() / "shots";
+  setenv("DARA4_SCREENSHOTS", shots.c_str(), 1);
+  auto desktop = [&](const std::string& procedure, const std::string& script) {
+    Outcome r = run_on("desktop", procedure, script);
+    EXPECT_EQ(r.status, 0) << r.error;
+  };
+  desktop("WinRptBDG", "set ?GLO:TODAS_CUE 1\naccept ?GLO:TODAS_CUE\naccept ?Button3\ncancel\nclose\n");
+  desktop("WinRptBDG", "accept ?Button2\noutput MetaFile OUT/s\npreview close\nkey Alt+F12\nanswer Yes\nclose\nclose\n");
+  {
+    std::string error;
+    set_backend(start(true, &error));
+    script().load("calendar 2024-06-30\n");
+    waf55::O_CALENDAR(static_cast<int32_t>(rt::day_number(2024, 3, 5)));
+    set_backend(nullptr);
+    script().clear();
+  }
+  unsetenv("DARA4_SCREENSHOTS");
+
+  struct Kind {
+    const char* file;
+    std::vector<std::string> texts;  // the title first
+  } kinds[] = {
+      {"window-Dara4_WinRptBDG", {"Informes de Bodegas", "Tipo de Informe :", "Seleccionar Campos", "Reporte", "Salir"}},
+      {"message", {"DARA4 VERSION 4.0", "Yes", "Cancel"}},
+      {"window-TOSK1_SLCBDG", {"Seleccione Bodega", "Seleccionar", "Cancelar"}},
+      {"window-WAF55_O_CALENDAR", {"Calendario", "Fecha :", "Aceptar", "Cancelar"}},
+      {"output", {"Salida del Informe", "Destino :", "Archivo :", "Copias :", "Impresora :", "Aceptar", "Cancelar"}},
+      {"progress-Dara4_RptBDG", {"Report Progress...", "Cancel"}},
+      {"preview", {"Vista Previa - Dara4:RptBDG", "Pagina 1 de 2", "Imprimir", "Exportacion", "Cerrar"}},
+      {"window-WAF55_WAF045", {"Regla :", "Guardar"}},
+  };
+  const char* keep = std::getenv("DARA4_KEEP_SCREENSHOTS");
+  for (const auto& k : kinds) {
+    fs::path png = shots / (std::string(k.file) + ".png");
+    Picture p = picture(png);
+    EXPECT_GT(p.width, 100) << k.file;
+    EXPECT_GT(p.height, 40) << k.file;
+    EXPECT_GE(p.colours, 3u) << k.file << ": a picture of one or two colours shows nothing";
+    std::ifstream in(shots / (std::string(k.file) + ".txt"));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_FALSE(lines.empty()) << k.file;
+    if (std::string(k.file) != "window-WAF55_WAF045") {
+      EXPECT_EQ(lines[0], k.texts[0]) << k.file;
+    }
+    for (const auto& t : k.texts) EXPECT_NE(std::find(lines.begin(), lines.end(), t), lines.end()) << k.file << ": " << t;
+    if (keep && *keep && GetParam() == "sqlite") {
+      std::error_code ec;
+      fs::create_directories(keep, ec);
+      fs::copy_file(png, fs::path(keep) / png.filename(), fs::copy_options::overwrite_existing, ec);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, Screenshots, data::testing::engines(), data::testing::engine_name);
+
+// A window with a running timer: its ticks come from GTK's main loop, a click in between first.
+TEST(TimerWindow, TicksFromTheMainLoopAndAClickComesBetweenThem) {
+  std::string error;
+  Backend* desktop = start(false, &error);  // a person, no script
+  ASSERT_NE(desktop, nullptr) << error;
+  set_backend(desktop);
+  Window w({"Reloj", "", {button("?Parar", "Parar")}, 5}, "PRUEBA:RELOJ");
+  w.open();
+  bool clicked = false;
+  guint click = g_timeout_add(150, [](gpointer done) {
+    *static_cast<bool*>(done) = true;
+    GListModel* toplevels = gtk_window_get_toplevels();
+    for (guint i = 0; i < g_list_model_get_n_items(toplevels); ++i) {
+      auto* win = GTK_WINDOW(g_list_model_get_item(toplevels, i));
+      if (std::string(gtk_window_get_title(win) ? gtk_window_get_title(win) : "") == "Reloj") Person::click(win, "Parar");
+      g_object_unref(win);
+    }
+    return G_SOURCE_REMOVE;
+  }, &clicked);
+  auto started = std::chrono::steady_clock::now();
+  int ticks = 0;
+  bool stopped = false;
+  while (w.accept()) {
+    if (w.event() == Event::Timer && ++ticks > 200) w.post(Event::CloseWindow);  // never clicked
+    if (w.accepted() == 1) {
+      stopped = true;
+      w.post(Event::CloseWindow);
+    }
+  }
+  auto waited = std::chrono::steady_clock::now() - started;
+  if (!clicked) g_source_remove(click);
+  set_backend(nullptr);
+  start(true, &error);
+  EXPECT_TRUE(stopped);
+  EXPECT_GE(ticks, 1);
+  EXPECT_LE(ticks, 6) << "a tick every 50 ms, the click after 150 ms";
+  EXPECT_GE(waited, std::chrono::milliseconds(100));
+}
+
+}  // namespace
+}  // namespace dara::window::desktop

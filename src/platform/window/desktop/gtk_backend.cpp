@@ -1,0 +1,990 @@
+#include "platform/window/desktop/gtk_backend.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/runtime/datetime.h"
+#include "platform/runtime/picture.h"
+#include "platform/runtime/text.h"
+#include "platform/window/codes.h"
+#include "platform/window/desktop/desktop.h"
+#include "platform/window/keys.h"
+
+namespace dara::window::desktop {
+
+namespace {
+
+bool same_text(std::string_view a, std::string_view b) { return rt::equal_nocase(a, b); }
+
+// A button whose caption is short ("...") sits beside the entry before it; others go to the
+// window's row of buttons.
+bool beside(const Control& c) { return c.kind == ControlKind::Button && rt::clip(c.text).size() <= 3; }
+
+bool is_entry(ControlKind k) {
+  return k == ControlKind::Entry || k == ControlKind::Text || k == ControlKind::Spin || k == ControlKind::Combo;
+}
+
+// The runtime's key code of a GDK key and its modifiers; 0 for keys the runtime has no code for.
+int key_code(guint keyval, GdkModifierType state) {
+  int code = 0;
+  if (keyval >= GDK_KEY_F1 && keyval <= GDK_KEY_F12) code = 0x70 + static_cast<int>(keyval - GDK_KEY_F1);
+  else if (keyval == GDK_KEY_Return || keyval == GDK_KEY_KP_Enter) code = KeyEnter;
+  else if (keyval == GDK_KEY_Escape) code = KeyEsc;
+  else if (keyval == GDK_KEY_Tab) code = KeyTab;
+  else if (keyval >= GDK_KEY_a && keyval <= GDK_KEY_z) code = 0x41 + static_cast<int>(keyval - GDK_KEY_a);
+  else if (keyval >= GDK_KEY_A && keyval <= GDK_KEY_Z) code = 0x41 + static_cast<int>(keyval - GDK_KEY_A);
+  else if (keyval >= GDK_KEY_0 && keyval <= GDK_KEY_9) code = 0x30 + static_cast<int>(keyval - GDK_KEY_0);
+  if (code == 0) return 0;
+  if (state & GDK_SHIFT_MASK) code += KeyShift;
+  if (state & GDK_CONTROL_MASK) code += KeyCtrl;
+  if (state & GDK_ALT_MASK) code += KeyAlt;
+  return code;
+}
+
+// The GDK key and modifiers of a runtime key code (the way back of key_code).
+std::pair<guint, GdkModifierType> gdk_key(int code) {
+  int base = code & 0xFF;
+  guint keyval = 0;
+  if (base >= 0x70 && base <= 0x7B) keyval = GDK_KEY_F1 + static_cast<guint>(base - 0x70);
+  else if (base == KeyEnter) keyval = GDK_KEY_Return;
+  else if (base == KeyEsc) keyval = GDK_KEY_Escape;
+  else if (base == KeyTab) keyval = GDK_KEY_Tab;
+  else if (base >= 0x41 && base <= 0x5A) keyval = GDK_KEY_a + static_cast<guint>(base - 0x41);
+  else if (base >= 0x30 && base <= 0x39) keyval = GDK_KEY_0 + static_cast<guint>(base - 0x30);
+  int mods = 0;
+  if (code & KeyShift) mods |= GDK_SHIFT_MASK;
+  if (code & KeyCtrl) mods |= GDK_CONTROL_MASK;
+  if (code & KeyAlt) mods |= GDK_ALT_MASK;
+  return {keyval, static_cast<GdkModifierType>(mods)};
+}
+
+std::string joined(const std::vector<std::string>& items) {
+  std::string out;
+  for (const auto& i : items) out += i + '\x1F';
+  return out;
+}
+
+Shown::Ref* ref_of(gpointer data) { return static_cast<Shown::Ref*>(data); }
+
+// ---- signal handlers: each hands the user's action to the backend ----
+
+void on_entry_activate(GtkEntry*, gpointer data) {
+  auto* r = ref_of(data);
+  r->backend->typed(*r->shown, r->control);
+  // Enter also presses the window's default button, as a person expects of a dialog; the script
+  // says for itself which button it presses.
+  if (!r->backend->driven() && r->shown->default_button) r->backend->clicked(*r->shown, r->shown->default_button);
+}
+void on_focus_leave(GtkEventControllerFocus*, gpointer data) {
+  auto* r = ref_of(data);
+  if (r->backend->driven() || r->shown->syncing) return;  // the script says when a control is left
+  Shown& s = *r->shown;
+  GtkWidget* w = s.widgets[r->control - 1];
+  std::string text = gtk_editable_get_text(GTK_EDITABLE(w));
+  if (text != s.shown_text[r->control - 1]) r->backend->typed(s, r->control);
+}
+void on_day_selected(GtkCalendar*, gpointer data) {
+  auto* r = ref_of(data);
+  r->backend->day_picked(*r->shown, r->control);
+}
+void on_button_clicked(GtkButton*, gpointer data) {
+  auto* r = ref_of(data);
+  r->backend->clicked(*r->shown, r->control);
+}
+void on_check_toggled(GtkCheckButton*, gpointer data) {
+  auto* r = ref_of(data);
+  r->backend->toggled(*r->shown, r->control);
+}
+void on_radio_toggled(GtkCheckButton* b, gpointer data) {
+  auto* r = ref_of(data);
+  if (gtk_check_button_get_active(b)) r->backend->member(*r->shown, r->control);
+}
+void on_drop_selected(GObject*, GParamSpec*, gpointer data) {
+  auto* r = ref_of(data);
+  r->backend->picked(*r->shown, r->control);
+}
+void on_row_selected(GtkListBox*, GtkListBoxRow* row, gpointer data) {
+  auto* r = ref_of(data);
+  if (row) r->backend->picked(*r->shown, r->control);
+}
+void on_row_activated(GtkListBox*, GtkListBoxRow*, gpointer data) {
+  auto* r = ref_of(data);
+  r->backend->activated(*r->shown, r->control);
+}
+void on_switch_page(GtkNotebook*, GtkWidget*, guint page, gpointer data) {
+  auto* r = ref_of(data);
+  Shown& s = *r->shown;
+  if (s.syncing) return;
+  // The page's tab: the page-th Tab after the sheet.
+  int seen = 0;
+  for (int m = r->control + 1; m <= s.window->count(); ++m) {
+    const Control& c = s.window->control(m);
+    if (c.kind == ControlKind::Sheet) break;
+    if (c.kind == ControlKind::Tab && seen++ == static_cast<int>(page)) {
+      r->backend->member(s, m);
+      return;
+    }
+  }
+}
+gboolean on_close_request(GtkWindow*, gpointer data) {
+  auto* r = ref_of(data);
+  r->backend->close_asked(*r->shown);
+  return TRUE;  // the runtime decides; the window goes when it closes
+}
+gboolean on_key_pressed(GtkEventControllerKey*, guint keyval, guint, GdkModifierType state, gpointer data) {
+  auto* r = ref_of(data);
+  return r->backend->key(*r->shown, keyval, state) ? TRUE : FALSE;
+}
+gboolean on_list_key(GtkEventControllerKey*, guint keyval, guint, GdkModifierType, gpointer data) {
+  auto* r = ref_of(data);
+  return r->backend->located(*r->shown, r->control, keyval) ? TRUE : FALSE;
+}
+
+void collect_texts(GtkWidget* w, std::vector<std::string>& out) {
+  if (!gtk_widget_get_visible(w)) return;
+  if (GTK_IS_LABEL(w)) {
+    std::string t = gtk_label_get_text(GTK_LABEL(w));
+    if (!t.empty()) out.push_back(t);
+  } else if (GTK_IS_TEXT(w)) {
+    std::string t = gtk_editable_get_text(GTK_EDITABLE(w));
+    if (!t.empty()) out.push_back(t);
+  }
+  for (GtkWidget* c = gtk_widget_get_first_child(w); c; c = gtk_widget_get_next_sibling(c)) collect_texts(c, out);
+}
+
+std::string file_safe(std::string_view name) {
+  std::string out;
+  for (char c : name) out += (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_') ? c : '_';
+  return out;
+}
+
+}  // namespace
+
+std::string utf8(std::string_view text) { return rt::cp1252_to_utf8(text); }
+std::string cp1252(std::string_view text) { return rt::utf8_to_cp1252(text); }
+
+void press_button(GtkWidget* button) {
+  // gtk_widget_activate() would click it only after its pressed look has shown for a while.
+  if (gtk_widget_is_visible(button) && gtk_widget_is_sensitive(button)) g_signal_emit_by_name(button, "clicked");
+}
+
+std::vector<std::string> widget_texts(GtkWidget* window) {
+  std::vector<std::string> out;
+  if (GTK_IS_WINDOW(window))
+    if (const char* title = gtk_window_get_title(GTK_WINDOW(window))) out.push_back(title);
+  collect_texts(window, out);
+  return out;
+}
+
+// ---- building a window ----
+
+Shown& GtkBackend::shown(Window& window) {
+  auto it = shown_.find(&window);
+  if (it != shown_.end()) return *it->second;
+  window_opened(window);
+  return *shown_.at(&window);
+}
+
+void GtkBackend::window_opened(Window& window) {
+  if (shown_.count(&window)) return;
+  auto s = std::make_unique<Shown>();
+  s->window = &window;
+  build(*s);
+  stack_.push_back(s.get());
+  shown_[&window] = std::move(s);
+}
+
+void GtkBackend::window_closed(Window& window) {
+  auto it = shown_.find(&window);
+  if (it == shown_.end()) return;
+  Shown* s = it->second.get();
+  std::erase(stack_, s);
+  std::erase(toplevels_, s->gtk);
+  g_signal_handlers_disconnect_matched(s->gtk, G_SIGNAL_MATCH_FUNC, 0, 0, nullptr,
+                                       reinterpret_cast<gpointer>(on_close_request), nullptr);
+  gtk_window_destroy(GTK_WINDOW(s->gtk));
+  shown_.erase(it);
+  pump();
+}
+
+GtkWindow* GtkBackend::top() const { return toplevels_.empty() ? nullptr : GTK_WINDOW(toplevels_.back()); }
+
+void GtkBackend::build(Shown& s) {
+  Window& w = *s.window;
+  int count = w.count();
+  s.widgets.assign(count, nullptr);
+  s.calendars.assign(count, nullptr);
+  s.captions.assign(count, nullptr);
+  s.shown_items.assign(count, "");
+  s.shown_text.assign(count, "\x01");
+  auto ref = [&](int n) {
+    s.refs.push_back(std::make_unique<Shown::Ref>(Shown::Ref{this, &s, n}));
+    return s.refs.back().get();
+  };
+
+  GtkWidget* win = gtk_window_new();
+  s.gtk = win;
+  s.syncing = true;  // what building the widgets signals is nobody's action
+  gtk_window_set_title(GTK_WINDOW(win), utf8(w.title()).c_str());
+  if (GtkWindow* parent = top()) {
+    gtk_window_set_transient_for(GTK_WINDOW(win), parent);
+    gtk_window_set_modal(GTK_WINDOW(win), TRUE);
+  }
+  g_signal_connect(win, "close-request", G_CALLBACK(on_close_request), ref(0));
+  GtkEventController* keys = gtk_event_controller_key_new();
+  gtk_event_controller_set_propagation_phase(keys, GTK_PHASE_CAPTURE);
+  g_signal_connect(keys, "key-pressed", G_CALLBACK(on_key_pressed), ref(0));
+  gtk_widget_add_controller(win, keys);
+
+  GtkWidget* outer = gtk_box_new(GTK_ORIENTATION_VERTICAL, 8);
+  for (auto side : {&gtk_widget_set_margin_top, &gtk_widget_set_margin_bottom, &gtk_widget_set_margin_start,
+                    &gtk_widget_set_margin_end})
+    (*side)(outer, 10);
+  gtk_window_set_child(GTK_WINDOW(win), outer);
+  GtkWidget* grid = gtk_grid_new();
+  gtk_grid_set_row_spacing(GTK_GRID(grid), 6);
+  gtk_grid_set_column_spacing(GTK_GRID(grid), 8);
+  gtk_box_append(GTK_BOX(outer), grid);
+  GtkWidget* buttons = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 8);
+  gtk_widget_set_halign(buttons, GTK_ALIGN_END);
+  gtk_box_append(GTK_BOX(outer), buttons);
+
+  GtkWidget* target = grid;  // the grid controls go into (a tab's page inside a sheet)
+  GtkWidget* notebook = nullptr;
+  GtkWidget* radios = nullptr;  // the box of the option group being filled
+  GtkCheckButton* first_radio = nullptr;
+  int row = -1, column = 1;
+  auto new_row = [&] {
+    ++row;
+    column = 1;
+  };
+  auto place = [&](GtkWidget* widget, bool wide = false) {
+    if (column > 1 && !wide) {
+      gtk_grid_attach(GTK_GRID(target), widget, column++, row, 1, 1);
+    } else {
+      if (column > 1 || row < 0 || wide) new_row();
+      gtk_grid_attach(GTK_GRID(target), widget, wide ? 0 : 1, row, wide ? 4 : 1, 1);
+      column = wide ? 4 : 2;
+    }
+  };
+
+  for (int n = 1; n <= count; ++n) {
+    const Control& c = w.control(n);
+    GtkWidget* widget = nullptr;
+    std::string tip = utf8(c.tip);
+    if (c.kind != ControlKind::Radio) radios = nullptr;
+    switch (c.kind) {
+      case ControlKind::Prompt:
+      case ControlKind::Label:
+        widget = gtk_label_new(utf8(w.text(n)).c_str());
+        gtk_widget_set_halign(widget, GTK_ALIGN_START);
+        if (c.kind == ControlKind::Label && c.binding.bound()) {
+          place(widget);
+        } else if (c.kind == ControlKind::Label && !c.equate.empty()) {
+          place(widget, true);  // a text line the program writes: a row of its own
+        } else {
+          new_row();
+          gtk_grid_attach(GTK_GRID(target), widget, 0, row, 1, 1);
+          column = 1;
+        }
+        break;
+      case ControlKind::Group:
+        widget = gtk_label_new(nullptr);
+        gtk_label_set_markup(GTK_LABEL(widget),
+                             ("<b>" + std::string(g_markup_escape_text(utf8(w.text(n)).c_str(), -1)) + "</b>").c_str());
+        gtk_widget_set_halign(widget, GTK_ALIGN_START);
+        new_row();
+        gtk_grid_attach(GTK_GRID(target), widget, 0, row, 4, 1);
+        column = 4;
+        break;
+      case ControlKind::Entry:
+      case ControlKind::Text:
+      case ControlKind::Spin:
+      case ControlKind::Combo: {
+        widget = gtk_entry_new();
+        int width = rt::picture_width(c.picture);
+        gtk_editable_set_width_chars(GTK_EDITABLE(widget), width > 0 && width < 40 ? width : 30);
+        gtk_editable_set_editable(GTK_EDITABLE(widget), !c.flags.read_only);
+        g_signal_connect(widget, "activate", G_CALLBACK(on_entry_activate), ref(n));
+        GtkEventController* focus = gtk_event_controller_focus_new();
+        g_signal_connect(focus, "leave", G_CALLBACK(on_focus_leave), ref(n));
+        gtk_widget_add_controller(widget, focus);
+        place(widget);
+        if (c.flags.calendar) {
+          GtkWidget* month = gtk_calendar_new();
+          g_signal_connect(month, "day-selected", G_CALLBACK(on_day_selected), ref(n));
+          gtk_accessible_update_property(GTK_ACCESSIBLE(month), GTK_ACCESSIBLE_PROPERTY_LABEL, "Calendario", -1);
+          place(month, true);
+          s.calendars[n - 1] = month;
+        }
+        break;
+      }
+      case ControlKind::Button:
+        if (c.icon.empty()) {
+          widget = gtk_button_new_with_label(utf8(w.text(n)).c_str());
+        } else {
+          widget = gtk_button_new();
+          GtkWidget* inside = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
+          gtk_box_append(GTK_BOX(inside), button_icon(c.icon));
+          s.captions[n - 1] = gtk_label_new(utf8(w.text(n)).c_str());
+          gtk_box_append(GTK_BOX(inside), s.captions[n - 1]);
+          gtk_button_set_child(GTK_BUTTON(widget), inside);
+        }
+        g_signal_connect(widget, "clicked", G_CALLBACK(on_button_clicked), ref(n));
+        if (c.flags.default_button && s.default_button == 0) {
+          s.default_button = n;
+          gtk_window_set_default_widget(GTK_WINDOW(win), widget);
+        }
+        if (beside(c) && column > 1) gtk_grid_attach(GTK_GRID(target), widget, column++, row, 1, 1);
+        else gtk_box_append(GTK_BOX(buttons), widget);
+        break;
+      case ControlKind::Check:
+        widget = gtk_check_button_new_with_label(utf8(w.text(n)).c_str());
+        g_signal_connect(widget, "toggled", G_CALLBACK(on_check_toggled), ref(n));
+        place(widget, column == 1);
+        break;
+      case ControlKind::DropList: {
+        widget = gtk_drop_down_new(G_LIST_MODEL(gtk_string_list_new(nullptr)), nullptr);
+        g_signal_connect(widget, "notify::selected", G_CALLBACK(on_drop_selected), ref(n));
+        place(widget);
+        break;
+      }
+      case ControlKind::List: {
+        widget = gtk_list_box_new();
+        gtk_list_box_set_activate_on_single_click(GTK_LIST_BOX(widget), FALSE);
+        g_signal_connect(widget, "row-selected", G_CALLBACK(on_row_selected), ref(n));
+        g_signal_connect(widget, "row-activated", G_CALLBACK(on_row_activated), ref(n));
+        GtkEventController* typing = gtk_event_controller_key_new();
+        g_signal_connect(typing, "key-pressed", G_CALLBACK(on_list_key), ref(n));
+        gtk_widget_add_controller(widget, typing);
+        GtkWidget* scrolled = gtk_scrolled_window_new();
+        gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(scrolled), widget);
+        gtk_scrolled_window_set_min_content_height(GTK_SCROLLED_WINDOW(scrolled), 200);
+        gtk_scrolled_window_set_min_content_width(GTK_SCROLLED_WINDOW(scrolled), 360);
+        gtk_widget_set_vexpand(scrolled, TRUE);
+        gtk_widget_set_hexpand(scrolled, TRUE);
+        if (column > 1) gtk_grid_attach(GTK_GRID(target), scrolled, column++, row, 2, 1);
+        else place(scrolled, true);
+        break;
+      }
+      case ControlKind::Option: {
+        widget = gtk_frame_new(utf8(w.text(n)).c_str());
+        radios = gtk_box_new(GTK_ORIENTATION_VERTICAL, 2);
+        gtk_frame_set_child(GTK_FRAME(widget), radios);
+        first_radio = nullptr;
+        place(widget, column == 1);
+        break;
+      }
+      case ControlKind::Radio:
+        widget = gtk_check_button_new_with_label(utf8(w.text(n)).c_str());
+        if (first_radio) gtk_check_button_set_group(GTK_CHECK_BUTTON(widget), first_radio);
+        else first_radio = GTK_CHECK_BUTTON(widget);
+        g_signal_connect(widget, "toggled", G_CALLBACK(on_radio_toggled), ref(n));
+        if (radios) gtk_box_append(GTK_BOX(radios), widget);
+        else place(widget);
+        break;
+      case ControlKind::Sheet:
+        widget = notebook = gtk_notebook_new();
+        g_signal_connect(widget, "switch-page", G_CALLBACK(on_switch_page), ref(n));
+        target = grid;
+        new_row();
+        gtk_grid_attach(GTK_GRID(grid), widget, 0, row, 4, 1);
+        column = 4;
+        break;
+      case ControlKind::Tab:
+        if (notebook) {
+          GtkWidget* page = gtk_grid_new();
+          gtk_grid_set_row_spacing(GTK_GRID(page), 6);
+          gtk_grid_set_column_spacing(GTK_GRID(page), 8);
+          widget = gtk_label_new(utf8(w.text(n)).c_str());
+          gtk_notebook_append_page(GTK_NOTEBOOK(notebook), page, widget);
+          target = page;
+          row = -1;
+          column = 1;
+        }
+        break;
+      case ControlKind::Image:
+        widget = std::filesystem::exists(utf8(w.text(n))) ? gtk_picture_new_for_filename(utf8(w.text(n)).c_str())
+                                                          : icon_widget(Icon::None);
+        place(widget);
+        break;
+      case ControlKind::Progress:
+        widget = gtk_progress_bar_new();
+        gtk_widget_set_size_request(widget, 320, -1);
+        place(widget, true);
+        break;
+      case ControlKind::Line:
+      case ControlKind::Box:
+        widget = gtk_separator_new(GTK_ORIENTATION_HORIZONTAL);
+        place(widget, true);
+        break;
+    }
+    if (widget) {
+      // The name assistive technologies read: the tip, else the caption, else the equate.
+      std::string name = !tip.empty() ? tip : !c.text.empty() ? utf8(c.text) : c.equate;
+      if (!name.empty())
+        gtk_accessible_update_property(GTK_ACCESSIBLE(widget), GTK_ACCESSIBLE_PROPERTY_LABEL, name.c_str(), -1);
+      if (!tip.empty()) gtk_widget_set_tooltip_text(widget, tip.c_str());
+    }
+    s.widgets[n - 1] = widget;
+  }
+  s.syncing = false;
+  sync(s);
+  gtk_window_present(GTK_WINDOW(win));
+  toplevels_.push_back(win);
+}
+
+// ---- the runtime's state onto the widgets ----
+
+void GtkBackend::sync(Shown& s) {
+  Window& w = *s.window;
+  s.syncing = true;
+  for (int n = 1; n <= w.count(); ++n) {
+    GtkWidget* widget = s.widgets[n - 1];
+    if (!widget) continue;
+    const Control& c = w.control(n);
+    GtkWidget* outer = GTK_IS_LIST_BOX(widget) ? gtk_widget_get_parent(gtk_widget_get_parent(widget)) : widget;
+    gtk_widget_set_visible(outer, !w.hidden(n));
+    gtk_widget_set_sensitive(outer, !w.disabled(n));
+    switch (c.kind) {
+      case ControlKind::Prompt:
+      case ControlKind::Label: {
+        std::string text = c.binding.bound() && c.kind == ControlKind::Label
+                               ? rt::clip(rt::format_picture(c.picture, w.screen(n)))
+                               : w.text(n);
+        gtk_label_set_text(GTK_LABEL(widget), utf8(text).c_str());
+        break;
+      }
+      case ControlKind::Button:
+        if (s.captions[n - 1]) gtk_label_set_text(GTK_LABEL(s.captions[n - 1]), utf8(w.text(n)).c_str());
+        else gtk_button_set_label(GTK_BUTTON(widget), utf8(w.text(n)).c_str());
+        break;
+      case ControlKind::Entry:
+      case ControlKind::Text:
+      case ControlKind::Spin:
+      case ControlKind::Combo: {
+        std::string text = utf8(rt::clip(c.picture.empty() ? w.screen(n).to_text()
+                                                           : rt::format_picture(c.picture, w.screen(n))));
+        text.erase(0, text.find_first_not_of(' ') == std::string::npos ? text.size() : text.find_first_not_of(' '));
+        if (text != s.shown_text[n - 1]) {
+          gtk_editable_set_text(GTK_EDITABLE(widget), text.c_str());
+          s.shown_text[n - 1] = text;
+        }
+        if (GtkWidget* month = s.calendars[n - 1]) {
+          gtk_widget_set_visible(month, !w.hidden(n));
+          gtk_widget_set_sensitive(month, !w.disabled(n));
+          rt::Ymd d = rt::ymd(w.screen(n).to_int());
+          if (d.year > 0) {
+            GDateTime* day = g_date_time_new_local(d.year, d.month, d.day, 0, 0, 0);
+            gtk_calendar_select_day(GTK_CALENDAR(month), day);
+            g_date_time_unref(day);
+          }
+        }
+        break;
+      }
+      case ControlKind::Check: {
+        Value v = w.screen(n);
+        bool on = v.is_number() && c.checked.is_number() ? v.to_number() == c.checked.to_number()
+                                                         : rt::clip(v.to_text()) == rt::clip(c.checked.to_text());
+        gtk_check_button_set_active(GTK_CHECK_BUTTON(widget), on);
+        break;
+      }
+      case ControlKind::DropList: {
+        std::vector<std::string> items = w.items(n);
+        std::string key = joined(items);
+        GtkStringList* model = GTK_STRING_LIST(gtk_drop_down_get_model(GTK_DROP_DOWN(widget)));
+        if (key != s.shown_items[n - 1]) {
+          std::vector<std::string> texts;
+          for (const auto& i : items) texts.push_back(utf8(i));
+          std::vector<const char*> strv;
+          for (const auto& t : texts) strv.push_back(t.c_str());
+          strv.push_back(nullptr);
+          gtk_string_list_splice(model, 0, g_list_model_get_n_items(G_LIST_MODEL(model)), strv.data());
+          s.shown_items[n - 1] = key;
+        }
+        int sel = w.selected_item(n);
+        gtk_drop_down_set_selected(GTK_DROP_DOWN(widget), sel > 0 ? static_cast<guint>(sel - 1) : GTK_INVALID_LIST_POSITION);
+        break;
+      }
+      case ControlKind::List: {
+        std::vector<std::string> items = w.items(n);
+        std::string key = joined(items);
+        if (key != s.shown_items[n - 1]) {
+          while (GtkWidget* child = gtk_widget_get_first_child(widget)) gtk_list_box_remove(GTK_LIST_BOX(widget), child);
+          // A row's columns are its texts between " | ", each column as wide as its widest text.
+          std::vector<std::vector<std::string>> rows;
+          std::vector<int> widths;
+          for (const auto& item : items) {
+            std::vector<std::string> cells;
+            for (size_t from = 0;;) {
+              size_t bar = item.find(" | ", from);
+              cells.push_back(utf8(item.substr(from, bar == std::string::npos ? std::string::npos : bar - from)));
+              if (bar == std::string::npos) break;
+              from = bar + 3;
+            }
+            for (size_t i = 0; i < cells.size(); ++i) {
+              if (widths.size() <= i) widths.push_back(0);
+              widths[i] = std::max(widths[i], static_cast<int>(g_utf8_strlen(cells[i].c_str(), -1)));
+            }
+            rows.push_back(std::move(cells));
+          }
+          for (const auto& cells : rows) {
+            GtkWidget* line = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 12);
+            for (size_t i = 0; i < cells.size(); ++i) {
+              GtkWidget* label = gtk_label_new(cells[i].c_str());
+              gtk_label_set_xalign(GTK_LABEL(label), 0);
+              gtk_label_set_width_chars(GTK_LABEL(label), widths[i]);
+              gtk_box_append(GTK_BOX(line), label);
+            }
+            gtk_list_box_append(GTK_LIST_BOX(widget), line);
+          }
+          s.shown_items[n - 1] = key;
+        }
+        int sel = w.selected_item(n);
+        GtkListBoxRow* row = sel > 0 ? gtk_list_box_get_row_at_index(GTK_LIST_BOX(widget), sel - 1) : nullptr;
+        if (gtk_list_box_get_selected_row(GTK_LIST_BOX(widget)) != row) gtk_list_box_select_row(GTK_LIST_BOX(widget), row);
+        break;
+      }
+      case ControlKind::Option: {
+        int sel = w.selected_item(n), index = 0;
+        for (int m = n + 1; m <= w.count() && w.control(m).kind != ControlKind::Option; ++m)
+          if (w.control(m).kind == ControlKind::Radio && s.widgets[m - 1])
+            gtk_check_button_set_active(GTK_CHECK_BUTTON(s.widgets[m - 1]), ++index == sel);
+        break;
+      }
+      case ControlKind::Sheet:
+        if (int sel = w.selected_item(n); sel > 0) gtk_notebook_set_current_page(GTK_NOTEBOOK(widget), sel - 1);
+        break;
+      case ControlKind::Progress:
+        gtk_progress_bar_set_fraction(GTK_PROGRESS_BAR(widget),
+                                      std::clamp(w.screen(n).to_number(), 0.0, 100.0) / 100.0);
+        break;
+      default:
+        break;
+    }
+  }
+  if (w.focus() != s.focus_shown) {
+    s.focus_shown = w.focus();
+    if (w.focus() > 0 && s.widgets[w.focus() - 1]) gtk_widget_grab_focus(s.widgets[w.focus() - 1]);
+  }
+  s.syncing = false;
+}
+
+// ---- the user's actions ----
+
+void GtkBackend::queue(Shown& s, std::function<WindowEvent()> action) {
+  if (s.syncing) return;
+  s.actions.push_back(std::move(action));
+}
+
+void GtkBackend::typed(Shown& s, int n) {
+  if (s.syncing) return;
+  std::string text = cp1252(gtk_editable_get_text(GTK_EDITABLE(s.widgets[n - 1])));
+  s.shown_text[n - 1] = gtk_editable_get_text(GTK_EDITABLE(s.widgets[n - 1]));
+  Window* w = s.window;
+  queue(s, [w, n, text] { return w->type_into(n, text); });
+}
+
+void GtkBackend::left(Shown& s, int n) {
+  Window* w = s.window;
+  queue(s, [w, n] { return w->press(n); });
+}
+
+void GtkBackend::clicked(Shown& s, int n) {
+  if (s.syncing) return;
+  s.clicked = n;
+  Window* w = s.window;
+  queue(s, [w, n] { return w->press(n); });
+}
+
+void GtkBackend::toggled(Shown& s, int n) {
+  if (s.syncing) return;
+  bool on = gtk_check_button_get_active(GTK_CHECK_BUTTON(s.widgets[n - 1]));
+  Window* w = s.window;
+  queue(s, [w, n, on] { return w->type_into(n, on ? "1" : "0"); });
+}
+
+void GtkBackend::picked(Shown& s, int n) {
+  if (s.syncing) return;
+  GtkWidget* widget = s.widgets[n - 1];
+  int index = -1;
+  if (GTK_IS_DROP_DOWN(widget)) {
+    guint sel = gtk_drop_down_get_selected(GTK_DROP_DOWN(widget));
+    if (sel != GTK_INVALID_LIST_POSITION) index = static_cast<int>(sel);
+  } else if (GtkListBoxRow* row = gtk_list_box_get_selected_row(GTK_LIST_BOX(widget))) {
+    index = gtk_list_box_row_get_index(row);
+  }
+  std::vector<std::string> items = s.window->items(n);
+  if (index < 0 || index >= static_cast<int>(items.size())) return;
+  Window* w = s.window;
+  // The item by its place, so that two items of the same text stay apart.
+  queue(s, [w, n, index] {
+    std::vector<std::string> now = w->items(n);
+    if (index >= static_cast<int>(now.size())) return WindowEvent{};
+    std::string item = now[index];
+    int first = 0;
+    for (size_t i = 0; i < now.size() && first == 0; ++i)
+      if (now[i] == item) first = static_cast<int>(i + 1);
+    WindowEvent e = w->choose(n, item);
+    if (first != index + 1) w->set_selected_item(n, index + 1);
+    return e;
+  });
+}
+
+void GtkBackend::activated(Shown& s, int n) {
+  picked(s, n);
+  if (s.default_button) clicked(s, s.default_button);
+}
+
+void GtkBackend::day_picked(Shown& s, int n) {
+  if (s.syncing) return;
+  GDateTime* day = gtk_calendar_get_date(GTK_CALENDAR(s.calendars[n - 1]));
+  std::string iso = rt::iso_date(rt::day_number(g_date_time_get_year(day), g_date_time_get_month(day),
+                                                g_date_time_get_day_of_month(day)));
+  g_date_time_unref(day);
+  gtk_editable_set_text(GTK_EDITABLE(s.widgets[n - 1]), iso.c_str());  // typed as yyyy-mm-dd
+  typed(s, n);
+}
+
+void GtkBackend::member(Shown& s, int n) {
+  if (s.syncing) return;
+  Window* w = s.window;
+  queue(s, [w, n] { return w->press(n); });
+}
+
+void GtkBackend::close_asked(Shown& s) {
+  bool ended = script_ended_close_;
+  script_ended_close_ = false;
+  s.actions.push_back([ended] {
+    WindowEvent e{Event::CloseWindow};
+    e.script_ended = ended;
+    return e;
+  });
+}
+
+bool GtkBackend::key(Shown& s, guint keyval, GdkModifierType state) {
+  int code = key_code(keyval, state);
+  if (code == 0) return false;
+  if (s.window->alerted(code)) {
+    s.actions.push_back([code] { return WindowEvent{Event::AlertKey, 0, code}; });
+    return true;
+  }
+  if (code == KeyEsc) {
+    close_asked(s);
+    return true;
+  }
+  return false;
+}
+
+bool GtkBackend::located(Shown& s, int n, guint keyval) {
+  gunichar ch = gdk_keyval_to_unicode(keyval);
+  if (ch < 0x20 || ch == 0x7F) return false;
+  auto now = std::chrono::steady_clock::now();
+  if (now - s.typed_at > std::chrono::seconds(1)) s.typed_prefix.clear();
+  s.typed_at = now;
+  char buf[8] = {};
+  g_unichar_to_utf8(ch, buf);
+  s.typed_prefix += cp1252(buf);
+  std::vector<std::string> items = s.window->items(n);
+  for (size_t i = 0; i < items.size(); ++i)
+    if (items[i].size() >= s.typed_prefix.size() && same_text(items[i].substr(0, s.typed_prefix.size()), s.typed_prefix)) {
+      GtkListBoxRow* row = gtk_list_box_get_row_at_index(GTK_LIST_BOX(s.widgets[n - 1]), static_cast<int>(i));
+      gtk_list_box_select_row(GTK_LIST_BOX(s.widgets[n - 1]), row);
+      gtk_widget_grab_focus(GTK_WIDGET(row));
+      return true;
+    }
+  gtk_widget_error_bell(s.widgets[n - 1]);
+  return true;
+}
+
+// ---- waiting ----
+
+void GtkBackend::pump() {
+  while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
+}
+
+void GtkBackend::wait(const std::function<bool()>& done) {
+  pump();
+  while (!done()) g_main_context_iteration(nullptr, TRUE);
+}
+
+WindowEvent GtkBackend::perform(Shown& s, std::function<WindowEvent()> action) {
+  try {
+    return action();
+  } catch (const InputError& e) {
+    if (driving_) throw ScriptError(*driving_, std::string(e.what()) + " in " + window_name(*s.window));
+    gtk_widget_error_bell(s.gtk);  // a person tried what the window does not allow: nothing happens
+    return WindowEvent{};
+  }
+}
+
+WindowEvent GtkBackend::next_event(Window& window) {
+  Shown& s = shown(window);
+  while (true) {
+    sync(s);
+    if (!s.screenshot_done) {
+      s.screenshot_done = true;
+      screenshot(s.gtk, (window.find("?Progress:Cancel") ? "progress-" : "window-") + window.procedure());
+    }
+    if (s.actions.empty() && driven_) {
+      pump();
+      drive(s);
+    }
+    while (s.actions.empty()) g_main_context_iteration(nullptr, TRUE);
+    std::function<WindowEvent()> action = std::move(s.actions.front());
+    s.actions.pop_front();
+    WindowEvent e = perform(s, std::move(action));
+    driving_.reset();
+    if (e.kind != Event::None) return e;
+  }
+}
+
+WindowEvent GtkBackend::timer_event(Window& window) {
+  Shown& s = shown(window);
+  sync(s);
+  // The timer runs in GTK's main loop; what the user does meanwhile comes first.
+  bool due = false;
+  guint source = g_timeout_add(static_cast<guint>(window.timer()) * 10, [](gpointer flag) {
+    *static_cast<bool*>(flag) = true;
+    return G_SOURCE_REMOVE;
+  }, &due);
+  while (!due && s.actions.empty()) g_main_context_iteration(nullptr, TRUE);
+  if (!due) g_source_remove(source);
+  while (!s.actions.empty()) {
+    std::function<WindowEvent()> action = std::move(s.actions.front());
+    s.actions.pop_front();
+    WindowEvent e = perform(s, std::move(action));
+    if (e.kind != Event::None) return e;
+  }
+  return {Event::Timer};
+}
+
+bool GtkBackend::answers(const Window& window, const std::function<bool(const ScriptLine&)>& takes) {
+  if (!driven_) return true;  // a person answers whatever comes
+  return ScriptedBackend().answers(window, takes);
+}
+
+// ---- the script playing the user ----
+
+void GtkBackend::drive(Shown& s) {
+  Window& w = *s.window;
+  std::optional<ScriptLine> line = script().peek();
+  if (!line) {
+    script_ended_close_ = true;
+    gtk_window_close(GTK_WINDOW(s.gtk));
+    if (s.actions.empty()) close_asked(s);
+    return;
+  }
+  if (!is_window_verb(line->verb)) {
+    if (!w.claims(line->verb)) refuse_line(*line, w);
+    script().take();
+    driving_ = line;
+    if (line->verb == Verb::Cancel) {
+      gtk_window_close(GTK_WINDOW(s.gtk));  // as Esc or the title bar's close
+      return;
+    }
+    if (line->verb == Verb::Calendar) {
+      for (int n = 1; n <= w.count(); ++n) {
+        GtkWidget* month = s.calendars[n - 1];
+        if (!month || !gtk_widget_is_visible(month) || !gtk_widget_is_sensitive(month)) continue;
+        rt::Ymd d = rt::ymd(line->date);
+        GDateTime* day = g_date_time_new_local(d.year, d.month, d.day, 0, 0, 0);
+        gtk_calendar_select_day(GTK_CALENDAR(month), day);  // the day clicked
+        g_date_time_unref(day);
+        if (s.actions.empty()) day_picked(s, n);
+        if (s.default_button) press_button(s.widgets[s.default_button - 1]);
+        return;
+      }
+    }
+    if (line->verb == Verb::Pick) {
+      int list = 0;
+      for (int n = 1; n <= w.count() && list == 0; ++n)
+        if (w.control(n).kind == ControlKind::List) list = n;
+      int rows = list ? static_cast<int>(w.items(list).size()) : 0;
+      if (list && line->count >= 1 && line->count <= rows) {
+        GtkListBox* box = GTK_LIST_BOX(s.widgets[list - 1]);
+        GtkListBoxRow* row = gtk_list_box_get_row_at_index(box, line->count - 1);
+        gtk_list_box_select_row(box, row);
+        if (gtk_list_box_get_selected_row(box) == row && s.actions.empty()) picked(s, list);
+        g_signal_emit_by_name(box, "row-activated", row);  // the double click
+        return;
+      }
+    }
+    // What has no widget of its own (a date for the calendar, a row the list does not have) goes
+    // to the window as the scripted backend gives it.
+    ScriptLine taken = *line;
+    s.actions.push_back([taken] {
+      WindowEvent command{Event::Command};
+      command.line = taken;
+      return command;
+    });
+    return;
+  }
+  if (line->verb == Verb::Close) {
+    script().take();
+    gtk_window_close(GTK_WINDOW(s.gtk));
+    return;
+  }
+  if (line->verb == Verb::Key) {
+    if (!w.alerted(line->key)) throw ScriptError(*line, window_name(w) + " does not react to " + key_name(line->key));
+    script().take();
+    // The key pressed, as the window's key controller hears it.
+    auto [keyval, mods] = gdk_key(line->key);
+    if (!key(s, keyval, mods) || s.actions.empty()) {
+      int code = line->key;
+      s.actions.push_back([code] { return WindowEvent{Event::AlertKey, 0, code}; });
+    }
+    return;
+  }
+  int n = w.find(line->control);
+  if (n == 0) throw ScriptError(*line, "no control " + line->control + " in " + window_name(w));
+  script().take();
+  driving_ = line;
+  const Control& c = w.control(n);
+  GtkWidget* widget = s.widgets[n - 1];
+  bool usable = widget && gtk_widget_is_visible(widget) && gtk_widget_is_sensitive(widget);
+  std::string value = line->value;
+  Window* win = &w;
+  if (!usable || widget == nullptr) {
+    // The widget cannot be reached: the runtime says why.
+    Verb verb = line->verb;
+    s.actions.push_back([win, n, verb, value] {
+      if (verb == Verb::Set) return win->type_into(n, value);
+      if (verb == Verb::Choose) return win->choose(n, value);
+      return win->press(n);
+    });
+    return;
+  }
+  switch (line->verb) {
+    case Verb::Set:
+      if (is_entry(c.kind)) {
+        gtk_editable_set_text(GTK_EDITABLE(widget), utf8(value).c_str());
+        gtk_widget_activate(widget);  // Enter
+        if (s.actions.empty()) typed(s, n);
+        return;
+      }
+      if (c.kind == ControlKind::Check && (rt::clip(value) == "1" || rt::clip(value) == "0")) {
+        bool on = rt::clip(value) == "1";
+        if (gtk_check_button_get_active(GTK_CHECK_BUTTON(widget)) != on) gtk_check_button_set_active(GTK_CHECK_BUTTON(widget), on);
+        if (s.actions.empty()) toggled(s, n);  // ticked already: the click is still the user's action
+        return;
+      }
+      break;
+    case Verb::Accept:
+      if (c.kind == ControlKind::Button) {
+        press_button(widget);
+        if (s.actions.empty()) clicked(s, n);
+        return;
+      }
+      if (c.kind == ControlKind::Radio || c.kind == ControlKind::Tab) {
+        member(s, n);
+        return;
+      }
+      left(s, n);
+      return;
+    case Verb::Choose: {
+      std::vector<std::string> items = w.items(n);
+      int found = -1;
+      for (size_t i = 0; i < items.size() && found < 0; ++i)
+        if (items[i] == value) found = static_cast<int>(i);
+      for (size_t i = 0; i < items.size() && found < 0; ++i)
+        if (same_text(items[i], value)) found = static_cast<int>(i);
+      if (found < 0) break;
+      if (c.kind == ControlKind::DropList) {
+        gtk_drop_down_set_selected(GTK_DROP_DOWN(widget), static_cast<guint>(found));
+        if (s.actions.empty()) picked(s, n);
+        return;
+      }
+      if (c.kind == ControlKind::List) {
+        GtkListBoxRow* row = gtk_list_box_get_row_at_index(GTK_LIST_BOX(widget), found);
+        gtk_list_box_select_row(GTK_LIST_BOX(widget), row);
+        if (s.actions.empty()) picked(s, n);
+        return;
+      }
+      if (c.kind == ControlKind::Option || c.kind == ControlKind::Sheet) {
+        // The radio or tab of that text.
+        int seen = 0;
+        for (int m = n + 1; m <= w.count() && w.control(m).kind != c.kind; ++m) {
+          ControlKind k = w.control(m).kind;
+          if (k != ControlKind::Radio && k != ControlKind::Tab) continue;
+          if (seen++ != found) continue;
+          if (k == ControlKind::Radio) {
+            gtk_check_button_set_active(GTK_CHECK_BUTTON(s.widgets[m - 1]), TRUE);
+            if (s.actions.empty()) member(s, m);
+          } else {
+            gtk_notebook_set_current_page(GTK_NOTEBOOK(widget), found);
+            if (s.actions.empty()) member(s, m);
+          }
+          return;
+        }
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  // No widget action fits: the runtime refuses it in its own words.
+  Verb verb = line->verb;
+  s.actions.push_back([win, n, verb, value] {
+    if (verb == Verb::Set) return win->type_into(n, value);
+    if (verb == Verb::Choose) return win->choose(n, value);
+    return win->press(n);
+  });
+}
+
+// ---- screenshots ----
+
+void GtkBackend::screenshot(GtkWidget* window, const std::string& name) {
+  const char* dir = std::getenv("DARA4_SCREENSHOTS");
+  if (!dir || !*dir) return;
+  namespace fs = std::filesystem;
+  fs::path base = fs::path(dir) / file_safe(name);
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  if (fs::exists(base.string() + ".png")) return;
+  // Until the window is shown and laid out.
+  for (int i = 0; i < 400 && !(gtk_widget_get_mapped(window) && gtk_widget_get_width(window) > 0); ++i) {
+    if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(5000);
+  }
+  for (int i = 0; i < 20; ++i) {
+    if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(2000);
+  }
+  int width = gtk_widget_get_width(window), height = gtk_widget_get_height(window);
+  GskRenderer* renderer = gtk_native_get_renderer(GTK_NATIVE(window));
+  if (width <= 0 || height <= 0 || !renderer) return;
+  GdkPaintable* paintable = gtk_widget_paintable_new(window);
+  GtkSnapshot* snapshot = gtk_snapshot_new();
+  gdk_paintable_snapshot(paintable, GDK_SNAPSHOT(snapshot), width, height);
+  GskRenderNode* node = gtk_snapshot_free_to_node(snapshot);
+  if (node) {
+    graphene_rect_t bounds = GRAPHENE_RECT_INIT(0, 0, static_cast<float>(width), static_cast<float>(height));
+    GdkTexture* texture = gsk_renderer_render_texture(renderer, node, &bounds);
+    gdk_texture_save_to_png(texture, (base.string() + ".png").c_str());
+    g_object_unref(texture);
+    gsk_render_node_unref(node);
+  }
+  g_object_unref(paintable);
+  std::ofstream texts(base.string() + ".txt");
+  for (const auto& t : widget_texts(window)) texts << t << '\n';
+}
+
+// ---- starting ----
+
+Backend* start(bool driven, std::string* error) {
+  static GtkBackend* backend = nullptr;
+  if (!backend) {
+    bool display = false;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+      if (const char* v = std::getenv(name); v && *v) display = true;
+    if (!display || !gtk_init_check()) {
+      if (error) *error = display ? "cannot open the display for the desktop windows" : "no display: set DISPLAY or WAYLAND_DISPLAY, or pass --script FILE";
+      return nullptr;
+    }
+    backend = new GtkBackend(driven);  // GTK stays up for the process
+  }
+  backend->set_driven(driven);
+  return backend;
+}
+
+}  // namespace dara::window::desktop
