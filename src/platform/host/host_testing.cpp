@@ -19,11 +19,31 @@ std::vector<trace::Event> RunResult::events(std::string_view kind) const {
   return out;
 }
 
+namespace {
+
+// The library stays loaded for the whole test program and keeps the INI file of its first run, so
+// later runs write window positions into the first test's folder after it was removed. Every
+// folder a test made is removed once more when the program ends.
+void remove_at_exit(const fs::path& folder) {
+  static std::vector<fs::path>* folders = [] {
+    static std::vector<fs::path> list;
+    std::atexit([] {
+      std::error_code ec;
+      for (const fs::path& f : list) fs::remove_all(f, ec);
+    });
+    return &list;
+  }();
+  folders->push_back(folder);
+}
+
+}  // namespace
+
 void ProcedureTest::SetUp() {
   data::testing::EngineTest::SetUp();
   if (IsSkipped()) return;
   std::string templ = (fs::temp_directory_path() / "dara4-e2e.XXXXXX").string();
   folder_ = mkdtemp(templ.data());
+  remove_at_exit(folder_);
   // The run's INI and settings files stay inside the test's folder.
   setenv("XDG_CONFIG_HOME", (folder_ / "config").c_str(), 1);
   setenv("XDG_DATA_HOME", (folder_ / "data").c_str(), 1);
