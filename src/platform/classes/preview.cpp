@@ -35,9 +35,8 @@ bool PrintPreview::save_pictures(const std::string& folder) {
   std::string error;
   try {
     fs::create_directories(folder);
-    for (const std::string& page : pages_) {
-      report::render_png(report::read_page_model(report::page_model_path(page)),
-                         fs::path(folder) / fmt::format("{:03}.png", saved + 1));
+    for (size_t i = 0; i < pages_.size(); ++i) {
+      report::render_png(pages_.model(i), fs::path(folder) / fmt::format("{:03}.png", saved + 1));
       ++saved;
     }
   } catch (const std::exception& e) {

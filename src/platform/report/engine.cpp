@@ -38,11 +38,11 @@ void Engine::open(Layout layout, std::filesystem::path page_dir) {
   *this = Engine{};
   layout_ = std::move(layout);
   dir_ = std::move(page_dir);
-  files_ = PageFiles(dir_, 0);
   std::filesystem::create_directories(dir_);
   for (const auto& entry : std::filesystem::directory_iterator(dir_))
     if (entry.is_regular_file() && is_page_file_name(entry.path().filename().string()))
       std::filesystem::remove(entry.path());
+  files_ = PageFiles(std::make_shared<PageSpool>(dir_));
 
   const size_t groups = layout_.groups.size();
   group_headers_.assign(groups, std::nullopt);
@@ -133,10 +133,8 @@ void Engine::end_page() {
   }
   // The list names page n by its place, so pages must end in their numbers' order.
   if (page_->number != page_count() + 1) throw std::logic_error("report page ended out of order");
-  const std::filesystem::path file = PageFiles::path_of(dir_, page_->number);
-  wmf::write_page(*page_, file);
-  write_page_model(*page_, page_model_path(file));
-  trace::emit("page", {{"page", page_->number}, {"file", file.string()}});
+  files_.spool()->append(*page_);
+  if (trace::enabled()) trace::emit("page", {{"page", page_->number}, {"file", PageFiles::path_of(dir_, page_->number)}});
   files_.add();
   page_.reset();
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The report engine: prints a layout's bands into pages and writes each page, as it is
-// finished, to a page file ("PAGE0001.wmf") with its page model beside it ("PAGE0001.page").
+// The report engine: prints a layout's bands into pages and appends each page's model, as it is
+// finished, to the page spool of its folder; the pages are named "PAGE0001.wmf", ... there.
 //
 // print(detail) first closes and opens the groups whose break value changed (footers inner to
 // outer, then headers outer to inner), then places the detail; a band that does not fit above
@@ -23,7 +23,7 @@ namespace dara::report {
 class Engine {
  public:
   // Takes the layout (checked; std::invalid_argument when it is not sound) and the folder for
-  // the page files, created when missing; page files of an earlier run there are removed.
+  // the pages, created when missing; page files of an earlier run there are removed.
   void open(Layout layout, std::filesystem::path page_dir);
   bool is_open() const { return open_; }
 
