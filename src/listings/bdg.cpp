@@ -180,8 +180,9 @@ class RptBDGReport : public report_frame::GestorReporte {
     data::bind_name("glo:ciausr", [] { return zb55::GLO_CIAUSR.get(); });
   }
 
+  // The field is found once, not by its name on every row.
   static std::function<Value()> field(const char* name) {
-    return [name] { return bdg().get(name); };
+    return [ref = data::FieldRef::of(std::string("BDG:") + name)] { return ref.get(); };
   }
   static std::function<Value()> variable(Var& v) {
     return [&v] { return v.get(); };

@@ -236,7 +236,7 @@ void Engine::draw(size_t band_index, Point origin, bool from_snapshot) {
   const bool use_snapshot = from_snapshot && snapshot_taken_[band_index];
   const std::vector<std::string>& snapshot = snapshots_[band_index];
   const bool tracing = trace::enabled();
-  nlohmann::json values = nlohmann::json::array();
+  nlohmann::json values;  // the band's texts, only while tracing
   size_t field_number = 0;
 
   for (size_t i = 0; i < b.controls.size(); ++i) {
@@ -278,8 +278,10 @@ void Engine::draw(size_t band_index, Point origin, bool from_snapshot) {
       page_->add_text(at, c.align, font, std::move(*value_text));
     }
   }
-  if (tracing)
-    trace::emit("band", {{"band", trace::text(b.name)}, {"page", page_number_}, {"values", values}});
+  if (tracing) {
+    if (values.is_null()) values = nlohmann::json::array();
+    trace::emit("band", {{"band", trace::text(b.name)}, {"page", page_number_}, {"values", std::move(values)}});
+  }
 }
 
 bool Engine::same_break(const Value& a, const Value& b) const {

@@ -86,6 +86,14 @@ std::string upper(std::string_view s) {
   return out;
 }
 
+bool is_upper_of(std::string_view s, std::string_view upper_form) {
+  s = clip_view(s);
+  if (s.size() != upper_form.size()) return false;
+  for (size_t i = 0; i < s.size(); ++i)
+    if (to_upper_byte(static_cast<unsigned char>(s[i])) != static_cast<unsigned char>(upper_form[i])) return false;
+  return true;
+}
+
 std::string lower(std::string_view s) {
   std::string out(s);
   for (char& c : out) c = static_cast<char>(to_lower_byte(static_cast<unsigned char>(c)));
