@@ -1,6 +1,7 @@
 #include "listings/master_listing.h"
 
 #include <stdexcept>
+#include <unordered_map>
 
 #include "data/file.h"
 #include "data/names.h"
@@ -30,7 +31,17 @@ std::function<Value()> variable_value(Var& variable) {
   return [&variable] { return variable.get(); };
 }
 
-std::string clipped(std::string_view qualified) { return rt::clip(data::FieldRef::of(qualified).get().to_text()); }
+std::string clipped(std::string_view qualified) {
+  // Each name is found once: the listings read the same fields on every row.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  thread_local std::unordered_map<std::string, data::FieldRef, NameHash, std::equal_to<>> found;
+  auto it = found.find(qualified);
+  if (it == found.end()) it = found.emplace(std::string(qualified), data::FieldRef::of(qualified)).first;
+  return rt::clip(it->second.get().to_text());
+}
 
 void bind_variables(std::initializer_list<std::string_view> names) {
   for (std::string_view name : names) {

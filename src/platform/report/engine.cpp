@@ -133,6 +133,7 @@ void Engine::end_page() {
   }
   // The list names page n by its place, so pages must end in their numbers' order.
   if (page_->number != page_count() + 1) throw std::logic_error("report page ended out of order");
+  ops_a_page_ = std::max(ops_a_page_, page_->ops.size());
   files_.spool()->append(*page_);
   if (trace::enabled()) trace::emit("page", {{"page", page_->number}, {"file", PageFiles::path_of(dir_, page_->number)}});
   files_.add();
@@ -153,6 +154,7 @@ void Engine::begin_page() {
     if (band(totals_[t].band).controls[totals_[t].control].reset == ResetOn::page)
       total_values_[t] = 0;
   page_.emplace();
+  page_->ops.reserve(ops_a_page_);
   page_->number = page_number_;
   page_->width = layout_.page_width();
   page_->height = layout_.page_height();

@@ -83,6 +83,7 @@ class Engine {
   int cursor_y_ = 0;
   int flow_bottom_ = 0;
   bool page_has_flow_ = false;  // a band other than the page header is on the page
+  size_t ops_a_page_ = 0;       // the most drawing operations a page has had: reserved for the next
 
   PageFiles files_;
 };
