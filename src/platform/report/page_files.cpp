@@ -77,12 +77,8 @@ PageSpool::~PageSpool() {
 }
 
 void PageSpool::append(const Page& page) {
-  const size_t before = pending_.size();
+  offsets_.push_back(written_ + pending_.size());
   encode_page_model_into(page, pending_);
-  Entry e;
-  e.offset = written_ + before;
-  e.size = static_cast<uint32_t>(pending_.size() - before);
-  pages_.push_back(e);
   if (pending_.size() >= kSpoolBlock) flush();
 }
 
@@ -103,14 +99,15 @@ void PageSpool::flush() const {
 }
 
 std::string PageSpool::model_bytes(size_t index) const {
-  if (index >= pages_.size()) throw std::out_of_range("no page " + std::to_string(index + 1) + " in the spool");
-  const Entry& e = pages_[index];
-  if (e.offset >= written_) return pending_.substr(e.offset - written_, e.size);
-  if (e.offset + e.size > written_) flush();
-  std::string bytes(e.size, '\0');
+  if (index >= offsets_.size()) throw std::out_of_range("no page " + std::to_string(index + 1) + " in the spool");
+  const uint64_t begin = offsets_[index];
+  const uint64_t end = index + 1 < offsets_.size() ? offsets_[index + 1] : written_ + pending_.size();
+  if (begin >= written_) return pending_.substr(begin - written_, end - begin);
+  if (end > written_) flush();
+  std::string bytes(end - begin, '\0');
   size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t n = ::pread(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(e.offset + done));
+    const ssize_t n = ::pread(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(begin + done));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       if (n == 0) errno = EIO;
@@ -123,11 +120,9 @@ std::string PageSpool::model_bytes(size_t index) const {
 
 std::vector<std::pair<int, int>> PageSpool::stamps_of(size_t index) const {
   std::vector<std::pair<int, int>> stamps;
-  const Entry& e = pages_.at(index);
-  if (e.stamp_number == 0) return stamps;
-  stamps.emplace_back(e.stamp_number, e.stamp_total);
-  for (const MoreStamp& m : more_stamps_)
-    if (m.index == index) stamps.emplace_back(m.number, m.total);
+  for (const StampRun& r : stamps_)
+    if (index >= r.first && index - r.first < r.count)
+      stamps.emplace_back(r.first_number + static_cast<int>(index - r.first), r.total);
   return stamps;
 }
 
@@ -159,15 +154,17 @@ std::string PageSpool::image(size_t index) const {
 }
 
 StampResult PageSpool::stamp(size_t index, int page_number, int page_total) {
-  if (index >= pages_.size())
+  if (index >= offsets_.size())
     return {false, PageFiles::path_of(folder_, static_cast<int>(index) + 1) + " is not a page of the report"};
-  Entry& e = pages_[index];
-  if (e.stamp_number == 0) {
-    e.stamp_number = page_number;
-    e.stamp_total = page_total;
-  } else {
-    more_stamps_.push_back({index, page_number, page_total});
+  if (!stamps_.empty()) {
+    StampRun& last = stamps_.back();
+    if (last.first + last.count == index && last.first_number + static_cast<int>(last.count) == page_number &&
+        last.total == page_total) {
+      ++last.count;
+      return {true, {}};
+    }
   }
+  stamps_.push_back({index, 1, page_number, page_total});
   return {true, {}};
 }
 

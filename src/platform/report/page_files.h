@@ -27,9 +27,10 @@ namespace dara::report {
 std::string page_stem(int number);
 
 // The page models of one report, appended to an unnamed file of the page folder (removed by the
-// system when the spool closes, so a killed run leaves nothing), with their offsets and stamps in
-// memory: a few bytes a page. Stamps are kept as the numbers they show and added to the model and
-// to the page file when a page is read, exactly as stamping a page file on disk adds them.
+// system when the spool closes, so a killed run leaves nothing), with their offsets in memory:
+// eight bytes a page. Stamps are kept as runs of the numbers they show (stamping pages 1 to T
+// "of T" in order is one run) and added to the model and to the page file when a page is read,
+// exactly as stamping a page file on disk adds them.
 class PageSpool {
  public:
   // A spool in `folder` (which must exist); std::runtime_error when no file can be made there.
@@ -39,7 +40,7 @@ class PageSpool {
   PageSpool& operator=(const PageSpool&) = delete;
 
   const std::filesystem::path& folder() const { return folder_; }
-  size_t size() const { return pages_.size(); }
+  size_t size() const { return offsets_.size(); }
 
   // Appends a finished page; std::runtime_error when it cannot be written.
   void append(const Page& page);
@@ -56,15 +57,10 @@ class PageSpool {
                                                   int page_total);
 
  private:
-  struct Entry {
-    uint64_t offset = 0;
-    uint32_t size = 0;
-    int32_t stamp_number = 0;  // the first stamp; 0 when none
-    int32_t stamp_total = 0;
-  };
-  struct MoreStamp {
-    size_t index;
-    int number, total;
+  // Pages first, first + 1, ... first + count - 1 stamped first_number, first_number + 1, ... "of total".
+  struct StampRun {
+    size_t first = 0, count = 0;
+    int first_number = 0, total = 0;
   };
   void flush() const;
   std::string model_bytes(size_t index) const;
@@ -74,8 +70,8 @@ class PageSpool {
   int fd_ = -1;
   mutable std::string pending_;  // appended bytes not yet written
   mutable uint64_t written_ = 0;
-  std::vector<Entry> pages_;
-  std::vector<MoreStamp> more_stamps_;  // a page stamped again
+  std::vector<uint64_t> offsets_;  // where each page's model begins; it ends where the next begins
+  std::vector<StampRun> stamps_;   // in the order they were made
 };
 
 class PageFiles {
