@@ -100,6 +100,7 @@ void PageSpool::flush() const {
 
 std::string PageSpool::model_bytes(size_t index) const {
   if (index >= offsets_.size()) throw std::out_of_range("no page " + std::to_string(index + 1) + " in the spool");
+  std::lock_guard lock(io_);
   const uint64_t begin = offsets_[index];
   const uint64_t end = index + 1 < offsets_.size() ? offsets_[index + 1] : written_ + pending_.size();
   if (begin >= written_) return pending_.substr(begin - written_, end - begin);

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,7 +45,8 @@ class PageSpool {
 
   // Appends a finished page; std::runtime_error when it cannot be written.
   void append(const Page& page);
-  // Page `index` (from 0) as its model says, with its stamps.
+  // Page `index` (from 0) as its model says, with its stamps. Pages may be read from several
+  // threads while none is appended or stamped.
   Page model(size_t index) const;
   // The page file of page `index`, with its stamps.
   std::string image(size_t index) const;
@@ -68,6 +70,7 @@ class PageSpool {
 
   std::filesystem::path folder_;
   int fd_ = -1;
+  mutable std::mutex io_;  // pages may be read from several threads at once
   mutable std::string pending_;  // appended bytes not yet written
   mutable uint64_t written_ = 0;
   std::vector<uint64_t> offsets_;  // where each page's model begins; it ends where the next begins
