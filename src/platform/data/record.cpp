@@ -131,8 +131,14 @@ int64_t Record::integer(std::string_view field) const { return get(field).to_int
 
 Record& buffer(const Table& table) {
   thread_local std::unordered_map<const Table*, std::unique_ptr<Record>> buffers;
+  // A report reads the same buffer for every control of a row: the last one found is kept.
+  thread_local const Table* last_table = nullptr;
+  thread_local Record* last_record = nullptr;
+  if (last_table == &table) return *last_record;
   auto& slot = buffers[&table];
   if (!slot) slot = std::make_unique<Record>(table);
+  last_table = &table;
+  last_record = slot.get();
   return *slot;
 }
 
