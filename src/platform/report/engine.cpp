@@ -66,6 +66,8 @@ void Engine::open(Layout layout, std::filesystem::path page_dir) {
   }
   total_values_.assign(totals_.size(), 0.0);
   snapshots_.assign(layout_.bands.size(), {});
+  shown_.resize(layout_.bands.size());
+  for (size_t i = 0; i < layout_.bands.size(); ++i) shown_[i].resize(layout_.bands[i].controls.size());
   snapshot_taken_.assign(layout_.bands.size(), false);
   open_ = true;
 }
@@ -224,7 +226,7 @@ void Engine::take_snapshots(bool grouped) {
     std::vector<std::string>& texts = snapshots_[band_index];
     texts.clear();
     for (const Control& c : band(band_index).controls)
-      if (c.kind == ControlKind::field) texts.push_back(shown(c.picture, c.value()));
+      if (c.kind == ControlKind::field) texts.push_back(shown_as(band_index, c, c.value()));
     snapshot_taken_[band_index] = true;
   };
   if (page_footer_) take(*page_footer_);
@@ -251,7 +253,7 @@ void Engine::draw(size_t band_index, Point origin, bool from_snapshot) {
         page_->add_text(at, c.align, font, c.text);
         break;
       case ControlKind::field:
-        value_text = use_snapshot ? snapshot.at(field_number) : shown(c.picture, c.value());
+        value_text = use_snapshot ? snapshot.at(field_number) : shown_as(band_index, c, c.value());
         ++field_number;
         break;
       case ControlKind::page_number:
@@ -284,6 +286,18 @@ void Engine::draw(size_t band_index, Point origin, bool from_snapshot) {
     if (values.is_null()) values = nlohmann::json::array();
     trace::emit("band", {{"band", trace::text(b.name)}, {"page", page_number_}, {"values", std::move(values)}});
   }
+}
+
+const std::string& Engine::shown_as(size_t band_index, const Control& c, Value value) {
+  const size_t control = static_cast<size_t>(&c - band(band_index).controls.data());
+  ShownText& last = shown_[band_index][control];
+  if (!last.valid || last.value != value || last.picture != c.picture) {
+    last.text = shown(c.picture, value);
+    last.value = std::move(value);
+    last.picture = c.picture;
+    last.valid = true;
+  }
+  return last.text;
 }
 
 bool Engine::same_break(const Value& a, const Value& b) const {

@@ -58,6 +58,9 @@ class Engine {
   void close_groups(size_t from_level);
   void take_snapshots(bool grouped);
   bool same_break(const Value& a, const Value& b) const;
+  // What field control `c` of band `band_index` shows for `value`: its picture's text, kept from
+  // the last print while the value and the picture are the same.
+  const std::string& shown_as(size_t band_index, const Control& c, Value value);
 
   Layout layout_;
   std::filesystem::path dir_;
@@ -74,6 +77,14 @@ class Engine {
   // Field texts of each footer as they stood at the last detail print, per band.
   std::vector<std::vector<std::string>> snapshots_;
   std::vector<bool> snapshot_taken_;
+
+  struct ShownText {
+    bool valid = false;
+    Value value;
+    std::string picture;
+    std::string text;
+  };
+  std::vector<std::vector<ShownText>> shown_;  // per band and control
 
   std::vector<Value> break_values_;
   bool groups_open_ = false;

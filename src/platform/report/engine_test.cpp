@@ -367,6 +367,28 @@ TEST_F(EngineTest, OpenClearsPageFilesOfAnEarlierRunOnly) {
   EXPECT_TRUE(std::filesystem::exists(dir_ / "PAGEANTERIOR"));
 }
 
+// A field's text is kept while its value and picture stay the same: a value that returns after
+// another and a picture changed between prints must show anew.
+TEST_F(EngineTest, FieldTextsFollowTheirValuesAndPictures) {
+  Layout layout = base_layout(40);
+  add_line_and_footer(layout);
+  Engine engine;
+  engine.open(std::move(layout), dir_);
+  print_rows(engine, {{"A", "", "", 1}, {"A", "", "", 1}, {"B", "", "", 2}, {"A", "", "", 1}});
+  for (Band& b : engine.layout().bands)
+    if (b.name == "line") b.controls[1].picture = "n05";
+  print_rows(engine, {{"A", "", "", 1}});
+  engine.end_report();
+  EXPECT_EQ(printed("line"), (std::vector<std::string>{"1: line [A|  1]", "1: line [A|  1]", "1: line [B|  2]",
+                                                       "1: line [A|  1]", "1: line [A|00001]"}));
+  Page page = engine.page_files().model(0);
+  std::vector<std::string> codes;
+  for (const DrawOp& op : page.ops)
+    if (auto t = std::get_if<TextOp>(&op); t && t->box.x == 500 && t->box.y >= 1000 && t->box.y < 2000)
+      codes.push_back(t->text);
+  EXPECT_EQ(codes, (std::vector<std::string>{"A", "A", "B", "A", "A"}));
+}
+
 TEST_F(EngineTest, MisuseIsRefused) {
   Engine engine;
   EXPECT_THROW(engine.print("line"), std::logic_error);
