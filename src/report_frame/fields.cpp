@@ -1,5 +1,7 @@
 #include "report_frame/fields.h"
 
+#include <unordered_map>
+
 #include "platform/classes/report_manager.h"
 #include "platform/data/file.h"
 #include "platform/data/record.h"
@@ -16,7 +18,17 @@ std::function<Value()> variable_value(Var& variable) {
   return [&variable] { return variable.get(); };
 }
 
-std::string clipped(std::string_view qualified) { return rt::clip(data::FieldRef::of(qualified).get().to_text()); }
+std::string clipped(std::string_view qualified) {
+  // Each name is found once: the reports read the same fields on every row.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  thread_local std::unordered_map<std::string, data::FieldRef, NameHash, std::equal_to<>> found;
+  auto it = found.find(qualified);
+  if (it == found.end()) it = found.emplace(std::string(qualified), data::FieldRef::of(qualified)).first;
+  return rt::clip(it->second.get().to_text());
+}
 
 bool blank(const Var& v) { return v.is_text() ? rt::clip(v.text()).empty() : v.get().to_number() == 0; }
 

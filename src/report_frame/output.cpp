@@ -78,9 +78,18 @@ void SalidaReporte::ProcesaPaginas(report::PageFiles& pages) {
   const std::string b = base();
   int count = 0;
   ascii::AsciiFile page;
-  for (const std::string& entry : pages) {
-    std::string name = rt::clip(entry);
+  for (size_t i = 0; i < pages.size(); ++i) {
+    std::string name = rt::clip(pages[i]);
     GLO_NOMBREARCHIVO = name;
+    if (pages.spooled()) {
+      // The engine's pages are written once, stamped, under their final names.
+      ++count;
+      if (count == 1) make_folder(b + "001.wmf");
+      std::string image = fmt::format("{}{:03}.wmf", b, count), why;
+      if (!pages.write_image(i, rt::cp1252_to_utf8(image), &why))
+        errors_.push_back(fmt::format("cannot copy to {} from {}: {}", image, name, rt::utf8_to_cp1252(why)));
+      continue;
+    }
     // Pages that cannot be opened or are empty get no number.
     if (page.open(name, ascii::Access::ReadOnly, ascii::Share::Exclusive) != ascii::error::kNone) {
       page.close();

@@ -1,4 +1,5 @@
 // The INI manager, the error manager, the printer's default and the translator.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,8 +8,12 @@
 
 #include "platform/classes/error_manager.h"
 #include "platform/classes/ini_manager.h"
+#include "platform/classes/preview.h"
 #include "platform/classes/printer.h"
 #include "platform/classes/translator.h"
+#include "platform/report/page.h"
+#include "platform/report/render.h"
+#include "platform/report/wmf.h"
 #include "platform/runtime/trace.h"
 #include "platform/window/script.h"
 
@@ -84,6 +89,45 @@ TEST(Translator, UnknownTextsShowAsTheyAre) {
   f.set_option(FuzzyMatcher::IgnoreCase, 1);
   EXPECT_EQ(f.match("Bodega Central", "central"), 100);
   EXPECT_LT(f.match("Bodega Central", "xyz"), 100);
+}
+
+// Pictures are drawn several at a time, but a page that cannot be drawn still ends the saving:
+// the pages before it are saved and counted, and the failure names the page.
+TEST(PrintPreview, PicturesAreSavedInPageOrderUpToAPageThatFails) {
+  const fs::path folder = fs::temp_directory_path() / ("dara4-preview-" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder / "pages");
+  std::vector<std::string> names;
+  for (int n = 1; n <= 12; ++n) {
+    report::Page page;
+    page.number = n;
+    page.add_text({500, 500, 4000, 200}, report::Align::left, report::Font{}, "Bodega " + std::to_string(n));
+    const fs::path file = folder / "pages" / ("page" + std::to_string(n) + ".wmf");
+    report::wmf::write_page(page, file);
+    report::write_page_model(page, report::page_model_path(file));
+    names.push_back(file.string());
+  }
+  std::ofstream(report::page_model_path(names[9]), std::ios::binary) << "not a page";
+
+  trace::keep_in_memory(true);
+  trace::clear();
+  PrintPreview preview;
+  preview.pages() = report::PageFiles(names);
+  EXPECT_FALSE(preview.save_pictures((folder / "png").string()));
+  ASSERT_EQ(preview.failures().size(), 1u);
+  EXPECT_NE(preview.failures().front().find("page10.page"), std::string::npos) << preview.failures().front();
+  auto saved = trace::events("preview.png");
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(saved[0]["pages"], 9);
+  for (int n = 1; n <= 9; ++n) EXPECT_TRUE(fs::exists(folder / "png" / fmt::format("{:03}.png", n))) << n;
+  trace::keep_in_memory(false);
+
+  preview.clear_failures();
+  fs::remove(report::page_model_path(names[9]));
+  report::write_page_model(report::Page{}, report::page_model_path(names[9]));
+  EXPECT_TRUE(preview.save_pictures((folder / "png").string()));
+  EXPECT_TRUE(fs::exists(folder / "png" / "012.png"));
+  fs::remove_all(folder);
 }
 
 }  // namespace

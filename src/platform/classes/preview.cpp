@@ -2,7 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
+#include <stdexcept>
+#include <thread>
+#include <vector>
 
 #include "platform/report/render.h"
 #include "platform/runtime/text.h"
@@ -36,9 +41,29 @@ bool PrintPreview::save_pictures(const std::string& folder) {
   std::string error;
   try {
     fs::create_directories(folder);
-    for (const std::string& page : pages_) {
-      report::render_png(report::read_page_model(report::page_model_path(page)),
-                         fs::path(folder) / fmt::format("{:03}.png", saved + 1));
+    // Pages are independent: several threads take the next page to draw and encode; the pages
+    // saved are those before the first that failed.
+    const size_t count = pages_.size();
+    const size_t threads_wanted = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    std::atomic<size_t> next{0};
+    std::atomic<bool> failed{false};
+    std::vector<std::string> errors(count);
+    auto work = [&] {
+      for (size_t i = next++; i < count && !failed; i = next++) {
+        try {
+          report::render_png(pages_.model(i), fs::path(folder) / fmt::format("{:03}.png", i + 1));
+        } catch (const std::exception& e) {
+          errors[i] = e.what();
+          failed = true;
+        }
+      }
+    };
+    std::vector<std::thread> threads;
+    for (size_t t = 1; t < std::min(threads_wanted, count); ++t) threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads) t.join();
+    for (size_t i = 0; i < count; ++i) {
+      if (!errors[i].empty()) throw std::runtime_error(errors[i]);
       ++saved;
     }
   } catch (const std::exception& e) {

@@ -32,7 +32,7 @@ PrinterState& state() {
 void write_pdf(const report::PageFiles& page_files, const fs::path& path, int copies) {
   report::PdfDocument pdf(path);
   for (int copy = 0; copy < copies; ++copy)
-    for (const std::string& file : page_files) pdf.add(report::read_page_model(report::page_model_path(file)));
+    for (size_t i = 0; i < page_files.size(); ++i) pdf.add(page_files.model(i));
   pdf.finish();
 }
 

@@ -109,14 +109,36 @@ size_t Record::assign_row(const std::vector<Value>& row, size_t first) {
   return taken;
 }
 
+size_t Record::take_row(std::vector<Value>& row, size_t first) {
+  size_t taken = 0;
+  for (size_t i = 0; i < values_.size() && first + i < row.size(); ++i, ++taken) {
+    const Field& f = table_->fields[i];
+    Value& v = row[first + i];
+    const bool fits = v.is_text() && ((f.kind == FieldKind::CString && v.text().size() + 1 <= static_cast<size_t>(f.size)) ||
+                                      (f.kind == FieldKind::Fixed && v.text().size() == static_cast<size_t>(f.size)));
+    if (fits) {
+      values_[i] = std::move(v);
+    } else {
+      values_[i] = convert(f, v);
+    }
+  }
+  return taken;
+}
+
 std::string Record::text(std::string_view field) const { return get(field).to_text(); }
 double Record::number(std::string_view field) const { return get(field).to_number(); }
 int64_t Record::integer(std::string_view field) const { return get(field).to_int(); }
 
 Record& buffer(const Table& table) {
   thread_local std::unordered_map<const Table*, std::unique_ptr<Record>> buffers;
+  // A report reads the same buffer for every control of a row: the last one found is kept.
+  thread_local const Table* last_table = nullptr;
+  thread_local Record* last_record = nullptr;
+  if (last_table == &table) return *last_record;
   auto& slot = buffers[&table];
   if (!slot) slot = std::make_unique<Record>(table);
+  last_table = &table;
+  last_record = slot.get();
   return *slot;
 }
 

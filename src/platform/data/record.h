@@ -45,6 +45,9 @@ class Record {
   // Fills the fields in record order from row[first], row[first + 1], ... by position; fields past
   // the row's end are left as they are. Returns the number of columns taken.
   size_t assign_row(const std::vector<Value>& row, size_t first = 0);
+  // The same, taking the row's values instead of copying those that fit their fields as they
+  // are; the row's values are left unspecified.
+  size_t take_row(std::vector<Value>& row, size_t first = 0);
 
  private:
   const Table* table_;

@@ -16,11 +16,13 @@ struct Assignment {
   Value held;
 };
 
-TEST(Record, AssignmentCutsAndConvertsToTheFieldsKind) {
-  const Table& t = testing::sample_table();
-  const Assignment cases[] = {
+std::vector<Assignment> assignments() {
+  return {
       {"CODIGO", "ABCDEFG", "ABCD"},  // capacity 5 keeps 4 bytes
+      {"CODIGO", "ABCDE", "ABCD"},
+      {"CODIGO", "ABCD", "ABCD"},
       {"CODIGO", "AB", "AB"},
+      {"NOMBRE", "abcdef", "abcdef"},
       {"CODIGO", 12, "12"},
       {"CODIGO", 2.5, "2.5"},
       {"NOMBRE", "ab", "ab    "},  // fixed: blank padded
@@ -40,10 +42,31 @@ TEST(Record, AssignmentCutsAndConvertsToTheFieldsKind) {
       {"HORA", "10:30:00", static_cast<int64_t>(*rt::parse_iso_time("10:30:00"))},
       {"APODO", Value(), ""},
   };
+}
+
+TEST(Record, AssignmentCutsAndConvertsToTheFieldsKind) {
+  const Table& t = testing::sample_table();
   Record r(t);
-  for (const Assignment& c : cases) {
+  for (const Assignment& c : assignments()) {
     r.set(c.field, c.assigned);
     EXPECT_EQ(r.get(c.field), c.held) << c.field << " := " << c.assigned.to_text();
+  }
+}
+
+// A row taken (its values moved in where they fit) fills the buffer as a row assigned does.
+TEST(Record, TakingARowHoldsWhatAssigningItHolds) {
+  const Table& t = testing::sample_table();
+  for (const Assignment& c : assignments()) {
+    std::vector<Value> row(t.fields.size(), Value("x"));
+    row[static_cast<size_t>(t.field_index(c.field))] = c.assigned;
+    Record assigned(t), taken(t);
+    assigned.assign_row(row);
+    std::vector<Value> given = row;
+    EXPECT_EQ(taken.take_row(given), t.fields.size());
+    for (size_t i = 0; i < t.fields.size(); ++i)
+      EXPECT_EQ(taken.get(static_cast<int>(i)), assigned.get(static_cast<int>(i)))
+          << t.fields[i].name << " with " << c.field << " := " << c.assigned.to_text();
+    EXPECT_EQ(taken.get(c.field), c.held) << c.field;
   }
 }
 

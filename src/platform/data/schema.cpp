@@ -40,8 +40,10 @@ class Registry {
   }
 
   const Table* find(std::string_view label) const {
-    std::string up = upper_name(label);
     std::shared_lock lock(mutex_);
+    // Labels are mostly written as declared: looked up as they are before an upper-case copy is made.
+    if (auto it = by_label_.find(label); it != by_label_.end()) return it->second;
+    std::string up = upper_name(label);
     auto it = by_label_.find(up);
     return it == by_label_.end() ? nullptr : it->second;
   }
@@ -56,7 +58,11 @@ class Registry {
  private:
   mutable std::shared_mutex mutex_;
   std::deque<Table> tables_;  // stable addresses: buffers and files keep pointers
-  std::unordered_map<std::string, const Table*> by_label_;
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, const Table*, NameHash, std::equal_to<>> by_label_;
 };
 
 Registry& registry() {
@@ -99,11 +105,14 @@ sql::Type Field::sql_type() const {
   return sql::Type::Text;
 }
 
+// As local_name, without a copy: every control reads its field by name on every row.
 int Table::field_index(std::string_view name) const {
-  auto local = local_name(*this, name);
-  if (!local) return -1;
+  if (auto colon = name.find(':'); colon != std::string_view::npos) {
+    if (!rt::is_upper_of(name.substr(0, colon), label) || name.substr(0, colon).size() != label.size()) return -1;
+    name.remove_prefix(colon + 1);
+  }
   for (size_t i = 0; i < fields.size(); ++i)
-    if (fields[i].name == *local) return static_cast<int>(i);
+    if (rt::is_upper_of(name, fields[i].name)) return static_cast<int>(i);
   return -1;
 }
 

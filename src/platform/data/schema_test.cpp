@@ -25,6 +25,12 @@ TEST(Schema, TablesFieldsAndKeysAreFoundInAnyCase) {
   EXPECT_FALSE(find_field("BDG:NOPE"));
   EXPECT_FALSE(find_field("BODEGA"));
   EXPECT_EQ(bdg->field_index("CAI:ANO"), -1) << "a field of another table";
+  // Names as the expression language and the reports write them.
+  const std::pair<const char*, int> names[] = {
+      {"BODEGA", 1},      {"bodega", 1},        {"Bodega  ", 1},    {"BDG:BODEGA", 1}, {"bdg:bodega ", 1},
+      {"BDG :BODEGA", -1}, {"BD:BODEGA", -1},    {"BDGX:BODEGA", -1}, {"BODEG", -1},    {"BODEGAS", -1},
+      {" BODEGA", -1},    {"", -1},             {"BDG:", -1}};
+  for (const auto& [name, index] : names) EXPECT_EQ(bdg->field_index(name), index) << '"' << name << '"';
 
   const Key* second = bdg->key("bdg:bdgllave1");
   ASSERT_NE(second, nullptr);

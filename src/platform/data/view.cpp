@@ -241,8 +241,8 @@ Read View::next() {
   }
   try {
     while (cursor_->next(row_)) {
-      size_t at = buffer(*primary_).assign_row(row_);
-      for (const Join& j : joins_) at += buffer(*j.table).assign_row(row_, at);
+      size_t at = buffer(*primary_).take_row(row_);
+      for (const Join& j : joins_) at += buffer(*j.table).take_row(row_, at);
       if (filter_in_process_ && !filter_->is_true()) continue;
       ++records_read_;
       static_cast<void>(done());

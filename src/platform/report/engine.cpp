@@ -38,11 +38,11 @@ void Engine::open(Layout layout, std::filesystem::path page_dir) {
   *this = Engine{};
   layout_ = std::move(layout);
   dir_ = std::move(page_dir);
-  files_ = PageFiles(dir_, 0);
   std::filesystem::create_directories(dir_);
   for (const auto& entry : std::filesystem::directory_iterator(dir_))
     if (entry.is_regular_file() && is_page_file_name(entry.path().filename().string()))
       std::filesystem::remove(entry.path());
+  files_ = PageFiles(std::make_shared<PageSpool>(dir_));
 
   const size_t groups = layout_.groups.size();
   group_headers_.assign(groups, std::nullopt);
@@ -66,6 +66,8 @@ void Engine::open(Layout layout, std::filesystem::path page_dir) {
   }
   total_values_.assign(totals_.size(), 0.0);
   snapshots_.assign(layout_.bands.size(), {});
+  shown_.resize(layout_.bands.size());
+  for (size_t i = 0; i < layout_.bands.size(); ++i) shown_[i].resize(layout_.bands[i].controls.size());
   snapshot_taken_.assign(layout_.bands.size(), false);
   open_ = true;
 }
@@ -133,10 +135,9 @@ void Engine::end_page() {
   }
   // The list names page n by its place, so pages must end in their numbers' order.
   if (page_->number != page_count() + 1) throw std::logic_error("report page ended out of order");
-  const std::filesystem::path file = PageFiles::path_of(dir_, page_->number);
-  wmf::write_page(*page_, file);
-  write_page_model(*page_, page_model_path(file));
-  trace::emit("page", {{"page", page_->number}, {"file", file.string()}});
+  ops_a_page_ = std::max(ops_a_page_, page_->ops.size());
+  files_.spool()->append(*page_);
+  if (trace::enabled()) trace::emit("page", {{"page", page_->number}, {"file", PageFiles::path_of(dir_, page_->number)}});
   files_.add();
   page_.reset();
 }
@@ -155,6 +156,7 @@ void Engine::begin_page() {
     if (band(totals_[t].band).controls[totals_[t].control].reset == ResetOn::page)
       total_values_[t] = 0;
   page_.emplace();
+  page_->ops.reserve(ops_a_page_);
   page_->number = page_number_;
   page_->width = layout_.page_width();
   page_->height = layout_.page_height();
@@ -224,7 +226,7 @@ void Engine::take_snapshots(bool grouped) {
     std::vector<std::string>& texts = snapshots_[band_index];
     texts.clear();
     for (const Control& c : band(band_index).controls)
-      if (c.kind == ControlKind::field) texts.push_back(shown(c.picture, c.value()));
+      if (c.kind == ControlKind::field) texts.push_back(shown_as(band_index, c, c.value()));
     snapshot_taken_[band_index] = true;
   };
   if (page_footer_) take(*page_footer_);
@@ -238,7 +240,7 @@ void Engine::draw(size_t band_index, Point origin, bool from_snapshot) {
   const bool use_snapshot = from_snapshot && snapshot_taken_[band_index];
   const std::vector<std::string>& snapshot = snapshots_[band_index];
   const bool tracing = trace::enabled();
-  nlohmann::json values = nlohmann::json::array();
+  nlohmann::json values;  // the band's texts, only while tracing
   size_t field_number = 0;
 
   for (size_t i = 0; i < b.controls.size(); ++i) {
@@ -251,7 +253,7 @@ void Engine::draw(size_t band_index, Point origin, bool from_snapshot) {
         page_->add_text(at, c.align, font, c.text);
         break;
       case ControlKind::field:
-        value_text = use_snapshot ? snapshot.at(field_number) : shown(c.picture, c.value());
+        value_text = use_snapshot ? snapshot.at(field_number) : shown_as(band_index, c, c.value());
         ++field_number;
         break;
       case ControlKind::page_number:
@@ -280,8 +282,22 @@ void Engine::draw(size_t band_index, Point origin, bool from_snapshot) {
       page_->add_text(at, c.align, font, std::move(*value_text));
     }
   }
-  if (tracing)
-    trace::emit("band", {{"band", trace::text(b.name)}, {"page", page_number_}, {"values", values}});
+  if (tracing) {
+    if (values.is_null()) values = nlohmann::json::array();
+    trace::emit("band", {{"band", trace::text(b.name)}, {"page", page_number_}, {"values", std::move(values)}});
+  }
+}
+
+const std::string& Engine::shown_as(size_t band_index, const Control& c, Value value) {
+  const size_t control = static_cast<size_t>(&c - band(band_index).controls.data());
+  ShownText& last = shown_[band_index][control];
+  if (!last.valid || last.value != value || last.picture != c.picture) {
+    last.text = shown(c.picture, value);
+    last.value = std::move(value);
+    last.picture = c.picture;
+    last.valid = true;
+  }
+  return last.text;
 }
 
 bool Engine::same_break(const Value& a, const Value& b) const {

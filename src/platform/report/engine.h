@@ -1,6 +1,6 @@
 #pragma once
-// The report engine: prints a layout's bands into pages and writes each page, as it is
-// finished, to a page file ("PAGE0001.wmf") with its page model beside it ("PAGE0001.page").
+// The report engine: prints a layout's bands into pages and appends each page's model, as it is
+// finished, to the page spool of its folder; the pages are named "PAGE0001.wmf", ... there.
 //
 // print(detail) first closes and opens the groups whose break value changed (footers inner to
 // outer, then headers outer to inner), then places the detail; a band that does not fit above
@@ -23,7 +23,7 @@ namespace dara::report {
 class Engine {
  public:
   // Takes the layout (checked; std::invalid_argument when it is not sound) and the folder for
-  // the page files, created when missing; page files of an earlier run there are removed.
+  // the pages, created when missing; page files of an earlier run there are removed.
   void open(Layout layout, std::filesystem::path page_dir);
   bool is_open() const { return open_; }
 
@@ -58,6 +58,9 @@ class Engine {
   void close_groups(size_t from_level);
   void take_snapshots(bool grouped);
   bool same_break(const Value& a, const Value& b) const;
+  // What field control `c` of band `band_index` shows for `value`: its picture's text, kept from
+  // the last print while the value and the picture are the same.
+  const std::string& shown_as(size_t band_index, const Control& c, Value value);
 
   Layout layout_;
   std::filesystem::path dir_;
@@ -75,6 +78,14 @@ class Engine {
   std::vector<std::vector<std::string>> snapshots_;
   std::vector<bool> snapshot_taken_;
 
+  struct ShownText {
+    bool valid = false;
+    Value value;
+    std::string picture;
+    std::string text;
+  };
+  std::vector<std::vector<ShownText>> shown_;  // per band and control
+
   std::vector<Value> break_values_;
   bool groups_open_ = false;
 
@@ -83,6 +94,7 @@ class Engine {
   int cursor_y_ = 0;
   int flow_bottom_ = 0;
   bool page_has_flow_ = false;  // a band other than the page header is on the page
+  size_t ops_a_page_ = 0;       // the most drawing operations a page has had: reserved for the next
 
   PageFiles files_;
 };

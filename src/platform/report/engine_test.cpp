@@ -116,9 +116,9 @@ TEST_F(EngineTest, DetailsFlowIntoPagesWithHeadersOfTheOpeningRecordAndRunningFo
     row_ = {"A" + std::to_string(100 + i), "", "", i};
     engine.print("line");
     if (i == 5) {
-      // Page 1 went to disk when the fifth line opened page 2.
-      EXPECT_TRUE(std::filesystem::exists(dir_ / "PAGE0001.wmf"));
-      EXPECT_FALSE(std::filesystem::exists(dir_ / "PAGE0002.wmf"));
+      // Page 1 went to the spool when the fifth line opened page 2.
+      EXPECT_EQ(engine.page_files().size(), 1u);
+      EXPECT_EQ(engine.page_files().model(0).number, 1);
     }
   }
   engine.end_report();
@@ -140,11 +140,11 @@ TEST_F(EngineTest, DetailsFlowIntoPagesWithHeadersOfTheOpeningRecordAndRunningFo
   for (int p = 1; p <= 3; ++p) {
     const std::string stem = "PAGE000" + std::to_string(p);
     EXPECT_EQ(engine.page_files()[p - 1], (dir_ / (stem + ".wmf")).string());
-    testing::expect_well_formed(testing::read_file(dir_ / (stem + ".wmf")));
+    testing::expect_well_formed(engine.page_files().image(static_cast<size_t>(p) - 1));
   }
 
   // Places on the page: header fixed, details from the area's top, footer at the area's bottom.
-  Page first = read_page_model(dir_ / "PAGE0001.page");
+  Page first = engine.page_files().model(0);
   auto top_of = [&](const std::string& text) {
     for (const DrawOp& op : first.ops)
       if (auto t = std::get_if<TextOp>(&op); t && t->text == text) return t->box.y;
@@ -334,7 +334,7 @@ TEST_F(EngineTest, ReportWithoutDetailsStillHasItsPage) {
   EXPECT_EQ(printed(), (std::vector<std::string>{"1: page header [|Pagina    1]",
                                                  "1: page footer [   0| 0||    0]"}));
   ASSERT_EQ(engine.page_count(), 1);
-  EXPECT_TRUE(std::filesystem::exists(engine.page_files()[0]));
+  testing::expect_well_formed(engine.page_files().image(0));
 }
 
 TEST_F(EngineTest, RunTimeFontLogoAndLandscapeReachThePage) {
@@ -353,7 +353,7 @@ TEST_F(EngineTest, RunTimeFontLogoAndLandscapeReachThePage) {
   engine.print("line");
   engine.end_report();
 
-  Page page = read_page_model(dir_ / "PAGE0001.page");
+  Page page = engine.page_files().model(0);
   EXPECT_EQ(page.width, 11000);
   EXPECT_EQ(page.height, 8500);
   EXPECT_TRUE(page.landscape);
@@ -369,7 +369,7 @@ TEST_F(EngineTest, RunTimeFontLogoAndLandscapeReachThePage) {
   }
   EXPECT_EQ(images, 1) << "an image without a file draws nothing";
   EXPECT_EQ(boxes, 2);
-  auto m = wmf::parse(testing::read_file(dir_ / "PAGE0001.wmf"));
+  auto m = wmf::parse(engine.page_files().image(0));
   ASSERT_TRUE(m);
   EXPECT_EQ(m->right, 11000);
   EXPECT_EQ(m->bottom, 8500);
@@ -392,6 +392,28 @@ TEST_F(EngineTest, OpenClearsPageFilesOfAnEarlierRunOnly) {
   EXPECT_TRUE(std::filesystem::exists(dir_ / "notes.wmf"));
   EXPECT_TRUE(std::filesystem::exists(dir_ / "PAGE01.wmf"));
   EXPECT_TRUE(std::filesystem::exists(dir_ / "PAGEANTERIOR"));
+}
+
+// A field's text is kept while its value and picture stay the same: a value that returns after
+// another and a picture changed between prints must show anew.
+TEST_F(EngineTest, FieldTextsFollowTheirValuesAndPictures) {
+  Layout layout = base_layout(40);
+  add_line_and_footer(layout);
+  Engine engine;
+  engine.open(std::move(layout), dir_);
+  print_rows(engine, {{"A", "", "", 1}, {"A", "", "", 1}, {"B", "", "", 2}, {"A", "", "", 1}});
+  for (Band& b : engine.layout().bands)
+    if (b.name == "line") b.controls[1].picture = "n05";
+  print_rows(engine, {{"A", "", "", 1}});
+  engine.end_report();
+  EXPECT_EQ(printed("line"), (std::vector<std::string>{"1: line [A|  1]", "1: line [A|  1]", "1: line [B|  2]",
+                                                       "1: line [A|  1]", "1: line [A|00001]"}));
+  Page page = engine.page_files().model(0);
+  std::vector<std::string> codes;
+  for (const DrawOp& op : page.ops)
+    if (auto t = std::get_if<TextOp>(&op); t && t->box.x == 500 && t->box.y >= 1000 && t->box.y < 2000)
+      codes.push_back(t->text);
+  EXPECT_EQ(codes, (std::vector<std::string>{"A", "A", "B", "A", "A"}));
 }
 
 TEST_F(EngineTest, MisuseIsRefused) {

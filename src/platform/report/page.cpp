@@ -191,13 +191,17 @@ class Fields {
 
 }  // namespace
 
-std::string encode_page_model(const Page& page) {
-  std::string s;
-  s.reserve(64 + page.fonts.size() * 48 + page.ops.size() * 48);
+void encode_page_model_into(const Page& page, std::string& s) {
+  s.reserve(s.size() + 64 + page.fonts.size() * 48 + page.ops.size() * 48);
   s += magic;
   Line("page").number(page.number).number(page.width).number(page.height).number(page.landscape).end(s);
   for (const Font& f : page.fonts) Line("font").font(f).text(s, f.typeface).end(s);
   for (const DrawOp& op : page.ops) std::visit(OpWriter{s}, op);
+}
+
+std::string encode_page_model(const Page& page) {
+  std::string s;
+  encode_page_model_into(page, s);
   return s;
 }
 

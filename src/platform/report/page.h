@@ -73,6 +73,8 @@ struct Page {
 // without reading it; fonts the page already has are shared. decode throws
 // std::invalid_argument on anything that is not a page.
 std::string encode_page_model(const Page& page);
+// The same, appended to `out`.
+void encode_page_model_into(const Page& page, std::string& out);
 Page decode_page_model(std::string_view bytes);
 // The stamp record for a text appended to a model, newline included.
 std::string page_model_stamp(Rect box, Align align, const Font& font, std::string_view text);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/report/engine.h"
+#include "platform/report/render.h"
 #include "platform/report/wmf.h"
 #include "platform/report/wmf_test_support.h"
 
@@ -26,8 +27,22 @@ class StampTest : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
-  // Three pages as the engine writes them: fonts, a logo frame and a rule on each.
+  // Three page files, with their models beside them, of pages as the engine makes them: fonts, a
+  // logo frame and a rule on each.
   PageFiles three_pages() {
+    const PageFiles spooled = engine_pages();
+    std::vector<std::string> names;
+    for (size_t i = 0; i < spooled.size(); ++i) {
+      const std::filesystem::path file = dir_ / ("page" + std::to_string(i + 1) + ".wmf");
+      testing::write_file(file, spooled.image(i));
+      write_page_model(spooled.model(i), page_model_path(file));
+      names.push_back(file.string());
+    }
+    return PageFiles(names);
+  }
+
+  // The engine's own pages, in its spool.
+  PageFiles engine_pages() {
     Layout layout;
     layout.area = {500, 1000, 7500, 3 * 200 + 300};
     layout.add(page_header(800, {label("CATALOGO DE BODEGAS", {0, 0, 3000, 180}),
@@ -95,6 +110,40 @@ TEST_F(StampTest, PageCanBeStampedAgain) {
   ASSERT_GE(read.ops.size(), 2u);
   EXPECT_EQ(std::get<TextOp>(read.ops[read.ops.size() - 2]).text, "Pagina 1 de 3");
   EXPECT_EQ(std::get<TextOp>(read.ops.back()).text, "Pagina 1 de 4");
+}
+
+// The engine's pages are stamped by their names in the spool, and read back as the page files
+// and models stamped on disk read: to the byte, a second stamp included.
+TEST_F(StampTest, SpooledPagesAreStampedAsPageFilesOnDisk) {
+  const PageFiles on_disk = three_pages();
+  const PageFiles spooled = engine_pages();
+  ASSERT_TRUE(spooled.spooled());
+  ASSERT_EQ(spooled.size(), on_disk.size());
+  for (size_t i = 0; i < spooled.size(); ++i) {
+    const int n = static_cast<int>(i) + 1;
+    ASSERT_TRUE(stamp_page(on_disk[i], n, 3));
+    ASSERT_TRUE(stamp_page(spooled[i], n, 3)) << spooled[i];
+  }
+  ASSERT_TRUE(stamp_page(on_disk[0], 1, 4));
+  ASSERT_TRUE(stamp_page(spooled[0], 1, 4));
+  for (size_t i = 0; i < spooled.size(); ++i) {
+    EXPECT_EQ(spooled.image(i), read_file(on_disk[i])) << "page " << i + 1;
+    EXPECT_EQ(spooled.model(i), read_page_model(page_model_path(on_disk[i]))) << "page " << i + 1;
+  }
+  EXPECT_FALSE(std::filesystem::exists(spooled[0])) << "a spooled page is no file until an output writes it";
+
+  const std::filesystem::path written = dir_ / "out" / "bdg001.wmf";
+  std::filesystem::create_directories(written.parent_path());
+  testing::write_file(written, "an earlier, longer page file than this one will be, left from another run");
+  std::string why;
+  ASSERT_TRUE(spooled.write_image(2, written, &why)) << why;
+  EXPECT_EQ(read_file(written), read_file(on_disk[2]));
+  EXPECT_FALSE(spooled.write_image(0, dir_ / "missing" / "bdg001.wmf", &why));
+  EXPECT_FALSE(why.empty());
+
+  StampResult beyond = stamp_page(PageFiles::path_of(dir_, 4), 4, 4);
+  EXPECT_FALSE(beyond) << "the spool has three pages";
+  EXPECT_THROW(static_cast<void>(spooled.model(3)), std::out_of_range);
 }
 
 TEST_F(StampTest, WhatIsNotOurPageFileIsReportedAndLeftUntouched) {

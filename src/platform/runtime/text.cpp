@@ -86,6 +86,14 @@ std::string upper(std::string_view s) {
   return out;
 }
 
+bool is_upper_of(std::string_view s, std::string_view upper_form) {
+  s = clip_view(s);
+  if (s.size() != upper_form.size()) return false;
+  for (size_t i = 0; i < s.size(); ++i)
+    if (to_upper_byte(static_cast<unsigned char>(s[i])) != static_cast<unsigned char>(upper_form[i])) return false;
+  return true;
+}
+
 std::string lower(std::string_view s) {
   std::string out(s);
   for (char& c : out) c = static_cast<char>(to_lower_byte(static_cast<unsigned char>(c)));
@@ -119,16 +127,23 @@ std::string fit_fixed(std::string_view s, size_t length) {
 }
 
 std::string cp1252_to_utf8(std::string_view s) {
+  size_t ascii = 0;
+  while (ascii < s.size() && static_cast<unsigned char>(s[ascii]) < 0x80) ++ascii;
   std::string out;
-  out.reserve(s.size() + s.size() / 4);
-  for (char c : s) append_utf8(out, code_point_of(static_cast<unsigned char>(c)));
+  out.reserve(s.size() + (s.size() - ascii) / 2);
+  out.append(s.substr(0, ascii));
+  for (char c : s.substr(ascii)) append_utf8(out, code_point_of(static_cast<unsigned char>(c)));
   return out;
 }
 
 std::string utf8_to_cp1252(std::string_view s) {
+  // Most texts are plain ASCII, the same bytes in both: copied whole once that is known.
+  size_t i = 0;
+  while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) ++i;
+  if (i == s.size()) return std::string(s);
   std::string out;
   out.reserve(s.size());
-  size_t i = 0;
+  out.append(s.substr(0, i));
   while (i < s.size()) {
     auto lead = static_cast<unsigned char>(s[i]);
     if (lead < 0x80) {

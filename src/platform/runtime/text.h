@@ -10,6 +10,8 @@ std::string clip(std::string_view s);
 // Upper case in Windows-1252: a-z and the accented lower-case letters of the code page.
 std::string upper(std::string_view s);
 std::string lower(std::string_view s);
+// Whether upper(clip(s)) == upper_form, without making either.
+bool is_upper_of(std::string_view s, std::string_view upper_form);
 // Equality without regard to letter case (ASCII letters only, as the SQL engines fold), trailing
 // blanks ignored.
 bool equal_nocase(std::string_view a, std::string_view b);

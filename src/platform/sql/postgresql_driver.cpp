@@ -28,7 +28,11 @@
 namespace dara::sql::detail {
 namespace {
 
+// A cursor's first batch is small, so that the first rows come at once; each further batch is
+// twice the one before, up to the largest, so that a long result takes few round trips (each with
+// its savepoint) while a batch held stays a few MB at most.
 constexpr int kFetchBatch = 256;
+constexpr int kLargestFetchBatch = 8192;
 constexpr const char* kConnectTimeoutSeconds = "10";
 
 // Type OIDs of the server's built-in types (pg_type.oid, fixed across versions).
@@ -428,12 +432,13 @@ class PgCursor final : public Cursor {
     batch_ = std::move(batch);
     rows_ = PQntuples(batch_.get());
     row_ = 0;
-    if (rows_ < kFetchBatch) close_on_server();
+    if (rows_ < asked_) close_on_server();
   }
 
   void fetch() {
+    asked_ = std::min(asked_ * 2, kLargestFetchBatch);
     std::vector<Command> work;
-    work.push_back(command(fmt::format("FETCH {} FROM {}", kFetchBatch, name_)));
+    work.push_back(command(fmt::format("FETCH {} FROM {}", asked_, name_)));
     std::vector<Result> results;
     try {
       results = session_->run(std::move(work), false);
@@ -459,6 +464,7 @@ class PgCursor final : public Cursor {
   std::string name_;
   Result batch_;
   int rows_ = 0, row_ = 0;
+  int asked_ = kFetchBatch;  // the rows the last fetch asked for
   bool server_open_ = false;
   bool ended_ = false;
   bool since_begin_ = false;

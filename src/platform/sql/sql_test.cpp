@@ -126,10 +126,11 @@ TEST_P(DriverTest, SeveralCursorsStayOpenAtOnce) {
   EXPECT_EQ(count[0], Value(3));
 }
 
-// Sizes around the fetch batch: one batch less a row, exactly two batches, several and a part.
+// Sizes around the fetch batches (256 rows, then each twice the one before up to 8192): one batch
+// less a row, exactly two batches and a row either side, several and a part, past the largest.
 TEST_P(DriverTest, StreamsResultsLargerThanOneFetch) {
   create_table("BIG", {{"N", Type::Integer}, {"S", Type::Text}});
-  for (int count : {255, 512, 1000}) {
+  for (int count : {255, 512, 767, 768, 769, 1000, 16128, 16129, 30000}) {
     db_->execute("DELETE FROM BIG");
     std::vector<std::vector<Param>> data;
     for (int i = 0; i < count; ++i) data.push_back({{Value(i), Type::Integer}, {Value(kCompania), Type::Text}});

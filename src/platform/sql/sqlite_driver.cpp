@@ -236,7 +236,10 @@ class SqliteConnection final : public Connection {
 
 std::unique_ptr<Connection> open_sqlite(const std::string& path) {
   auto database = std::make_shared<Database>();
-  int rc = sqlite3_open_v2(path.c_str(), &database->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  // A connection is used by one thread only (each thread opens its own), so SQLite need not lock
+  // it on every call: a row of twelve columns took some forty lock and unlock pairs.
+  int rc = sqlite3_open_v2(path.c_str(), &database->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                           nullptr);
   auto refuse = [&](std::string_view why) {
     throw Error(kErrorConnect, fmt::format("cannot open the SQLite database \"{}\": {}", path, why));
   };

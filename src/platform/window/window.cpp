@@ -191,6 +191,7 @@ std::string Window::label(int n) const {
 }
 
 void Window::trace_control(int n, std::string_view change) const {
+  if (!trace::enabled()) return;
   trace::emit("control", {{"procedure", trace::text(procedure_)},
                           {"control", trace::text(label(n))},
                           {"number", n},

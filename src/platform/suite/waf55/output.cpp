@@ -81,7 +81,8 @@ void O_GETDEV() {
 void CONTEOPAGINAS(std::string_view file, int32_t total, int32_t number) {
   std::string name = rt::cp1252_to_utf8(rt::clip(file));
   auto result = report::stamp_page(name, number, total);
-  trace::emit("call", {{"name", "CONTEOPAGINAS"},
+  if (trace::enabled())
+    trace::emit("call", {{"name", "CONTEOPAGINAS"},
                        {"args", {trace::text(rt::clip(file)), total, number}},
                        {"stamped", result.ok}});
 }
