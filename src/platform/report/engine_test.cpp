@@ -311,14 +311,17 @@ TEST_F(EngineTest, NegativeQuantitiesShowTheirMinusOnThePageAndInThePageFile) {
   EXPECT_EQ(printed("line"), (std::vector<std::string>{"1: line [A1|      -25.00]", "1: line [A2|       10.00]",
                                                        "1: line [A3| -1234567.00]"}));
   EXPECT_EQ(printed("page footer"), (std::vector<std::string>{"1: page footer [ -1234582.00]"}));
-  Page page = read_page_model(dir_ / "PAGE0001.page");
+  Page page = engine.page_files().model(0);
   std::vector<std::string> texts;
   for (const DrawOp& op : page.ops)
     if (auto t = std::get_if<TextOp>(&op); t && t->text.find('.') != std::string::npos) texts.push_back(t->text);
+  std::string error;
+  ASSERT_TRUE(engine.page_files().write_image(0, dir_ / "negative.wmf", &error)) << error;
+  std::string svg = testing::svg_of(dir_ / "negative.wmf");
   for (const char* shown : {"-25.00", "-1234567.00", "-1234582.00"}) {
     EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return t.find(shown) != std::string::npos; }))
         << shown << " is not on the page";
-    EXPECT_NE(testing::svg_of(dir_ / "PAGE0001.wmf").find(shown), std::string::npos) << shown << " is not in the page file";
+    EXPECT_NE(svg.find(shown), std::string::npos) << shown << " is not in the page file";
   }
 }
 

@@ -17,6 +17,10 @@
 #include "platform/window/message.h"
 #include "platform/window/window.h"
 
+namespace dara::report {
+class PageFiles;
+}
+
 namespace dara::window {
 
 struct Answer {
@@ -41,11 +45,12 @@ struct OutputAnswer {
   std::optional<ScriptLine> line;  // the script line that gave it, for messages about it
 };
 
-// What a preview shows: its procedure, its page files in order (their page models lie beside
-// them) and the buttons a report added (number, text).
+// What a preview shows: its procedure, its pages in order (the report's page list, which gives each
+// page's model; the preview owns it for as long as it shows) and the buttons a report added
+// (number, text).
 struct PreviewView {
   std::string procedure;
-  std::vector<std::string> pages;
+  const report::PageFiles* pages = nullptr;
   std::vector<std::pair<int, std::string>> buttons;
 };
 

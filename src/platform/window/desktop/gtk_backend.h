@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/report/page_files.h"
 #include "platform/window/backend.h"
 
 namespace dara::window::desktop {
@@ -104,8 +105,20 @@ class GtkBackend : public Backend {
     GtkWidget* area = nullptr;
     GtkWidget* page_label = nullptr;
     GtkWidget* zoom = nullptr;
-    std::vector<std::string> pages;
+    const report::PageFiles* pages = nullptr;
+    size_t page_count() const { return pages ? pages->size() : 0; }
     int page = 0;  // from 0
+    // The model of the page shown, read once while it stays shown (throws when it cannot be read).
+    const report::Page& model() {
+      if (drawn != page) {
+        drawn = -1;
+        model_ = pages->model(static_cast<size_t>(page));
+        drawn = page;
+      }
+      return model_;
+    }
+    int drawn = -1;  // the page whose model model_ holds
+    report::Page model_;
     double scale = 1.0;
     std::optional<ScriptLine> action;
     bool closed = false;

@@ -415,24 +415,18 @@ enum { kFirst, kPrevious, kNext, kLast, kPrint, kExport, kClose };
 void draw_preview(GtkDrawingArea*, cairo_t* cr, int, int, gpointer data) {
   auto* b = static_cast<GtkBackend*>(data);
   GtkBackend::Preview* p = b->preview();
-  if (!p || p->pages.empty()) return;
-  static std::string cached_path;
-  static report::Page cached;
-  const std::string& page = p->pages[static_cast<size_t>(p->page)];
+  if (!p || p->page_count() == 0) return;
+  const report::Page* page = nullptr;
   try {
-    if (cached_path != page) {
-      cached = report::read_page_model(report::page_model_path(page));
-      cached_path = page;
-    }
+    page = &p->model();
   } catch (const std::exception&) {
-    cached_path.clear();
-    return;
+    return;  // a page that cannot be read stays blank
   }
   cairo_scale(cr, p->scale, p->scale);
-  cairo_rectangle(cr, 0, 0, cached.width, cached.height);
+  cairo_rectangle(cr, 0, 0, page->width, page->height);
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_fill(cr);
-  report::draw_page(cr, cached);
+  report::draw_page(cr, *page);
 }
 
 ScriptLine preview_line(Verb verb, std::string source, std::string format = {}) {
@@ -447,7 +441,7 @@ void on_preview_button(GtkButton*, gpointer data) {
   auto* r = static_cast<std::pair<GtkBackend*, int>*>(data);
   GtkBackend::Preview* p = r->first->preview();
   if (!p) return;
-  int last = static_cast<int>(p->pages.size()) - 1;
+  int last = static_cast<int>(p->page_count()) - 1;
   switch (r->second) {
     case kFirst: r->first->show_page(0); break;
     case kPrevious: r->first->show_page(p->page - 1); break;
@@ -485,7 +479,7 @@ gboolean on_preview_key(GtkEventControllerKey*, guint keyval, guint, GdkModifier
   else if (keyval == GDK_KEY_Page_Down) b->show_page(p->page + 1);
   else if (keyval == GDK_KEY_Page_Up) b->show_page(p->page - 1);
   else if (keyval == GDK_KEY_Home) b->show_page(0);
-  else if (keyval == GDK_KEY_End) b->show_page(static_cast<int>(p->pages.size()) - 1);
+  else if (keyval == GDK_KEY_End) b->show_page(static_cast<int>(p->page_count()) - 1);
   else return FALSE;
   return TRUE;
 }
@@ -495,15 +489,15 @@ gboolean on_preview_key(GtkEventControllerKey*, guint keyval, guint, GdkModifier
 void GtkBackend::show_page(int page) {
   Preview* p = preview_.get();
   if (!p) return;
-  int last = static_cast<int>(p->pages.size()) - 1;
+  int last = static_cast<int>(p->page_count()) - 1;
   p->page = std::clamp(page, 0, std::max(0, last));
-  std::string text = "Pagina " + std::to_string(p->pages.empty() ? 0 : p->page + 1) + " de " + std::to_string(p->pages.size());
+  std::string text = "Pagina " + std::to_string(p->page_count() == 0 ? 0 : p->page + 1) + " de " + std::to_string(p->page_count());
   gtk_label_set_text(GTK_LABEL(p->page_label), text.c_str());
   // The page's size from its model, drawn at the zoom.
   int width = 8500, height = 11000;
-  if (!p->pages.empty()) {
+  if (!p->page_count() == 0) {
     try {
-      report::Page model = report::read_page_model(report::page_model_path(p->pages[static_cast<size_t>(p->page)]));
+      const report::Page& model = p->model();
       width = model.width;
       height = model.height;
     } catch (const std::exception&) {
