@@ -10,6 +10,7 @@
 #include "data/database.h"
 #include "data/schema.h"
 #include "host/demo_issues.h"
+#include "host/demo_subsystems.h"
 #include "runtime/datetime.h"
 #include "runtime/text.h"
 #include "sql/sql.h"
@@ -374,6 +375,11 @@ void create_demo_database(const std::string& url, int scale) {
     load_variables(l);
     load_security(l);
     load_issues_demo(c, scale);
+    load_catalogue_demo(c, scale);
+    load_movements_demo(c, scale);
+    load_stock_demo(c, scale);
+    load_dispatch_demo(c, scale);
+    load_cash_demo(c, scale);
     c.commit();
   } catch (...) {
     c.rollback();
