@@ -21,6 +21,9 @@ CStringVar GLO_ANO("GLO:ANO", 5);
 CStringVar GLO_MES("GLO:MES", 3);
 CStringVar GLO_INDICE("GLO:INDICE", 21);
 CStringVar GLO_STRING99("GLO:STRING99", 21);
+CStringVar GLO_CAJA("GLO:CAJA", 17);
+CStringVar GLO_TURNO("GLO:TURNO", 11);
+CStringVar GLO_NOMCAJA("GLO:NOMCAJA", 61);
 
 GlobalQueue GLO_QCL("GLO:QCL", "QCL",
                     {{"CNS", Var::Type::Long},

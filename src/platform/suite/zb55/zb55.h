@@ -23,6 +23,9 @@ extern CStringVar GLO_ANO;         // year of a period, four digits
 extern CStringVar GLO_MES;         // month of a period, two digits
 extern CStringVar GLO_INDICE;      // a code table's id, for VERDTR and the code-table lists
 extern CStringVar GLO_STRING99;    // "Definida" once a break has been computed
+extern CStringVar GLO_CAJA;        // current cash box, set by the host
+extern CStringVar GLO_TURNO;       // current shift of the cash box, set by the host
+extern CStringVar GLO_NOMCAJA;     // the cash box's name, for report headings
 
 // The classification list: label, priority, range and column of each classification field, kept
 // in the order of its key (QCL:CNSORDEN, then QCL:NOMBREORDEN).
