@@ -33,8 +33,8 @@ const char* const kThirdParties[] = {
 
 }  // namespace
 
-void load_movements_demo(sql::Connection& c, int scale) {
-  (void)scale;  // the movement lines, which the scale grows, are the issues analysis' data
+void load_movements_demo(sql::Connection& c, int /*scale*/) {
+  // The scale grows the movement lines, which are the issues analysis' data.
   Rows parties;
   for (size_t i = 0; i < std::size(kThirdParties); ++i)
     parties.push_back({t(fmt::format("{}", 800100100 + i * 1111)), t(kThirdParties[i]),

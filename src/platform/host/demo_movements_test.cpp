@@ -19,6 +19,10 @@ TEST_P(MovementsDemo, EveryLineHasItsDocumentAndThirdParty) {
   EXPECT_EQ(number("SELECT COUNT(*) FROM MVM, MVI WHERE MVI.COMPANIA = MVM.COMPANIA AND MVI.BODEGA = MVM.BODEGA AND "
                    "MVI.CNSMVI = MVM.CNSMVI AND (MVI.TRANS <> MVM.TRANS OR MVI.ANO <> MVM.ANO OR MVI.MES <> MVM.MES)"),
             0);
+  EXPECT_EQ(number("SELECT COUNT(*) FROM MVI WHERE F_TRANS IS NULL OR F_TRANS <> (SELECT MIN(MVM.F_TRANS) FROM MVM "
+                   "WHERE MVM.COMPANIA = MVI.COMPANIA AND MVM.BODEGA = MVI.BODEGA AND MVM.CNSMVI = MVI.CNSMVI)"),
+            0)
+      << "a document is dated by its first line";
   EXPECT_GT(number("SELECT COUNT(*) FROM MVI WHERE DOCTO = ''"), 0) << "documents without text";
   EXPECT_GT(number("SELECT COUNT(*) FROM MVI WHERE DOCTO > ''"), 0);
   // Nine transaction types over a year in both stores.

@@ -17,8 +17,8 @@ namespace dara::host {
 
 using namespace demo;
 
-void load_stock_demo(sql::Connection& c, int scale) {
-  (void)scale;  // the articles and balances the scale grows are the issues analysis' data
+void load_stock_demo(sql::Connection& c, int /*scale*/) {
+  // The scale grows the articles and balances, which are the issues analysis' data.
   // Stock points: a maximum, a minimum and a reorder point around each article's opening stock.
   std::vector<std::string> articles;
   {
