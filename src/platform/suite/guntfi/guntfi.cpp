@@ -20,10 +20,11 @@ sql::Param text_param(std::string_view v) { return {Value(rt::clip(v)), sql::Typ
 // "2024" and "3" or "03" as "202403"; empty when either is not a number.
 std::string period(std::string_view year, std::string_view month) {
   auto number = [](std::string_view s, int& out) {
-    s = rt::clip(s);
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && end == s.data() + s.size();
+    const std::string clipped = rt::clip(s);
+    std::string_view digits = clipped;
+    while (!digits.empty() && digits.front() == ' ') digits.remove_prefix(1);
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), out);
+    return ec == std::errc() && end == digits.data() + digits.size();
   };
   int y = 0, m = 0;
   if (!number(year, y) || !number(month, m)) return {};
