@@ -2,6 +2,7 @@
 
 #include "data/file.h"
 #include "data/schema.h"
+#include "suite/settings.h"
 
 namespace dara::zb55 {
 
@@ -44,6 +45,11 @@ GlobalQueue GLO_QPOCI("GLO:QPOCI", "QPOCI",
 
 namespace {
 suite::SiblingState g_state{"ZB55"};
+}
+
+std::filesystem::path rru_file() {
+  if (auto named = suite::setting("rru"); named && !named->empty()) return *named;
+  return suite::data_folder() / "RRU.TXT";
 }
 
 void INIT(classes::ErrorManager* errors, classes::IniManager* ini) { g_state.init(errors, ini); }

@@ -1,6 +1,8 @@
 #pragma once
 // The suite's data library: its context variables (GLO:) and its start and stop. The tables,
 // record buffers and file managers themselves are the data layer (data/).
+#include <filesystem>
+
 #include "runtime/variable.h"
 #include "suite/zb55/global_queue.h"
 #include "suite/sibling.h"
@@ -33,6 +35,10 @@ extern GlobalQueue GLO_QCL;
 // Classifier priorities while a classification window fills its list (QPOCI:CODIGO the label,
 // QPOCI:PRIORIDAD the priority), and the component tree of one formula.
 extern GlobalQueue GLO_QPOCI;
+
+// The daily movement report's result file (RRU), a file of the delimited-text driver: the
+// setting "rru" (DARA4_RRU), else RRU.TXT in the data folder.
+std::filesystem::path rru_file();
 
 void INIT(classes::ErrorManager* errors, classes::IniManager* ini);
 void KILL();
