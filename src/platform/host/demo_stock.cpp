@@ -6,7 +6,8 @@
 // their minimum, one with a maximum of 0, one whose stock is below its point only at a process's
 // location; a process with one location row and one with several; a process row of a lot; an
 // article without processes; the second grouping pair (ART:GRUPO, ART:SUBGRUPO) the consumption
-// reports classify by, blank for some articles.
+// reports classify by, blank for some articles and with a code its table lacks for others, and
+// the directory's names "Grupos" and "SubGrupos" for its code tables.
 #include <string>
 #include <vector>
 
@@ -16,6 +17,16 @@
 namespace dara::host {
 
 using namespace demo;
+
+namespace {
+
+// The second grouping of an article: G3 has no row in the "Grupos" code table.
+std::string group_of(const std::string& article) {
+  std::string family = article.substr(0, 3);
+  return family == "RON" ? "G1" : family == "MP-" ? "G3" : "G2";
+}
+
+}  // namespace
 
 void load_stock_demo(sql::Connection& c, int /*scale*/) {
   // The scale grows the articles and balances, which are the issues analysis' data.
@@ -36,10 +47,19 @@ void load_stock_demo(sql::Connection& c, int /*scale*/) {
       c.execute("UPDATE ART SET Q_MAXIMO = ?, Q_MINIMO = ?, Q_ROP = ?, TIPO_CTL = ?, GRUPO = ?, SUBGRUPO = ? "
                 "WHERE COMPANIA = '01' AND BODEGA = ? AND ARTICULO = ?",
                 std::vector<sql::Param>{r(maximum), r(minimum), r(point), t(control),
-                                        t(k % 4 == 0 ? "" : (article.substr(0, 3) == "RON" ? "G1" : "G2")),
+                                        t(k % 4 == 0 ? "" : group_of(article)),
                                         t(k % 4 == 0 ? "" : "S1"), t(warehouse), t(article)});
     }
   }
+  // The code tables of the second grouping, named "Grupos" and "SubGrupos" in the directory.
+  c.execute("DELETE FROM DTR WHERE INDICE IN ('Grupos', 'SubGrupos')");
+  c.insert_rows("DTR", std::vector<std::string>{"INDICE", "NOMBRE", "IND_COMPANIA"},
+                Rows{{t("Grupos"), t("Grupos"), n(0)}, {t("SubGrupos"), t("SubGrupos"), n(0)}});
+  c.execute("DELETE FROM DTS WHERE INDICE IN ('Grupos', 'SubGrupos')");
+  c.insert_rows("DTS", std::vector<std::string>{"INDICE", "CODIGO", "DESCRIPCION"},
+                Rows{{t("Grupos"), t("G1"), t("Rones de Consumo Masivo")},
+                     {t("Grupos"), t("G2"), t("Aguardientes, Insumos y Otros")},
+                     {t("SubGrupos"), t("S1"), t("Línea de Exportación")}});
   // RON-001's opening stock of 250 sits exactly on its reorder point.
   c.execute("UPDATE ART SET Q_ROP = 250, Q_MAXIMO = 600, TIPO_CTL = 'R' WHERE COMPANIA = '01' AND ARTICULO = 'RON-001'");
 

@@ -30,7 +30,16 @@ TEST_P(StockDemo, StockPointsAndProcessesCoverTheEdgeCases) {
   EXPECT_GT(number("SELECT COUNT(*) FROM ART WHERE COMPANIA = '01' AND GRUPO = ''"), 0);
   EXPECT_GT(number("SELECT COUNT(*) FROM ART WHERE COMPANIA = '01' AND GRUPO = 'G1'"), 0);
   EXPECT_GT(number("SELECT COUNT(*) FROM AAT WHERE COMPANIA = '01' AND BODEGA = '01' AND TIPO = 'T'"), 0);
-  expect_texts_fit({"ART", "PORA", "PORE"});
+  // The consumption family's code tables by their directory names; one group code has no row.
+  EXPECT_EQ(texts("SELECT NOMBRE FROM DTR WHERE INDICE IN ('Grupos', 'SubGrupos') ORDER BY INDICE"),
+            (std::vector<std::string>{"Grupos", "SubGrupos"}));
+  EXPECT_EQ(texts("SELECT DISTINCT ART.GRUPO FROM ART WHERE ART.COMPANIA = '01' AND ART.GRUPO > '' AND NOT EXISTS "
+                  "(SELECT 1 FROM DTS WHERE DTS.INDICE = 'Grupos' AND DTS.CODIGO = ART.GRUPO)"),
+            (std::vector<std::string>{"G3"}));
+  EXPECT_EQ(number("SELECT COUNT(*) FROM ART WHERE ART.COMPANIA = '01' AND ART.SUBGRUPO > '' AND NOT EXISTS "
+                   "(SELECT 1 FROM DTS WHERE DTS.INDICE = 'SubGrupos' AND DTS.CODIGO = ART.SUBGRUPO)"),
+            0);
+  expect_texts_fit({"ART", "PORA", "PORE", "DTR", "DTS"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, StockDemo, data::testing::engines(), data::testing::engine_name);
