@@ -184,9 +184,9 @@ void load_lots(sql::Connection& c, int scale) {
     below[5] = 0;
     lot("01", "RON-004", "L-RON-004", 2026, 1, "NOR", "P1", below);
   }
-  // The ordinary lots: every finished product of both stores, three lots each (a hundred
-  // articles' worth per step of the scale), each with its own expiry and a stock that rises and
-  // falls.
+  // The ordinary lots: every finished product of the finished goods warehouse, three lots each
+  // (three more per step of the scale), each with its own expiry and a stock that rises and falls;
+  // the first is the lot of the article's movement lines, so the receipts show where it is kept.
   const char* const places1[] = {"NOR", "SUR", "CEN"};
   const char* const places2[] = {"R7", "R8", "P1"};
   std::vector<std::string> finished;
@@ -202,7 +202,10 @@ void load_lots(sql::Connection& c, int scale) {
       for (int i = 0; i < 3; ++i, ++k) {
         std::vector<double> closings;
         for (int m = 0; m < 24; ++m) closings.push_back(static_cast<double>((k * 17 + m * 29) % 90) - 5);
-        std::string code = copy == 0 ? fmt::format("L-{}-{}", article, i + 1) : fmt::format("L-{}-{}-{}", article, i + 1, copy);
+        // The first is the lot the article's movement lines carry.
+        std::string code = copy > 0 ? fmt::format("L-{}-{}-{}", article, i + 1, copy)
+                           : i == 0 ? "L-" + article
+                                    : fmt::format("L-{}-{}", article, i + 1);
         lot("05", article, code, 2024 + (k % 3), 1 + k % 12, places1[static_cast<size_t>(k % 3)], places2[static_cast<size_t>((k / 3) % 3)], closings);
       }
   replace_rows(c, "ARTL", {"COMPANIA", "BODEGA", "ARTICULO", "LOTENROINTERNO"}, artl);

@@ -73,19 +73,20 @@ TEST_P(CatalogueDemo, ArticlesPricesAndFormulasCoverTheEdgeCases) {
 TEST_P(CatalogueDemo, LotsCloseAsTheLotReportsNeed) {
   // Closings of the lot L-RON-001 over its last four periods.
   std::vector<double> closings;
-  for (const auto& r : rows("SELECT Q_INICIAL + EXIST FROM SAIL WHERE LOTENROINTERNO = 'L-RON-001' AND ANO = '2025' "
-                            "AND MES >= '09' ORDER BY MES"))
+  for (const auto& r : rows("SELECT Q_INICIAL + EXIST FROM SAIL WHERE BODEGA = '01' AND LOTENROINTERNO = 'L-RON-001' "
+                            "AND ANO = '2025' AND MES >= '09' ORDER BY MES"))
     closings.push_back(r[0].to_number());
   EXPECT_EQ(closings, (std::vector<double>{10, 0, -2, 5}));
   // Each period opens where the one before closed.
   double previous = 0;
   std::string lot;
-  for (const auto& r : rows("SELECT LOTENROINTERNO, Q_INICIAL, EXIST FROM SAIL ORDER BY LOTENROINTERNO, ANO, MES")) {
+  for (const auto& r : rows("SELECT BODEGA || '/' || LOTENROINTERNO, Q_INICIAL, EXIST FROM SAIL ORDER BY BODEGA, "
+                            "LOTENROINTERNO, ANO, MES")) {
     if (r[0].to_text() != lot) lot = r[0].to_text(), previous = 0;
     EXPECT_NEAR(r[1].to_number(), previous, 1e-9) << lot;
     previous = r[1].to_number() + r[2].to_number();
   }
-  EXPECT_EQ(number("SELECT MAX(Q_INICIAL + EXIST) FROM SAIL WHERE LOTENROINTERNO = 'L-RON-004'"), 0)
+  EXPECT_EQ(number("SELECT MAX(Q_INICIAL + EXIST) FROM SAIL WHERE BODEGA = '01' AND LOTENROINTERNO = 'L-RON-004'"), 0)
       << "a lot never above 0";
   EXPECT_EQ(number("SELECT COUNT(*) FROM ARTL WHERE NOT EXISTS (SELECT 1 FROM LIV WHERE LIV.COMPANIA = ARTL.COMPANIA "
                    "AND LIV.BODEGA = ARTL.BODEGA AND LIV.LOTENROINTERNO = ARTL.LOTENROINTERNO)"),
@@ -95,6 +96,11 @@ TEST_P(CatalogueDemo, LotsCloseAsTheLotReportsNeed) {
             1)
       << "a storage part DTS lacks";
   EXPECT_EQ(number("SELECT COUNT(DISTINCT ANO) FROM SAIL"), 2);
+  // The finished goods' production lines carry lots whose storage place is known.
+  EXPECT_GT(number("SELECT COUNT(*) FROM MVM, LIV WHERE MVM.COMPANIA = '01' AND MVM.BODEGA = '05' AND "
+                   "MVM.TRANS = '04' AND LIV.COMPANIA = MVM.COMPANIA AND LIV.BODEGA = MVM.BODEGA AND "
+                   "LIV.LOTENROINTERNO = MVM.LOTENROINTERNO"),
+            100);
   EXPECT_GT(number("SELECT COUNT(*) FROM ARTL WHERE BODEGA = '05'"), 50) << "the lot reports run over pages";
   expect_texts_fit({"POCO", "POCI", "ARTL", "LIV", "SAIL", "MND", "LIP", "RLP", "ART", "DTS"});
 
