@@ -115,14 +115,15 @@ TEST(Record, ParametersAreClippedAndDateZeroIsNull) {
 }
 
 TEST(Record, AssignRowFillsByPositionAndDropsExtraColumns) {
-  Record r(table("WAD"));
+  // A table of four text columns (WAD, which this once used, has grown).
+  Record r(table("DTX"));
   std::vector<Value> row{"T", "K", 12.5, Value(), "extra", 7};
-  r.set("DATO2", "old");
+  r.set("DESCRIPCION", "old");
   EXPECT_EQ(r.assign_row(row), 4u);
-  EXPECT_EQ(r.text("TIPO"), "T");
-  EXPECT_EQ(r.text("LLAVE"), "K");
-  EXPECT_EQ(r.text("DATO1"), "12.5");
-  EXPECT_EQ(r.text("DATO2"), "") << "NULL clears";
+  EXPECT_EQ(r.text("INDICE"), "T");
+  EXPECT_EQ(r.text("CODIGO"), "K");
+  EXPECT_EQ(r.text("COMPANIA"), "12.5");
+  EXPECT_EQ(r.text("DESCRIPCION"), "") << "NULL clears";
 }
 
 TEST(Record, EachThreadHasItsOwnBuffers) {

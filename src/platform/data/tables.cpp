@@ -2,6 +2,8 @@
 // Fields the reports never read but the record holds are declared where they lie.
 #include "platform/data/tables.h"
 
+#include <string>
+
 namespace dara::data {
 
 std::vector<Table> suite_tables() {
@@ -182,14 +184,14 @@ std::vector<Table> suite_tables() {
                   .key("EPRLLAVE", {"COMPANIA"}, unique)
                   .build());
 
-  // Additional data of a request by type and key; also the lot reports' row buffer.
-  t.push_back(TableBuilder("WAD")
-                  .cstring("TIPO", 9)
-                  .cstring("LLAVE", 41)
-                  .cstring("DATO1", 41)
-                  .cstring("DATO2", 41)
-                  .key("WADLLAVE", {"TIPO", "LLAVE"}, unique)
-                  .build());
+  // Additional data of a request by type and key: thirty data fields of the type and multi-line
+  // observations (lines end with CR LF). Its first four columns are also the lot reports' row
+  // buffer.
+  TableBuilder additional("WAD");
+  additional.cstring("TIPO", 9).cstring("LLAVE", 41).cstring("DATO1", 41).cstring("DATO2", 41);
+  for (int i = 1; i <= 30; ++i) additional.cstring("CAMPO_" + std::to_string(i), 41);
+  additional.cstring("OBSERVACIONES", 4001).key("WADLLAVE", {"TIPO", "LLAVE"}, unique);
+  t.push_back(additional.build());
 
   // Security library: a user's rights per procedure; PROCESO "*" stands for every procedure.
   t.push_back(TableBuilder("WAF_DERECHO")
@@ -232,6 +234,11 @@ std::vector<Table> suite_tables() {
                   .build());
 
   add_issues_tables(t);
+  add_catalogue_tables(t);
+  add_movement_tables(t);
+  add_stock_tables(t);
+  add_dispatch_tables(t);
+  add_cash_tables(t);
   return t;
 }
 

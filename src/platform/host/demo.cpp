@@ -11,6 +11,7 @@
 #include "platform/data/file.h"
 #include "platform/data/schema.h"
 #include "platform/host/demo_issues.h"
+#include "platform/host/demo_subsystems.h"
 #include "platform/runtime/datetime.h"
 #include "platform/runtime/text.h"
 #include "platform/sql/sql.h"
@@ -378,6 +379,11 @@ void create_demo_database(const std::string& url, int scale) {
     load_variables(l);
     load_security(l);
     load_issues_demo(c, scale);
+    load_catalogue_demo(c, scale);
+    load_movements_demo(c, scale);
+    load_stock_demo(c, scale);
+    load_dispatch_demo(c, scale);
+    load_cash_demo(c, scale);
     c.commit();
   } catch (...) {
     c.rollback();

@@ -242,6 +242,10 @@ void set_context(const RunOptions& o) {
   GLO_USUARIO = profile.name.empty() ? rt::utf8_to_cp1252(o.user) : profile.name;
   GLO_EMPRESA = read_company_name(company);
   GLO_DRIVERPEGAR = "||";
+  // The cash box and shift a cashier works at; the defaults are the demo's first box.
+  GLO_CAJA = rt::utf8_to_cp1252(suite::setting_or("caja", "C1"));
+  GLO_TURNO = rt::utf8_to_cp1252(suite::setting_or("turno", "1"));
+  GLO_NOMCAJA = rt::utf8_to_cp1252(suite::setting_or("nomcaja", "CAJA PRINCIPAL"));
   for (const auto& [name, value] : o.sets) set_variable(name, value);
 }
 

@@ -2,9 +2,9 @@
 // The host's settings: dara4.ini in the configuration folder, each entry overridable by an
 // environment variable (DARA4_DB, DARA4_SMTP_URL, DARA4_SMTP_USER, DARA4_SMTP_PASSWORD,
 // DARA4_MAIL_FROM, DARA4_MAIL_TO, DARA4_OUTBOX, DARA4_PRINTER, DARA4_DOCS, DARA4_OUTPUT,
-// DARA4_OUTPUT_BASE, DARA4_DB_TIMEOUT, DARA4_COMMAND_TIMEOUT). Entries are read by their
-// environment name without the prefix, in lower case ("smtp_url"), from the [dara4] section of the
-// file.
+// DARA4_OUTPUT_BASE, DARA4_DB_TIMEOUT, DARA4_COMMAND_TIMEOUT, DARA4_CAJA, DARA4_TURNO, DARA4_NOMCAJA,
+// DARA4_RRU). Entries are read by their environment name without the prefix, in lower case
+// ("smtp_url"), from the [dara4] section of the file.
 #include <filesystem>
 #include <optional>
 #include <string>

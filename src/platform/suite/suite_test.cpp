@@ -37,6 +37,18 @@ TEST(Settings, EnvironmentOverridesTheFileWhoseSectionAndCaseDoNotMatter) {
   fs::remove(file);
 }
 
+TEST(Settings, TheDailyResultFileIsNamedBySettingOrLivesInTheDataFolder) {
+  fs::path file = fs::temp_directory_path() / "dara4-settings-rru.ini";
+  { std::ofstream out(file); }
+  set_settings_file(file);
+  unsetenv("DARA4_RRU");
+  EXPECT_EQ(zb55::rru_file(), data_folder() / "RRU.TXT");
+  setenv("DARA4_RRU", "/srv/dara4/diario.txt", 1);
+  EXPECT_EQ(zb55::rru_file(), fs::path("/srv/dara4/diario.txt"));
+  unsetenv("DARA4_RRU");
+  fs::remove(file);
+}
+
 TEST(Gunt, LiteralsDoubleEveryQuote) {
   EXPECT_EQ(gunt::FNSQLFMT(""), "''");
   EXPECT_EQ(gunt::FNSQLFMT("Rpt:Logo"), "'Rpt:Logo'");

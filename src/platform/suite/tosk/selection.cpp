@@ -26,7 +26,8 @@ using namespace window;
 namespace {
 
 // The fields a row of the list shows: the key's components other than the company and the ranged
-// fields, then the description where the table has one outside the key.
+// fields, then the description (the list's description field) where the table has one outside the
+// key.
 std::vector<int> shown_fields(const SelectionList& list, const data::Table& table, const data::Key& key) {
   auto ranged = [&](int c) {
     return std::any_of(list.ranges.begin(), list.ranges.end(),
@@ -35,7 +36,7 @@ std::vector<int> shown_fields(const SelectionList& list, const data::Table& tabl
   std::vector<int> fields;
   for (int c : key.components)
     if (table.fields[c].name != "COMPANIA" && !ranged(c)) fields.push_back(c);
-  int description = table.field_index("DESCRIPCION");
+  int description = table.field_index(list.description);
   if (description >= 0 && std::find(fields.begin(), fields.end(), description) == fields.end())
     fields.push_back(description);
   if (fields.empty())
@@ -145,6 +146,7 @@ class SelectionWindow : public classes::WindowManager {
       view.add_range(table_.label + ":COMPANIA", [] { return zb55::GLO_CIAUSR.get(); });
     for (const SelectionRange& r : list_.ranges) {
       Var* variable = find_variable(r.variable);
+      if (r.applies && !r.applies(variable->get())) continue;
       view.add_range(r.field, [variable] { return variable->get(); });
     }
     if (view.open() != data::level::Benign)

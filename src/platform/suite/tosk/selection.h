@@ -14,12 +14,16 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/runtime/value.h"
+
 namespace dara::tosk {
 
 // A field of the list's table held to a context variable's value, read when the list opens.
 struct SelectionRange {
   std::string field;     // "DTS:INDICE"
   std::string variable;  // "GLO:INDICE"
+  // When set, the range holds only while this accepts the variable's value; otherwise always.
+  std::function<bool(const Value&)> applies = {};
 };
 
 struct SelectionList {
@@ -30,6 +34,8 @@ struct SelectionList {
   // Besides the company: the rows shown are those whose fields equal these variables (the codes
   // of one code table); the rows do not show these fields.
   std::vector<SelectionRange> ranges = {};
+  // The field shown after the key's, where the table names its rows otherwise (PRO:NOMBRE).
+  std::string description = "DESCRIPCION";
 };
 
 // The rows the list shows at once (and the trace records).

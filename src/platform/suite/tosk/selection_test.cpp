@@ -7,6 +7,8 @@
 
 #include "platform/suite/tosk/tosk.h"
 #include "platform/suite/tosk/tosk1_issues.h"
+#include "platform/suite/tosk/tosk1_masters.h"
+#include "platform/suite/tosk/tosk1_subsystems.h"
 
 #include "platform/data/database.h"
 #include "platform/data/record.h"
@@ -106,6 +108,54 @@ TEST_P(ClassifierLists, CodeTablesShowTheCodesOfTheTableInGloIndice) {
 
   zb55::GLO_INDICE = "Nivel";
   EXPECT_TRUE(open(tosk0::SLCDTS, "cancel").empty()) << "a table without codes";
+}
+
+TEST_P(ClassifierLists, TransactionThirdPartyAccountAndPriceLists) {
+  data::connection().execute_script(
+      "INSERT INTO TRA (COMPANIA, TRANS, DESCRIPCION) VALUES ('01', '02', 'Salida'), ('01', '01', 'Entrada'), "
+      "('02', '01', 'Otra Empresa');"
+      "INSERT INTO PRO (IDTERCERO, NOMBRE) VALUES ('900', 'Licorera'), ('800', 'Ingenio');"
+      "INSERT INTO CUE (COMPANIA, CUENTA, DESCRIPCION) VALUES ('01', '1435', 'Inventarios'), ('02', '1105', 'Caja');"
+      "INSERT INTO LIP (LISTA, CODIGO) VALUES (2, '2'), (1, '1')");
+  struct Case {
+    const char* name;
+    void (*list)();
+    std::vector<std::string> rows;
+  };
+  const Case cases[] = {
+      {"TOSK1:SLCTRA", tosk1::SLCTRA, {"01 | Entrada", "02 | Salida"}},  // the user's company only
+      {"TOSK1:SLCPRO", tosk1::SLCPRO, {"800 | Ingenio", "900 | Licorera"}},
+      {"TOSKC:SLCCUEDET", toskc::SLCCUEDET, {"1435 | Inventarios"}},
+      {"TOSK1:BRWLIP", tosk1::BRWLIP, {"1 | 1", "2 | 2"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(open(c.list, "cancel"), c.rows) << c.name;
+    EXPECT_TRUE(find_selection(c.name)) << c.name << " is known by its name";
+  }
+  EXPECT_EQ(open(tosk1::SLCTRA, "pick 2").size(), 2u);
+  EXPECT_EQ(global_response(), RespuestaCompletada);
+  EXPECT_EQ(data::buffer("TRA").text("TRANS"), "02");
+}
+
+TEST_P(ClassifierLists, GroupingsOfOneKindWhenTheCallerNamesIt) {
+  data::connection().execute_script(
+      "INSERT INTO AAT (COMPANIA, BODEGA, AGRUPACION, DESCRIPCION, TIPO) VALUES ('01', '01', 'ENT', 'Entradas', 'T'), "
+      "('01', '01', 'RON', 'Rones', 'A'), ('01', '01', 'SAL', 'Salidas', 'T')");
+  struct Case {
+    const char* filter;
+    std::vector<std::string> rows;
+  };
+  const Case cases[] = {
+      {"", {"01 | ENT | Entradas", "01 | RON | Rones", "01 | SAL | Salidas"}},
+      {"T", {"01 | ENT | Entradas", "01 | SAL | Salidas"}},
+      {"A", {"01 | RON | Rones"}},
+      {"ART.BODEGA = '01'", {"01 | ENT | Entradas", "01 | RON | Rones", "01 | SAL | Salidas"}},  // a report's filter
+  };
+  for (const Case& c : cases) {
+    zb55::GLO_FILTRADO = c.filter;
+    EXPECT_EQ(open(tosk1::SLCAATG, "cancel"), c.rows) << c.filter;
+  }
+  zb55::GLO_FILTRADO = "";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ClassifierLists, data::testing::engines(), data::testing::engine_name);

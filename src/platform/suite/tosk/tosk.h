@@ -35,4 +35,5 @@ namespace dara::toskc {
 void INIT(classes::ErrorManager* errors, classes::IniManager* ini);
 void KILL();
 const suite::SiblingState& state();
+void SLCCUEDET();  // accounts of the user's company (CUE)
 }  // namespace dara::toskc

@@ -2,6 +2,7 @@
 
 #include "platform/data/file.h"
 #include "platform/data/schema.h"
+#include "platform/suite/settings.h"
 
 namespace dara::zb55 {
 
@@ -21,6 +22,9 @@ CStringVar GLO_ANO("GLO:ANO", 5);
 CStringVar GLO_MES("GLO:MES", 3);
 CStringVar GLO_INDICE("GLO:INDICE", 21);
 CStringVar GLO_STRING99("GLO:STRING99", 21);
+CStringVar GLO_CAJA("GLO:CAJA", 17);
+CStringVar GLO_TURNO("GLO:TURNO", 11);
+CStringVar GLO_NOMCAJA("GLO:NOMCAJA", 61);
 
 GlobalQueue GLO_QCL("GLO:QCL", "QCL",
                     {{"CNS", Var::Type::Long},
@@ -41,6 +45,11 @@ GlobalQueue GLO_QPOCI("GLO:QPOCI", "QPOCI",
 
 namespace {
 suite::SiblingState g_state{"ZB55"};
+}
+
+std::filesystem::path rru_file() {
+  if (auto named = suite::setting("rru"); named && !named->empty()) return *named;
+  return suite::data_folder() / "RRU.TXT";
 }
 
 void INIT(classes::ErrorManager* errors, classes::IniManager* ini) { g_state.init(errors, ini); }

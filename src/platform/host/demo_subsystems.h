@@ -1,0 +1,15 @@
+#pragma once
+// The demo data of the later subsystems, one loader (and file) each, run after the master data
+// and the issues analysis' data they refer to, inside the demo's transaction; `scale` multiplies
+// each for load tests.
+#include "platform/sql/sql.h"
+
+namespace dara::host {
+
+void load_catalogue_demo(sql::Connection& c, int scale);  // demo_catalogue.cpp
+void load_movements_demo(sql::Connection& c, int scale);  // demo_movements.cpp
+void load_stock_demo(sql::Connection& c, int scale);      // demo_stock.cpp
+void load_dispatch_demo(sql::Connection& c, int scale);   // demo_dispatch.cpp
+void load_cash_demo(sql::Connection& c, int scale);       // demo_cash.cpp
+
+}  // namespace dara::host
