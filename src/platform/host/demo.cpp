@@ -11,6 +11,7 @@
 #include "platform/data/file.h"
 #include "platform/data/schema.h"
 #include "platform/host/demo_issues.h"
+#include "platform/host/demo_rows.h"
 #include "platform/host/demo_subsystems.h"
 #include "platform/runtime/datetime.h"
 #include "platform/runtime/text.h"
@@ -20,12 +21,12 @@ namespace dara::host {
 
 namespace {
 
-// Texts below are written in UTF-8 for the reader of this file; the database layer takes
-// Windows-1252, so every text goes through this on its way in.
-sql::Param t(std::string_view utf8) { return {Value(rt::utf8_to_cp1252(utf8)), sql::Type::Text}; }
-sql::Param n(int64_t v) { return {Value(v), sql::Type::Integer}; }
-sql::Param r(double v) { return {Value(v), sql::Type::Real}; }
-sql::Param d(int y, int m, int day) { return {Value(rt::day_number(y, m, day)), sql::Type::Date}; }
+// Texts below are written in UTF-8 for the reader of this file; t() turns them into the
+// Windows-1252 the database layer takes.
+using demo::d;
+using demo::n;
+using demo::r;
+using demo::t;
 
 class Loader {
  public:

@@ -21,6 +21,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/host/demo_rows.h"
 #include "platform/runtime/datetime.h"
 #include "platform/runtime/text.h"
 
@@ -28,16 +29,7 @@ namespace dara::host {
 
 namespace {
 
-sql::Param t(std::string_view utf8) { return {Value(rt::utf8_to_cp1252(utf8)), sql::Type::Text}; }
-sql::Param n(int64_t v) { return {Value(v), sql::Type::Integer}; }
-sql::Param r(double v) { return {Value(v), sql::Type::Real}; }
-sql::Param d(int y, int m, int day) { return {Value(rt::day_number(y, m, day)), sql::Type::Date}; }
-
-void replace_rows(sql::Connection& c, std::string_view table, const std::vector<std::string>& columns,
-                  const std::vector<std::vector<sql::Param>>& rows) {
-  c.execute(fmt::format("DELETE FROM {}", table));
-  c.insert_rows(table, columns, rows);
-}
+using namespace demo;
 
 double round2(double v) { return std::round(v * 100) / 100; }
 

@@ -13,31 +13,13 @@
 #include "platform/data/schema.h"
 #include "platform/data/test_database.h"
 #include "platform/host/demo.h"
+#include "platform/host/demo_test_support.h"
 #include "platform/runtime/text.h"
 
 namespace dara::host {
 namespace {
 
-class IssuesDemo : public data::testing::EngineTest {
- protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    if (IsSkipped()) return;
-    create_demo_database(database().url(), 1);
-  }
-
-  static std::vector<std::vector<Value>> rows(const std::string& statement) {
-    auto cursor = data::connection().query(statement);
-    std::vector<std::vector<Value>> out;
-    std::vector<Value> row;
-    while (cursor->next(row)) out.push_back(row);
-    return out;
-  }
-  static double number(const std::string& statement) {
-    auto r = rows(statement);
-    return r.empty() ? -1 : r[0][0].to_number();
-  }
-};
+class IssuesDemo : public testing::DemoTest {};
 
 TEST_P(IssuesDemo, EverySeriesClosesWhereTheNextPeriodOpensAndItsLinesAddUp) {
   // Balances of 01/01 and 01/05, 2024 to 2026, every article every month.
@@ -199,16 +181,8 @@ TEST_P(IssuesDemo, ClassifiersCodeTablesAndStoredVariables) {
 }
 
 TEST_P(IssuesDemo, EveryTextFitsItsFieldAndTheScaleAddsBalances) {
-  auto check_fit = [&] {
-    for (const char* label : {"SAI", "MVM", "ART", "DTS", "DTX", "DTR", "TRC", "TRCP", "GRA", "GSI", "ASBG", "VSV"}) {
-      const data::Table& table = data::table(label);
-      for (const data::Field& f : table.fields) {
-        if (f.kind != data::FieldKind::CString) continue;
-        for (const auto& r : rows("SELECT " + f.column + " FROM " + table.label + " WHERE LENGTH(" + f.column +
-                                  ") > " + std::to_string(f.size - 1)))
-          ADD_FAILURE() << table.label << ":" << f.name << " holds " << rt::cp1252_to_utf8(r[0].to_text());
-      }
-    }
+  auto check_fit = [] {
+    expect_texts_fit({"SAI", "MVM", "ART", "DTS", "DTX", "DTR", "TRC", "TRCP", "GRA", "GSI", "ASBG", "VSV"});
   };
   check_fit();
   double before = number("SELECT SUM(Q_INICIAL) FROM SAI");
