@@ -198,6 +198,34 @@ TEST_P(IssuesReports, SkipRuleRoundsAtTwoDecimals) {
   EXPECT_NE(bottle[0].find("|           0.00|       10.00|       10.00|           0.00|"), std::string::npos) << bottle[0];
 }
 
+TEST_P(IssuesReports, SignsAndLotsOfTheMovementSums) {
+  std::string script = "set ?GLO:F_D 01.01.2024\nset ?GLO:F_H 29.02.2024\nset ?GLO:BDGH 05\nset ?GLO:ARTD A\n"
+                       "set ?GLO:ARTH Z\nchoose ?GLO:TIP_INF Detallado\nchoose ?LIST1 Ubicacion\naccept ?Button2\n"
+                       "set ?QCL:CNS 0\naccept ?Button2\naccept ?Button3\noutput Archivo OUT/g\npreview close\nclose\n";
+  auto run = this->run("winclaSAI", script);
+  ASSERT_EQ(run.status, 0) << run.error;
+  auto file = lines(read("OUT/g.syt"));
+  struct Case {
+    const char* warehouse;
+    const char* article;
+    const char* month;
+    const char* figures;  // opening to value
+  };
+  for (const Case& c : {
+           // Exits above opening and entries: the stock and its value keep their minus.
+           Case{"05", "RON-012", "02",
+                "          26.00|       16.00|       67.00|         -25.00|           2.12|          2.14|         -53.50"},
+           // The line of another lot (500 entries) is no movement of this balance.
+           Case{"01", "RON-002", "01",
+                "         180.00|       17.00|       19.00|         178.00|          11.20|         11.28|        2007.84"},
+       }) {
+    bool found = false;
+    for (const std::string& l : with(with(file, 5, c.warehouse), 7, c.article))
+      found = found || l.find(std::string("|2024|") + c.month + "|" + c.figures) != std::string::npos;
+    EXPECT_TRUE(found) << c.warehouse << " " << c.article << " " << c.month;
+  }
+}
+
 TEST_P(IssuesReports, RejectedBalanceStatement) {
   host::RunOptions options;
   options.sets = {{"GLO:FILTRADO", "SAI.NOEXISTE = 1"}};
