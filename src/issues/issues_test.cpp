@@ -226,6 +226,44 @@ TEST_P(IssuesReports, SignsAndLotsOfTheMovementSums) {
   }
 }
 
+TEST_P(IssuesReports, QueryFormRangesAndLookups) {
+  // "Descripcion" takes a priority but no range: its four range controls open disabled.
+  auto description = this->run("winclaSAI", "choose ?LIST1 Descripcion\naccept ?Button2\nset ?QCL:CNS 1\n"
+                                             "accept ?Button2\nclose\n");
+  ASSERT_EQ(description.status, 0) << description.error;
+  std::vector<std::string> disabled;
+  for (const auto& c : description.events("control"))
+    if (c.value("procedure", "") == "Dara4:FrmQCLSAI" && c.value("change", "") == "disable")
+      disabled.push_back(c.value("control", ""));
+  EXPECT_EQ(disabled, (std::vector<std::string>{"?QCL:DESDE", "?Button3", "?QCL:HASTA", "?Button4"}));
+
+  // A code its table lacks opens the table's list; the pick is the start and, the end being
+  // empty, the end too. A code found stands without a list.
+  auto picked = this->run("winclaSAI",
+                          window_script("Por Bodega", "Detallado",
+                                        "choose ?LIST1 Ubicacion\naccept ?Button2\nset ?QCL:DESDE XX\npick 2\n"
+                                        "accept ?Button2\nchoose ?LIST1 Area\naccept ?Button2\nset ?QCL:CNS 3\n"
+                                        "set ?QCL:DESDE PRO\naccept ?Button2\n",
+                                        "Archivo OUT/f"));
+  ASSERT_EQ(picked.status, 0) << picked.error;
+  EXPECT_EQ(lists_opened(picked, "TOSK0:SLCDTS"), 1);
+  auto statement = sent(picked, "SELECT * FROM SAI,ART");
+  ASSERT_EQ(statement.size(), 1u);
+  EXPECT_NE(statement[0].find(" AND SAI.UBICACION='N2' AND SAI.AREA='PRO' ORDER BY"), std::string::npos)
+      << statement[0];
+
+  // The list cancelled: the typed code stays, and the end stays empty.
+  auto cancelled = this->run("winclaSAI", window_script("Por Bodega", "Detallado",
+                                                        "choose ?LIST1 Ubicacion\naccept ?Button2\n"
+                                                        "set ?QCL:DESDE XX\ncancel\naccept ?Button2\n",
+                                                        "Archivo OUT/c"));
+  ASSERT_EQ(cancelled.status, 0) << cancelled.error;
+  statement = sent(cancelled, "SELECT * FROM SAI,ART");
+  ASSERT_EQ(statement.size(), 1u);
+  EXPECT_NE(statement[0].find(" AND SAI.UBICACION >= 'XX' AND SAI.UBICACION <= '' ORDER BY"), std::string::npos)
+      << statement[0];
+}
+
 TEST_P(IssuesReports, RejectedBalanceStatement) {
   host::RunOptions options;
   options.sets = {{"GLO:FILTRADO", "SAI.NOEXISTE = 1"}};
