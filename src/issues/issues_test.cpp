@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/data/database.h"
 #include "platform/host/host_testing.h"
 
 namespace dara::issues {
@@ -264,6 +265,26 @@ TEST_P(IssuesReports, QueryFormRangesAndLookups) {
       << statement[0];
 }
 
+TEST_P(IssuesReports, StoredSettingsOfTheListAndTheBalanceOrder) {
+  // "Dara4:VerTRCP" 0: every classifier loads inactive, so nothing is classified.
+  data::connection().execute("UPDATE VSV SET VALOR = '0' WHERE IDVARIABLE = 'Dara4:VerTRCP'");
+  // "PAF:Ver_Exist" 3: the cost centre orders the rows of a period.
+  data::connection().execute("DELETE FROM VSV WHERE IDVARIABLE = 'PAF:Ver_Exist'");
+  data::connection().execute(
+      "INSERT INTO VSV (IDVARIABLE, DESCRIPCION, TIPO, VALOR) VALUES ('PAF:Ver_Exist', 'Ver', 'Numerica', '3')");
+  auto run = this->run("winclaSAI", window_script("Por Bodega", "Detallado", "", "Archivo OUT/v"));
+  ASSERT_EQ(run.status, 0) << run.error;
+  auto messages = run.events("message");
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].value("text", ""), "No Indico Clasificacion");
+  auto statement = sent(run, "SELECT * FROM SAI,ART");
+  ASSERT_EQ(statement.size(), 1u);
+  EXPECT_NE(statement[0].find("' ORDER BY SAI.COMPANIA,SAI.BODEGA,SAI.ANO,SAI.MES,SAI.CCOSTO,ART.DESCRIPCION,"
+                              "SAI.ARTICULO,SAI.CNSSAI"),
+            std::string::npos)
+      << statement[0];
+}
+
 TEST_P(IssuesReports, RejectedBalanceStatement) {
   host::RunOptions options;
   options.sets = {{"GLO:FILTRADO", "SAI.NOEXISTE = 1"}};
@@ -291,25 +312,50 @@ TEST_P(IssuesReports, RejectedBalanceStatement) {
 }
 
 TEST_P(IssuesReports, PageBreaksAndGeometry) {
-  auto run = this->run("winclaSAI", "set ?GLO:SALTO 1\n" +
-                                        window_script("Por Bodega", "Resumido", group_and_location(), "MetaFile OUT/m"));
-  ASSERT_EQ(run.status, 0) << run.error;
-  std::string index = read("OUT/m.wsy");
-  EXPECT_EQ(index.substr(0, index.find("\r\n")),
-            "#REPORT,AT(250,1260,7948,9229),PAPER(PAPER:USER,8500,11000)#DETAIL,AT(,,,198)");
-  // Whatever follows a break-value group's total stands on a later page.
-  int footers = 0;
-  std::optional<int> footer_page;
-  for (const auto& band : run.events("band")) {
-    std::string name = band.value("band", "");
-    if (name == "page header" || name == "page footer") continue;
-    if (footer_page) {
-      EXPECT_GT(band.value("page", 0), *footer_page) << name;
+  struct Case {
+    const char* datos;
+    const char* informe;
+    const char* geometry;
+  };
+  for (const Case& c : {Case{"Por Articulo", "Detallado", "#REPORT,AT(240,1344,7896,9167)"},
+                        Case{"Por Articulo", "Resumido", "#REPORT,AT(240,1344,7896,9167)"},
+                        Case{"Por Bodega", "Detallado", "#REPORT,AT(219,1281,7948,9250)"},
+                        Case{"Por Bodega", "Resumido", "#REPORT,AT(250,1260,7948,9229)"}}) {
+    auto run = this->run("winclaSAI", "set ?GLO:SALTO 1\n" + window_script(c.datos, c.informe, group_and_location(),
+                                                                              "MetaFile OUT/m"));
+    ASSERT_EQ(run.status, 0) << run.error;
+    std::string index = read("OUT/m.wsy");
+    EXPECT_EQ(index.substr(0, index.find("\r\n")),
+              std::string(c.geometry) + ",PAPER(PAPER:USER,8500,11000)#DETAIL,AT(,,,198)");
+    // Whatever follows the footer the report breaks after stands on a later page.
+    int footers = 0;
+    std::optional<int> footer_page;
+    for (const auto& band : run.events("band")) {
+      std::string name = band.value("band", "");
+      if (name == "page header" || name == "page footer") continue;
+      if (footer_page) {
+        EXPECT_GT(band.value("page", 0), *footer_page) << c.datos << " " << c.informe << " " << name;
+      }
+      footer_page.reset();
+      if (name == "RPT:FOOTER") footer_page = band.value("page", 0), ++footers;
     }
-    footer_page.reset();
-    if (name == "RPT:FOOTER") footer_page = band.value("page", 0), ++footers;
+    EXPECT_GT(footers, 1) << c.datos << " " << c.informe;
   }
-  EXPECT_GT(footers, 1);
+}
+
+TEST_P(IssuesReports, WarehouseSummaryTotals) {
+  auto run = this->run("winclaSAI", window_script("Por Bodega", "Resumido", group_and_location(), "Archivo OUT/t"));
+  ASSERT_EQ(run.status, 0) << run.error;
+  double sum = 0;
+  for (const auto& line : prints(run, "RPT:DETAIL")) sum += std::stod(line.back());
+  // The page footer runs on over the whole report; the last shows the report's value.
+  auto footers = last_values(run, "page footer");
+  ASSERT_FALSE(footers.empty());
+  EXPECT_NEAR(std::stod(footers.back()), sum, 0.005);
+  // Each warehouse's total is the sum of its lines.
+  double warehouses = 0;
+  for (const auto& total : last_values(run, "ART:BODEGA footer")) warehouses += std::stod(total);
+  EXPECT_NEAR(warehouses, sum, 0.005);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, IssuesReports, data::testing::engines(), data::testing::engine_name);
