@@ -285,6 +285,27 @@ TEST_P(IssuesReports, StoredSettingsOfTheListAndTheBalanceOrder) {
       << statement[0];
 }
 
+TEST_P(IssuesReports, ArticleRangeStartMovesAnEndBeforeIt) {
+  // The start picked from the article list (its first row, AGU-001): the empty end of first use
+  // and an end before the start take the start, an end after it stays.
+  struct Case {
+    const char* end;
+    const char* expected;
+  };
+  for (const Case& c : {Case{"", "AGU-001"}, Case{"aaa", "AGU-001"}, Case{"RON-009", "RON-009"}}) {
+    // The end typed; a code not found opens the list, which the script leaves unanswered.
+    std::string set_end = std::string("set ?GLO:ARTH ") + c.end + "\n";
+    auto run = this->run("winclaSAI", set_end + "accept ?CallLookup\npick 1\naccept ?Button3\noutput Archivo OUT/x\n"
+                                                "preview close\nclose\n");
+    ASSERT_EQ(run.status, 0) << run.error;
+    auto statement = sent(run, "SELECT * FROM SAI,ART");
+    ASSERT_EQ(statement.size(), 1u);
+    EXPECT_NE(statement[0].find(std::string("ART.ARTICULO  >= 'AGU-001' AND ART.ARTICULO <= '") + c.expected + "'"),
+              std::string::npos)
+        << c.end << ": " << statement[0];
+  }
+}
+
 TEST_P(IssuesReports, RejectedBalanceStatement) {
   host::RunOptions options;
   options.sets = {{"GLO:FILTRADO", "SAI.NOEXISTE = 1"}};

@@ -141,7 +141,8 @@ class WinClaSAI : public classification::VentanaClasificacion {
                            .picked = "ART:ARTICULO"};
     if (start)
       l.follow_up = [this] {
-        if (rt::clip(GLO_ARTH.text()) < rt::clip(GLO_ARTD.text())) GLO_ARTH = GLO_ARTD.get();
+        // Compared as the server compares codes: letter case and trailing blanks ignored.
+        if (rt::upper(rt::clip(GLO_ARTH.text())) < rt::upper(rt::clip(GLO_ARTD.text()))) GLO_ARTH = GLO_ARTD.get();
         window().display();
       };
     return l;
