@@ -306,6 +306,16 @@ TEST_P(IssuesReports, ArticleRangeStartMovesAnEndBeforeIt) {
   }
 }
 
+TEST_P(IssuesReports, CancelCountsBalanceRows) {
+  host::RunOptions options;
+  options.sets = {{"GLO:FILTRADO", "ART.COMPANIA = '01'"}};
+  auto run = this->run("RptSaiBDG", "output Archivo OUT/p\nprogress cancel after 5\n", options);
+  ASSERT_EQ(run.status, 0) << run.error;
+  // Five balance rows were done when "Cancel" was pressed: no sixth is printed.
+  EXPECT_EQ(prints(run, "RPT:DETAIL").size(), 5u);
+  EXPECT_EQ(lines(read("OUT/p.syt")).size(), 6u);
+}
+
 TEST_P(IssuesReports, RejectedBalanceStatement) {
   host::RunOptions options;
   options.sets = {{"GLO:FILTRADO", "SAI.NOEXISTE = 1"}};

@@ -105,8 +105,11 @@ class Informe : public report_frame::GestorReporte {
                        .geometry = t.geometry,
                        .export_title = "Report the VSV",
                        .relations = {"ART", "GRA", "GSI", "VSV", "WDUM"},
-                       .files = t.empresa_epr ? std::vector<std::string>{"SAI", "BDG", "EPR", "MVM"}
-                                              : std::vector<std::string>{"SAI", "BDG"},
+                       // The break's description tables too: a report run alone, after the
+                       // classification window closed, still describes the list's entries.
+                       .files = t.empresa_epr
+                                    ? std::vector<std::string>{"SAI", "BDG", "EPR", "MVM", "DTS", "DTX", "ETN", "UNI", "UEP"}
+                                    : std::vector<std::string>{"SAI", "BDG", "DTS", "DTX", "ETN", "UNI", "UEP"},
                        .break_group = t.salto}),
         t_(t) {}
 
@@ -234,7 +237,8 @@ class Informe : public report_frame::GestorReporte {
     return !abort;
   }
 
-  // One more balance row in a pass that services the progress window; false once "Cancel" was pressed.
+  // One more balance row done in a pass that services the progress window; false once "Cancel"
+  // was pressed.
   bool servicio() { return !(progress() && progress()->record_done()); }
 
   // LOC:DEBITO and LOC:CREDITO of the balance row in `row` (the SAI record or a summary row).
@@ -310,7 +314,6 @@ class Informe : public report_frame::GestorReporte {
     data::File& sai = data::file("SAI");
     data::Record& s = sai.record();
     while (sai.next().row()) {
-      if (!servicio()) return;
       report_frame::fetch_or_clear("BDG", "BDG:BDGLLAVE", {{"BDG:COMPANIA", s.get("COMPANIA")}, {"BDG:BODEGA", s.get("BODEGA")}});
       report_frame::fetch_or_clear("ART", "ART:ARTLLAVE",
                                    {{"ART:COMPANIA", s.get("COMPANIA")}, {"ART:BODEGA", s.get("BODEGA")},
@@ -325,7 +328,7 @@ class Informe : public report_frame::GestorReporte {
         DISRMPTOSAI();
         linea();
       }
-      if (!go_on) return;
+      if (!go_on || !servicio()) return;
     }
   }
 
@@ -338,7 +341,7 @@ class Informe : public report_frame::GestorReporte {
     std::map<std::string, size_t> posicion;
     const size_t n = static_cast<size_t>(s.size());
     while (sai.next().row()) {
-      if (t_.progreso_acumula && !servicio()) return;
+      if (t_.progreso_acumula && !servicio()) return;  // this row is taken in
       std::string key;
       for (const char* f : {"COMPANIA", "BODEGA", "ARTICULO"}) key += rt::upper(rt::clip(s.text(f))) + '\x01';
       auto found = posicion.find(key);
@@ -355,7 +358,6 @@ class Informe : public report_frame::GestorReporte {
       filas.push_back(std::move(row));
     }
     for (const auto& row : filas) {
-      if (!servicio()) return;
       // The summary row stands in the SAI buffer for the sums and the break.
       for (size_t i = 0; i < n; ++i) s.set(static_cast<int>(i), row[i]);
       report_frame::fetch_or_clear("ART", "ART:ARTLLAVE",
@@ -376,7 +378,7 @@ class Informe : public report_frame::GestorReporte {
         DISRMPTOSAI();
         linea();
       }
-      if (!go_on) return;
+      if (!go_on || !servicio()) return;
     }
   }
 
