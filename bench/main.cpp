@@ -32,7 +32,7 @@ constexpr const char* kUsage =
     "                   [--reps N] [--query-reps N] [--work DIR]\n"
     "  --scales      demo scales to generate (default 1,10,50,200)\n"
     "  --rows        more steps: the demo at scale 1 plus N synthetic rows in each listed table\n"
-    "  --reports     listings to measure (default RptBDG,RptUNI; those the library lacks are skipped)\n"
+    "  --reports     reports to measure (default RptBDG,RptUNI,RptSaiBDG,RptSaiBDGr; those the library lacks are skipped)\n"
     "  --engines     default: sqlite, and postgresql when DARA4_BENCH_PG or DARA4_TEST_PG holds a URI\n"
     "  --reps        runs of each listing per size, full and empty range (default 5)\n"
     "  --query-reps  runs of the engine query per size (default 7)\n"
@@ -247,7 +247,8 @@ class Bench {
     }
     try {
       if (step.synthetic > 0)
-        for (const Listing& l : active_) add_synthetic_rows(url, l.table, step.synthetic);
+        for (const Listing& l : active_)
+          if (!l.balance) add_synthetic_rows(url, l.table, step.synthetic);
       if (engine == "postgresql") analyze(url);
     } catch (const std::exception& e) {
       fail(fmt::format("{} scale {}: cannot add the synthetic rows: {}", engine, step.label, e.what()));
@@ -278,7 +279,45 @@ class Bench {
     return args;
   }
 
+  std::vector<std::string> balance_args(const std::string& url, const Listing& l, const std::string& filter) {
+    return {"run", l.report, "--db", url, "--script", script_.string(), "--out", (work_ / "out").string(),
+            "--set", "GLO:FILTRADO=" + filter};
+  }
+
+  // A balance report: its query is every statement of a traced run replayed through the sql layer.
+  void measure_balance(const std::string& engine, const std::string& url, const Step& step, const Listing& l) {
+    std::string all = balance_filter("A", "Z"), none = balance_filter("ZZZZ", "ZZZZ");
+    std::cerr << fmt::format("{} scale {} {}: traced run\n", engine, step.label, l.report);
+    std::vector<std::string> traced = balance_args(url, l, all);
+    fs::path trace_file = work_ / "trace.jsonl";
+    traced.push_back("--trace");
+    traced.push_back(trace_file.string());
+    ChildRun first = host(traced, "run.log");
+    if (first.status != 0) throw std::runtime_error("the traced run failed: " + tail(first.log));
+    TracedStatements statements = read_statements(trace_file);
+    std::error_code ec;
+    fs::remove(trace_file, ec);
+    std::cerr << fmt::format("{} scale {} {}: replaying {} statements\n", engine, step.label, l.report,
+                             statements.statements.size());
+    QueryTiming query = time_statements(url, statements.statements, o_.query_reps);
+    std::vector<double> full_ms, empty_ms;
+    long peak_kb = 0;
+    for (int i = 0; i < o_.reps; ++i) {
+      std::cerr << fmt::format("{} scale {} {}: run {} of {}\n", engine, step.label, l.report, i + 1, o_.reps);
+      ChildRun empty = host(balance_args(url, l, none), "run.log");
+      if (empty.status != 0) throw std::runtime_error("the empty run failed: " + tail(empty.log));
+      ChildRun full = host(balance_args(url, l, all), "run.log");
+      if (full.status != 0) throw std::runtime_error("the run failed: " + tail(full.log));
+      empty_ms.push_back(empty.wall_ms);
+      full_ms.push_back(full.wall_ms);
+      peak_kb = std::max(peak_kb, full.peak_rss_kb);
+    }
+    results_.push_back({engine, l.report, step.label, query.rows, query.median_ms, median(empty_ms),
+                        median(full_ms), peak_kb / 1024.0});
+  }
+
   void measure_listing(const std::string& engine, const std::string& url, const Step& step, const Listing& l) {
+    if (l.balance) return measure_balance(engine, url, step, l);
     Range all = code_range(url, l);
     if (all.from == all.to) throw std::runtime_error("every " + l.code_column + " is the same: no empty range");
     Range none{all.to, all.from};  // from above to below: nothing lies between
@@ -343,12 +382,12 @@ class Bench {
                              "average {} at the start and {} at the end.\n\n",
                              o_.reps, o_.query_reps, std::thread::hardware_concurrency(), load_at_start_,
                              load_average());
-    std::cout << fmt::format("{:<10} {:<7} {:>9} {:>8} {:>10} {:>9} {:>11} {:>9} {:>9}\n", "engine", "report",
+    std::cout << fmt::format("{:<10} {:<10} {:>9} {:>8} {:>10} {:>9} {:>11} {:>9} {:>9}\n", "engine", "report",
                              "scale", "rows", "query ms", "empty ms", "report ms", "ratio", "peak MB");
     for (const Result& r : results_) {
       double net = r.full_ms - r.empty_ms;
       std::string ratio = r.query_ms > 0 ? fmt::format("{:.1f}", net / r.query_ms) : "-";
-      std::cout << fmt::format("{:<10} {:<7} {:>9} {:>8} {:>10.2f} {:>9.1f} {:>11.1f} {:>9} {:>9.1f}\n", r.engine,
+      std::cout << fmt::format("{:<10} {:<10} {:>9} {:>8} {:>10.2f} {:>9.1f} {:>11.1f} {:>9} {:>9.1f}\n", r.engine,
                                r.report, r.step, r.rows, r.query_ms, r.empty_ms, net, ratio, r.peak_rss_mb);
     }
   }

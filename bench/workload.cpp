@@ -23,6 +23,8 @@ const std::vector<Listing>& listings() {
       {"RptBDG", "BDG", "BODEGA", "bdg:bodega", "CLIP(bdg:bodega)",
        {{"GLO:TIP_INF", "Resumido"}, {"GLO:CLASIFICA", "Codigo"}, {"GLO:TODAS_CUE", "1"}}},
       {"RptUNI", "UNI", "UND", "uni:und", "clip(uni:und)", {{"GLO:CLASIFICA", "Codigo"}, {"GLO:TODAS_CUE", "1"}}},
+      {"RptSaiBDG", "SAI", "", "", "", {}, true},
+      {"RptSaiBDGr", "SAI", "", "", "", {}, true},
   };
   return all;
 }
@@ -226,6 +228,83 @@ QueryTiming time_query(const std::string& url, const std::string& sql, const std
     if (e.value("text", "") == sql) timing.sent = e.value("sent", "");
   trace::clear();
 
+  std::vector<double> times;
+  for (int i = 0; i < reps; ++i) times.push_back(one_run());
+  timing.median_ms = median(times);
+  data::disconnect();
+  return timing;
+}
+
+std::string balance_filter(const std::string& from, const std::string& to) {
+  return "ART.COMPANIA   = '01' AND ART.BODEGA    >= '01' AND ART.BODEGA   <= '05' AND ART.ARTICULO  >= " +
+         quoted(from) + " AND ART.ARTICULO <= " + quoted(to) +
+         " AND SAI.ANO || SAI.MES  >= '202401' AND SAI.ANO || SAI.MES <= '202612'";
+}
+
+TracedStatements read_statements(const std::filesystem::path& trace_file) {
+  std::ifstream in(trace_file);
+  if (!in) throw std::runtime_error("cannot read the trace " + trace_file.string());
+  TracedStatements run;
+  std::string line;
+  bool waiting_for_fetch = false;  // the last statement has placeholders a fetch event fills
+  std::vector<bool> filled;        // per statement: its values are known
+  while (std::getline(in, line)) {
+    nlohmann::json e = nlohmann::json::parse(line, nullptr, false);
+    if (e.is_discarded() || !e.is_object()) continue;
+    std::string kind = e.value("kind", "");
+    if (kind == "sql") {
+      std::string text = e.value("text", "");
+      int n = placeholders(text);
+      // Statements whose values the trace does not show (the security and settings reads, no
+      // fetch after them) are the host's and the frame's, the same at every size: left out.
+      run.statements.push_back({text, std::vector<std::string>(static_cast<size_t>(n))});
+      filled.push_back(n == 0);
+      waiting_for_fetch = n > 0;
+    } else if (kind == "fetch" && waiting_for_fetch) {
+      auto& params = run.statements.back().params;
+      size_t i = 0;
+      for (const auto& v : e["values"])
+        if (i < params.size()) params[i++] = rt::utf8_to_cp1252(v.is_string() ? v.get<std::string>() : v.dump());
+      filled.back() = true;
+      waiting_for_fetch = false;
+    } else if (kind == "band") {
+      std::string band = e.value("band", "");
+      if (band == "RPT:DETAIL") ++run.details;
+    }
+  }
+  // A statement with placeholders that no fetch followed cannot be replayed as sent.
+  std::vector<TracedStatement> known;
+  for (size_t i = 0; i < run.statements.size(); ++i)
+    if (filled[i]) known.push_back(std::move(run.statements[i]));
+  run.statements = std::move(known);
+  return run;
+}
+
+QueryTiming time_statements(const std::string& url, const std::vector<TracedStatement>& statements, int reps) {
+  data::set_database(url);
+  sql::Connection& c = data::connection();
+  QueryTiming timing;
+  const std::regex balance("^\\s*SELECT\\b.*?\\bFROM\\s+SAI\\b", std::regex::icase);
+  auto one_run = [&] {
+    auto start = std::chrono::steady_clock::now();
+    uint64_t sum = 0;
+    bool counted = false;
+    for (const TracedStatement& s : statements) {
+      std::vector<sql::Param> bound;
+      for (const auto& p : s.params) bound.push_back(text_param(p));
+      auto cursor = c.query(s.text, bound);
+      std::vector<Value> row;
+      int64_t rows = 0;
+      while (cursor->next(row)) {
+        ++rows;
+        for (const Value& v : row) sum += consume(v);
+      }
+      if (!counted && std::regex_search(s.text, balance)) timing.rows = rows, counted = true;
+    }
+    g_sink = g_sink + sum;
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  };
+  one_run();
   std::vector<double> times;
   for (int i = 0; i < reps; ++i) times.push_back(one_run());
   timing.median_ms = median(times);

@@ -19,6 +19,9 @@ struct Listing {
   std::string order;         // GLO:ORDEN, "bdg:bodega"
   std::string range_field;   // the filter's left side, "CLIP(bdg:bodega)"
   std::vector<std::pair<std::string, std::string>> window_sets;  // GLO:TIP_INF and the like
+  // A balance report of the issues analysis: it reads GLO:FILTRADO in SQL form and sends many
+  // statements, so its query is every statement of a traced run (the fields above are unused).
+  bool balance = false;
 };
 const std::vector<Listing>& listings();
 
@@ -64,5 +67,25 @@ QueryTiming time_query(const std::string& url, const std::string& sql, const std
                        int reps);
 
 double median(std::vector<double> values);
+
+// The SQL filter the classification window winclaSAI builds for the whole demo period
+// (2024 to 2026), warehouses 01 to 05 and the articles from `from` to `to`, without classification.
+std::string balance_filter(const std::string& from, const std::string& to);
+
+// A statement of a traced run with the key values a fetch primed it with.
+struct TracedStatement {
+  std::string text;
+  std::vector<std::string> params;
+};
+// Every statement a traced run sent, in order, and the balance rows its balance statement read.
+struct TracedStatements {
+  std::vector<TracedStatement> statements;
+  int64_t details = 0;
+};
+TracedStatements read_statements(const std::filesystem::path& trace_file);
+
+// Runs every statement through the sql layer, reading every row, `reps` times (after one warm-up);
+// the median time of one replay, and the rows of the first statement that selects from SAI.
+QueryTiming time_statements(const std::string& url, const std::vector<TracedStatement>& statements, int reps);
 
 }  // namespace dara::bench

@@ -458,6 +458,27 @@ WindowEvent Window::press(int n) {
   }
 }
 
+namespace {
+
+// A list row's first column that is not a number (its columns are separated by " | "), blanks
+// around it removed: the label of a row that shows a priority before it.
+std::string first_text_column(std::string_view row) {
+  size_t pos = 0;
+  while (pos <= row.size()) {
+    size_t bar = row.find(" | ", pos);
+    if (bar == std::string_view::npos) bar = row.size();
+    std::string_view part = row.substr(pos, bar - pos);
+    size_t start = part.find_first_not_of(' ');
+    std::string column = start == std::string_view::npos ? std::string() : rt::clip(part.substr(start));
+    bool number = !column.empty() && column.find_first_not_of("0123456789-.,") == std::string::npos;
+    if (!number) return column;
+    pos = bar + 3;
+  }
+  return {};
+}
+
+}  // namespace
+
 WindowEvent Window::choose(int n, std::string_view item) {
   const Control& c = control(n);
   if (has_items(c.kind)) {
@@ -468,6 +489,8 @@ WindowEvent Window::choose(int n, std::string_view item) {
       if (s.items[i].text == item) found = static_cast<int>(i + 1);
     for (size_t i = 0; i < s.items.size() && found == 0; ++i)
       if (same_text(s.items[i].text, item)) found = static_cast<int>(i + 1);
+    for (size_t i = 0; i < s.items.size() && found == 0 && c.kind == ControlKind::List; ++i)
+      if (same_text(first_text_column(s.items[i].text), item)) found = static_cast<int>(i + 1);
     if (found == 0) throw InputError("no item \"" + rt::cp1252_to_utf8(item) + "\" in " + c.equate);
     focus_ = n;
     s.selected = found;

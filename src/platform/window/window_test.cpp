@@ -113,6 +113,21 @@ TEST_F(WindowTest, ListPropertiesAndItemValues) {
   EXPECT_THROW(w.hide(12, 14), std::out_of_range);
 }
 
+TEST(WindowList, ARowIsChosenByItsFirstTextColumn) {
+  Window w({"Lista", "Help:Lista", {list_box("?LIST1"), button("?Cancel", "Salir")}}, "Dara4:Lista");
+  w.open();
+  w.set_items(1, std::vector<std::string>{"  0 | Grupo Articulo       | A", "  2 | Ubicacion            | N1",
+                                          "  1 | Ubicacion Nueva      | ", "  3 | 15"});
+  // A priority shown first is passed over; the label is compared whole, without regard to case.
+  EXPECT_EQ(w.choose(1, "ubicacion").kind, Event::Accepted);
+  EXPECT_EQ(w.selected_item(1), 2);
+  static_cast<void>(w.choose(1, "UBICACION NUEVA"));
+  EXPECT_EQ(w.selected_item(1), 3);
+  EXPECT_THROW(static_cast<void>(w.choose(1, "Ubica")), InputError);
+  EXPECT_THROW(static_cast<void>(w.choose(1, "N1")), InputError) << "only the first text column";
+  EXPECT_THROW(static_cast<void>(w.choose(1, "15")), InputError) << "a row of numbers has no label";
+}
+
 TEST_F(WindowTest, HideAndUnhideTakeEquatesAsNumbers) {
   Window w(resource(), "Dara4:Prueba");
   w.open();

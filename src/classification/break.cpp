@@ -1,0 +1,110 @@
+#include "classification/break.h"
+
+#include <string>
+
+#include "platform/classes/report_manager.h"
+#include "platform/data/file.h"
+#include "platform/data/names.h"
+#include "platform/data/record.h"
+#include "platform/expr/expr.h"
+#include "platform/runtime/text.h"
+#include "platform/suite/gunt/gunt.h"
+#include "platform/suite/zb55/zb55.h"
+
+namespace dara::classification {
+
+using zb55::GLO_QCL;
+
+namespace {
+
+constexpr size_t kCapacidad = 255;
+
+std::string cut(std::string text) {
+  if (text.size() > kCapacidad) text.resize(kCapacidad);
+  return text;
+}
+
+// The value of an expression of record fields against the current buffers, as text.
+std::string value_of(std::string_view expression) {
+  expr::Expression e = expr::Expression::parse(expression);
+  e.bind([](std::string_view name) -> std::optional<expr::Binding> {
+    if (auto f = data::FieldRef::find(name)) return f->binding();
+    return data::find_name(name);
+  });
+  return e.evaluate().to_text();
+}
+
+// The row of `table` by `key` with the fields primed; a missing row leaves the buffer cleared. A
+// read the database failed ends the report as failed.
+data::Record& fetch(std::string_view table, std::string_view key,
+                    std::initializer_list<std::pair<std::string_view, Value>> prime) {
+  data::File& f = data::file(table);
+  f.clear();
+  for (const auto& [field, value] : prime) f.record().set(field, value);
+  data::Read read = f.fetch(key);
+  if (read.failed()) throw classes::ReportFailure("cannot read " + f.table().label + ": " + f.error_text());
+  if (!read.row()) f.clear();
+  return f.record();
+}
+
+void append_description(const std::string& description) {
+  zb55::GLO_DESCPMTO = cut(rt::clip(zb55::GLO_DESCPMTO.text()) + "," + description);
+}
+
+void DescripcionRompimiento(const Familia& familia) {
+  std::string label = rt::upper(rt::clip(GLO_QCL["CLASIFICA"].text()));
+  if (es_una_de(familia.tablas, label)) {
+    append_description(DescripcionTabla());
+    return;
+  }
+  auto own = familia.descripciones.find(label);
+  if (own != familia.descripciones.end()) append_description(own->second());
+}
+
+void ArmaRompimiento(const Familia& familia) {
+  std::string fields;
+  int count = 0;
+  for (size_t i = 1; GLO_QCL.get(i); ++i) {
+    if (GLO_QCL["CNS"].integer() <= 0) continue;
+    GLO_QCL["CAMPO"] = gunt::OCHGCAMPO(rt::clip(GLO_QCL["CAMPO"].text()), '.', ':');
+    if (es_una_de(familia.sin_rompimiento, GLO_QCL["CLASIFICA"].text())) continue;
+    ++count;
+    std::string campo = rt::clip(GLO_QCL["CAMPO"].text());
+    fields = cut(count == 1 ? campo : rt::clip(fields) + "," + campo);
+    DescripcionRompimiento(familia);
+  }
+  fields = rt::clip(fields);
+  if (fields.empty()) return;
+  zb55::GLO_CAMRPMTO = fields;
+  std::string joined = fields;
+  for (char& c : joined)
+    if (c == ',') c = '&';
+  zb55::GLO_RPMTO = cut(value_of(joined));
+}
+
+}  // namespace
+
+std::string DescripcionTabla() {
+  std::string value = value_of(rt::clip(GLO_QCL["CAMPO"].text()));
+  if (GLO_QCL["TABLACIA"].integer() != 0) {
+    data::Record& dtx = fetch("DTX", "DTX:DTXLLAVE",
+                              {{"DTX:COMPANIA", zb55::GLO_CIAUSR.get()},
+                               {"DTX:INDICE", GLO_QCL["CLASIFICA"].get()},
+                               {"DTX:CODIGO", Value(value)}});
+    return rt::clip(dtx.text("DESCRIPCION"));
+  }
+  data::Record& dts = fetch("DTS", "DTS:DTSLLAVE",
+                            {{"DTS:INDICE", Value(rt::clip(GLO_QCL["CLASIFICA"].text()))},
+                             {"DTS:CODIGO", Value(rt::clip(value))}});
+  return rt::clip(dts.text("DESCRIPCION"));
+}
+
+void CalculaRompimiento(const Familia& familia) {
+  zb55::GLO_RPMTO.clear();
+  zb55::GLO_DESCPMTO.clear();
+  zb55::GLO_CAMRPMTO.clear();
+  zb55::GLO_STRING99 = "Definida";
+  ArmaRompimiento(familia);
+}
+
+}  // namespace dara::classification

@@ -1,0 +1,18 @@
+#pragma once
+// The break of the row a report is about to print, from the classification list: GLO:RPMTO the
+// values of the break fields joined, GLO:CAMRPMTO the fields in record form joined by ",",
+// GLO:DESCPMTO each value's description after a ",", and GLO:STRING99 "Definida". Entries whose
+// label forms no break are passed over. The values are read from the current record buffers.
+#include "classification/family.h"
+
+namespace dara::classification {
+
+// The family's break procedure (DISRMPTOSAI and its kin) over the family's table.
+void CalculaRompimiento(const Familia& familia);
+
+// The description of the buffer's entry from its code table: DTX (the user's company) when the
+// table keeps codes per company, else DTS; empty when the code is missing. The buffer's QCL:CAMPO
+// is in record form.
+std::string DescripcionTabla();
+
+}  // namespace dara::classification

@@ -1,0 +1,169 @@
+#include "classification/classification_window.h"
+
+#include <fmt/format.h>
+
+#include "classification/classification_list.h"
+#include "platform/runtime/picture.h"
+#include "platform/runtime/text.h"
+#include "platform/suite/zb55/zb55.h"
+#include "platform/window/codes.h"
+#include "platform/window/message.h"
+
+namespace dara::classification {
+
+using namespace window;
+using zb55::GLO_QCL;
+
+namespace {
+
+std::string padded(const Var& v, size_t width) {
+  std::string t = rt::clip(v.text());
+  if (t.size() > width) t.resize(width);
+  t.resize(width, ' ');
+  return t;
+}
+
+}  // namespace
+
+VentanaClasificacion::VentanaClasificacion(std::string name, std::vector<std::string> securable,
+                                           std::vector<std::string> relations)
+    : VentanaReporte(std::move(name), std::move(securable), std::move(relations)) {
+  on_accepted("?Button2", [this] { return indicar(); });
+  on_accepted("?Button3", [this] { return continuar(); });
+}
+
+std::string VentanaClasificacion::fila() {
+  return fmt::format("{} | {} | {} | {} | {}", rt::format_picture("@n3", GLO_QCL["CNS"].get()),
+                     padded(GLO_QCL["CLASIFICA"], 20), padded(GLO_QCL["DESDE"], 20), padded(GLO_QCL["HASTA"], 20),
+                     padded(GLO_QCL["CAMPO"], 40));
+}
+
+void VentanaClasificacion::MuestraLista() {
+  int list = control("?LIST1");
+  int selected = window().selected_item(list);
+  std::vector<std::string> rows;
+  for (size_t i = 1; GLO_QCL.get(i); ++i) rows.push_back(fila());
+  window().set_items(list, rows);
+  window().set_selected_item(list, selected > 0 ? selected : 1);
+}
+
+void VentanaClasificacion::opened(Window&) {
+  if (int exit = window().find("?Close")) set_cancel_control(exit);
+  inicio();
+  LlenaClasificaciones();
+  MuestraLista();
+  window().display();
+}
+
+Level VentanaClasificacion::indicar() {
+  fila_ = window().selected_item(control("?LIST1"));
+  if (fila_ < 1 || !GLO_QCL.get(static_cast<size_t>(fila_))) return NivelBenigno;
+  update();
+  Forma();
+  reset(false);
+  OrdenaClasificaciones();
+  MuestraLista();
+  window().display();
+  return NivelBenigno;
+}
+
+Level VentanaClasificacion::continuar() {
+  update();
+  zb55::GLO_FILTRADO.clear();
+  zb55::GLO_ORDEN.clear();
+  PrimerOrden();
+  if (rt::clip(zb55::GLO_ORDEN.text()).empty())
+    message("No Indico Clasificacion", "Atencion", Icon::Information, Buttons::Ok);
+  zb55::GLO_FILTRADO.clear();
+  zb55::GLO_ORDEN.clear();
+  PreparaInforme([this] { ArmaFiltro(); });
+  LlamaInforme();
+  reset(true);
+  MuestraLista();
+  return NivelBenigno;
+}
+
+FormaClasificacion::FormaClasificacion(std::string name, std::string help_id, const Familia& familia,
+                                       std::map<std::string, BusquedaForma> lookups, size_t position)
+    : VentanaReporte(std::move(name), {"?QCL:DESDE", "?Button3", "?QCL:HASTA", "?Button4", "?Button2", "?Cancel"},
+                     {"ART", "ASBG", "ETN", "GRA", "GSI", "UEP", "UNI"}),
+      help_id_(std::move(help_id)),
+      familia_(familia),
+      lookups_(std::move(lookups)),
+      position_(position) {
+  on_accepted("?QCL:DESDE", [this] { return entrada(GLO_QCL["DESDE"], true, "?QCL:DESDE"); });
+  on_accepted("?QCL:HASTA", [this] { return entrada(GLO_QCL["HASTA"], false, "?QCL:HASTA"); });
+  on_accepted("?Button3", [this] { return boton(GLO_QCL["DESDE"], true); });
+  on_accepted("?Button4", [this] { return boton(GLO_QCL["HASTA"], false); });
+  on_accepted("?Button2", [this] { return aceptar(); });
+}
+
+WindowResource FormaClasificacion::declare() {
+  return {"Asignar Clasificacion",
+          help_id_,
+          {
+              label("Clasificacion :"),
+              label("?QCL:CLASIFICA", bind(GLO_QCL["CLASIFICA"]), "@s20"),
+              prompt("Prioridad"),
+              spin("?QCL:CNS", "@n3", bind(GLO_QCL["CNS"])).with_tip("Prioridad"),
+              label("?QCL:CAMPO", bind(GLO_QCL["CAMPO"]), "@s40"),
+              label("Desde"),
+              label("Hasta"),
+              entry("?QCL:DESDE", "@s20", bind(GLO_QCL["DESDE"])).with_tip("Desde"),
+              button("?Button3", "..."),
+              entry("?QCL:HASTA", "@s20", bind(GLO_QCL["HASTA"])).with_tip("Hasta"),
+              button("?Button4", "..."),
+              button("?Button2", "Aceptar").with_icon("Aceptar.ICO"),
+              button("?Cancel", "Cancelar").with_icon("cancelar.ico"),
+          }};
+}
+
+void FormaClasificacion::opened(Window& w) {
+  bool sin_rango = es_una_de(familia_.sin_rango_forma, GLO_QCL["CLASIFICA"].text());
+  for (const char* equate : {"?QCL:DESDE", "?Button3", "?QCL:HASTA", "?Button4"}) {
+    if (sin_rango) w.disable(control(equate));
+    else w.enable(control(equate));
+  }
+}
+
+const BusquedaForma* FormaClasificacion::busqueda() const {
+  auto found = lookups_.find(rt::upper(rt::clip(GLO_QCL["CLASIFICA"].text())));
+  return found == lookups_.end() ? nullptr : &found->second;
+}
+
+Level FormaClasificacion::entrada(Var& value, bool fills_end, std::string_view equate) {
+  const BusquedaForma* b = busqueda();
+  report_frame::Lookup lookup = b ? (*b)(value) : report_frame::Lookup{.variable = value};
+  if (fills_end) lookup.follow_up = [] { end_takes_start({{GLO_QCL["HASTA"], GLO_QCL["DESDE"]}}); };
+  if (!b) {
+    // No table behind the label: the typed value stands.
+    update();
+    if (lookup.follow_up) lookup.follow_up();
+    reset(false);
+    return NivelBenigno;
+  }
+  return SeleccionRegistro(lookup, equate);
+}
+
+Level FormaClasificacion::boton(Var& value, bool fills_end) {
+  const BusquedaForma* b = busqueda();
+  report_frame::Lookup lookup = b ? (*b)(value) : report_frame::Lookup{.variable = value};
+  if (fills_end) lookup.follow_up = [] { end_takes_start({{GLO_QCL["HASTA"], GLO_QCL["DESDE"]}}); };
+  if (!b) {
+    update();
+    if (lookup.follow_up) lookup.follow_up();
+    reset(true);
+    return NivelBenigno;
+  }
+  return SeleccionRegistroBoton(lookup);
+}
+
+Level FormaClasificacion::aceptar() {
+  update();
+  EscribeClasificacion(position_);
+  set_response(RespuestaCompletada);
+  window().post(Event::CloseWindow);
+  return NivelBenigno;
+}
+
+}  // namespace dara::classification

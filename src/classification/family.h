@@ -1,0 +1,24 @@
+#pragma once
+// What a classification family sets on the shared classification query: the labels that take no
+// range condition in the filter, the labels that form no break, and how each label's break value
+// is described. Labels are compared upper-cased and as a whole.
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace dara::classification {
+
+struct Familia {
+  std::vector<std::string> sin_rango;        // "DESCRIPCION": the column enters the order only
+  std::vector<std::string> sin_rango_forma;  // the query form offers these no range
+  std::vector<std::string> sin_rompimiento;  // "MARCA": the entry forms no break
+  std::vector<std::string> tablas;           // "UBICACION": described from its code table (DescripcionTabla)
+  // Described by the family's own lookup, which returns the description ("," is added before it).
+  std::map<std::string, std::function<std::string()>> descripciones;
+};
+
+// Whether the upper-cased `label` is one of `labels`.
+bool es_una_de(const std::vector<std::string>& labels, std::string_view label);
+
+}  // namespace dara::classification

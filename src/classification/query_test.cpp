@@ -1,0 +1,135 @@
+// The classification part of a family's filter and the break computation over a family's table.
+#include <gtest/gtest.h>
+
+#include "classification/break.h"
+#include "classification/classification_list.h"
+#include "classification/filter.h"
+#include "platform/data/database.h"
+#include "platform/data/file.h"
+#include "platform/data/record.h"
+#include "platform/data/test_database.h"
+#include "platform/runtime/text.h"
+#include "platform/suite/zb55/zb55.h"
+
+namespace dara::classification {
+namespace {
+
+using zb55::GLO_QCL;
+
+void add(int priority, const std::string& label, const std::string& column, const std::string& from = "",
+         const std::string& to = "", int per_company = 0) {
+  GLO_QCL["CLASIFICA"] = label;
+  GLO_QCL["CAMPO"] = column;
+  GLO_QCL["TABLACIA"] = per_company;
+  GLO_QCL["CNS"] = priority;
+  GLO_QCL["CNSORDEN"] = priority;
+  AgregaClasificacion();
+  size_t at = GLO_QCL.get_matching("CLASIFICA");
+  GLO_QCL["DESDE"] = from;
+  GLO_QCL["HASTA"] = to;
+  GLO_QCL.put(at);
+}
+
+Familia family() {
+  Familia f;
+  f.sin_rango = {"DESCRIPCION", "MARCA"};
+  f.sin_rompimiento = {"DESCRIPCION", "MARCA"};
+  f.tablas = {"UBICACION", "CCOSTO"};
+  f.descripciones["GRUPO ARTICULO"] = [] { return std::string("grupo ") + rt::clip(data::buffer("ART").text("GRUPOART")); };
+  return f;
+}
+
+class ClassificationQuery : public ::testing::Test {
+ protected:
+  void SetUp() override { GLO_QCL.free(); }
+  void TearDown() override { GLO_QCL.free(); }
+};
+
+TEST_F(ClassificationQuery, ActiveEntriesAddTheirColumnAndTheirRange) {
+  add(0, "Area", "SAI.AREA", "X", "Y");  // inactive: nothing
+  add(3, "Marca", "ART.MARCA", "A", "B");  // its column only
+  add(1, "Ubicacion", "SAI.UBICACION", "N1", "N1");
+  add(2, "Ccosto", "SAI.CCOSTO", "100", "");
+  add(4, "Grupo", "SAI.GRUPO", "O'B", "Z");
+  add(5, "Nivel", "SAI.NIVEL");  // no range given
+  std::string filter = "BASE", order = "A.B";
+  CondicionesClasificacion(family(), filter, order);
+  EXPECT_EQ(order, "A.B,SAI.UBICACION,SAI.CCOSTO,ART.MARCA,SAI.GRUPO,SAI.NIVEL");
+  EXPECT_EQ(filter,
+            "BASE AND SAI.UBICACION='N1' AND SAI.CCOSTO >= '100' AND SAI.CCOSTO <= '' AND SAI.GRUPO >= 'O''B' AND "
+            "SAI.GRUPO <= 'Z'");
+}
+
+TEST_F(ClassificationQuery, AnEmptyFilterTakesTheConditionAlone) {
+  add(1, "Ubicacion", "SAI.UBICACION", "N1", "N1");
+  std::string filter, order;
+  CondicionesClasificacion(family(), filter, order);
+  EXPECT_EQ(filter, "SAI.UBICACION='N1'");
+  EXPECT_EQ(order, "SAI.UBICACION");
+  // After a condition the equal form ends with a blank, which the next condition's joining drops.
+  filter = "BASE";
+  CondicionesClasificacion(family(), filter, order);
+  EXPECT_EQ(filter, "BASE AND SAI.UBICACION='N1' ");
+}
+
+class BreakComputation : public data::testing::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    if (IsSkipped()) return;
+    data::connection().execute(
+        "INSERT INTO DTS (INDICE, CODIGO, DESCRIPCION) VALUES ('Ubicacion', 'N1', 'Nave 1')");
+    data::connection().execute(
+        "INSERT INTO DTX (INDICE, CODIGO, COMPANIA, DESCRIPCION) VALUES ('Ccosto', '100', '01', 'Destileria')");
+    for (const char* t : {"DTS", "DTX"}) static_cast<void>(data::file(t).open());
+    zb55::GLO_CIAUSR = "01";
+    GLO_QCL.free();
+    data::buffer("ART").set("GRUPOART", Value("RON"));
+    data::buffer("SAI").set("UBICACION", Value("N1"));
+    data::buffer("SAI").set("CCOSTO", Value("100"));
+  }
+  void TearDown() override {
+    if (!IsSkipped())
+      for (const char* t : {"DTS", "DTX"}) static_cast<void>(data::file(t).close());
+    GLO_QCL.free();
+    EngineTest::TearDown();
+  }
+};
+
+TEST_P(BreakComputation, ValuesJoinedAndDescribedInPriorityOrder) {
+  add(1, "Grupo Articulo", "ART.GRUPOART");
+  add(2, "Ubicacion", "SAI.UBICACION");
+  add(3, "Marca", "ART.MARCA");                 // forms no break
+  add(4, "Ccosto", "SAI.CCOSTO", "", "", 1);   // per company
+  add(5, "SubGrupo Articulo", "ART.SUBGRUPOART");  // a value, no description
+  add(0, "Area", "SAI.AREA");
+  data::buffer("ART").set("SUBGRUPOART", Value("ANE"));
+  CalculaRompimiento(family());
+  EXPECT_EQ(zb55::GLO_CAMRPMTO.text(), "ART:GRUPOART,SAI:UBICACION,SAI:CCOSTO,ART:SUBGRUPOART");
+  EXPECT_EQ(zb55::GLO_RPMTO.text(), "RONN1100ANE");
+  EXPECT_EQ(zb55::GLO_DESCPMTO.text(), ",grupo RON,Nave 1,Destileria");
+  EXPECT_EQ(zb55::GLO_STRING99.text(), "Definida");
+  // The stored entries keep their SQL form.
+  ASSERT_TRUE(GLO_QCL.get(2));
+  EXPECT_EQ(rt::clip(GLO_QCL["CAMPO"].text()), "ART.GRUPOART");
+}
+
+TEST_P(BreakComputation, MissingCodesGiveEmptyDescriptionsAndNoBreakLeavesAllEmpty) {
+  add(1, "Ubicacion", "SAI.UBICACION");
+  data::buffer("SAI").set("UBICACION", Value("ZZ"));
+  CalculaRompimiento(family());
+  EXPECT_EQ(zb55::GLO_RPMTO.text(), "ZZ");
+  EXPECT_EQ(zb55::GLO_DESCPMTO.text(), ",");
+
+  GLO_QCL.free();
+  add(1, "Marca", "ART.MARCA");
+  CalculaRompimiento(family());
+  EXPECT_EQ(zb55::GLO_RPMTO.text(), "");
+  EXPECT_EQ(zb55::GLO_CAMRPMTO.text(), "");
+  EXPECT_EQ(zb55::GLO_DESCPMTO.text(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, BreakComputation, data::testing::engines(), data::testing::engine_name);
+
+}  // namespace
+}  // namespace dara::classification
