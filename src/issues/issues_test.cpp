@@ -9,6 +9,7 @@
 
 #include "platform/data/database.h"
 #include "platform/host/host_testing.h"
+#include "platform/runtime/variable.h"
 
 namespace dara::issues {
 namespace {
@@ -75,6 +76,11 @@ constexpr const char* kFilter =
 TEST_P(IssuesReports, WindowFilterReachesTheBalanceStatementAndTheDetailedLines) {
   auto run = this->run("winclaSAI", window_script("Por Articulo", "Detallado", group_and_location(), "Archivo OUT/art"));
   ASSERT_EQ(run.status, 0) << run.error;
+  // The order the window leaves: by article, the classifiers by priority after the article and
+  // warehouse, then the period.
+  const Var* orden = find_variable("GLO:ORDEN");
+  ASSERT_NE(orden, nullptr);
+  EXPECT_EQ(orden->text(), "ART.COMPANIA,ART.ARTICULO,ART.BODEGA,ART.GRUPOART,SAI.UBICACION,SAI.ANO,SAI.MES");
   EXPECT_EQ(sent(run, "SELECT * FROM SAI,ART"),
             (std::vector<std::string>{
                 std::string("SELECT * FROM SAI,ART  WHERE  SAI.COMPANIA = ART.COMPANIA AND  SAI.BODEGA   = ART.BODEGA   "
@@ -108,6 +114,10 @@ TEST_P(IssuesReports, WindowFilterReachesTheBalanceStatementAndTheDetailedLines)
 TEST_P(IssuesReports, WarehouseLinesCarryTheirWholeContext) {
   auto run = this->run("winclaSAI", window_script("Por Bodega", "Detallado", group_and_location(), "Archivo OUT/bdg"));
   ASSERT_EQ(run.status, 0) << run.error;
+  // By warehouse: the classifiers by priority inside the warehouse, then the article and the period.
+  const Var* orden = find_variable("GLO:ORDEN");
+  ASSERT_NE(orden, nullptr);
+  EXPECT_EQ(orden->text(), "ART.COMPANIA,ART.BODEGA,ART.GRUPOART,SAI.UBICACION, ART.ARTICULO,SAI.ANO,SAI.MES");
   auto file = lines(read("OUT/bdg.syt"));
   ASSERT_GT(file.size(), 1u);
   EXPECT_EQ(file[0],
