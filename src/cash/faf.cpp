@@ -219,11 +219,12 @@ class RptFAFReport : public report_frame::GestorReporte {
     return r.row();
   }
 
-  // The progress window serviced once: the user's "Cancel" is taken here.
-  bool cancelled() {
+  // The progress window serviced once, before a payment is taken: the user's "Cancel" is taken
+  // here, once as many payments as the press waited for are done.
+  bool cancelled(int64_t payments_done) {
     if (!progress()) return false;
     progress_window()->set_timer(1);
-    return progress()->record_done();
+    return payments_done == 0 ? progress()->check_cancel() : progress()->record_done();
   }
 
   void show_progress(int percent) {
@@ -251,9 +252,9 @@ class RptFAFReport : public report_frame::GestorReporte {
     data::File& fpf = data::file("FPF");
     data::File& facj = data::file("FACJ");
     data::Record& payment = faf.record();
-    if (send(faf, "SELECT * FROM FAF WHERE " + where + " ORDER BY FAF.FORMAPAGO")) {
+    if (send(faf, "SELECT * FROM FAF WHERE " + where + " ORDER BY FAF.FORMAPAGO,FAF.FEC_APERT,FAF.CNSFACJ")) {
       while (next_row(faf)) {
-        if (cancelled()) {
+        if (cancelled(read)) {
           aborted_ = true;
           break;
         }
