@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/data/database.h"
+#include "platform/data/schema.h"
 #include "platform/runtime/text.h"
 #include "platform/runtime/trace.h"
 #include "platform/sql/sql.h"
@@ -231,6 +232,73 @@ QueryTiming time_query(const std::string& url, const std::string& sql, const std
   timing.median_ms = median(times);
   data::disconnect();
   return timing;
+}
+
+TracedStatements read_statements(const std::filesystem::path& trace_file, const std::string& first,
+                                 const std::string& counted) {
+  std::ifstream in(trace_file);
+  if (!in) throw std::runtime_error("cannot read the trace " + trace_file.string());
+  TracedStatements out;
+  bool started = false;
+  bool awaiting_values = false;
+  std::string line;
+  while (std::getline(in, line)) {
+    nlohmann::json e = nlohmann::json::parse(line, nullptr, false);
+    if (e.is_discarded() || !e.is_object()) continue;
+    std::string kind = e.value("kind", "");
+    if (kind == "sql") {
+      std::string text = e.value("text", "");
+      if (!started && !text.starts_with(first)) continue;
+      started = true;
+      out.statements.push_back({text, {}});
+      awaiting_values = placeholders(text) > 0;
+    } else if (kind == "fetch" && started) {
+      std::string file = e.value("file", "");
+      if (rt::upper(file) == rt::upper(counted)) ++out.fetches;
+      if (!awaiting_values) continue;
+      const data::Table& t = data::table(file);
+      const data::Key* key = t.key(e.value("key", ""));
+      std::vector<std::string> values = e.value("values", std::vector<std::string>{});
+      if (!key || key->components.size() < values.size()) throw std::runtime_error("a fetch of " + file + " by an unknown key");
+      std::vector<sql::Param>& params = out.statements.back().params;
+      for (size_t i = 0; i < values.size(); ++i) {
+        const data::Field& f = t.fields[static_cast<size_t>(key->components[i])];
+        Value v(rt::utf8_to_cp1252(values[i]));
+        sql::Type type = f.sql_type();
+        if (type == sql::Type::Integer) v = Value(v.to_int());
+        else if (type == sql::Type::Real) v = Value(v.to_number());
+        params.push_back({v, type});
+      }
+      awaiting_values = false;
+    }
+  }
+  for (const TracedStatement& s : out.statements)
+    if (static_cast<size_t>(placeholders(s.text)) != s.params.size())
+      throw std::runtime_error("a statement whose parameters the trace does not show: " + s.text);
+  if (out.statements.empty()) throw std::runtime_error("the trace shows no statement starting " + first);
+  return out;
+}
+
+double time_statements(const std::string& url, const std::vector<TracedStatement>& statements, int reps) {
+  data::set_database(url);
+  sql::Connection& c = data::connection();
+  auto one_pass = [&] {
+    auto start = std::chrono::steady_clock::now();
+    uint64_t sum = 0;
+    std::vector<Value> row;
+    for (const TracedStatement& s : statements) {
+      auto cursor = c.query(s.text, s.params);
+      while (cursor->next(row))
+        for (const Value& v : row) sum += consume(v);
+    }
+    g_sink = g_sink + sum;
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  };
+  one_pass();
+  std::vector<double> times;
+  for (int i = 0; i < reps; ++i) times.push_back(one_pass());
+  data::disconnect();
+  return median(times);
 }
 
 }  // namespace dara::bench

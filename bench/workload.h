@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/sql/sql.h"
+
 namespace dara::bench {
 
 // A listing as its launch window starts it: the variables the window sets, the order of the
@@ -64,5 +66,24 @@ QueryTiming time_query(const std::string& url, const std::string& sql, const std
                        int reps);
 
 double median(std::vector<double> values);
+
+// A report that reads its data with statements of its own (the cash payments): the statements of
+// a traced run, each with the values of its parameters, replayed through the sql layer alone.
+struct TracedStatement {
+  std::string text;               // as handed to the sql layer
+  std::vector<sql::Param> params; // a fetch's key values, typed as the key's fields
+};
+struct TracedStatements {
+  std::vector<TracedStatement> statements;
+  int64_t fetches = 0;  // fetches of the table counted as the report's rows
+};
+// The statements of the trace from the first whose text starts with `first` on; a statement with
+// placeholders takes the values of the fetch event that follows it. `counted` names the table
+// whose fetches are the rows.
+TracedStatements read_statements(const std::filesystem::path& trace_file, const std::string& first,
+                                 const std::string& counted);
+// Runs every statement once, reading every column of every row, `reps` times (after one warm-up);
+// the median time of one pass over all of them.
+double time_statements(const std::string& url, const std::vector<TracedStatement>& statements, int reps);
 
 }  // namespace dara::bench
