@@ -165,6 +165,24 @@ TEST_P(CashPayments, PercentagesOfTheLinesAndOfTheTotalFollowTheirRounding) {
   EXPECT_EQ(lines[2][1], "TRANSFERENCIA ELECTR");  // the page's field is 20 wide
 }
 
+// Box C2, shift 2, over March: fifty methods take two pages, stamped, in code order.
+TEST_P(CashPayments, AMonthOfFiftyMethodsGivesTwoStampedPageImages) {
+  auto run = report("C2", "2", "CAJA BARRA", "2024-03-01", "2024-03-31", "MetaFile out/faf");
+  ASSERT_EQ(run.status, 0) << run.error;
+  expect_page_images("out/faf", "#REPORT,AT(219,1500,7792,8146),PAPER(PAPER:USER,8500,11000)#DETAIL,AT(,,,292)", 2,
+                     "PAGOS DE CAJA");
+  std::vector<std::string> codes;
+  for (const auto& values : prints(run, "?DETAIL1")) codes.push_back(values.at(0));
+  ASSERT_EQ(codes.size(), 50u);
+  EXPECT_EQ(codes.front(), "BCO01");
+  EXPECT_EQ(std::vector<std::string>(codes.begin() + 43, codes.end()),
+            (std::vector<std::string>{"BCO44", "BONO", "CHQ", "EF", "TC", "TD", "TRANSFEREN"}));
+  int last_page = 0;
+  for (const auto& e : run.events("band"))
+    if (e.value("band", "") == "total") last_page = e.value("page", 0);
+  EXPECT_EQ(last_page, 2);
+}
+
 TEST_P(CashPayments, NoPaymentInTheRangeLeavesTheHeaderAlone) {
   auto run = report("C1", "1", "CAJA PRINCIPAL", "2024-04-01", "2024-04-30");
   ASSERT_EQ(run.status, 0) << run.error;
