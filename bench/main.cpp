@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "child.h"
+#include "platform/runtime/datetime.h"
 #include "platform/runtime/text.h"
 #include "workload.h"
 
@@ -32,12 +33,17 @@ constexpr const char* kUsage =
     "                   [--reps N] [--query-reps N] [--work DIR]\n"
     "  --scales      demo scales to generate (default 1,10,50,200)\n"
     "  --rows        more steps: the demo at scale 1 plus N synthetic rows in each listed table\n"
-    "  --reports     reports to measure (default RptBDG,RptUNI,RptSaiBDG,RptSaiBDGr; those the library lacks are skipped)\n"
+    "  --reports     reports to measure (default RptBDG,RptUNI,RptSaiBDG,RptSaiBDGr,RptFAF; those the library lacks are skipped)\n"
     "  --engines     default: sqlite, and postgresql when DARA4_BENCH_PG or DARA4_TEST_PG holds a URI\n"
     "  --reps        runs of each listing per size, full and empty range (default 5)\n"
     "  --query-reps  runs of the engine query per size (default 7)\n"
     "  --work DIR    folder for databases and logs (default a temporary one, removed at the end)\n"
+    "RptFAF reads the payments of box C1, shift 1, over March 2024; its query ms is every statement of\n"
+    "the traced run from its count on, replayed through the sql layer alone, and its rows the payments.\n"
     "The PostgreSQL database is overwritten with demo data: give a throw-away one.\n";
+
+// The cash payments report, which reads with statements of its own rather than a view.
+constexpr const char* kCash = "RptFAF";
 
 struct UsageError : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -201,9 +207,16 @@ class Bench {
     std::set<std::string> exported;
     for (const auto& line : split(rt::replace_all(list.log, "\n", ","))) exported.insert(rt::upper(line));
     std::vector<std::string> wanted = o_.reports;
-    if (wanted.empty())
+    if (wanted.empty()) {
       for (const auto& l : listings()) wanted.push_back(l.report);
+      wanted.push_back(kCash);
+    }
     for (const auto& name : wanted) {
+      if (rt::upper(name) == rt::upper(kCash)) {
+        if (exported.count(rt::upper(kCash))) cash_ = true;
+        else notes_.push_back(std::string(kCash) + " skipped: the library does not export it yet (dara4 list)");
+        continue;
+      }
       auto it = std::find_if(listings().begin(), listings().end(),
                              [&](const Listing& l) { return rt::upper(l.report) == rt::upper(name); });
       if (it == listings().end()) throw UsageError("the benchmark does not know the listing " + name);
@@ -213,7 +226,7 @@ class Bench {
       }
       active_.push_back(*it);
     }
-    if (active_.empty()) throw std::runtime_error("none of the listings to measure is in the library");
+    if (active_.empty() && !cash_) throw std::runtime_error("none of the reports to measure is in the library");
   }
 
   void choose_engines() {
@@ -261,7 +274,57 @@ class Bench {
         fail(fmt::format("{} {} scale {}: {}", engine, l.report, step.label, e.what()));
       }
     }
+    if (cash_) {
+      try {
+        measure_cash(engine, url, step);
+      } catch (const std::exception& e) {
+        fail(fmt::format("{} {} scale {}: {}", engine, kCash, step.label, e.what()));
+      }
+    }
     if (engine == "sqlite") remove_sqlite_files();
+  }
+
+  // The cash report over a month of box C1, shift 1, and over a month without payments.
+  std::vector<std::string> cash_args(const std::string& url, bool full) {
+    int month = full ? 3 : 4;
+    return {"run", kCash, "--db", url, "--script", script_.string(), "--out", (work_ / "out").string(),
+            "--set", "GLO:CAJA=C1", "--set", "GLO:TURNO=1",
+            "--set", fmt::format("GLO:F_D={}", rt::day_number(2024, month, 1)),
+            "--set", fmt::format("GLO:F_H={}", rt::day_number(2024, month, full ? 31 : 30))};
+  }
+
+  void measure_cash(const std::string& engine, const std::string& url, const Step& step) {
+    std::cerr << fmt::format("{} scale {} {}: traced run\n", engine, step.label, kCash);
+    std::vector<std::string> traced = cash_args(url, true);
+    fs::path trace_file = work_ / "trace.jsonl";
+    traced.push_back("--trace");
+    traced.push_back(trace_file.string());
+    ChildRun first = host(traced, "run.log");
+    if (first.status != 0) throw std::runtime_error("the traced run failed: " + tail(first.log));
+    TracedStatements read = read_statements(trace_file, "SELECT COUNT(*) FROM FAF", "FACJ");
+    std::error_code ec;
+    fs::remove(trace_file, ec);
+
+    std::cerr << fmt::format("{} scale {} {}: engine queries ({} statements)\n", engine, step.label, kCash,
+                             read.statements.size());
+    double query_ms = time_statements(url, read.statements, o_.query_reps).median_ms;
+
+    std::vector<std::string> full_args = cash_args(url, true);
+    std::vector<std::string> empty_args = cash_args(url, false);
+    std::vector<double> full_ms, empty_ms;
+    long peak_kb = 0;
+    for (int i = 0; i < o_.reps; ++i) {
+      std::cerr << fmt::format("{} scale {} {}: run {} of {}\n", engine, step.label, kCash, i + 1, o_.reps);
+      ChildRun empty = host(empty_args, "run.log");
+      if (empty.status != 0) throw std::runtime_error("the empty-range run failed: " + tail(empty.log));
+      ChildRun full = host(full_args, "run.log");
+      if (full.status != 0) throw std::runtime_error("the run failed: " + tail(full.log));
+      empty_ms.push_back(empty.wall_ms);
+      full_ms.push_back(full.wall_ms);
+      peak_kb = std::max(peak_kb, full.peak_rss_kb);
+    }
+    results_.push_back({engine, kCash, step.label, read.fetches, query_ms, median(empty_ms), median(full_ms),
+                        peak_kb / 1024.0});
   }
 
   std::vector<std::string> run_args(const std::string& url, const Listing& l, const Range& range) {
@@ -294,7 +357,7 @@ class Bench {
     traced.push_back(trace_file.string());
     ChildRun first = host(traced, "run.log");
     if (first.status != 0) throw std::runtime_error("the traced run failed: " + tail(first.log));
-    TracedStatements statements = read_statements(trace_file);
+    TracedStatements statements = read_statements(trace_file, "SELECT * FROM SAI", "SAI");
     std::error_code ec;
     fs::remove(trace_file, ec);
     std::cerr << fmt::format("{} scale {} {}: replaying {} statements\n", engine, step.label, l.report,
@@ -436,6 +499,7 @@ class Bench {
   std::vector<std::string> env_;
   fs::path script_;
   std::vector<Listing> active_;
+  bool cash_ = false;
   std::vector<std::pair<std::string, std::string>> engines_;
   std::vector<Result> results_;
   std::vector<std::string> notes_;

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/data/database.h"
+#include "platform/data/schema.h"
 #include "platform/runtime/text.h"
 #include "platform/runtime/trace.h"
 #include "platform/sql/sql.h"
@@ -241,72 +242,75 @@ std::string balance_filter(const std::string& from, const std::string& to) {
          " AND SAI.ANO || SAI.MES  >= '202401' AND SAI.ANO || SAI.MES <= '202612'";
 }
 
-TracedStatements read_statements(const std::filesystem::path& trace_file) {
+TracedStatements read_statements(const std::filesystem::path& trace_file, const std::string& first,
+                                 const std::string& counted) {
   std::ifstream in(trace_file);
   if (!in) throw std::runtime_error("cannot read the trace " + trace_file.string());
-  TracedStatements run;
+  TracedStatements out;
+  bool started = false;
+  bool awaiting_values = false;
   std::string line;
-  bool waiting_for_fetch = false;  // the last statement has placeholders a fetch event fills
-  std::vector<bool> filled;        // per statement: its values are known
   while (std::getline(in, line)) {
     nlohmann::json e = nlohmann::json::parse(line, nullptr, false);
     if (e.is_discarded() || !e.is_object()) continue;
     std::string kind = e.value("kind", "");
     if (kind == "sql") {
       std::string text = e.value("text", "");
-      int n = placeholders(text);
-      // Statements whose values the trace does not show (the security and settings reads, no
-      // fetch after them) are the host's and the frame's, the same at every size: left out.
-      run.statements.push_back({text, std::vector<std::string>(static_cast<size_t>(n))});
-      filled.push_back(n == 0);
-      waiting_for_fetch = n > 0;
-    } else if (kind == "fetch" && waiting_for_fetch) {
-      auto& params = run.statements.back().params;
-      size_t i = 0;
-      for (const auto& v : e["values"])
-        if (i < params.size()) params[i++] = rt::utf8_to_cp1252(v.is_string() ? v.get<std::string>() : v.dump());
-      filled.back() = true;
-      waiting_for_fetch = false;
-    } else if (kind == "band") {
-      std::string band = e.value("band", "");
-      if (band == "RPT:DETAIL") ++run.details;
+      if (!started && !text.starts_with(first)) continue;
+      started = true;
+      out.statements.push_back({text, {}});
+      awaiting_values = placeholders(text) > 0;
+    } else if (kind == "fetch" && started) {
+      std::string file = e.value("file", "");
+      if (rt::upper(file) == rt::upper(counted)) ++out.fetches;
+      if (!awaiting_values) continue;
+      const data::Table& t = data::table(file);
+      const data::Key* key = t.key(e.value("key", ""));
+      std::vector<std::string> values = e.value("values", std::vector<std::string>{});
+      if (!key || key->components.size() < values.size()) throw std::runtime_error("a fetch of " + file + " by an unknown key");
+      std::vector<sql::Param>& params = out.statements.back().params;
+      for (size_t i = 0; i < values.size(); ++i) {
+        const data::Field& f = t.fields[static_cast<size_t>(key->components[i])];
+        Value v(rt::utf8_to_cp1252(values[i]));
+        sql::Type type = f.sql_type();
+        if (type == sql::Type::Integer) v = Value(v.to_int());
+        else if (type == sql::Type::Real) v = Value(v.to_number());
+        params.push_back({v, type});
+      }
+      awaiting_values = false;
     }
   }
-  // A statement with placeholders that no fetch followed cannot be replayed as sent.
-  std::vector<TracedStatement> known;
-  for (size_t i = 0; i < run.statements.size(); ++i)
-    if (filled[i]) known.push_back(std::move(run.statements[i]));
-  run.statements = std::move(known);
-  return run;
+  for (const TracedStatement& s : out.statements)
+    if (static_cast<size_t>(placeholders(s.text)) != s.params.size())
+      throw std::runtime_error("a statement whose parameters the trace does not show: " + s.text);
+  if (out.statements.empty()) throw std::runtime_error("the trace shows no statement starting " + first);
+  return out;
 }
 
 QueryTiming time_statements(const std::string& url, const std::vector<TracedStatement>& statements, int reps) {
   data::set_database(url);
   sql::Connection& c = data::connection();
   QueryTiming timing;
-  const std::regex balance("^\\s*SELECT\\b.*?\\bFROM\\s+SAI\\b", std::regex::icase);
-  auto one_run = [&] {
+  auto one_pass = [&] {
     auto start = std::chrono::steady_clock::now();
     uint64_t sum = 0;
-    bool counted = false;
+    std::vector<Value> row;
+    bool first = true;
     for (const TracedStatement& s : statements) {
-      std::vector<sql::Param> bound;
-      for (const auto& p : s.params) bound.push_back(text_param(p));
-      auto cursor = c.query(s.text, bound);
-      std::vector<Value> row;
+      auto cursor = c.query(s.text, s.params);
       int64_t rows = 0;
       while (cursor->next(row)) {
         ++rows;
         for (const Value& v : row) sum += consume(v);
       }
-      if (!counted && std::regex_search(s.text, balance)) timing.rows = rows, counted = true;
+      if (first) timing.rows = rows, first = false;
     }
     g_sink = g_sink + sum;
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   };
-  one_run();
+  one_pass();
   std::vector<double> times;
-  for (int i = 0; i < reps; ++i) times.push_back(one_run());
+  for (int i = 0; i < reps; ++i) times.push_back(one_pass());
   timing.median_ms = median(times);
   data::disconnect();
   return timing;

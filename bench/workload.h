@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/sql/sql.h"
+
 namespace dara::bench {
 
 // A listing as its launch window starts it: the variables the window sets, the order of the
@@ -72,20 +74,23 @@ double median(std::vector<double> values);
 // (2024 to 2026), warehouses 01 to 05 and the articles from `from` to `to`, without classification.
 std::string balance_filter(const std::string& from, const std::string& to);
 
-// A statement of a traced run with the key values a fetch primed it with.
+// A report that reads its data with statements of its own (the balance and cash reports): the
+// statements of a traced run, each with the values of its parameters, replayed through the sql layer alone.
 struct TracedStatement {
-  std::string text;
-  std::vector<std::string> params;
+  std::string text;               // as handed to the sql layer
+  std::vector<sql::Param> params; // a fetch's key values, typed as the key's fields
 };
-// Every statement a traced run sent, in order, and the balance rows its balance statement read.
 struct TracedStatements {
   std::vector<TracedStatement> statements;
-  int64_t details = 0;
+  int64_t fetches = 0;  // fetches of the table counted as the report's rows
 };
-TracedStatements read_statements(const std::filesystem::path& trace_file);
-
-// Runs every statement through the sql layer, reading every row, `reps` times (after one warm-up);
-// the median time of one replay, and the rows of the first statement that selects from SAI.
+// The statements of the trace from the first whose text starts with `first` on; a statement with
+// placeholders takes the values of the fetch event that follows it. `counted` names the table
+// whose fetches are the rows.
+TracedStatements read_statements(const std::filesystem::path& trace_file, const std::string& first,
+                                 const std::string& counted);
+// Runs every statement once, reading every column of every row, `reps` times (after one warm-up):
+// the median time of one pass over all of them, and the rows of the first statement.
 QueryTiming time_statements(const std::string& url, const std::vector<TracedStatement>& statements, int reps);
 
 }  // namespace dara::bench

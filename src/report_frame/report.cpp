@@ -130,9 +130,13 @@ Level GestorReporte::init() {
   preview_.init(&frame::GestorIni(), &frame::translator());
   preview_.allow_user_zoom(true);
   preview_.set_maximize(true);
-  if (frame_.view == ViewKind::Logo)
-    if (view->set_filter("UPPER(VSV:IDVARIABLE) = " + rt::upper(gunt::FNSQLFMT("Rpt:Logo"))) != data::level::Benign)
+  if (frame_.view == ViewKind::Logo) {
+    std::string filter = frame_.logo_filter.empty() ? "UPPER(VSV:IDVARIABLE) = " + rt::upper(gunt::FNSQLFMT("Rpt:Logo"))
+                                                    : frame_.logo_filter;
+    if (!frame_.logo_order.empty() && view->set_order(frame_.logo_order) != data::level::Benign)
       throw std::logic_error(view->error_text());
+    if (view->set_filter(filter) != data::level::Benign) throw std::logic_error(view->error_text());
+  }
   return NivelBenigno;
 }
 

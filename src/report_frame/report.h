@@ -56,6 +56,10 @@ struct ReportFrame {
   // first before the output dialog, the others after it.
   std::vector<BoundName> names_first;
   std::vector<BoundName> names;
+  // The Logo view's filter and order, where a report writes its own (by default the id
+  // "Rpt:Logo", both sides upper-cased, in no order).
+  std::string logo_filter;
+  std::string logo_order;
 };
 
 class GestorReporte;

@@ -1,5 +1,6 @@
 // The demo data of the cash payments: two cash boxes with two shifts each over March 2024, six
-// payment methods (one code longer than 10 characters, one description longer than 25) and
+// payment methods (one code longer than 10 characters, one description longer than 25), forty-four
+// banks that box C2 takes in shift 2 (a report of more than a page) and
 // invoices of sales with their tax and tips, paid by one or several methods.
 //
 // The cash report's edge cases are fixed rows of box C1, shift 1: invoice 1 of 120 (a sale of
@@ -88,6 +89,16 @@ void load_cash_demo(sql::Connection& c, int scale) {
   w.payment("C1", "1", 6, 999999, "EF", 75);
   // A method FPF does not hold: a blank description.
   w.payment("C1", "1", 6, 7, "PUNTOS", w.invoice(7, 25, 3, 1));
+
+  // A page and more of methods: box C2, shift 2 also takes consignments to forty-four banks, one
+  // invoice each over the month.
+  Rows banks;
+  for (int b = 1; b <= 44; ++b) {
+    std::string code = (b < 10 ? "BCO0" : "BCO") + std::to_string(b);
+    banks.push_back({t(code), t("Consignación Banco " + std::to_string(b))});
+    w.payment("C2", "2", 1 + (b - 1) % 31, 100 + b, code.c_str(), w.invoice(100 + b, 40 + 5 * b, b % 3 ? 2 : 0, b % 3 ? 1 : 0));
+  }
+  c.insert_rows("FPF", std::vector<std::string>{"FORMAPAGO", "DESCRIPCION"}, banks);
 
   // The month's ordinary trade: every day, both boxes and both shifts, invoices paid by one
   // method or split over two, several tip lines now and then.
