@@ -199,6 +199,7 @@ void GtkBackend::window_closed(Window& window) {
   auto it = shown_.find(&window);
   if (it == shown_.end()) return;
   Shown* s = it->second.get();
+  take_moves(*s);
   std::erase(stack_, s);
   std::erase(toplevels_, s->gtk);
   g_signal_handlers_disconnect_matched(s->gtk, G_SIGNAL_MATCH_FUNC, 0, 0, nullptr,
@@ -435,10 +436,52 @@ void GtkBackend::build(Shown& s) {
   toplevels_.push_back(win);
 }
 
+// ---- where a window stands ----
+
+void GtkBackend::place(Shown& s) {
+  const std::optional<Geometry>& wanted = s.window->geometry();
+  if (!wanted || wanted == s.placed) return;
+  // Never smaller than its controls need: GTK keeps the window at least its natural size.
+  if (wanted->width > 0 && wanted->height > 0) gtk_window_set_default_size(GTK_WINDOW(s.gtk), wanted->width, wanted->height);
+  move_to(s.gtk, wanted->x, wanted->y);
+  s.placed = wanted;
+  s.seen.reset();
+}
+
+void GtkBackend::look(Shown& s) {
+  if (!s.placed || s.seen) return;
+  // Until the window is mapped at its new size and place.
+  for (int i = 0; i < 200 && !(gtk_widget_get_mapped(s.gtk) && gtk_widget_get_width(s.gtk) > 0); ++i)
+    if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(2000);
+  for (int i = 0; i < 10; ++i)
+    if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(1000);
+  s.seen = on_screen(s.gtk);
+}
+
+void GtkBackend::take_moves(Shown& s) {
+  if (!s.placed || !s.seen || !gtk_widget_get_mapped(s.gtk)) return;
+  Geometry now = on_screen(s.gtk);
+  // Only what the person changed: a window shown larger than its position asked for (its controls
+  // need the room) keeps the position's size, and a window manager's frame offsets both readings.
+  Geometry g = *s.placed;
+  if (now.x != s.seen->x || now.y != s.seen->y) {
+    g.x += now.x - s.seen->x;
+    g.y += now.y - s.seen->y;
+  }
+  if (now.width != s.seen->width) g.width = now.width;
+  if (now.height != s.seen->height) g.height = now.height;
+  if (g != *s.placed) {
+    s.window->place(g);
+    s.placed = g;
+    s.seen = now;
+  }
+}
+
 // ---- the runtime's state onto the widgets ----
 
 void GtkBackend::sync(Shown& s) {
   Window& w = *s.window;
+  place(s);
   s.syncing = true;
   for (int n = 1; n <= w.count(); ++n) {
     GtkWidget* widget = s.widgets[n - 1];
@@ -723,6 +766,8 @@ WindowEvent GtkBackend::next_event(Window& window) {
   Shown& s = shown(window);
   while (true) {
     sync(s);
+    look(s);
+    take_moves(s);
     if (!s.screenshot_done) {
       s.screenshot_done = true;
       screenshot(s.gtk, (window.find("?Progress:Cancel") ? "progress-" : "window-") + window.procedure());
