@@ -45,6 +45,7 @@ struct Outcome {
   std::string error;
   std::map<std::string, std::string> files;
   std::vector<std::string> trace;
+  std::string ini;  // the window positions the run saved
 };
 
 std::string without_times(std::string text) {
@@ -111,6 +112,7 @@ class Dara4Runs : public ProcedureTest {
     Outcome o;
     o.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     o.error = read("run.err");
+    o.ini = read("config/dara4/DARA4.INI");
     std::vector<trace::Event> events;
     std::ifstream trace_file(folder() / "run.trace");
     for (std::string line; std::getline(trace_file, line);)
@@ -135,6 +137,8 @@ class SameRunOnBothBackends : public Dara4Runs {
     Outcome desktop = run_on("desktop", procedure, script);
     EXPECT_EQ(desktop.status, scripted.status) << name << ": " << desktop.error;
     EXPECT_EQ(desktop.error, scripted.error) << name;
+    // Nobody moved a window: the positions saved are those the scripted run saves.
+    EXPECT_EQ(desktop.ini, scripted.ini) << name;
     std::set<std::string> a, b;
     for (const auto& [file, bytes] : scripted.files) a.insert(file);
     for (const auto& [file, bytes] : desktop.files) b.insert(file);

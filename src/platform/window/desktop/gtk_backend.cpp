@@ -458,6 +458,15 @@ void GtkBackend::look(Shown& s) {
   s.seen = on_screen(s.gtk);
 }
 
+void GtkBackend::fit(Shown& s) {
+  if (!s.placed) return;
+  int width = 0, height = 0, natural = 0;
+  gtk_widget_measure(s.gtk, GTK_ORIENTATION_HORIZONTAL, -1, &width, &natural, nullptr, nullptr);
+  gtk_widget_measure(s.gtk, GTK_ORIENTATION_VERTICAL, -1, &height, &natural, nullptr, nullptr);
+  s.fit_width = std::max(s.fit_width, width);
+  s.fit_height = std::max(s.fit_height, height);
+}
+
 void GtkBackend::take_moves(Shown& s) {
   if (!s.placed || !s.seen || !gtk_widget_get_mapped(s.gtk)) return;
   Geometry now = on_screen(s.gtk);
@@ -468,8 +477,12 @@ void GtkBackend::take_moves(Shown& s) {
     g.x += now.x - s.seen->x;
     g.y += now.y - s.seen->y;
   }
-  if (now.width != s.seen->width) g.width = now.width;
-  if (now.height != s.seen->height) g.height = now.height;
+  // GTK never shrinks a window, and grows it (perhaps a little later) no further than its controls
+  // need when the program shows more of them; any other size is the person's.
+  fit(s);
+  auto resized = [](int size, int seen, int fit) { return size < seen || size > std::max(seen, fit); };
+  if (resized(now.width, s.seen->width, s.fit_width)) g.width = now.width;
+  if (resized(now.height, s.seen->height, s.fit_height)) g.height = now.height;
   if (g != *s.placed) {
     s.window->place(g);
     s.placed = g;
@@ -767,6 +780,7 @@ WindowEvent GtkBackend::next_event(Window& window) {
   while (true) {
     sync(s);
     look(s);
+    fit(s);
     take_moves(s);
     if (!s.screenshot_done) {
       s.screenshot_done = true;

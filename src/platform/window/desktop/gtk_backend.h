@@ -42,6 +42,7 @@ struct Shown {
   bool screenshot_done = false;
   std::optional<Geometry> placed;  // the runtime's geometry last put on the screen
   std::optional<Geometry> seen;    // where and how large the screen showed the window then
+  int fit_width = 0, fit_height = 0;  // the least size its controls have needed since
   std::string typed_prefix;  // typing to locate in a list
   std::chrono::steady_clock::time_point typed_at{};
 };
@@ -93,6 +94,7 @@ class GtkBackend : public Backend {
   void place(Shown& s);      // the runtime's geometry onto the screen, when it changed
   void look(Shown& s);       // what the screen shows of a window just placed
   void take_moves(Shown& s); // a person's move or resize into the runtime's geometry
+  void fit(Shown& s);        // the least size the window's controls need now
   WindowEvent perform(Shown& s, std::function<WindowEvent()> action);
 
   bool driven_ = false;
