@@ -798,6 +798,31 @@ TEST_P(Screenshots, EveryKindOfWindowShowsItsTitleAndControls) {
 
 INSTANTIATE_TEST_SUITE_P(Engines, Screenshots, data::testing::engines(), data::testing::engine_name);
 
+// The positions a run's INI file holds are the sizes the launch window and the progress window
+// are shown at; a run nobody moved a window in leaves the file as it was.
+TEST_P(Screenshots, WindowsAreShownAtTheSizesTheIniFileGives) {
+  fs::path shots = folder() / "placed", ini = folder() / "placed.ini", out = folder() / "placed-out";
+  fs::create_directories(out);
+  const std::string positions =
+      "[Dara4:RptBDG]\r\nHeight=180\r\nWidth=520\r\nXPos=200\r\nYPos=150\r\n"
+      "[Dara4:WinRptBDG]\r\nHeight=420\r\nWidth=660\r\nXPos=40\r\nYPos=30\r\n";
+  { std::ofstream(ini, std::ios::binary) << positions; }
+  { std::ofstream(folder() / "placed.script") << "accept ?Button2\noutput MetaFile OUT/p\npreview close\nclose\n"; }
+  std::string command = "DARA4_SCREENSHOTS=" + Dara4::quoted(shots.string()) + " " + Dara4::quoted(Dara4::binary().string()) +
+                        " run WinRptBDG --db " + Dara4::quoted(database().url()) + " --backend desktop --script " +
+                        Dara4::quoted((folder() / "placed.script").string()) + " --ini " + Dara4::quoted(ini.string()) +
+                        " --out " + Dara4::quoted(out.string()) + " </dev/null 2>" + Dara4::quoted((folder() / "placed.err").string());
+  int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << read("placed.err");
+  Picture launch = picture(shots / "window-Dara4_WinRptBDG.png"), progress = picture(shots / "progress-Dara4_RptBDG.png");
+  EXPECT_EQ(launch.width, 660);
+  EXPECT_EQ(launch.height, 420);
+  EXPECT_EQ(progress.width, 520);
+  EXPECT_EQ(progress.height, 180);
+  EXPECT_EQ(read("placed.ini"), positions);
+}
+
 // A window with a running timer: its ticks come from GTK's main loop, a click in between first.
 TEST(TimerWindow, TicksFromTheMainLoopAndAClickComesBetweenThem) {
   std::string error;

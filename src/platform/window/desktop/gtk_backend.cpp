@@ -802,6 +802,7 @@ WindowEvent GtkBackend::next_event(Window& window) {
 WindowEvent GtkBackend::timer_event(Window& window) {
   Shown& s = shown(window);
   sync(s);
+  look(s);
   // The timer runs in GTK's main loop; what the user does meanwhile comes first.
   bool due = false;
   guint source = g_timeout_add(static_cast<guint>(window.timer()) * 10, [](gpointer flag) {

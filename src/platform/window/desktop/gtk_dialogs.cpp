@@ -403,6 +403,7 @@ bool GtkBackend::progress_cancel(Window& window, int64_t records, const std::opt
   if (now - last_pump_ >= std::chrono::milliseconds(100) || s.clicked || first) {
     last_pump_ = now;
     sync(s);
+    look(s);
     if (first) {
       s.screenshot_done = true;
       screenshot(s.gtk, "progress-" + window.procedure());
