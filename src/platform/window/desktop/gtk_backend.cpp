@@ -441,7 +441,7 @@ void GtkBackend::build(Shown& s) {
 void GtkBackend::place(Shown& s) {
   const std::optional<Geometry>& wanted = s.window->geometry();
   if (!wanted || wanted == s.placed) return;
-  // Never smaller than its controls need: GTK keeps the window at least its natural size.
+  // Never smaller than its controls need: GTK keeps a window at least that large.
   if (wanted->width > 0 && wanted->height > 0) gtk_window_set_default_size(GTK_WINDOW(s.gtk), wanted->width, wanted->height);
   move_to(s.gtk, wanted->x, wanted->y);
   s.placed = wanted;
@@ -470,8 +470,8 @@ void GtkBackend::fit(Shown& s) {
 void GtkBackend::take_moves(Shown& s) {
   if (!s.placed || !s.seen || !gtk_widget_get_mapped(s.gtk)) return;
   Geometry now = on_screen(s.gtk);
-  // Only what the person changed: a window shown larger than its position asked for (its controls
-  // need the room) keeps the position's size, and a window manager's frame offsets both readings.
+  // Only what the person changed goes back: a window shown larger than its position asked for
+  // keeps the position's size, and a window manager's frame offsets both readings alike.
   Geometry g = *s.placed;
   if (now.x != s.seen->x || now.y != s.seen->y) {
     g.x += now.x - s.seen->x;
