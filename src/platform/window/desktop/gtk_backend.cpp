@@ -451,11 +451,23 @@ void GtkBackend::place(Shown& s) {
 void GtkBackend::look(Shown& s) {
   if (!s.placed || s.seen) return;
   // Until the window is mapped at its new size and place.
-  for (int i = 0; i < 200 && !(gtk_widget_get_mapped(s.gtk) && gtk_widget_get_width(s.gtk) > 0); ++i)
+  auto shown = [&] { return gtk_widget_get_mapped(s.gtk) && gtk_widget_get_width(s.gtk) > 0; };
+  for (int i = 0; i < 200 && !shown(); ++i)
     if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(2000);
-  for (int i = 0; i < 10; ++i)
-    if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(1000);
-  s.seen = on_screen(s.gtk);
+  if (!shown()) return;  // not yet: the next wait looks again
+  auto settle = [] {
+    for (int i = 0; i < 10; ++i)
+      if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(1000);
+  };
+  settle();
+  Geometry now = on_screen(s.gtk);
+  // A window manager may have put it elsewhere as it mapped: once more, now that it is shown.
+  if (now.x != s.placed->x || now.y != s.placed->y) {
+    move_to(s.gtk, s.placed->x, s.placed->y);
+    settle();
+    now = on_screen(s.gtk);
+  }
+  s.seen = now;
 }
 
 void GtkBackend::fit(Shown& s) {
