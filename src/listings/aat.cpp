@@ -66,8 +66,8 @@ class WinRptAATWindow : public report_frame::VentanaReporte {
                 button("?CallLookup", "..."),
                 entry("?glo:agrupacion_fin", "@s4", bind(GLO_AGRUPACION_FIN)).with_tip("Agrupacion"),
                 button("?CallLookup:2", "..."),
-                button("?Button2", "Reporte"),
-                button("?Cancel", "Salir"),
+                button("?Button2", "Reporte").with_icon("Aceptar.ICO"),
+                button("?Cancel", "Salir").with_icon("cancelar.ico"),
             })};
   }
 

@@ -82,8 +82,8 @@ class WinRptBDGWindow : public report_frame::VentanaReporte {
                 prompt("Hasta"),
                 entry("?GLO:HASTA", "@s30", bind(GLO_HASTA)).with_tip("Hasta"),
                 button("?Button4", "..."),
-                button("?Button2", "Reporte"),
-                button("?Cancel", "Salir"),
+                button("?Button2", "Reporte").with_icon("Aceptar.ICO"),
+                button("?Cancel", "Salir").with_icon("Exits.ico"),
             })};
   }
 

@@ -63,8 +63,8 @@ class WinRptCAIWindow : public report_frame::VentanaReporte {
                 check("?GLO:TODAS_CUE", "Seleccionar Periodos", bind(GLO_TODAS_CUE)).with_tip("Todas las Cuentas"),
                 {bounds_, label("Desde :")},
                 {bounds_end_, label("Hasta :")},
-                button("?Button2", "Reporte"),
-                button("?Close", "&Salir"),
+                button("?Button2", "Reporte").with_icon("Aceptar.ICO"),
+                button("?Close", "&Salir").with_icon("Exits.ico"),
             })};
   }
 

@@ -52,8 +52,8 @@ class CodeListingWindow : public report_frame::VentanaReporte {
                 entry("?glo:hasta", "@s20", bind(GLO_HASTA)).with_tip("Hasta"),
                 label(listing_.range_label),
                 button("?CallLookup:2", "..."),
-                button("?Button2", "Reporte"),
-                button("?Cancel", "Salir"),
+                button("?Button2", "Reporte").with_icon("Aceptar.ICO"),
+                button("?Cancel", "Salir").with_icon("Exits.ico"),
             })};
   }
 

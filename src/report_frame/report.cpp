@@ -104,6 +104,7 @@ Level GestorReporte::init() {
   archivo_ = SalidaReporte::destination_is("ARCHIVO");
   if (archivo_) salida_.prepare_text_file();
   core_.fetch_position();
+  keep_position(core_.position());  // shown there; a person's move is saved by kill
   progress.set_timer(10);
 
   data::View* view = nullptr;

@@ -33,6 +33,7 @@ class ProcedimientoSeguro {
   const ControlSecurity& security() const { return security_; }
   ControlSecurity& security() { return security_; }
   const classes::WindowPosition& position() const { return position_; }
+  classes::WindowPosition& position() { return position_; }
 
   void begin();
   // False when the user may not run the procedure.

@@ -47,6 +47,7 @@ Level VentanaSegura::init() {
   opened(w);
   core_.secure(w, securable_);
   core_.fetch_position();
+  keep_position(core_.position());  // shown there; a person's move is saved by kill
   const classes::WindowPosition& p = core_.position();
   trace::emit("window.position", {{"procedure", trace::text(procedure())},
                                   {"x", p.x},

@@ -178,8 +178,19 @@ void ReportManager::ask_preview() {
 
 Level ReportManager::kill() {
   if (progress_window_ && progress_window_->is_open()) progress_window_->close();
+  if (kept_ && progress_window_ && progress_window_->geometry()) {
+    const window::Geometry& g = *progress_window_->geometry();
+    *kept_ = {g.x, g.y, g.width, g.height};
+  }
+  kept_ = nullptr;
   progress_.reset();
   return Level::Benign;
+}
+
+void ReportManager::keep_position(WindowPosition& position) {
+  if (!progress_window_) throw std::logic_error("keep_position before open_progress in " + procedure_);
+  progress_window_->place({position.x, position.y, position.width, position.height});
+  kept_ = &position;
 }
 
 }  // namespace dara::classes

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/classes/ini_manager.h"
 #include "platform/classes/preview.h"
 #include "platform/classes/process.h"
 #include "platform/report/engine.h"
@@ -55,6 +56,9 @@ class ReportManager {
   // The parts a report hands the manager in its init.
   void init_manager(Process& process, report::Layout layout, PrintPreview* preview);
   void open_progress(window::WindowResource resource);
+  // The progress window is placed at `position` (the frame's INI position), and where a person
+  // moved or resized it is written back there when it closes; `position` must outlive the window.
+  void keep_position(WindowPosition& position);
 
   const std::string& procedure() const { return procedure_; }
   report::Engine& engine() { return engine_; }
@@ -97,6 +101,7 @@ class ReportManager {
   PrintPreview* preview_ = nullptr;
   std::unique_ptr<window::Window> progress_window_;
   std::unique_ptr<window::Progress> progress_;
+  WindowPosition* kept_ = nullptr;
   std::filesystem::path page_dir_;
   std::vector<std::string> failures_;
   uint8_t response_ = 0;

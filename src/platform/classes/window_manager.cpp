@@ -22,7 +22,17 @@ Level WindowManager::kill() {
   if (killed_) return NivelAviso;
   killed_ = true;
   if (window_ && window_->is_open()) window_->close();
+  if (kept_ && window_ && window_->geometry()) {
+    const Geometry& g = *window_->geometry();
+    *kept_ = {g.x, g.y, g.width, g.height};
+  }
+  kept_ = nullptr;
   return NivelBenigno;
+}
+
+void WindowManager::keep_position(WindowPosition& position) {
+  window().place({position.x, position.y, position.width, position.height});
+  kept_ = &position;
 }
 
 void WindowManager::ask() {

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/classes/ini_manager.h"
 #include "platform/window/codes.h"
 #include "platform/window/resource.h"
 #include "platform/window/window.h"
@@ -58,6 +59,10 @@ class WindowManager {
  protected:
   // Opens the manager's window from its resource; `procedure` names it in the trace.
   window::Window& open_window(window::WindowResource resource, std::string procedure);
+  // The window is placed at `position` (a frame's INI position); when it closes, where a person
+  // moved or resized it is written back there, for the frame to save. `position` must outlive
+  // the window (a member of the frame).
+  void keep_position(WindowPosition& position);
   void set_cancel_control(int control) { cancel_control_ = control; }
   void set_ok_control(int control) { ok_control_ = control; }
   int cancel_control() const { return cancel_control_; }
@@ -69,6 +74,7 @@ class WindowManager {
   int cancel_control_ = 0;
   int ok_control_ = 0;
   bool killed_ = false;
+  WindowPosition* kept_ = nullptr;
 };
 
 }  // namespace dara::classes

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "platform/data/file.h"
@@ -148,6 +149,49 @@ TEST_F(HostCommandLine, AWindowWithNobodyToAnswerItIsOneLineAndStatusTwo) {
   std::getline(in, line);
   EXPECT_EQ(line, "dara4: no display and no script: pass --script FILE");
   EXPECT_FALSE(std::getline(in, rest)) << rest;
+}
+
+// A run in which a stop prompt was shown has failed, whatever the user answered: each prompt's text
+// is one line on standard error ("|" made a blank) and the status is 1. The procedures come from a
+// library of libdara4's shape that shows the prompts.
+TEST_F(HostCommandLine, AStopPromptShownFailsTheRunWithItsTextAsOneLine) {
+  ASSERT_EQ(run_args({"demo", "--db", db_}).status, 0);
+  const char* previous = std::getenv("DARA4_LIBRARY");
+  std::optional<std::string> saved = previous ? std::optional<std::string>(previous) : std::nullopt;
+  setenv("DARA4_LIBRARY", DARA4_STOP_FIXTURE, 1);
+  const std::string first = "dara4: Existencia negativa en la bodega 01 Desea detener el proceso?\n";
+  struct Case {
+    std::string procedure, script;
+    int status;
+    std::string err;
+    std::vector<std::string> answers;  // of the message boxes, in order
+  } cases[] = {
+      {"WinParada", "answer Abort\n", 1, first, {"Abort"}},
+      {"WinParada", "answer Ignore\nanswer Abort\n", 1, first + "dara4: Lote vencido\n", {"Ignore", "Abort"}},
+      {"WinParada", "", 1, first + "dara4: Lote vencido\n", {"Ignore", "Ignore"}},  // the default: Ignore
+      {"WinSinParada", "", 0, "", {"Ok"}},
+  };
+  for (const auto& c : cases) {
+    fs::path script = folder_ / "run.script", trace_file = folder_ / "run.trace";
+    { std::ofstream(script) << c.script; }
+    Outcome o = run_args({"run", c.procedure, "--db", db_, "--script", script.string(), "--trace", trace_file.string()});
+    EXPECT_EQ(o.status, c.status) << c.procedure << " " << c.script << o.err;
+    EXPECT_EQ(o.err, c.err) << c.procedure << " " << c.script;
+    std::vector<std::string> answers;
+    std::ifstream in(trace_file);
+    for (std::string line; std::getline(in, line);) {
+      trace::Event e = trace::Event::parse(line);
+      if (e.value("kind", "") != "message") continue;
+      answers.push_back(e.value("answer", ""));
+      if (c.status != 0) {
+        EXPECT_EQ(e.value("icon", ""), "hand") << line;
+        EXPECT_EQ(e.value("default", ""), "Ignore") << line;
+      }
+    }
+    EXPECT_EQ(answers, c.answers) << c.procedure << " " << c.script;
+  }
+  if (saved) setenv("DARA4_LIBRARY", saved->c_str(), 1);
+  else unsetenv("DARA4_LIBRARY");
 }
 
 TEST_F(HostCommandLine, MissingScriptFileFails) {

@@ -52,6 +52,12 @@ class InputError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Where a window stands on the screen and its size, in pixels.
+struct Geometry {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool operator==(const Geometry&) const = default;
+};
+
 class Window {
  public:
   Window(WindowResource resource, std::string procedure);
@@ -101,6 +107,10 @@ class Window {
   void set_items(int n, const std::vector<std::string>& items);
   int selected_item(int n) const;  // from 1; 0 when none
   void set_selected_item(int n, int item);
+  // Where the window is: none until the program places it. The desktop shows it there, and puts
+  // back here what a person makes of it by moving or resizing it (at the latest as it closes).
+  const std::optional<Geometry>& geometry() const { return geometry_; }
+  void place(const Geometry& geometry) { geometry_ = geometry; }
   void set_timer(int hundredths) { timer_ = hundredths; }
   int timer() const { return timer_; }
 
@@ -165,6 +175,7 @@ class Window {
   bool open_event_sent_ = false;
   int focus_ = 0;
   int timer_ = 0;
+  std::optional<Geometry> geometry_;
   std::set<int> alerts_;
   std::set<Verb> claimed_;
   std::deque<WindowEvent> posted_;

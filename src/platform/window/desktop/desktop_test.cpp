@@ -18,15 +18,20 @@
 #include <sstream>
 
 #include "platform/data/database.h"
+#include "platform/classes/window_manager.h"
 #include "platform/host/host_testing.h"
 #include "platform/runtime/datetime.h"
 #include "platform/runtime/trace.h"
 #include "platform/suite/waf55/waf55.h"
 #include "platform/window/backend.h"
 #include "platform/window/desktop/desktop.h"
+#include "platform/window/desktop/gtk_backend.h"
 #include "platform/window/script.h"
 
 namespace dara::window::desktop {
+
+bool drag_and_resize(GtkWidget* window, int x, int y, int width, int height);  // desktop_test_x11.cpp
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -40,6 +45,7 @@ struct Outcome {
   std::string error;
   std::map<std::string, std::string> files;
   std::vector<std::string> trace;
+  std::string ini;  // the window positions the run saved
 };
 
 std::string without_times(std::string text) {
@@ -106,6 +112,7 @@ class Dara4Runs : public ProcedureTest {
     Outcome o;
     o.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     o.error = read("run.err");
+    o.ini = read("config/dara4/DARA4.INI");
     std::vector<trace::Event> events;
     std::ifstream trace_file(folder() / "run.trace");
     for (std::string line; std::getline(trace_file, line);)
@@ -130,6 +137,8 @@ class SameRunOnBothBackends : public Dara4Runs {
     Outcome desktop = run_on("desktop", procedure, script);
     EXPECT_EQ(desktop.status, scripted.status) << name << ": " << desktop.error;
     EXPECT_EQ(desktop.error, scripted.error) << name;
+    // Nobody moved a window: the positions saved are those the scripted run saves.
+    EXPECT_EQ(desktop.ini, scripted.ini) << name;
     std::set<std::string> a, b;
     for (const auto& [file, bytes] : scripted.files) a.insert(file);
     for (const auto& [file, bytes] : desktop.files) b.insert(file);
@@ -404,6 +413,150 @@ class Person {
   guint source_ = 0;
 };
 
+// Typing letters in a list selects the first row that begins with them, without regard to case;
+// letters typed within a second of each other add up, a pause starts again, and letters no row
+// begins with leave the row as it was. The row so found is the list's choice.
+TEST(SelectionList, TypingLocatesTheFirstRowThatBeginsWithTheLettersTyped) {
+  std::string error;
+  Backend* desktop = start(false, &error);  // a person, no script
+  ASSERT_NE(desktop, nullptr) << error;
+  set_backend(desktop);
+  std::string chosen;
+  Window w({"Seleccione Articulo", "", {list_box("?Lista", bind(chosen)),
+                                        button("?Seleccionar", "Seleccionar").default_button(),
+                                        button("?Cancelar", "Cancelar")}},
+           "PRUEBA:LISTA");
+  w.set_items(1, "Aguardiente|Anisado|Brandy|bodega Vieja|Crema de Whisky|Coctel");
+  w.open();
+
+  auto list_of = [](GtkWindow* win) { return Person::find(GTK_WIDGET(win), [](GtkWidget* x) { return GTK_IS_LIST_BOX(x); }); };
+  auto type = [](GtkWidget* list, const char* letters) {
+    GListModel* controllers = gtk_widget_observe_controllers(list);
+    for (guint i = 0; i < g_list_model_get_n_items(controllers); ++i) {
+      auto* c = static_cast<GtkEventController*>(g_list_model_get_item(controllers, i));
+      if (GTK_IS_EVENT_CONTROLLER_KEY(c))
+        for (const char* l = letters; *l; ++l) {
+          gboolean handled = FALSE;
+          g_signal_emit_by_name(c, "key-pressed", gdk_unicode_to_keyval(static_cast<guchar>(*l)), 0u,
+                                static_cast<GdkModifierType>(0), &handled);
+        }
+      g_object_unref(c);
+    }
+    g_object_unref(controllers);
+  };
+  auto selected = [](GtkWidget* list) {
+    GtkListBoxRow* row = gtk_list_box_get_selected_row(GTK_LIST_BOX(list));
+    return row ? gtk_list_box_row_get_index(row) : -1;
+  };
+  std::vector<int> rows;
+  auto paused_from = std::chrono::steady_clock::now();
+  Person person({
+      {"Seleccione Articulo", [&](GtkWindow* win) {
+         GtkWidget* list = list_of(win);
+         if (!list) return false;
+         type(list, "AN");     // Anisado, not Aguardiente
+         rows.push_back(selected(list));
+         type(list, "x");      // no row begins with "anx"
+         rows.push_back(selected(list));
+         paused_from = std::chrono::steady_clock::now();
+         return true;
+       }},
+      {"Seleccione Articulo", [&](GtkWindow* win) {
+         if (std::chrono::steady_clock::now() - paused_from < std::chrono::milliseconds(1200)) return false;
+         GtkWidget* list = list_of(win);
+         type(list, "Bo");     // after the pause: "bo", the lower-case row, not Brandy
+         rows.push_back(selected(list));
+         type(list, "d");
+         rows.push_back(selected(list));
+         paused_from = std::chrono::steady_clock::now();
+         return true;
+       }},
+      {"Seleccione Articulo", [&](GtkWindow* win) {
+         if (std::chrono::steady_clock::now() - paused_from < std::chrono::milliseconds(1200)) return false;
+         type(list_of(win), "co");
+         rows.push_back(selected(list_of(win)));
+         return Person::click(win, "Seleccionar");
+       }},
+  });
+  std::vector<std::string> seen;
+  while (w.accept()) {
+    if (w.accepted() == 1) seen.push_back(chosen);  // the list's choice, taken into its variable
+    if (w.accepted() == 2) w.post(Event::CloseWindow);
+  }
+  set_backend(nullptr);
+  start(true, &error);
+  EXPECT_EQ(person.done(), 3u);
+  EXPECT_EQ(rows, (std::vector<int>{1, 1, 3, 3, 5}));
+  EXPECT_EQ(chosen, "Coctel");
+  EXPECT_EQ(seen.back(), "Coctel");
+  EXPECT_NE(std::find(seen.begin(), seen.end(), "Anisado"), seen.end());
+}
+
+// A frame's position: the window is shown there, and a person's move or resize comes back into
+// the position the frame saves; a window left alone keeps its position as it was, even where its
+// controls need more room than the position gives.
+class PlacedWindow : public classes::WindowManager {
+ public:
+  explicit PlacedWindow(classes::WindowPosition& position) : position_(position) {}
+  Level init() override {
+    static_cast<void>(classes::WindowManager::init());
+    open_window({"Ventana Ubicada", "", {prompt("Nombre :"), entry("?Nombre", "@s20", bind(name_)), button("?Cancel", "Salir")}},
+                "PRUEBA:UBICADA");
+    set_cancel_control(3);
+    keep_position(position_);
+    return NivelBenigno;
+  }
+
+ private:
+  classes::WindowPosition& position_;
+  std::string name_;
+};
+
+TEST(WindowPosition, TheWindowIsShownAtItsPositionAndAPersonsMoveIsKept) {
+  std::string error;
+  Backend* desktop = start(false, &error);  // a person, no script
+  ASSERT_NE(desktop, nullptr) << error;
+  set_backend(desktop);
+  struct Case {
+    classes::WindowPosition position;
+    std::optional<classes::WindowPosition> dragged;  // where the person drags and resizes it
+    classes::WindowPosition saved;
+  } cases[] = {
+      {{120, 80, 500, 320}, classes::WindowPosition{300, 200, 640, 420}, {300, 200, 640, 420}},
+      {{50, 60, 500, 320}, std::nullopt, {50, 60, 500, 320}},
+      {{40, 30, 10, 10}, std::nullopt, {40, 30, 10, 10}},  // shown larger than that, saved as given
+  };
+  for (const auto& c : cases) {
+    classes::WindowPosition position = c.position;
+    Geometry shown{};
+    auto first_seen = std::chrono::steady_clock::time_point{};
+    Person person({
+        {"Ventana Ubicada", [&](GtkWindow* win) {
+           // As a person would: some time after the window came up.
+           if (first_seen == std::chrono::steady_clock::time_point{}) first_seen = std::chrono::steady_clock::now();
+           if (std::chrono::steady_clock::now() - first_seen < std::chrono::milliseconds(300)) return false;
+           shown = on_screen(GTK_WIDGET(win));
+           if (c.dragged) drag_and_resize(GTK_WIDGET(win), c.dragged->x, c.dragged->y, c.dragged->width, c.dragged->height);
+           return true;
+         }},
+        {"Ventana Ubicada", [&](GtkWindow* win) {
+           if (c.dragged && on_screen(GTK_WIDGET(win)).width != c.dragged->width) return false;  // not yet
+           return Person::click(win, "Salir");
+         }},
+    });
+    PlacedWindow window(position);
+    EXPECT_EQ(window.run(), RespuestaCancelada);
+    EXPECT_EQ(person.done(), 2u);
+    EXPECT_EQ(shown.x, c.position.x);
+    EXPECT_EQ(shown.y, c.position.y);
+    EXPECT_GE(shown.width, c.position.width);
+    EXPECT_GE(shown.height, c.position.height);
+    EXPECT_EQ(position, c.saved) << position.x << "," << position.y << " " << position.width << "x" << position.height;
+  }
+  set_backend(nullptr);
+  start(true, &error);
+}
+
 class PersonAtTheDesktop : public Dara4Runs {};
 
 TEST_P(PersonAtTheDesktop, ReachesTheOutputDialogThePreviewAndBackAndWritesWhatTheScriptWrites) {
@@ -514,6 +667,57 @@ Picture picture(const fs::path& png) {
   return p;
 }
 
+// A PNG's pixels, four bytes each in GDK's memory order (blue, green, red, alpha).
+struct Pixels {
+  int width = 0, height = 0;
+  std::vector<guchar> bytes;
+  const guchar* at(int x, int y) const { return &bytes[(static_cast<size_t>(y) * width + x) * 4]; }
+  bool white(int x, int y) const { return at(x, y)[0] == 255 && at(x, y)[1] == 255 && at(x, y)[2] == 255; }
+  bool dark(int x, int y) const { return at(x, y)[0] + at(x, y)[1] + at(x, y)[2] < 3 * 128; }
+};
+
+Pixels pixels(const fs::path& png) {
+  Pixels p;
+  GdkTexture* texture = gdk_texture_new_from_filename(png.c_str(), nullptr);
+  if (!texture) return p;
+  p.width = gdk_texture_get_width(texture);
+  p.height = gdk_texture_get_height(texture);
+  p.bytes.resize(static_cast<size_t>(p.width) * p.height * 4);
+  gdk_texture_download(texture, p.bytes.data(), static_cast<size_t>(p.width) * 4);
+  g_object_unref(texture);
+  return p;
+}
+
+// How the preview's picture shows the page that `preview png` wrote: the page is found as the
+// first row holding a run of 200 white pixels (the page's top margin), and the part of the page
+// the window shows is compared with the PNG pixel by pixel.
+struct PageShown {
+  bool found = false;
+  int x = 0, y = 0, compared = 0, same = 0, dark = 0;
+};
+
+PageShown page_in(const Pixels& window, const Pixels& page) {
+  PageShown out;
+  for (int y = 0; y < window.height && !out.found; ++y)
+    for (int x = 0, run = 0; x < window.width; ++x) {
+      run = window.white(x, y) ? run + 1 : 0;
+      if (run == 200) {
+        out = {true, x - 199, y};
+        break;
+      }
+    }
+  if (!out.found) return out;
+  for (int y = out.y; y < window.height && y - out.y < page.height; ++y)
+    for (int x = out.x; x < window.width && x - out.x < page.width; ++x) {
+      const guchar* a = window.at(x, y);
+      const guchar* b = page.at(x - out.x, y - out.y);
+      ++out.compared;
+      if (std::abs(a[0] - b[0]) <= 40 && std::abs(a[1] - b[1]) <= 40 && std::abs(a[2] - b[2]) <= 40) ++out.same;
+      if (window.dark(x, y)) ++out.dark;
+    }
+  return out;
+}
+
 class Screenshots : public Dara4Runs {};
 
 TEST_P(Screenshots, EveryKindOfWindowShowsItsTitleAndControls) {
@@ -524,7 +728,9 @@ TEST_P(Screenshots, EveryKindOfWindowShowsItsTitleAndControls) {
     EXPECT_EQ(r.status, 0) << r.error;
   };
   desktop("WinRptBDG", "set ?GLO:TODAS_CUE 1\naccept ?GLO:TODAS_CUE\naccept ?Button3\ncancel\nclose\n");
-  desktop("WinRptBDG", "accept ?Button2\noutput MetaFile OUT/s\npreview close\nkey Alt+F12\nanswer Yes\nclose\nclose\n");
+  fs::path pages = folder() / "pages";
+  desktop("WinRptBDG", "accept ?Button2\noutput MetaFile OUT/s\npreview png " + pages.string() +
+                           "\npreview close\nkey Alt+F12\nanswer Yes\nclose\nclose\n");
   {
     std::string error;
     set_backend(start(true, &error));
@@ -569,9 +775,53 @@ TEST_P(Screenshots, EveryKindOfWindowShowsItsTitleAndControls) {
       fs::copy_file(png, fs::path(keep) / png.filename(), fs::copy_options::overwrite_existing, ec);
     }
   }
+  // The preview draws its page: what it shows of page 1 is the picture `preview png` made of it.
+  Pixels page = pixels(pages / "001.png");
+  ASSERT_GT(page.width, 0) << "preview png wrote no page";
+  PageShown shown = page_in(pixels(shots / "preview.png"), page);
+  ASSERT_TRUE(shown.found) << "no page in the preview";
+  EXPECT_GT(shown.compared, 100 * 100);
+  EXPECT_GT(shown.dark, 200) << "the page shown has no text";
+  EXPECT_GE(shown.same, shown.compared * 995 / 1000) << "the page shown is not the page: " << shown.same << " of " << shown.compared;
+  // The launch window's buttons show their icons: the tick of "Reporte", the red arrow of "Salir".
+  Pixels launch = pixels(shots / "window-Dara4_WinRptBDG.png");
+  int green = 0, red = 0;
+  for (int y = 0; y < launch.height; ++y)
+    for (int x = 0; x < launch.width; ++x) {
+      const guchar* p = launch.at(x, y);
+      if (p[1] > p[2] + 60 && p[1] > p[0] + 60) ++green;
+      if (p[2] > p[1] + 80 && p[2] > p[0] + 80) ++red;
+    }
+  EXPECT_GT(green, 10) << "no tick on Reporte";
+  EXPECT_GT(red, 10) << "no arrow on Salir";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Screenshots, data::testing::engines(), data::testing::engine_name);
+
+// The positions a run's INI file holds are the sizes the launch window and the progress window
+// are shown at; a run nobody moved a window in leaves the file as it was.
+TEST_P(Screenshots, WindowsAreShownAtTheSizesTheIniFileGives) {
+  fs::path shots = folder() / "placed", ini = folder() / "placed.ini", out = folder() / "placed-out";
+  fs::create_directories(out);
+  const std::string positions =
+      "[Dara4:RptBDG]\r\nHeight=180\r\nWidth=520\r\nXPos=200\r\nYPos=150\r\n"
+      "[Dara4:WinRptBDG]\r\nHeight=420\r\nWidth=660\r\nXPos=40\r\nYPos=30\r\n";
+  { std::ofstream(ini, std::ios::binary) << positions; }
+  { std::ofstream(folder() / "placed.script") << "accept ?Button2\noutput MetaFile OUT/p\npreview close\nclose\n"; }
+  std::string command = "DARA4_SCREENSHOTS=" + Dara4::quoted(shots.string()) + " " + Dara4::quoted(Dara4::binary().string()) +
+                        " run WinRptBDG --db " + Dara4::quoted(database().url()) + " --backend desktop --script " +
+                        Dara4::quoted((folder() / "placed.script").string()) + " --ini " + Dara4::quoted(ini.string()) +
+                        " --out " + Dara4::quoted(out.string()) + " </dev/null 2>" + Dara4::quoted((folder() / "placed.err").string());
+  int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << read("placed.err");
+  Picture launch = picture(shots / "window-Dara4_WinRptBDG.png"), progress = picture(shots / "progress-Dara4_RptBDG.png");
+  EXPECT_EQ(launch.width, 660);
+  EXPECT_EQ(launch.height, 420);
+  EXPECT_EQ(progress.width, 520);
+  EXPECT_EQ(progress.height, 180);
+  EXPECT_EQ(read("placed.ini"), positions);
+}
 
 // A window with a running timer: its ticks come from GTK's main loop, a click in between first.
 TEST(TimerWindow, TicksFromTheMainLoopAndAClickComesBetweenThem) {

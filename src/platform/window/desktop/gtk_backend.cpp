@@ -199,6 +199,7 @@ void GtkBackend::window_closed(Window& window) {
   auto it = shown_.find(&window);
   if (it == shown_.end()) return;
   Shown* s = it->second.get();
+  take_moves(*s);
   std::erase(stack_, s);
   std::erase(toplevels_, s->gtk);
   g_signal_handlers_disconnect_matched(s->gtk, G_SIGNAL_MATCH_FUNC, 0, 0, nullptr,
@@ -435,10 +436,77 @@ void GtkBackend::build(Shown& s) {
   toplevels_.push_back(win);
 }
 
+// ---- where a window stands ----
+
+void GtkBackend::place(Shown& s) {
+  const std::optional<Geometry>& wanted = s.window->geometry();
+  if (!wanted || wanted == s.placed) return;
+  // Never smaller than its controls need: GTK keeps a window at least that large.
+  if (wanted->width > 0 && wanted->height > 0) gtk_window_set_default_size(GTK_WINDOW(s.gtk), wanted->width, wanted->height);
+  move_to(s.gtk, wanted->x, wanted->y);
+  s.placed = wanted;
+  s.seen.reset();
+}
+
+void GtkBackend::look(Shown& s) {
+  if (!s.placed || s.seen) return;
+  // Until the window is mapped at its new size and place.
+  auto shown = [&] { return gtk_widget_get_mapped(s.gtk) && gtk_widget_get_width(s.gtk) > 0; };
+  for (int i = 0; i < 200 && !shown(); ++i)
+    if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(2000);
+  if (!shown()) return;  // not yet: the next wait looks again
+  auto settle = [] {
+    for (int i = 0; i < 10; ++i)
+      if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(1000);
+  };
+  settle();
+  Geometry now = on_screen(s.gtk);
+  // A window manager may have put it elsewhere as it mapped: once more, now that it is shown.
+  if (now.x != s.placed->x || now.y != s.placed->y) {
+    move_to(s.gtk, s.placed->x, s.placed->y);
+    settle();
+    now = on_screen(s.gtk);
+  }
+  s.seen = now;
+}
+
+void GtkBackend::fit(Shown& s) {
+  if (!s.placed) return;
+  int width = 0, height = 0, natural = 0;
+  gtk_widget_measure(s.gtk, GTK_ORIENTATION_HORIZONTAL, -1, &width, &natural, nullptr, nullptr);
+  gtk_widget_measure(s.gtk, GTK_ORIENTATION_VERTICAL, -1, &height, &natural, nullptr, nullptr);
+  s.fit_width = std::max(s.fit_width, width);
+  s.fit_height = std::max(s.fit_height, height);
+}
+
+void GtkBackend::take_moves(Shown& s) {
+  if (!s.placed || !s.seen || !gtk_widget_get_mapped(s.gtk)) return;
+  Geometry now = on_screen(s.gtk);
+  // Only what the person changed goes back: a window shown larger than its position asked for
+  // keeps the position's size, and a window manager's frame offsets both readings alike.
+  Geometry g = *s.placed;
+  if (now.x != s.seen->x || now.y != s.seen->y) {
+    g.x += now.x - s.seen->x;
+    g.y += now.y - s.seen->y;
+  }
+  // GTK never shrinks a window, and grows it (perhaps a little later) no further than its controls
+  // need when the program shows more of them; any other size is the person's.
+  fit(s);
+  auto resized = [](int size, int seen, int fit) { return size < seen || size > std::max(seen, fit); };
+  if (resized(now.width, s.seen->width, s.fit_width)) g.width = now.width;
+  if (resized(now.height, s.seen->height, s.fit_height)) g.height = now.height;
+  if (g != *s.placed) {
+    s.window->place(g);
+    s.placed = g;
+    s.seen = now;
+  }
+}
+
 // ---- the runtime's state onto the widgets ----
 
 void GtkBackend::sync(Shown& s) {
   Window& w = *s.window;
+  place(s);
   s.syncing = true;
   for (int n = 1; n <= w.count(); ++n) {
     GtkWidget* widget = s.widgets[n - 1];
@@ -723,6 +791,9 @@ WindowEvent GtkBackend::next_event(Window& window) {
   Shown& s = shown(window);
   while (true) {
     sync(s);
+    look(s);
+    fit(s);
+    take_moves(s);
     if (!s.screenshot_done) {
       s.screenshot_done = true;
       screenshot(s.gtk, (window.find("?Progress:Cancel") ? "progress-" : "window-") + window.procedure());
@@ -743,6 +814,7 @@ WindowEvent GtkBackend::next_event(Window& window) {
 WindowEvent GtkBackend::timer_event(Window& window) {
   Shown& s = shown(window);
   sync(s);
+  look(s);
   // The timer runs in GTK's main loop; what the user does meanwhile comes first.
   bool due = false;
   guint source = g_timeout_add(static_cast<guint>(window.timer()) * 10, [](gpointer flag) {

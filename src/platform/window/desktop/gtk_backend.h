@@ -40,6 +40,9 @@ struct Shown {
   int clicked = 0;        // the last button clicked (the progress window's Cancel)
   bool syncing = false;   // the backend is changing the widgets: their signals are no user's
   bool screenshot_done = false;
+  std::optional<Geometry> placed;  // the runtime's geometry last put on the screen
+  std::optional<Geometry> seen;    // where and how large the screen showed the window then
+  int fit_width = 0, fit_height = 0;  // the least size its controls have needed since
   std::string typed_prefix;  // typing to locate in a list
   std::chrono::steady_clock::time_point typed_at{};
 };
@@ -88,6 +91,10 @@ class GtkBackend : public Backend {
   void build(Shown& s);
   void sync(Shown& s);
   void drive(Shown& s);
+  void place(Shown& s);      // the runtime's geometry onto the screen, when it changed
+  void look(Shown& s);       // what the screen shows of a window just placed
+  void take_moves(Shown& s); // a person's move or resize into the runtime's geometry
+  void fit(Shown& s);        // the least size the window's controls need now
   WindowEvent perform(Shown& s, std::function<WindowEvent()> action);
 
   bool driven_ = false;
@@ -138,10 +145,14 @@ std::string utf8(std::string_view cp1252);
 std::string cp1252(std::string_view utf8);
 GtkWidget* icon_widget(Icon icon);
 // A button's small picture of our own for the icon file it names (a tick for "Aceptar", a cross
-// for "cancelar" and "Exits"; a frame for others).
+// for "cancelar", a door left by an arrow for "Exits"; a frame for others).
 GtkWidget* button_icon(std::string_view file);
 // The texts a window shows (title first), for screenshots' companion files.
 std::vector<std::string> widget_texts(GtkWidget* window);
+// A window's place on the screen and its size (the place only on X11: other displays do not tell
+// a window where it is, nor let it move itself); moving it there.
+Geometry on_screen(GtkWidget* window);
+void move_to(GtkWidget* window, int x, int y);
 // A click on a button that can be clicked (visible and sensitive), delivered at once.
 void press_button(GtkWidget* button);
 

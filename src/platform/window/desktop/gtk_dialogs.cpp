@@ -102,7 +102,7 @@ void on_box_button(GtkButton*, gpointer data) {
   *p->result = p->button;
 }
 
-enum class Glyph { Tick, Cross, Frame };
+enum class Glyph { Tick, Cross, Door, Frame };
 
 void draw_glyph(GtkDrawingArea*, cairo_t* cr, int width, int height, gpointer data) {
   auto glyph = static_cast<Glyph>(GPOINTER_TO_INT(data));
@@ -125,6 +125,19 @@ void draw_glyph(GtkDrawingArea*, cairo_t* cr, int width, int height, gpointer da
       cairo_line_to(cr, w * 0.2, h * 0.8);
       cairo_stroke(cr);
       break;
+    case Glyph::Door:  // leaving: an open door with an arrow going out of it
+      cairo_set_line_width(cr, std::max(1.5, w / 10));
+      cairo_set_source_rgb(cr, 0.45, 0.30, 0.15);
+      cairo_rectangle(cr, w * 0.12, h * 0.10, w * 0.45, h * 0.80);
+      cairo_stroke(cr);
+      cairo_set_source_rgb(cr, 0.80, 0.15, 0.15);
+      cairo_move_to(cr, w * 0.35, h * 0.50);
+      cairo_line_to(cr, w * 0.90, h * 0.50);
+      cairo_move_to(cr, w * 0.70, h * 0.30);
+      cairo_line_to(cr, w * 0.90, h * 0.50);
+      cairo_line_to(cr, w * 0.70, h * 0.70);
+      cairo_stroke(cr);
+      break;
     case Glyph::Frame:
       cairo_set_line_width(cr, 1);
       cairo_set_source_rgb(cr, 0.5, 0.5, 0.5);
@@ -139,7 +152,10 @@ void draw_glyph(GtkDrawingArea*, cairo_t* cr, int width, int height, gpointer da
 GtkWidget* button_icon(std::string_view file) {
   std::string name = rt::lower(rt::clip(file));
   if (auto dot = name.rfind('.'); dot != std::string::npos) name.resize(dot);
-  Glyph glyph = name == "aceptar" ? Glyph::Tick : (name == "cancelar" || name == "exits") ? Glyph::Cross : Glyph::Frame;
+  Glyph glyph = name == "aceptar"    ? Glyph::Tick
+                : name == "cancelar" ? Glyph::Cross
+                : name == "exits"    ? Glyph::Door
+                                     : Glyph::Frame;
   GtkWidget* area = gtk_drawing_area_new();
   gtk_drawing_area_set_content_width(GTK_DRAWING_AREA(area), 16);
   gtk_drawing_area_set_content_height(GTK_DRAWING_AREA(area), 16);
@@ -387,6 +403,7 @@ bool GtkBackend::progress_cancel(Window& window, int64_t records, const std::opt
   if (now - last_pump_ >= std::chrono::milliseconds(100) || s.clicked || first) {
     last_pump_ = now;
     sync(s);
+    look(s);
     if (first) {
       s.screenshot_done = true;
       screenshot(s.gtk, "progress-" + window.procedure());
@@ -495,7 +512,7 @@ void GtkBackend::show_page(int page) {
   gtk_label_set_text(GTK_LABEL(p->page_label), text.c_str());
   // The page's size from its model, drawn at the zoom.
   int width = 8500, height = 11000;
-  if (!p->page_count() == 0) {
+  if (p->page_count() != 0) {
     try {
       const report::Page& model = p->model();
       width = model.width;
