@@ -16,7 +16,11 @@ int Page::font_index(const Font& font) {
 }
 
 void Page::add_text(Rect box, Align align, const Font& font, std::string text) {
-  add(TextOp{box, align, font_index(font), std::move(text)});
+  add_text(box, align, font_index(font), std::move(text));
+}
+
+void Page::add_text(Rect box, Align align, int font, std::string text) {
+  ops.emplace_back(std::in_place_type<TextOp>, box, align, font, std::move(text));
 }
 
 void Page::add(DrawOp op) { ops.push_back(std::move(op)); }
@@ -32,6 +36,12 @@ constexpr std::string_view magic = "dara4-page 1\n";
 class Line {
  public:
   explicit Line(std::string_view kind) { p_ = std::copy(kind.begin(), kind.end(), buffer_); }
+  // Coordinates, sizes and indexes: in 32 bits, whose digits cost less to make than 64 bits'.
+  Line& number(int v) {
+    *p_++ = ' ';
+    p_ = std::to_chars(p_, buffer_ + sizeof buffer_, v).ptr;
+    return *this;
+  }
   Line& number(long long v) {
     *p_++ = ' ';
     p_ = std::to_chars(p_, buffer_ + sizeof buffer_, v).ptr;
