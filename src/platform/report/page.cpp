@@ -76,6 +76,22 @@ class Line {
     p_ = buffer_;
     return *this;
   }
+  // A record's last field, a text, and its line end: gathered with the fixed fields and appended
+  // at once when it fits, as most texts of a page do.
+  void last_text(std::string& s, std::string_view t) {
+    number(static_cast<long long>(t.size()));
+    *p_++ = ':';
+    if (t.size() < static_cast<size_t>(buffer_ + sizeof buffer_ - p_)) {
+      p_ = std::copy(t.begin(), t.end(), p_);
+      *p_++ = '\n';
+      s.append(buffer_, p_);
+    } else {
+      s.append(buffer_, p_);
+      s.append(t);
+      s += '\n';
+    }
+    p_ = buffer_;
+  }
   void end(std::string& s) {
     *p_++ = '\n';
     s.append(buffer_, p_);
@@ -89,7 +105,7 @@ class Line {
 struct OpWriter {
   std::string& s;
   void operator()(const TextOp& t) const {
-    Line("text").rect(t.box).align(t.align).number(t.font).text(s, t.text).end(s);
+    Line("text").rect(t.box).align(t.align).number(t.font).last_text(s, t.text);
   }
   void operator()(const LineOp& l) const {
     Line("line").number(l.from.x).number(l.from.y).number(l.to.x).number(l.to.y).number(l.width)
