@@ -402,10 +402,10 @@ class Bench {
           view.text));
 
     std::cerr << fmt::format("{} scale {} {}: engine query\n", engine, step.label, l.report);
-    QueryTiming query = time_query(url, view.text, {all.from, all.to}, o_.query_reps);
+    QueryTiming query = time_query(url, view.text, {all.from, all.to}, 0);
     if (query.sent != view.sent)
       throw std::runtime_error("the sql layer sent\n  " + query.sent + "\nbut the report's view sent\n  " + view.sent);
-    if (QueryTiming empty = time_query(url, view.text, {none.from, none.to}, 1); empty.rows != 0)
+    if (QueryTiming empty = time_query(url, view.text, {none.from, none.to}, 0); empty.rows != 0)
       throw std::runtime_error(fmt::format("the empty range selects {} rows", empty.rows));
     if (view.details != query.rows)
       notes_.push_back(fmt::format("{} {} scale {}: the report printed {} detail bands for {} rows", engine,
@@ -413,9 +413,19 @@ class Bench {
 
     std::vector<std::string> full_args = run_args(url, l, all);
     std::vector<std::string> empty_args = run_args(url, l, none);
-    std::vector<double> full_ms, empty_ms;
+    std::vector<double> full_ms, empty_ms, query_ms;
     long peak_kb = 0;
-    for (int i = 0; i < o_.reps; ++i) {
+    // The query runs between the listing's runs, each on a new connection as the listing's own
+    // process has it: the load of a shared machine drifts within minutes, and a query timed
+    // before the runs, on a connection whose cache it had itself filled, measured another machine.
+    for (int i = 0; i < std::max(o_.reps, o_.query_reps); ++i) {
+      if (i < o_.query_reps) {
+        int64_t rows = 0;
+        query_ms.push_back(time_query_fresh(url, view.text, {all.from, all.to}, rows));
+        if (rows != query.rows)
+          throw std::runtime_error(fmt::format("the query read {} rows, then {}", query.rows, rows));
+      }
+      if (i >= o_.reps) continue;
       std::cerr << fmt::format("{} scale {} {}: run {} of {}\n", engine, step.label, l.report, i + 1, o_.reps);
       // Alternated, so that a change of the machine's load touches both alike.
       ChildRun empty = host(empty_args, "run.log");
@@ -429,6 +439,7 @@ class Bench {
         throw std::runtime_error(fmt::format("the run's peak ({} KB) is no more than its launcher's ({} KB)",
                                              full.peak_rss_kb, full.launcher_peak_kb));
     }
+    query.median_ms = median(query_ms);
     results_.push_back({engine, l.report, step.label, query.rows, query.median_ms, median(empty_ms),
                         median(full_ms), peak_kb / 1024.0});
   }

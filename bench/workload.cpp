@@ -196,41 +196,50 @@ uint64_t consume(const Value& v) {
 
 }  // namespace
 
+namespace {
+
+// One run of `sql` on `c`, reading every column of every row; its time in ms.
+double run_once(sql::Connection& c, const std::string& sql, const std::vector<sql::Param>& bound, int64_t& rows) {
+  auto start = std::chrono::steady_clock::now();
+  auto cursor = c.query(sql, bound);
+  std::vector<Value> row;
+  uint64_t sum = 0;
+  rows = 0;
+  while (cursor->next(row)) {
+    ++rows;
+    for (const Value& v : row) sum += consume(v);
+  }
+  cursor.reset();
+  g_sink = g_sink + sum;
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+std::vector<sql::Param> bind_texts(const std::vector<std::string>& params) {
+  std::vector<sql::Param> bound;
+  for (const auto& p : params) bound.push_back(text_param(p));
+  return bound;
+}
+
+}  // namespace
+
 QueryTiming time_query(const std::string& url, const std::string& sql, const std::vector<std::string>& params,
                        int reps) {
   data::set_database(url);
   sql::Connection& c = data::connection();
-  std::vector<sql::Param> bound;
-  for (const auto& p : params) bound.push_back(text_param(p));
+  const std::vector<sql::Param> bound = bind_texts(params);
 
   QueryTiming timing;
-  auto one_run = [&] {
-    auto start = std::chrono::steady_clock::now();
-    auto cursor = c.query(sql, bound);
-    std::vector<Value> row;
-    int64_t rows = 0;
-    uint64_t sum = 0;
-    while (cursor->next(row)) {
-      ++rows;
-      for (const Value& v : row) sum += consume(v);
-    }
-    cursor.reset();
-    g_sink = g_sink + sum;
-    timing.rows = rows;
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  };
-
   // The warm-up run is traced, to show what the layer sent.
   trace::clear();
   trace::keep_in_memory(true);
-  one_run();
+  run_once(c, sql, bound, timing.rows);
   trace::keep_in_memory(false);
   for (const auto& e : trace::events("sql"))
     if (e.value("text", "") == sql) timing.sent = e.value("sent", "");
   trace::clear();
 
   std::vector<double> times;
-  for (int i = 0; i < reps; ++i) times.push_back(one_run());
+  for (int i = 0; i < reps; ++i) times.push_back(run_once(c, sql, bound, timing.rows));
   timing.median_ms = median(times);
   data::disconnect();
   return timing;
@@ -314,6 +323,15 @@ QueryTiming time_statements(const std::string& url, const std::vector<TracedStat
   timing.median_ms = median(times);
   data::disconnect();
   return timing;
+}
+
+double time_query_fresh(const std::string& url, const std::string& sql, const std::vector<std::string>& params,
+                        int64_t& rows) {
+  data::set_database(url);
+  sql::Connection& c = data::connection();
+  const double ms = run_once(c, sql, bind_texts(params), rows);
+  data::disconnect();
+  return ms;
 }
 
 }  // namespace dara::bench

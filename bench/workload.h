@@ -68,6 +68,11 @@ struct QueryTiming {
 QueryTiming time_query(const std::string& url, const std::string& sql, const std::vector<std::string>& params,
                        int reps);
 
+// One run of `sql` on a connection opened for it (not timed), as a listing's own process reads
+// it: the engine's page cache starts empty, as the listing's does. Its time in ms.
+double time_query_fresh(const std::string& url, const std::string& sql, const std::vector<std::string>& params,
+                        int64_t& rows);
+
 double median(std::vector<double> values);
 
 // The SQL filter the classification window winclaSAI builds for the whole demo period

@@ -217,7 +217,7 @@ class RptBDGReport : public report_frame::GestorReporte {
         "BODEGA |DESCRIPCION |UBICACION |COMPROBANTE |TIPO DE COSTO |MODELO |POLITICA DE VENTA |"
         "POLITICA DE REQUISICION |POLITICA DE REPOSICION |");
     data::Record& b = bdg();
-    progress_text(rt::clip(b.text("DESCRIPCION")));
+    progress_text(report_frame::clipped("BDG:DESCRIPCION"));
     print("warehouse");
     CapturaExportacion();
     if (archivo()) {

@@ -125,6 +125,7 @@ class CodeListingReport : public report_frame::GestorReporte {
                        .names_first = first_names(listing, loc_filter_),
                        .names = {{"glo:ciausr"}}}),
         listing_(listing),
+        description_(listing.label + ":DESCRIPCION"),
         view_(listing.label) {}
 
  private:
@@ -136,7 +137,7 @@ class CodeListingReport : public report_frame::GestorReporte {
     if (archivo() && salida().lines_written() == 0)
       for (const std::string& line : listing_.header_lines) write_line(line);
     if (listing_.look_up) listing_.look_up();
-    progress_text(report_frame::clipped(listing_.label + ":DESCRIPCION"));
+    progress_text(report_frame::clipped(description_));
     print("detail");
     CapturaExportacion();
     if (archivo()) {
@@ -148,6 +149,7 @@ class CodeListingReport : public report_frame::GestorReporte {
 
   std::string loc_filter_;  // LOC:FILTER, bound for filter texts and never set
   const CodeListing& listing_;
+  const std::string description_;  // the field the progress window shows
   data::View view_;
 };
 

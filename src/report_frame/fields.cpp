@@ -27,7 +27,9 @@ std::string clipped(std::string_view qualified) {
   thread_local std::unordered_map<std::string, data::FieldRef, NameHash, std::equal_to<>> found;
   auto it = found.find(qualified);
   if (it == found.end()) it = found.emplace(std::string(qualified), data::FieldRef::of(qualified)).first;
-  return rt::clip(it->second.get().to_text());
+  const data::FieldRef& field = it->second;
+  const Value& v = field.record().held(field.index());
+  return v.is_text() ? rt::clip(v.text()) : rt::clip(v.to_text());
 }
 
 bool blank(const Var& v) { return v.is_text() ? rt::clip(v.text()).empty() : v.get().to_number() == 0; }

@@ -28,6 +28,8 @@ class Record {
   // Texts come back as texts, the other kinds as integers or reals.
   Value get(int index) const;
   Value get(std::string_view field) const;
+  // The value held, without a copy; valid until the field is next set.
+  const Value& held(int index) const { return values_.at(static_cast<size_t>(index)); }
   // Converts as an assignment does: a number into a text field gives its text; a text into a number
   // field is read as a number; a date field takes a day number or a "YYYY-MM-DD" text; null clears.
   void set(int index, const Value& value);

@@ -15,9 +15,11 @@
 namespace dara::report {
 namespace {
 
-// What a control shows: the picture's text without the blanks it pads on the right.
+// What a control shows: the picture's text without the blanks it pads on the right, cut in place.
 std::string shown(const std::string& picture, const Value& v) {
-  return rt::clip(rt::format_picture(picture, v));
+  std::string text = rt::format_picture(picture, v);
+  text.erase(text.find_last_not_of(' ') + 1);  // npos + 1 is 0: a text of blanks is emptied
+  return text;
 }
 
 // "PAGE0001.wmf" and its model "PAGE0001.page", as this engine names them.
@@ -291,10 +293,11 @@ void Engine::draw(size_t band_index, Point origin, bool from_snapshot) {
 const std::string& Engine::shown_as(size_t band_index, const Control& c, Value value) {
   const size_t control = static_cast<size_t>(&c - band(band_index).controls.data());
   ShownText& last = shown_[band_index][control];
-  if (!last.valid || last.value != value || last.picture != c.picture) {
+  const bool same_picture = last.valid && last.picture == c.picture;
+  if (!same_picture || last.value != value) {
     last.text = shown(c.picture, value);
     last.value = std::move(value);
-    last.picture = c.picture;
+    if (!same_picture) last.picture = c.picture;
     last.valid = true;
   }
   return last.text;

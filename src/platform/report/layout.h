@@ -43,7 +43,11 @@ struct Font {
   bool underline = false;
   Color color{};
   int charset = 0;  // 0: ANSI (Windows-1252); 1: the system's default set
-  bool operator==(const Font&) const = default;
+  // The numbers first: fonts of one page mostly differ in them, and they cost less to compare.
+  bool operator==(const Font& o) const {
+    return points == o.points && weight == o.weight && italic == o.italic && underline == o.underline &&
+           color == o.color && charset == o.charset && typeface == o.typeface;
+  }
 };
 
 enum class Align { left, center, right };

@@ -16,7 +16,11 @@ int Page::font_index(const Font& font) {
 }
 
 void Page::add_text(Rect box, Align align, const Font& font, std::string text) {
-  add(TextOp{box, align, font_index(font), std::move(text)});
+  add_text(box, align, font_index(font), std::move(text));
+}
+
+void Page::add_text(Rect box, Align align, int font, std::string text) {
+  ops.emplace_back(std::in_place_type<TextOp>, box, align, font, std::move(text));
 }
 
 void Page::add(DrawOp op) { ops.push_back(std::move(op)); }
@@ -32,6 +36,12 @@ constexpr std::string_view magic = "dara4-page 1\n";
 class Line {
  public:
   explicit Line(std::string_view kind) { p_ = std::copy(kind.begin(), kind.end(), buffer_); }
+  // Coordinates, sizes and indexes: in 32 bits, whose digits cost less to make than 64 bits'.
+  Line& number(int v) {
+    *p_++ = ' ';
+    p_ = std::to_chars(p_, buffer_ + sizeof buffer_, v).ptr;
+    return *this;
+  }
   Line& number(long long v) {
     *p_++ = ' ';
     p_ = std::to_chars(p_, buffer_ + sizeof buffer_, v).ptr;
@@ -66,6 +76,22 @@ class Line {
     p_ = buffer_;
     return *this;
   }
+  // A record's last field, a text, and its line end: gathered with the fixed fields and appended
+  // at once when it fits, as most texts of a page do.
+  void last_text(std::string& s, std::string_view t) {
+    number(static_cast<long long>(t.size()));
+    *p_++ = ':';
+    if (t.size() < static_cast<size_t>(buffer_ + sizeof buffer_ - p_)) {
+      p_ = std::copy(t.begin(), t.end(), p_);
+      *p_++ = '\n';
+      s.append(buffer_, p_);
+    } else {
+      s.append(buffer_, p_);
+      s.append(t);
+      s += '\n';
+    }
+    p_ = buffer_;
+  }
   void end(std::string& s) {
     *p_++ = '\n';
     s.append(buffer_, p_);
@@ -79,7 +105,7 @@ class Line {
 struct OpWriter {
   std::string& s;
   void operator()(const TextOp& t) const {
-    Line("text").rect(t.box).align(t.align).number(t.font).text(s, t.text).end(s);
+    Line("text").rect(t.box).align(t.align).number(t.font).last_text(s, t.text);
   }
   void operator()(const LineOp& l) const {
     Line("line").number(l.from.x).number(l.from.y).number(l.to.x).number(l.to.y).number(l.width)

@@ -55,6 +55,8 @@ struct Page {
 
   int font_index(const Font& font);  // adds the font when it is new
   void add_text(Rect box, Align align, const Font& font, std::string text);
+  // The same with the font given by its index into `fonts`.
+  void add_text(Rect box, Align align, int font, std::string text);
   void add(DrawOp op);
   bool operator==(const Page&) const = default;
 };

@@ -33,6 +33,21 @@ TEST(PageTest, ModelSurvivesItsFileWithAnyBytesInItsTexts) {
   EXPECT_EQ(decode_page_model(file), page);
 }
 
+TEST(PageTest, TextRecordsHoldTheirWholeTextAtAnyLength) {
+  // Around the lengths where a record's text stops fitting beside its fixed fields.
+  for (size_t length : {0u, 1u, 250u, 280u, 290u, 300u, 305u, 310u, 319u, 320u, 400u, 5000u}) {
+    std::string text;
+    for (size_t i = 0; i < length; ++i) text += static_cast<char>(i % 7 == 3 ? '\n' : 'a' + i % 26);
+    Page page;
+    page.add_text({1, 2, 3, 4}, Align::left, Font{}, text);
+    const std::string file = encode_page_model(page);
+    const std::string record = "text 1 2 3 4 l 0 " + std::to_string(length) + ":" + text + "\n";
+    ASSERT_GE(file.size(), record.size()) << length;
+    EXPECT_EQ(file.substr(file.size() - record.size()), record) << length;
+    EXPECT_EQ(decode_page_model(file), page) << length;
+  }
+}
+
 TEST(PageTest, StampAppendedToAModelSharesTheFontsItHas) {
   const Page page = every_operation();
   Font bold;

@@ -216,6 +216,8 @@ std::string format_text(std::string_view p, const Value& v) {
   size_t pos = 1;
   int width = read_int(p, pos);
   if (width < 0 || pos != p.size()) return v.to_text();
+  // A text is fitted from where it is held, without a copy of it first.
+  if (v.is_text()) return fit_fixed(v.text(), static_cast<size_t>(width));
   return fit_fixed(v.to_text(), static_cast<size_t>(width));
 }
 
