@@ -81,8 +81,9 @@ class RequestWriter {
     row.push_back(t(observations(notes)));
     additional_.push_back(std::move(row));
   }
-  void distributor(const Distributor& x) {
-    Rows::value_type row{t("Vehic"), t(x.tax_id), t(""), t("")};
+  void distributor(const Distributor& x) { vehicle(x.tax_id, x); }
+  void vehicle(const std::string& key, const Distributor& x) {
+    Rows::value_type row{t("Vehic"), t(key), t(""), t("")};
     for (int i = 1; i <= 30; ++i) row.push_back(t(i == 4 ? x.name : i == 5 ? x.plate : ""));
     row.push_back(t(""));
     additional_.push_back(std::move(row));
@@ -112,22 +113,26 @@ void load_dispatch_demo(sql::Connection& c, int scale) {
   for (const Distributor& x : kDistributors) w.distributor(x);
 
   // The ordinary month: requests by day, states 1 to 5 in turn, distributors in turn, orders
-  // P-0500 onwards (the fourth request shares the third's order).
+  // P-0500 onwards (the fifth request, of the fourth one's distributor, shares its order: both are
+  // neither cancelled nor of one day, so the dispatch report prints them under one footer).
   const int count = 60 * scale;
   for (int i = 0; i < count; ++i) {
     RequestWriter::Request q;
     q.number = fmt::format("S-{:06}", 101 + i);
-    q.order = fmt::format("P-{:04}", 500 + (i == 3 ? 2 : i));
-    q.day = 1 + i % 28;
+    q.order = fmt::format("P-{:04}", 500 + (i == 4 ? 3 : i));
+    q.day = 1 + i % 29;  // 29 days against 4 distributors: no distributor has two requests of one day
     q.state = std::to_string(1 + i % 5);
     q.guide = fmt::format("G{:04}", 100 + i);
-    q.distributor = kDistributors[static_cast<size_t>(i % 4)].tax_id;
+    const Distributor& dist = kDistributors[static_cast<size_t>(i == 4 ? 3 : i % 4)];
+    q.distributor = dist.tax_id;
     q.invoice = fmt::format("FV-{:05}", 3000 + i);
     q.klass = kClasses[static_cast<size_t>(i % 5)];
     w.request(q);
     if (i % 9 != 8)  // every ninth guide has no additional data
-      w.guide(q.guide, kDistributors[static_cast<size_t>(i % 4)].name, kDistributors[static_cast<size_t>(i % 4)].plate,
-              i % 3 == 0 ? 1 : i % 3 == 1 ? 3 : 7);
+      w.guide(q.guide, dist.name, dist.plate, i % 3 == 0 ? 1 : i % 3 == 1 ? 3 : 7);
+    // The distributor's name under the guide number, as the distributor list reads it; every
+    // seventh guide has none.
+    if (i % 7 != 6) w.vehicle(q.guide, dist);
     for (int k = 0; k < 2 + i % 4; ++k)
       w.line(q.number, kArticles[static_cast<size_t>((i + k) % 8)], 1 + (i * 3 + k * 5) % 20,
              std::to_string(1 + (i + k) % 5));
@@ -158,9 +163,10 @@ void load_dispatch_demo(sql::Connection& c, int scale) {
   // A request without lines, a line without conversion, a line of a missing article.
   fixed("X-000002", "1", "G0901", 6);
   std::string odd = fixed("X-000003", "1", "G0902", 6, "R");
+  // In article order, as the engines' indexes and their plain scans both give them back.
   w.line(odd, "RON-001", 10, "1", "GRAN");
-  w.line(odd, "ZZ99", 2.5, "3");
   w.line(odd, "RON-002", 10, "5");
+  w.line(odd, "ZZ99", 2.5, "3");
   // Waybills around the text range 100 to 200.
   w.line(fixed("X-000004", "1", "1500", 7, "R"), "RON-005", 10, "1");
   w.line(fixed("X-000005", "1", "30", 7, "T"), "RON-005", 4, "1");

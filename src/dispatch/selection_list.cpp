@@ -1,0 +1,185 @@
+#include "dispatch/selection_list.h"
+
+#include <optional>
+#include <stdexcept>
+
+#include "platform/data/file.h"
+#include "platform/data/record.h"
+#include "platform/data/view.h"
+#include "platform/runtime/picture.h"
+#include "platform/runtime/text.h"
+#include "platform/runtime/trace.h"
+#include "platform/suite/zb55/zb55.h"
+#include "platform/window/backend.h"
+#include "platform/window/codes.h"
+#include "platform/window/request.h"
+#include "platform/window/script.h"
+#include "report_frame/procedure.h"
+#include "report_frame/secure_window.h"
+
+namespace dara::dispatch {
+
+using namespace window;
+
+namespace {
+
+// The rows the trace records of a list (a person scrolls the rest).
+constexpr int kRowsTraced = 10;
+
+class VentanaSeleccion : public report_frame::VentanaSegura {
+ public:
+  explicit VentanaSeleccion(const ListaSeleccionDef& list)
+      : VentanaSegura(list.name, {"?Select:2", "?Close", "?Help"}, list.tables), list_(list) {
+    if (list_.orders.size() != 3) throw std::logic_error(list_.name + ": a list has three sort orders");
+  }
+
+  Level kill() override {
+    Level level = VentanaSegura::kill();
+    if (response() != RespuestaCompletada)
+      for (size_t i = 0; i < saved_.size(); ++i) data::buffer(list_.tables[i]) = saved_[i];
+    trace::emit("selection.close", {{"procedure", trace::text(procedure())},
+                                    {"response", response() == 0 ? RespuestaCancelada : response()},
+                                    {"picked", response() == RespuestaCompletada ? picked_ : 0}});
+    return level;
+  }
+
+  Level take_accepted() override {
+    if (Level level = VentanaSegura::take_accepted(); level != NivelBenigno) return level;
+    int accepted = window().accepted();
+    // "&Seleccionar", or the list itself accepted (a double-click, Enter on a row).
+    if ((accepted == control("?Select:2") || accepted == control("?Browse:1")) && window().selected_item(list_control()) > 0)
+      return pick(window().selected_item(list_control()), nullptr);
+    return NivelBenigno;
+  }
+
+  Level take_new_selection() override {
+    if (Level level = VentanaSegura::take_new_selection(); level != NivelBenigno) return level;
+    if (window().field() == control("?CurrentTab")) ResetSort();
+    return NivelBenigno;
+  }
+
+  Level take_command(const ScriptLine& line) override {
+    if (line.verb == Verb::Pick) return pick(line.count, &line);
+    set_response(RespuestaCancelada);
+    window().post(Event::CloseWindow);
+    return NivelBenigno;
+  }
+
+ private:
+  WindowResource declare() override {
+    std::vector<Control> controls{list_box("?Browse:1"), button("?Select:2", "&Seleccionar").with_icon("select.ico"),
+                                  sheet("?CurrentTab")};
+    for (size_t i = 0; i < list_.tabs.size(); ++i) controls.push_back(tab("?Tab" + std::to_string(i + 1), list_.tabs[i]));
+    controls.push_back(button("?Close", "Salir").with_icon("Exits.ico"));
+    controls.push_back(button("?Help", "Ayuda").with_icon("Ayuda.ico"));
+    return {list_.title, list_.help_id, controls};
+  }
+
+  void opened(Window& w) override {
+    for (const std::string& t : list_.tables) saved_.push_back(data::buffer(t));
+    set_cancel_control(control("?Close"));
+    // The select control shows only for a selection.
+    if (own_request() != PeticionSeleccion) w.hide(control("?Select:2"));
+    w.claim(Verb::Pick);
+    w.claim(Verb::Cancel);
+    if (!answered(w)) {
+      set_response(RespuestaCancelada);
+      w.post(Event::CloseWindow);
+    }
+    ResetSort();
+  }
+
+  int list_control() const { return control("?Browse:1"); }
+
+  int current_tab() { return std::max(1, window().selected_item(control("?CurrentTab"))); }
+
+  // RESETSORT: the order of the current tab, and the list shown again in it.
+  void ResetSort() {
+    order_ = order_of_tab(current_tab());
+    std::vector<std::string> rows;
+    browse([&](int) {
+      std::string text;
+      for (const ColumnaLista& c : list_.columns)
+        text += (text.empty() ? "" : " | ") + rt::clip(rt::format_picture(c.picture, data::FieldRef::of(c.field).get()));
+      rows.push_back(std::move(text));
+      return true;
+    });
+    for (size_t i = 0; i < list_.tables.size(); ++i) data::buffer(list_.tables[i]) = saved_[i];  // showing is no pick
+    window().set_items(list_control(), rows);
+    if (!rows.empty()) window().set_selected_item(list_control(), 1);
+    trace::Event shown = trace::Event::array();
+    for (size_t i = 0; i < rows.size() && i < static_cast<size_t>(kRowsTraced); ++i) shown.push_back(trace::text(rows[i]));
+    trace::emit("selection", {{"procedure", trace::text(procedure())},
+                              {"request", own_request()},
+                              {"order", list_.orders[static_cast<size_t>(order_ - 1)]},
+                              {"rows", shown},
+                              {"more", rows.size() > static_cast<size_t>(kRowsTraced)}});
+  }
+
+  // Whether the script's next line is for this list: a pick, a cancel or one of its controls.
+  static bool answered(const Window& w) {
+    return backend().answers(w, [&w](const ScriptLine& line) {
+      if (line.verb == Verb::Pick || line.verb == Verb::Cancel) return true;
+      bool names_control = line.verb == Verb::Set || line.verb == Verb::Accept || line.verb == Verb::Choose;
+      return names_control && w.find(line.control) != 0;
+    });
+  }
+
+  // Reads the table in the current order; every row the filter keeps, after its own lookups, is
+  // in the buffers when `visit` sees it (numbered from 1); `visit` returns false to stop.
+  void browse(const std::function<bool(int)>& visit) {
+    data::View view(list_.table);
+    const std::string& key = list_.orders[static_cast<size_t>(order_ - 1)];
+    if (view.set_order(key) != data::level::Benign) throw std::logic_error(procedure() + ": " + view.error_text());
+    if (view.open() != data::level::Benign) throw std::runtime_error(procedure() + ": " + view.error_text());
+    int row = 0;
+    while (true) {
+      data::Read read = view.next();
+      if (read.failed()) throw std::runtime_error(procedure() + ": " + view.error_text());
+      if (!read.row()) break;
+      if (!list_.keeps()) continue;  // VALIDATERECORD answered "filtered"
+      if (list_.fill) list_.fill();
+      if (!visit(++row)) break;
+    }
+  }
+
+  Level pick(int n, const ScriptLine* line) {
+    int rows = 0;
+    bool found = false;
+    browse([&](int row) {
+      rows = row;
+      found = row == n;
+      return !found;
+    });
+    if (!found) {
+      for (size_t i = 0; i < list_.tables.size(); ++i) data::buffer(list_.tables[i]) = saved_[i];
+      if (line) throw ScriptError(*line, "the list " + procedure() + " has " + std::to_string(rows) + " rows");
+      return NivelBenigno;
+    }
+    picked_ = n;
+    set_response(RespuestaCompletada);
+    window().post(Event::CloseWindow);
+    return NivelBenigno;
+  }
+
+  const ListaSeleccionDef& list_;
+  std::vector<data::Record> saved_;
+  int order_ = 3;
+  int picked_ = 0;
+};
+
+}  // namespace
+
+int order_of_tab(int tab) { return tab == 2 ? 1 : tab == 3 ? 2 : 3; }
+
+void run_selection_list(const ListaSeleccionDef& list) { report_frame::run_window<VentanaSeleccion>(list); }
+
+bool request_listed() {
+  const data::Record& paf = data::buffer("PAF");
+  if (rt::clip(paf.text("TRAMITE")) == "3") return false;
+  if (rt::clip(paf.text("BODEGA")) != rt::clip(zb55::GLO_BODEGA.text())) return false;
+  if (rt::clip(paf.text("COMPANIA")) != rt::clip(zb55::GLO_CIAUSR.text())) return false;
+  return true;
+}
+
+}  // namespace dara::dispatch

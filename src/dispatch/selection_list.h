@@ -1,0 +1,57 @@
+#pragma once
+// The selection lists of the requests: a window with one list over a table, a sheet of tabs that
+// chooses the list's order, a select button, an exit button and a help button. A list is a table
+// of data (ListaSeleccionDef); VentanaSeleccion is the one window that shows any of them.
+//
+// The list shows the rows its filter keeps, in the order of the current tab (tab 2 gives order 1,
+// tab 3 order 2, any other order 3), each row's own lookups done first. The user picks a row
+// (`pick N`: the Nth row shown; or a row chosen and "&Seleccionar", or the list accepted), or
+// leaves with "Salir" (`accept ?Close`) or `cancel`; a picked row stays in the table's buffer
+// (and the buffers the row's lookups filled), a list left without a pick gives them back as it
+// found them. The select button shows only when the list was opened with PeticionSeleccion.
+// A list whose answer the script does not give is cancelled, as a message box takes its default.
+//
+// Protocol: GLOBALREQUEST PeticionSeleccion on entry; GLOBALRESPONSE RespuestaCompletada with the
+// row in the buffer, else RespuestaCancelada.
+// Trace: "selection" when the rows are shown (procedure, request, order, the first rows, whether
+// more follow), again after a tab changes the order; "selection.close" (procedure, response, the
+// row picked or 0).
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace dara::dispatch {
+
+// A column of the list: its heading, its width in dialog units, its picture ("@s20", "@d6.") and
+// the field it shows ("PAF:BODEGA").
+struct ColumnaLista {
+  std::string heading;
+  int width = 0;
+  std::string picture;
+  std::string field;
+};
+
+struct ListaSeleccionDef {
+  std::string name;                    // "SlcPAF": the procedure is "Dara4:SlcPAF"
+  std::string title;                   // "Seleccionar  Nro Guia"
+  std::string help_id;                 // "Dara4:SlcPAF"
+  std::string table;                   // the list's table, "PAF"
+  std::vector<std::string> tabs;       // the tabs' texts, in order; the list opens on the first
+  std::vector<std::string> orders;     // the sort orders 1, 2, 3 (keys of the table)
+  std::vector<ColumnaLista> columns;
+  std::function<bool()> keeps;         // VALIDATERECORD: whether the row in the buffer is listed
+  std::function<void()> fill = {};     // SETQUEUERECORD: the row's own lookups, before its columns
+  std::vector<std::string> tables;     // opened with their relations, the list's table first
+};
+
+// The sort order a tab gives (RESETSORT): tab 2 order 1, tab 3 order 2, any other order 3.
+int order_of_tab(int tab);
+
+// Runs the list (the body of its procedure).
+void run_selection_list(const ListaSeleccionDef& list);
+
+// The filter of the request lists: a request listed is not cancelled (TRAMITE 3) and is of the
+// user's warehouse and company (trailing blanks ignored).
+bool request_listed();
+
+}  // namespace dara::dispatch
