@@ -54,7 +54,7 @@ class VentanaSeleccion : public report_frame::VentanaSegura {
 
   Level take_new_selection() override {
     if (Level level = VentanaSegura::take_new_selection(); level != NivelBenigno) return level;
-    if (window().field() == control("?CurrentTab")) ResetSort();
+    if (window().field() == control("?CurrentTab")) ResetSort("selection.sort");
     return NivelBenigno;
   }
 
@@ -86,7 +86,7 @@ class VentanaSeleccion : public report_frame::VentanaSegura {
       set_response(RespuestaCancelada);
       w.post(Event::CloseWindow);
     }
-    ResetSort();
+    ResetSort("selection");
   }
 
   int list_control() const { return control("?Browse:1"); }
@@ -94,7 +94,7 @@ class VentanaSeleccion : public report_frame::VentanaSegura {
   int current_tab() { return std::max(1, window().selected_item(control("?CurrentTab"))); }
 
   // RESETSORT: the order of the current tab, and the list shown again in it.
-  void ResetSort() {
+  void ResetSort(const char* event) {
     order_ = order_of_tab(current_tab());
     std::vector<std::string> rows;
     browse([&](int) {
@@ -109,7 +109,7 @@ class VentanaSeleccion : public report_frame::VentanaSegura {
     if (!rows.empty()) window().set_selected_item(list_control(), 1);
     trace::Event shown = trace::Event::array();
     for (size_t i = 0; i < rows.size() && i < static_cast<size_t>(kRowsTraced); ++i) shown.push_back(trace::text(rows[i]));
-    trace::emit("selection", {{"procedure", trace::text(procedure())},
+    trace::emit(event, {{"procedure", trace::text(procedure())},
                               {"request", own_request()},
                               {"order", list_.orders[static_cast<size_t>(order_ - 1)]},
                               {"rows", shown},
@@ -170,16 +170,6 @@ class VentanaSeleccion : public report_frame::VentanaSegura {
 
 }  // namespace
 
-int order_of_tab(int tab) { return tab == 2 ? 1 : tab == 3 ? 2 : 3; }
-
 void run_selection_list(const ListaSeleccionDef& list) { report_frame::run_window<VentanaSeleccion>(list); }
-
-bool request_listed() {
-  const data::Record& paf = data::buffer("PAF");
-  if (rt::clip(paf.text("TRAMITE")) == "3") return false;
-  if (rt::clip(paf.text("BODEGA")) != rt::clip(zb55::GLO_BODEGA.text())) return false;
-  if (rt::clip(paf.text("COMPANIA")) != rt::clip(zb55::GLO_CIAUSR.text())) return false;
-  return true;
-}
 
 }  // namespace dara::dispatch

@@ -13,12 +13,16 @@
 //
 // Protocol: GLOBALREQUEST PeticionSeleccion on entry; GLOBALRESPONSE RespuestaCompletada with the
 // row in the buffer, else RespuestaCancelada.
-// Trace: "selection" when the rows are shown (procedure, request, order, the first rows, whether
-// more follow), again after a tab changes the order; "selection.close" (procedure, response, the
-// row picked or 0).
+// Trace: "selection" when the list opens (procedure, request, order, the first rows, whether more
+// follow), "selection.sort" with the same when a tab changes the order; "selection.close"
+// (procedure, response, the row picked or 0).
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "platform/data/record.h"
+#include "platform/runtime/text.h"
+#include "platform/suite/zb55/zb55.h"
 
 namespace dara::dispatch {
 
@@ -45,13 +49,19 @@ struct ListaSeleccionDef {
 };
 
 // The sort order a tab gives (RESETSORT): tab 2 order 1, tab 3 order 2, any other order 3.
-int order_of_tab(int tab);
+inline int order_of_tab(int tab) { return tab == 2 ? 1 : tab == 3 ? 2 : 3; }
 
 // Runs the list (the body of its procedure).
 void run_selection_list(const ListaSeleccionDef& list);
 
 // The filter of the request lists: a request listed is not cancelled (TRAMITE 3) and is of the
-// user's warehouse and company (trailing blanks ignored).
-bool request_listed();
+// user's warehouse and company, the request in this thread's PAF buffer (texts compared as they
+// stand, trailing blanks ignored).
+inline bool request_listed() {
+  const data::Record& paf = data::buffer("PAF");
+  if (rt::clip(paf.text("TRAMITE")) == "3") return false;
+  if (rt::clip(paf.text("BODEGA")) != rt::clip(zb55::GLO_BODEGA.text())) return false;
+  return rt::clip(paf.text("COMPANIA")) == rt::clip(zb55::GLO_CIAUSR.text());
+}
 
 }  // namespace dara::dispatch

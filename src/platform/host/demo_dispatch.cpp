@@ -10,7 +10,7 @@
 // (adjacent and not) and sort as text around a range ("49", "50", "5999"); guides "30" and "1500"
 // around the text range 100 to 200; picking lines of 96, 130 and 20 units of an article of 48 a
 // pallet and 12 a box, and 30 units of one without a pallet size (the WHI articles of the
-// catalogue's demo); requests of another company.
+// catalogue's demo); requests of another company and one of another warehouse.
 #include <string>
 #include <vector>
 
@@ -144,9 +144,10 @@ void load_dispatch_demo(sql::Connection& c, int scale) {
 
   // The fixed requests of the edge cases.
   auto fixed = [&](const std::string& number, const std::string& state, const std::string& guide, int day,
-                   const std::string& klass = "M", const std::string& company = "01") {
+                   const std::string& klass = "M", const std::string& company = "01", const std::string& warehouse = "01") {
     RequestWriter::Request q;
     q.number = number, q.state = state, q.guide = guide, q.day = day, q.klass = klass, q.company = company;
+    q.warehouse = warehouse;
     q.order = fmt::format("P-{:04}", 580 + std::stoi(number.substr(number.size() - 2)));
     q.distributor = kDistributors[0].tax_id;
     q.invoice = "FV-9" + number.substr(number.size() - 4);
@@ -182,6 +183,8 @@ void load_dispatch_demo(sql::Connection& c, int scale) {
   w.line(fixed("X-000016", "1", "5301", 8), "AGU-002", 6, "1");
   w.line(fixed("X-000018", "3", "55", 8, "M", "02"), "AGU-001", 1, "1");
   w.line(fixed("X-000019", "2", "G0903", 9, "M", "02"), "AGU-001", 1, "1");
+  // A request of the plant's company in another of its warehouses, of a day and guide the tests read.
+  w.line(fixed("X-000020", "1", "G0904", 5, "M", "01", "02"), "AGU-001", 1, "1");
   w.flush(c);
 
   c.execute("DELETE FROM VSV WHERE IDVARIABLE IN ('ORIGEN:RAZON_SOCIAL', 'ORIGEN:NIT', 'ORIGEN:DIR_BODEGA')");
