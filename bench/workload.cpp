@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/data/database.h"
+#include "platform/runtime/datetime.h"
 #include "platform/runtime/text.h"
 #include "platform/runtime/trace.h"
 #include "platform/sql/sql.h"
@@ -23,6 +24,15 @@ const std::vector<Listing>& listings() {
       {"RptBDG", "BDG", "BODEGA", "bdg:bodega", "CLIP(bdg:bodega)",
        {{"GLO:TIP_INF", "Resumido"}, {"GLO:CLASIFICA", "Codigo"}, {"GLO:TODAS_CUE", "1"}}},
       {"RptUNI", "UNI", "UND", "uni:und", "clip(uni:und)", {{"GLO:CLASIFICA", "Codigo"}, {"GLO:TODAS_CUE", "1"}}},
+      // The dispatch guides of March 2024 by date: every request of the warehouse read and tested,
+      // each kept one's lines read; the empty run's guide range ('~' to '') selects nothing.
+      {"RptGuias", "PAF", "", "", "",
+       {{"GLO:CLASIFICA", "Fecha"},
+        {"GLO:F_D", std::to_string(rt::day_number(2024, 3, 1))},
+        {"GLO:F_H", std::to_string(rt::day_number(2024, 3, 31))}},
+       true,
+       {{"GLO:CLASIFICA", "Nro de Guia"}, {"GLO:DESDE", "~"}, {"GLO:HASTA", ""}},
+       {"SELECT * FROM PAF ", "SELECT * FROM PAFD "}},
   };
   return all;
 }
@@ -157,6 +167,31 @@ TracedRun read_trace(const std::filesystem::path& trace_file, const std::string&
   return run;
 }
 
+TracedStatements read_statements(const std::filesystem::path& trace_file, const std::vector<std::string>& prefixes) {
+  std::ifstream in(trace_file);
+  if (!in) throw std::runtime_error("cannot read the trace " + trace_file.string());
+  TracedStatements run;
+  std::string line;
+  while (std::getline(in, line)) {
+    auto e = nlohmann::json::parse(line, nullptr, false);
+    if (e.is_discarded()) continue;
+    std::string kind = e.value("kind", "");
+    if (kind == "sql") {
+      std::string text = e.value("text", "");
+      for (const auto& p : prefixes)
+        if (text.rfind(p, 0) == 0) {
+          run.texts.push_back(rt::utf8_to_cp1252(text));
+          break;
+        }
+    } else if (kind == "band") {
+      std::string band = e.value("band", "");
+      if (band != "page header" && band != "page footer") ++run.details;
+    }
+  }
+  if (run.texts.empty()) throw std::runtime_error("the trace shows none of the document's statements");
+  return run;
+}
+
 int placeholders(const std::string& sql) {
   int count = 0;
   char quote = 0;
@@ -226,6 +261,34 @@ QueryTiming time_query(const std::string& url, const std::string& sql, const std
     if (e.value("text", "") == sql) timing.sent = e.value("sent", "");
   trace::clear();
 
+  std::vector<double> times;
+  for (int i = 0; i < reps; ++i) times.push_back(one_run());
+  timing.median_ms = median(times);
+  data::disconnect();
+  return timing;
+}
+
+QueryTiming time_statements(const std::string& url, const std::vector<std::string>& statements, int reps) {
+  data::set_database(url);
+  sql::Connection& c = data::connection();
+  QueryTiming timing;
+  auto one_run = [&] {
+    auto start = std::chrono::steady_clock::now();
+    int64_t rows = 0;
+    uint64_t sum = 0;
+    std::vector<Value> row;
+    for (const std::string& statement : statements) {
+      auto cursor = c.query(statement, {});
+      while (cursor->next(row)) {
+        ++rows;
+        for (const Value& v : row) sum += consume(v);
+      }
+    }
+    g_sink = g_sink + sum;
+    timing.rows = rows;
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  };
+  one_run();
   std::vector<double> times;
   for (int i = 0; i < reps; ++i) times.push_back(one_run());
   timing.median_ms = median(times);

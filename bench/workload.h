@@ -19,6 +19,12 @@ struct Listing {
   std::string order;         // GLO:ORDEN, "bdg:bodega"
   std::string range_field;   // the filter's left side, "CLIP(bdg:bodega)"
   std::vector<std::pair<std::string, std::string>> window_sets;  // GLO:TIP_INF and the like
+  // A document that reads its rows with statements of its own (the dispatch guide in its date
+  // mode): the full run sets `window_sets`, the empty one `empty_sets`, and the engine's time is
+  // that of every statement of the traced run whose text begins with one of `statements`.
+  bool document = false;
+  std::vector<std::pair<std::string, std::string>> empty_sets = {};
+  std::vector<std::string> statements = {};
 };
 const std::vector<Listing>& listings();
 
@@ -53,6 +59,14 @@ TracedRun read_trace(const std::filesystem::path& trace_file, const std::string&
 // The number of "?" placeholders of a statement, outside quoted texts.
 int placeholders(const std::string& sql);
 
+// The texts of the statements of a traced run that begin with one of `prefixes`, in the order sent,
+// and the detail bands printed.
+struct TracedStatements {
+  std::vector<std::string> texts;
+  int64_t details = 0;
+};
+TracedStatements read_statements(const std::filesystem::path& trace_file, const std::vector<std::string>& prefixes);
+
 struct QueryTiming {
   double median_ms = 0;
   int64_t rows = 0;
@@ -62,6 +76,11 @@ struct QueryTiming {
 // reading every column of every row; the median time of one run.
 QueryTiming time_query(const std::string& url, const std::string& sql, const std::vector<std::string>& params,
                        int reps);
+
+// Runs every statement of `statements` in turn through the sql layer, reading every column of
+// every row, `reps` times (after one warm-up); the median time of one pass over them all, and
+// the rows they gave.
+QueryTiming time_statements(const std::string& url, const std::vector<std::string>& statements, int reps);
 
 double median(std::vector<double> values);
 
