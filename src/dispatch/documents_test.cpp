@@ -101,9 +101,32 @@ TEST_P(DispatchDocuments, GuidesAsPageImagesGiveOnePagePerRequest) {
   ASSERT_EQ(run.status, 0) << run.error;
   expect_page_images("out/g", "#REPORT,AT(10,42,8271,11677),PAPER(PAPER:USER,8500,11000)#DETAIL,AT(,,,177)", 3,
                      "COORDINACION DE DESPACHOS");
-  // One empty export row per heading and line band.
-  auto preview = run.events("preview.open");
-  ASSERT_EQ(preview.size(), 1u);
+}
+
+// The guide and the dispatch report hand the export an empty row per heading and line band; the
+// waybill and the blank form none.
+TEST_P(DispatchDocuments, TheExportGetsARowPerHeadingAndLineOfTheGuidesOnly) {
+  struct Case {
+    const char* procedure;
+    std::string script;
+    int rows;
+  };
+  const std::string exported = "output Pantalla x\npreview export ASCII\npreview close\n";
+  for (const Case& c : {Case{"WinRptGuias", "set ?GLO:DESDE G0900\nset ?GLO:HASTA G0904\naccept ?BUTTON2\n" + exported + "close\n", 3 + 4},
+                        Case{"WinRptTornaGuia", "set ?GLO:DESDE G0900\nset ?GLO:HASTA G0904\naccept ?BUTTON2\n" + exported + "close\n", 0},
+                        Case{"RptGuiaBlanco", exported, 0}}) {
+    SCOPED_TRACE(c.procedure);
+    auto run = this->run(c.procedure, c.script);
+    ASSERT_EQ(run.status, 0) << run.error;
+    int calls = 0;
+    for (const auto& call : run.events("call"))
+      if (call.value("name", "") == "WINEXPEXCEL") {
+        ++calls;
+        EXPECT_EQ(call["args"][1], c.rows);
+        EXPECT_EQ(call["args"][4], "Report the BDG");
+      }
+    EXPECT_EQ(calls, 1);
+  }
 }
 
 TEST_P(DispatchDocuments, GuidesByDateTakeThatDayOnly) {
@@ -181,6 +204,15 @@ TEST_P(DispatchDocuments, TheRequestListHidesCancelledRequestsAndOtherStoresInEv
     hidden |= c.value("change", "") == "hide" && c.value("control", "") == "?Select:2";
   EXPECT_TRUE(hidden);
   EXPECT_EQ(run.events("selection.close").at(0).value("picked", 0), 2);
+
+  // Opened for a selection from the window's "..." button: "&Seleccionar" shows and picks the row
+  // chosen, the first when no other was.
+  run = this->run("WinRptGuias", "accept ?BUTTON4\naccept ?Select:2\nclose\n");
+  ASSERT_EQ(run.status, 0) << run.error;
+  EXPECT_EQ(run.events("selection.close").at(0).value("response", 0), 1);
+  EXPECT_EQ(run.events("selection.close").at(0).value("picked", 0), 1);
+  for (const auto& c : run.events("control"))
+    EXPECT_FALSE(c.value("change", "") == "hide" && c.value("control", "") == "?Select:2");
 }
 
 TEST_P(DispatchDocuments, TheDispatchReportSharesOneFooterPerOrderAndCarriesRunningTotals) {

@@ -46,8 +46,8 @@ class VentanaSeleccion : public report_frame::VentanaSegura {
   Level take_accepted() override {
     if (Level level = VentanaSegura::take_accepted(); level != NivelBenigno) return level;
     int accepted = window().accepted();
-    // "&Seleccionar", or the list itself accepted (a double-click, Enter on a row).
-    if ((accepted == control("?Select:2") || accepted == control("?Browse:1")) && window().selected_item(list_control()) > 0)
+    // "&Seleccionar" picks the row chosen in the list.
+    if (accepted == control("?Select:2") && window().selected_item(list_control()) > 0)
       return pick(window().selected_item(list_control()), nullptr);
     return NivelBenigno;
   }

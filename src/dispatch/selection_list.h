@@ -5,7 +5,7 @@
 //
 // The list shows the rows its filter keeps, in the order of the current tab (tab 2 gives order 1,
 // tab 3 order 2, any other order 3), each row's own lookups done first. The user picks a row
-// (`pick N`: the Nth row shown; or a row chosen and "&Seleccionar", or the list accepted), or
+// (`pick N`: the Nth row shown; or a row chosen in the list and "&Seleccionar"), or
 // leaves with "Salir" (`accept ?Close`) or `cancel`; a picked row stays in the table's buffer
 // (and the buffers the row's lookups filled), a list left without a pick gives them back as it
 // found them. The select button shows only when the list was opened with PeticionSeleccion.
