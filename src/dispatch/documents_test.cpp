@@ -207,10 +207,16 @@ TEST_P(DispatchDocuments, TheRequestListHidesCancelledRequestsAndOtherStoresInEv
 
   // Opened for a selection from the window's "..." button: "&Seleccionar" shows and picks the row
   // chosen, the first when no other was.
-  run = this->run("WinRptGuias", "accept ?BUTTON4\naccept ?Select:2\nclose\n");
+  // Typing into the list is its locator, on the company: "C" lies after every row's "01", so the
+  // selection stays on the first row.
+  run = this->run("WinRptGuias", "accept ?BUTTON4\nset ?Browse:1 01\nset ?Browse:1 C\naccept ?Select:2\nclose\n");
   ASSERT_EQ(run.status, 0) << run.error;
   EXPECT_EQ(run.events("selection.close").at(0).value("response", 0), 1);
   EXPECT_EQ(run.events("selection.close").at(0).value("picked", 0), 1);
+  auto located = run.events("selection.locate");
+  ASSERT_EQ(located.size(), 2u);
+  EXPECT_EQ(located[0].value("row", -1), 1);
+  EXPECT_EQ(located[1].value("row", -1), 0);
   for (const auto& c : run.events("control"))
     EXPECT_FALSE(c.value("change", "") == "hide" && c.value("control", "") == "?Select:2");
 }

@@ -11,6 +11,7 @@ namespace dara::dispatch {
 namespace {
 
 const std::vector<std::string> kRequestOrders{"PAF:PAFLLAVE1", "PAF:PAFLLAVE2", "PAF:PAFLLAVE"};
+const std::vector<std::string> kRequestLocators{"PAF:COMPANIA", "PAF:COMPANIA", "PAF:COMPANIA"};
 const std::vector<std::string> kRequestTabs{"Por Orden de Salida", "Por Fecha"};
 
 // The columns after the first two, shared by both lists.
@@ -34,6 +35,7 @@ const ListaSeleccionDef& slc_paf() {
                                       .table = "PAF",
                                       .tabs = kRequestTabs,
                                       .orders = kRequestOrders,
+                                      .locators = kRequestLocators,
                                       .columns = request_columns({}),
                                       .keeps = request_listed,
                                       .tables = {"PAF"}};
@@ -48,6 +50,7 @@ const ListaSeleccionDef& slc_distribuidor() {
       .table = "PAF",
       .tabs = kRequestTabs,
       .orders = kRequestOrders,
+      .locators = kRequestLocators,
       .columns = request_columns({{"Distribuidor", 63, "@s20", "PAF:IDCONTRATANTE"}, {"Nombre", 160, "@s40", "WAD:CAMPO_4"}}),
       .keeps = request_listed,
       // The distributor's name: the additional data of type "Vehic" under the guide number.

@@ -30,7 +30,8 @@ class VentanaSeleccion : public report_frame::VentanaSegura {
  public:
   explicit VentanaSeleccion(const ListaSeleccionDef& list)
       : VentanaSegura(list.name, {"?Select:2", "?Close", "?Help"}, list.tables), list_(list) {
-    if (list_.orders.size() != 3) throw std::logic_error(list_.name + ": a list has three sort orders");
+    if (list_.orders.size() != 3 || list_.locators.size() != 3)
+      throw std::logic_error(list_.name + ": a list has three sort orders, each with its locator");
   }
 
   Level kill() override {
@@ -55,6 +56,7 @@ class VentanaSeleccion : public report_frame::VentanaSegura {
   Level take_new_selection() override {
     if (Level level = VentanaSegura::take_new_selection(); level != NivelBenigno) return level;
     if (window().field() == control("?CurrentTab")) ResetSort("selection.sort");
+    if (window().field() == list_control()) locate(window().typed_text(list_control()));
     return NivelBenigno;
   }
 
@@ -97,7 +99,10 @@ class VentanaSeleccion : public report_frame::VentanaSegura {
   void ResetSort(const char* event) {
     order_ = order_of_tab(current_tab());
     std::vector<std::string> rows;
+    located_.clear();
+    const std::string& locator = list_.locators[static_cast<size_t>(order_ - 1)];
     browse([&](int) {
+      located_.push_back(rt::clip(data::FieldRef::of(locator).get().to_text()));
       std::string text;
       for (const ColumnaLista& c : list_.columns)
         text += (text.empty() ? "" : " | ") + rt::clip(rt::format_picture(c.picture, data::FieldRef::of(c.field).get()));
@@ -114,6 +119,13 @@ class VentanaSeleccion : public report_frame::VentanaSegura {
                               {"order", list_.orders[static_cast<size_t>(order_ - 1)]},
                               {"rows", shown},
                               {"more", rows.size() > static_cast<size_t>(kRowsTraced)}});
+  }
+
+  // The step locator: the selection moves to the row the typed text locates.
+  void locate(const std::string& typed) {
+    int row = locate_row(located_, typed);
+    if (row > 0) window().set_selected_item(list_control(), row);
+    trace::emit("selection.locate", {{"procedure", trace::text(procedure())}, {"text", trace::text(typed)}, {"row", row}});
   }
 
   // Whether the script's next line is for this list: a pick, a cancel or one of its controls.
@@ -164,6 +176,7 @@ class VentanaSeleccion : public report_frame::VentanaSegura {
 
   const ListaSeleccionDef& list_;
   std::vector<data::Record> saved_;
+  std::vector<std::string> located_;  // each row's locator field, in the list's order
   int order_ = 3;
   int picked_ = 0;
 };
