@@ -148,6 +148,24 @@ TEST_P(DispatchDocuments, GuidesByDateTakeThatDayOnly) {
   EXPECT_TRUE(shown_dates);
 }
 
+// A start date typed fills an empty end; back in the guide mode the guide entries show again with
+// their values, and the report runs by guide number.
+TEST_P(DispatchDocuments, ATypedStartDateFillsTheEndAndTheModesKeepTheirValues) {
+  auto run = this->run("WinRptGuias",
+                       "set ?GLO:DESDE G0104\nset ?GLO:HASTA G0104\nchoose ?GLO:CLASIFICA Fecha\n"
+                       "set ?GLO:F_D 05.03.24\naccept ?BUTTON2\noutput Pantalla x\npreview close\n"
+                       "choose ?GLO:CLASIFICA Nro de Guia\naccept ?BUTTON2\noutput Pantalla x\npreview close\nclose\n");
+  ASSERT_EQ(run.status, 0) << run.error;
+  std::vector<std::string> days = column(run, "heading", 9);
+  std::vector<std::string> guides = column(run, "heading", 3);
+  ASSERT_EQ(guides.size(), 4u) << "three guides of the 5th, then G0104 by number";
+  EXPECT_EQ(std::vector<std::string>(days.begin(), days.begin() + 3), std::vector<std::string>(3, "   5"));
+  EXPECT_EQ(guides.back(), "G0104");
+  EXPECT_EQ(sent(run, "SELECT * FROM PAF ").back(),
+            "SELECT * FROM PAF WHERE PAF.IDNAVEGACION BETWEEN 'G0104' AND 'G0104' AND PAF.COMPANIA = '01' AND "
+            "PAF.BODEGA = '01'");
+}
+
 TEST_P(DispatchDocuments, ReporteWithoutItsValuesShowsTheMessage) {
   for (const char* script : {"accept ?BUTTON2\nclose\n", "choose ?GLO:CLASIFICA Fecha\naccept ?BUTTON2\nclose\n"}) {
     SCOPED_TRACE(script);
