@@ -49,6 +49,8 @@ struct Locales {
   std::array<std::string, kObservationLines> observaciones;
   std::string movilizacion, reenvio, transito;  // the waybill's class marks
   std::string articulo;                         // the waybill's article text
+  // The dispatching company's settings, read once a run.
+  std::string razon_social, nit, dir_bodega;
 };
 thread_local Locales g_loc;
 
@@ -151,6 +153,12 @@ class DocumentoDespacho : public report_frame::GestorReporte {
 
   void ProcesaInforme() override {
     write_header(doc_.header);
+    auto setting = [](const char* id, const char* description) {
+      return gunt::LEERVSV(id, 0, description, "Alfanumerica", "");
+    };
+    g_loc.razon_social = setting("ORIGEN:RAZON_SOCIAL", "Razon social de quien despacha");
+    g_loc.nit = setting("ORIGEN:NIT", "Nit de quien despacha");
+    g_loc.dir_bodega = setting("ORIGEN:DIR_BODEGA", "Direccion de la bodega de despacho");
     std::string previous_break;
     bool first = true;
     read_rows("PAF", doc_.statement(), [&] {
@@ -264,9 +272,6 @@ std::function<Value()> loc(std::string Locales::*member) {
 std::function<Value()> observation(size_t i) {
   return [i] { return Value(g_loc.observaciones[i]); };
 }
-std::function<Value()> setting(const char* id) {
-  return [id] { return Value(gunt::LEERVSV(id, 0, id, "Alfanumerica", "")); };
-}
 
 // The guide's and the dispatch report's lines and closing band, which differ only in where the
 // heading puts its values.
@@ -305,7 +310,7 @@ report::Layout guide_layout() {
   report::Layout l = guide_frame("PAF:CNSPAF");
   l.add(report::detail("heading", 2792,
                        {
-                           val(setting("ORIGEN:RAZON_SOCIAL"), "@s60", 2000, 52),
+                           val(loc(&Locales::razon_social), "@s60", 2000, 52),
                            report::image("", {104, 52, 1000, 600}).named("?LOGO"),
                            at("COORDINACION DE DESPACHOS", 2800, 400),
                            at("Sistema - Norvadex", 6400, 200),
@@ -428,9 +433,9 @@ std::vector<report::Control> waybill_heading(bool blank) {
              val(loc(&Locales::dia), "@N-4", 7729, 771), fld("PAF:IDNAVEGACION", "@s30", 1563, 833),
              fld("PAF:IDMEDICO", "@s20", 4906, 802), fld("WAD:CAMPO_9", "@s40", 4917, 1000),
              val(loc(&Locales::movilizacion), "@s1", 1729, 1510), val(loc(&Locales::reenvio), "@s1", 4750, 1500),
-             val(loc(&Locales::transito), "@s1", 7094, 1500), val(setting("ORIGEN:NIT"), "@s20", 1375, 2344),
-             val(setting("ORIGEN:RAZON_SOCIAL"), "@s40", 1375, 2552), at("SANTORVE", 1375, 2760),
-             val(setting("ORIGEN:DIR_BODEGA"), "@s40", 1375, 2990), fld("PAF:NOMMEDICO", "@s45", 5698, 2344),
+             val(loc(&Locales::transito), "@s1", 7094, 1500), val(loc(&Locales::nit), "@s20", 1375, 2344),
+             val(loc(&Locales::razon_social), "@s40", 1375, 2552), at("SANTORVE", 1375, 2760),
+             val(loc(&Locales::dir_bodega), "@s40", 1375, 2990), fld("PAF:NOMMEDICO", "@s45", 5698, 2344),
              fld("PAF:IDCONTRATANTE", "@s20", 5698, 2552), fld("WAD:CAMPO_4", "@s40", 5698, 2750),
              fld("WAD:CAMPO_10", "@s40", 1771, 3563), fld("WAD:CAMPO_5", "@s28", 1781, 3802),
              fld("PAF:NOMAFILIADO", "@s28", 5938, 3583), fld("PAF:IDAFILIADO", "@s20", 5938, 3802)})
