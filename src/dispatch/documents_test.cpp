@@ -223,6 +223,12 @@ TEST_P(DispatchDocuments, TheRequestListHidesCancelledRequestsAndOtherStoresInEv
   EXPECT_TRUE(hidden);
   EXPECT_EQ(run.events("selection.close").at(0).value("picked", 0), 2);
 
+  // "Salir" leaves without a pick.
+  run = this->run("WinRptGuias", "accept ?BUTTON4\naccept ?Close\nclose\n");
+  ASSERT_EQ(run.status, 0) << run.error;
+  EXPECT_EQ(run.events("selection.close").at(0).value("response", 0), 2);
+  EXPECT_EQ(run.events("selection.close").at(0).value("picked", -1), 0);
+
   // Opened for a selection from the window's "..." button: "&Seleccionar" shows and picks the row
   // chosen, the first when no other was.
   // Typing into the list is its locator, on the company: "C" lies after every row's "01", so the
