@@ -5,7 +5,7 @@
 
 #include "platform/data/file.h"
 #include "platform/data/record.h"
-#include "platform/data/view.h"
+#include "platform/classes/browse.h"
 #include "platform/runtime/picture.h"
 #include "platform/runtime/text.h"
 #include "platform/runtime/trace.h"
@@ -26,10 +26,27 @@ namespace {
 // The rows the trace records of a list (a person scrolls the rest).
 constexpr int kRowsTraced = 10;
 
+// The list: the platform's browse over the list's table, with the list's filter (VALIDATERECORD)
+// and the row's own lookups (SETQUEUERECORD); RESETSORT takes the order of the current tab.
+class ListaSeleccion : public classes::Browse {
+ public:
+  explicit ListaSeleccion(const ListaSeleccionDef& list) : Browse(list.table), list_(list) {
+    for (const std::string& key : list.orders) add_sort_order(key);
+  }
+  int validate_record() override { return list_.keeps() ? RecordOk : RecordFiltered; }
+  void set_queue_record() override {
+    if (list_.fill) list_.fill();
+  }
+  void ResetSort(int tab) { set_sort(order_of_tab(tab)); }
+
+ private:
+  const ListaSeleccionDef& list_;
+};
+
 class VentanaSeleccion : public report_frame::VentanaSegura {
  public:
   explicit VentanaSeleccion(const ListaSeleccionDef& list)
-      : VentanaSegura(list.name, {"?Select:2", "?Close", "?Help"}, list.tables), list_(list) {
+      : VentanaSegura(list.name, {"?Select:2", "?Close", "?Help"}, list.tables), list_(list), browse_(list) {
     if (list_.orders.size() != 3 || list_.locators.size() != 3)
       throw std::logic_error(list_.name + ": a list has three sort orders, each with its locator");
   }
@@ -97,11 +114,11 @@ class VentanaSeleccion : public report_frame::VentanaSegura {
 
   // RESETSORT: the order of the current tab, and the list shown again in it.
   void ResetSort(const char* event) {
-    order_ = order_of_tab(current_tab());
+    browse_.ResetSort(current_tab());
     std::vector<std::string> rows;
     located_.clear();
-    const std::string& locator = list_.locators[static_cast<size_t>(order_ - 1)];
-    browse([&](int) {
+    const std::string& locator = list_.locators[static_cast<size_t>(browse_.sort_order() - 1)];
+    browse_.fetch([&](int) {
       located_.push_back(rt::clip(data::FieldRef::of(locator).get().to_text()));
       std::string text;
       for (const ColumnaLista& c : list_.columns)
@@ -116,7 +133,7 @@ class VentanaSeleccion : public report_frame::VentanaSegura {
     for (size_t i = 0; i < rows.size() && i < static_cast<size_t>(kRowsTraced); ++i) shown.push_back(trace::text(rows[i]));
     trace::emit(event, {{"procedure", trace::text(procedure())},
                               {"request", own_request()},
-                              {"order", list_.orders[static_cast<size_t>(order_ - 1)]},
+                              {"order", browse_.sort_key()},
                               {"rows", shown},
                               {"more", rows.size() > static_cast<size_t>(kRowsTraced)}});
   }
@@ -137,28 +154,10 @@ class VentanaSeleccion : public report_frame::VentanaSegura {
     });
   }
 
-  // Reads the table in the current order; every row the filter keeps, after its own lookups, is
-  // in the buffers when `visit` sees it (numbered from 1); `visit` returns false to stop.
-  void browse(const std::function<bool(int)>& visit) {
-    data::View view(list_.table);
-    const std::string& key = list_.orders[static_cast<size_t>(order_ - 1)];
-    if (view.set_order(key) != data::level::Benign) throw std::logic_error(procedure() + ": " + view.error_text());
-    if (view.open() != data::level::Benign) throw std::runtime_error(procedure() + ": " + view.error_text());
-    int row = 0;
-    while (true) {
-      data::Read read = view.next();
-      if (read.failed()) throw std::runtime_error(procedure() + ": " + view.error_text());
-      if (!read.row()) break;
-      if (!list_.keeps()) continue;  // VALIDATERECORD answered "filtered"
-      if (list_.fill) list_.fill();
-      if (!visit(++row)) break;
-    }
-  }
-
   Level pick(int n, const ScriptLine* line) {
     int rows = 0;
     bool found = false;
-    browse([&](int row) {
+    browse_.fetch([&](int row) {
       rows = row;
       found = row == n;
       return !found;
@@ -176,8 +175,8 @@ class VentanaSeleccion : public report_frame::VentanaSegura {
 
   const ListaSeleccionDef& list_;
   std::vector<data::Record> saved_;
+  ListaSeleccion browse_;
   std::vector<std::string> located_;  // each row's locator field, in the list's order
-  int order_ = 3;
   int picked_ = 0;
 };
 
