@@ -33,7 +33,9 @@ constexpr const char* kUsage =
     "                   [--reps N] [--query-reps N] [--work DIR]\n"
     "  --scales      demo scales to generate (default 1,10,50,200)\n"
     "  --rows        more steps: the demo at scale 1 plus N synthetic rows in each listed table\n"
-    "  --reports     reports to measure (default RptBDG,RptUNI,RptSaiBDG,RptSaiBDGr,RptFAF; those the library lacks are skipped)\n"
+    "  --reports     reports to measure (default RptBDG,RptUNI,RptSaiBDG,RptSaiBDGr,RptFAF,RptGuias; those the\n"
+    "                library lacks are skipped); a balance report's or a document's query ms is every\n"
+    "                statement of its traced run\n"
     "  --engines     default: sqlite, and postgresql when DARA4_BENCH_PG or DARA4_TEST_PG holds a URI\n"
     "  --reps        runs of each listing per size, full and empty range (default 5)\n"
     "  --query-reps  runs of the engine query per size (default 7)\n"
@@ -261,7 +263,7 @@ class Bench {
     try {
       if (step.synthetic > 0)
         for (const Listing& l : active_)
-          if (!l.balance) add_synthetic_rows(url, l.table, step.synthetic);
+          if (!l.balance && !l.document) add_synthetic_rows(url, l.table, step.synthetic);
       if (engine == "postgresql") analyze(url);
     } catch (const std::exception& e) {
       fail(fmt::format("{} scale {}: cannot add the synthetic rows: {}", engine, step.label, e.what()));
@@ -379,8 +381,56 @@ class Bench {
                         median(full_ms), peak_kb / 1024.0});
   }
 
+  std::vector<std::string> document_args(const std::string& url, const Listing& l,
+                                         const std::vector<std::pair<std::string, std::string>>& sets) {
+    std::vector<std::string> args{"run", l.report, "--db", url, "--script", script_.string(), "--out",
+                                  (work_ / "out").string()};
+    for (const auto& [name, value] : sets) {
+      args.push_back("--set");
+      args.push_back(name + "=" + rt::cp1252_to_utf8(value));
+    }
+    return args;
+  }
+
+  // A document: its traced run's statements, run again through the sql layer alone, against its
+  // full runs less the runs that select nothing.
+  void measure_document(const std::string& engine, const std::string& url, const Step& step, const Listing& l) {
+    std::cerr << fmt::format("{} scale {} {}: traced run\n", engine, step.label, l.report);
+    std::vector<std::string> traced = document_args(url, l, l.window_sets);
+    fs::path trace_file = work_ / "trace.jsonl";
+    traced.push_back("--trace");
+    traced.push_back(trace_file.string());
+    ChildRun first = host(traced, "run.log");
+    if (first.status != 0) throw std::runtime_error("the traced run failed: " + tail(first.log));
+    TracedStatements statements = read_statements(trace_file, l.statements.front(), l.table);
+    std::error_code ec;
+    fs::remove(trace_file, ec);
+
+    std::cerr << fmt::format("{} scale {} {}: engine queries ({} statements)\n", engine, step.label, l.report,
+                             statements.statements.size());
+    QueryTiming query = time_statements(url, statements.statements, o_.query_reps);
+    std::vector<std::string> full_args = document_args(url, l, l.window_sets);
+    std::vector<std::string> empty_args = document_args(url, l, l.empty_sets);
+    std::vector<double> full_ms, empty_ms;
+    long peak_kb = 0;
+    for (int i = 0; i < o_.reps; ++i) {
+      std::cerr << fmt::format("{} scale {} {}: run {} of {}\n", engine, step.label, l.report, i + 1, o_.reps);
+      ChildRun empty = host(empty_args, "run.log");
+      if (empty.status != 0) throw std::runtime_error("the empty run failed: " + tail(empty.log));
+      ChildRun full = host(full_args, "run.log");
+      if (full.status != 0) throw std::runtime_error("the run failed: " + tail(full.log));
+      empty_ms.push_back(empty.wall_ms);
+      full_ms.push_back(full.wall_ms);
+      peak_kb = std::max(peak_kb, full.peak_rss_kb);
+    }
+    results_.push_back({engine, l.report, step.label, query.rows, query.median_ms, median(empty_ms),
+                        median(full_ms), peak_kb / 1024.0});
+  }
+
+
   void measure_listing(const std::string& engine, const std::string& url, const Step& step, const Listing& l) {
     if (l.balance) return measure_balance(engine, url, step, l);
+    if (l.document) return measure_document(engine, url, step, l);
     Range all = code_range(url, l);
     if (all.from == all.to) throw std::runtime_error("every " + l.code_column + " is the same: no empty range");
     Range none{all.to, all.from};  // from above to below: nothing lies between

@@ -24,6 +24,12 @@ struct Listing {
   // A balance report of the issues analysis: it reads GLO:FILTRADO in SQL form and sends many
   // statements, so its query is every statement of a traced run (the fields above are unused).
   bool balance = false;
+  // A document that reads its rows with statements of its own (the dispatch guide in its date
+  // mode): the full run sets `window_sets`, the empty one `empty_sets`, and the engine's time is
+  // that of every statement of the traced run whose text begins with one of `statements`.
+  bool document = false;
+  std::vector<std::pair<std::string, std::string>> empty_sets = {};
+  std::vector<std::string> statements = {};
 };
 const std::vector<Listing>& listings();
 
@@ -90,7 +96,7 @@ struct TracedStatements {
   int64_t fetches = 0;  // fetches of the table counted as the report's rows
 };
 // The statements of the trace from the first whose text starts with `first` on; a statement with
-// placeholders takes the values of the fetch event that follows it. `counted` names the table
+// placeholders takes the values of the fetch event that follows it (one without is left out). `counted` names the table
 // whose fetches are the rows.
 TracedStatements read_statements(const std::filesystem::path& trace_file, const std::string& first,
                                  const std::string& counted);

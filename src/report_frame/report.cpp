@@ -119,6 +119,8 @@ Level GestorReporte::init() {
     case ViewKind::Bodega:
       frame_view_ = std::make_unique<data::View>("BDG");
       if (frame_view_->set_order("BDG:BDGLLAVE") != data::level::Benign) throw std::logic_error(frame_view_->error_text());
+      // The user's warehouse of the user's company: a warehouse code may exist in two companies.
+      frame_view_->add_range("BDG:COMPANIA", [] { return GLO_CIAUSR.get(); });
       frame_view_->add_range("BDG:BODEGA", [] { return GLO_BODEGA.get(); });
       view = frame_view_.get();
       break;

@@ -32,7 +32,7 @@ using waf55::ExportRow;
 enum class ViewKind {
   Filtrada,  // the report's own view; order GLO:ORDEN and filter GLO:FILTRADO before the first read
   Logo,      // the one row of VSV "Rpt:Logo"; ProcesaInforme runs once and reads its data itself
-  Bodega,    // BDG ranged on GLO:BODEGA; ProcesaInforme runs once per matching warehouse
+  Bodega,    // BDG ranged on GLO:CIAUSR and GLO:BODEGA; ProcesaInforme runs once, over the user's warehouse
 };
 
 // A name the report's filter texts read: the variable of that name, unless `value` is given.

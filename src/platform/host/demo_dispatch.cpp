@@ -10,7 +10,7 @@
 // (adjacent and not) and sort as text around a range ("49", "50", "5999"); guides "30" and "1500"
 // around the text range 100 to 200; picking lines of 96, 130 and 20 units of an article of 48 a
 // pallet and 12 a box, and 30 units of one without a pallet size (the WHI articles of the
-// catalogue's demo); requests of another company.
+// catalogue's demo); requests of another company and one of another warehouse.
 #include <string>
 #include <vector>
 
@@ -81,8 +81,9 @@ class RequestWriter {
     row.push_back(t(observations(notes)));
     additional_.push_back(std::move(row));
   }
-  void distributor(const Distributor& x) {
-    Rows::value_type row{t("Vehic"), t(x.tax_id), t(""), t("")};
+  void distributor(const Distributor& x) { vehicle(x.tax_id, x); }
+  void vehicle(const std::string& key, const Distributor& x) {
+    Rows::value_type row{t("Vehic"), t(key), t(""), t("")};
     for (int i = 1; i <= 30; ++i) row.push_back(t(i == 4 ? x.name : i == 5 ? x.plate : ""));
     row.push_back(t(""));
     additional_.push_back(std::move(row));
@@ -112,22 +113,26 @@ void load_dispatch_demo(sql::Connection& c, int scale) {
   for (const Distributor& x : kDistributors) w.distributor(x);
 
   // The ordinary month: requests by day, states 1 to 5 in turn, distributors in turn, orders
-  // P-0500 onwards (the fourth request shares the third's order).
+  // P-0500 onwards (the fifth request, of the fourth one's distributor, shares its order: both are
+  // neither cancelled nor of one day, so the dispatch report prints them under one footer).
   const int count = 60 * scale;
   for (int i = 0; i < count; ++i) {
     RequestWriter::Request q;
     q.number = fmt::format("S-{:06}", 101 + i);
-    q.order = fmt::format("P-{:04}", 500 + (i == 3 ? 2 : i));
-    q.day = 1 + i % 28;
+    q.order = fmt::format("P-{:04}", 500 + (i == 4 ? 3 : i));
+    q.day = 1 + i % 29;  // 29 days against 4 distributors: no distributor has two requests of one day
     q.state = std::to_string(1 + i % 5);
     q.guide = fmt::format("G{:04}", 100 + i);
-    q.distributor = kDistributors[static_cast<size_t>(i % 4)].tax_id;
+    const Distributor& dist = kDistributors[static_cast<size_t>(i == 4 ? 3 : i % 4)];
+    q.distributor = dist.tax_id;
     q.invoice = fmt::format("FV-{:05}", 3000 + i);
     q.klass = kClasses[static_cast<size_t>(i % 5)];
     w.request(q);
     if (i % 9 != 8)  // every ninth guide has no additional data
-      w.guide(q.guide, kDistributors[static_cast<size_t>(i % 4)].name, kDistributors[static_cast<size_t>(i % 4)].plate,
-              i % 3 == 0 ? 1 : i % 3 == 1 ? 3 : 7);
+      w.guide(q.guide, dist.name, dist.plate, i % 3 == 0 ? 1 : i % 3 == 1 ? 3 : 7);
+    // The distributor's name under the guide number, as the distributor list reads it; every
+    // seventh guide has none.
+    if (i % 7 != 6) w.vehicle(q.guide, dist);
     for (int k = 0; k < 2 + i % 4; ++k)
       w.line(q.number, kArticles[static_cast<size_t>((i + k) % 8)], 1 + (i * 3 + k * 5) % 20,
              std::to_string(1 + (i + k) % 5));
@@ -139,9 +144,10 @@ void load_dispatch_demo(sql::Connection& c, int scale) {
 
   // The fixed requests of the edge cases.
   auto fixed = [&](const std::string& number, const std::string& state, const std::string& guide, int day,
-                   const std::string& klass = "M", const std::string& company = "01") {
+                   const std::string& klass = "M", const std::string& company = "01", const std::string& warehouse = "01") {
     RequestWriter::Request q;
     q.number = number, q.state = state, q.guide = guide, q.day = day, q.klass = klass, q.company = company;
+    q.warehouse = warehouse;
     q.order = fmt::format("P-{:04}", 580 + std::stoi(number.substr(number.size() - 2)));
     q.distributor = kDistributors[0].tax_id;
     q.invoice = "FV-9" + number.substr(number.size() - 4);
@@ -158,9 +164,10 @@ void load_dispatch_demo(sql::Connection& c, int scale) {
   // A request without lines, a line without conversion, a line of a missing article.
   fixed("X-000002", "1", "G0901", 6);
   std::string odd = fixed("X-000003", "1", "G0902", 6, "R");
+  // In article order, as the engines' indexes and their plain scans both give them back.
   w.line(odd, "RON-001", 10, "1", "GRAN");
-  w.line(odd, "ZZ99", 2.5, "3");
   w.line(odd, "RON-002", 10, "5");
+  w.line(odd, "ZZ99", 2.5, "3");
   // Waybills around the text range 100 to 200.
   w.line(fixed("X-000004", "1", "1500", 7, "R"), "RON-005", 10, "1");
   w.line(fixed("X-000005", "1", "30", 7, "T"), "RON-005", 4, "1");
@@ -176,6 +183,8 @@ void load_dispatch_demo(sql::Connection& c, int scale) {
   w.line(fixed("X-000016", "1", "5301", 8), "AGU-002", 6, "1");
   w.line(fixed("X-000018", "3", "55", 8, "M", "02"), "AGU-001", 1, "1");
   w.line(fixed("X-000019", "2", "G0903", 9, "M", "02"), "AGU-001", 1, "1");
+  // A request of the plant's company in another of its warehouses, of a day and guide the tests read.
+  w.line(fixed("X-000020", "1", "G0904", 5, "M", "01", "02"), "AGU-001", 1, "1");
   w.flush(c);
 
   c.execute("DELETE FROM VSV WHERE IDVARIABLE IN ('ORIGEN:RAZON_SOCIAL', 'ORIGEN:NIT', 'ORIGEN:DIR_BODEGA')");

@@ -60,7 +60,14 @@ TEST_P(DispatchDemo, RequestsLinesAndAdditionalDataCoverTheEdgeCases) {
   EXPECT_GT(number("SELECT COUNT(*) FROM PAF WHERE NOT EXISTS (SELECT 1 FROM WAD WHERE WAD.TIPO = 'GUIA' AND "
                    "WAD.LLAVE = PAF.IDNAVEGACION)"),
             0);
-  EXPECT_EQ(number("SELECT COUNT(*) FROM WAD WHERE TIPO = 'Vehic' AND CAMPO_4 > ''"), 4);
+  EXPECT_EQ(number("SELECT COUNT(*) FROM WAD WHERE TIPO = 'Vehic' AND CAMPO_4 > '' AND LLAVE IN (SELECT IDCONTRATANTE "
+                   "FROM PAF)"),
+            4);
+  // The distributor list reads the names under the guide numbers: most guides have one, some none.
+  EXPECT_GT(number("SELECT COUNT(*) FROM WAD WHERE TIPO = 'Vehic' AND LLAVE IN (SELECT IDNAVEGACION FROM PAF)"), 0);
+  EXPECT_GT(number("SELECT COUNT(*) FROM PAF WHERE NOT EXISTS (SELECT 1 FROM WAD WHERE WAD.TIPO = 'Vehic' AND "
+                   "WAD.LLAVE = PAF.IDNAVEGACION)"),
+            0);
   for (const char* id : {"ORIGEN:RAZON_SOCIAL", "ORIGEN:NIT", "ORIGEN:DIR_BODEGA", "Tge:PafIDNAVEGACION"})
     EXPECT_EQ(number(std::string("SELECT COUNT(*) FROM VSV WHERE IDVARIABLE = '") + id + "' AND VALOR > ''"), 1) << id;
   // Enough requests of one distributor to run past a page.

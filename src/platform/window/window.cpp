@@ -297,6 +297,8 @@ void Window::set_items(int n, const std::vector<std::string>& items) {
 
 int Window::selected_item(int n) const { return state(n).selected; }
 
+const std::string& Window::typed_text(int n) const { return state(n).typed; }
+
 void Window::set_selected_item(int n, int item) {
   const Control& c = control(n);
   State& s = state(n);
@@ -392,6 +394,14 @@ void Window::usable(int n) const {
 
 WindowEvent Window::type_into(int n, std::string_view typed) {
   const Control& c = control(n);
+  // Keys typed into a list box go to its locator: the window reads them (typed_text()) and moves
+  // the selection; the list's items and selection stay the window's to change.
+  if (c.kind == ControlKind::List) {
+    usable(n);
+    focus_ = n;
+    state(n).typed = std::string(typed);
+    return {Event::NewSelection, n, 0};
+  }
   switch (c.kind) {
     case ControlKind::Entry:
     case ControlKind::Text:

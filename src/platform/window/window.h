@@ -106,6 +106,9 @@ class Window {
   void set_items(int n, std::string_view items);  // "A|B|C"
   void set_items(int n, const std::vector<std::string>& items);
   int selected_item(int n) const;  // from 1; 0 when none
+  // The keys last typed into list box `n` (`set ?LIST TEXT`), which come as a NewSelection event
+  // for the window's locator; "" when none were.
+  const std::string& typed_text(int n) const;
   void set_selected_item(int n, int item);
   // Where the window is: none until the program places it. The desktop shows it there, and puts
   // back here what a person makes of it by moving or resizing it (at the latest as it closes).
@@ -153,6 +156,7 @@ class Window {
     std::string text;
     std::vector<Item> items;
     int selected = 0;
+    std::string typed;  // a list box: the keys last typed into it, for its locator
   };
 
   State& state(int n);

@@ -1,0 +1,364 @@
+// The dispatch documents from their launch windows to their files and bands, on each engine.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/data/database.h"
+#include "platform/host/host_testing.h"
+
+namespace dara::dispatch {
+namespace {
+
+class DispatchDocuments : public host::testing::ListingTest {
+ protected:
+  // A guide-number range typed into the window; the typed numbers are no request consecutives,
+  // so each opens the request list, which the script leaves unanswered.
+  static std::string by_number(const std::string& from, const std::string& to, const std::string& output) {
+    return "set ?GLO:DESDE " + from + "\nset ?GLO:HASTA " + to + "\naccept ?BUTTON2\noutput " + output +
+           "\npreview close\nclose\n";
+  }
+  static std::vector<std::string> sent(const host::testing::RunResult& run, const std::string& prefix) {
+    std::vector<std::string> out;
+    for (const auto& e : run.events("sql"))
+      if (e.value("text", "").rfind(prefix, 0) == 0) out.push_back(e.value("text", ""));
+    return out;
+  }
+  // The value at `index` of every print of a band.
+  static std::vector<std::string> column(const host::testing::RunResult& run, const std::string& band, size_t index) {
+    std::vector<std::string> out;
+    for (const auto& values : prints(run, band)) out.push_back(values.at(index));
+    return out;
+  }
+};
+
+TEST_P(DispatchDocuments, GuidesByNumberWriteTheDelimitedFileByteForByte) {
+  auto run = this->run("WinRptGuias", by_number("G0100", "G0103", "Archivo out/g"));
+  ASSERT_EQ(run.status, 0) << run.error;
+  // G0102 is cancelled; of the lines only states 1, 3 and 5 print.
+  EXPECT_EQ(read("out/g.syt"),
+            cp1252("DESTINATARIO|FACTURA NRO|NRO DE GUIA|NIT|VALE|AÑO|MES|DIA|TRANSPORTADOR|PLACA VEHICULO|"
+                   "FLETES PAGADEROS EN|REFERENCIA|CAJAS|UNIDADES|PESO|ALMACENISTA|RECIBE|CEDULA|OBSERVACIONES|\r\n"
+                   "Distribuidora Licores del Pacífico|FV-03000|G0100|800123456|VALE-G0100|02024|0003|0001|"
+                   "Transportes Cordillera|VCK-321|Destino - Valle del Cauca|\r\n"
+                   "Ron Añejo Norvadex 3 Años Botella 750 ml|Botella de vidrio 750 ml, caja x 12|     1.00|        12|\r\n"
+                   "Comercializadora Andina Ltda.|FV-03001|G0101|830555111|VALE-G0101|02024|0003|0002|"
+                   "Transportes Cordillera|TSM-908|Destino - Antioquia|\r\n"
+                   "Ron Blanco Norvadex Botella 750 ml|Botella de vidrio 750 ml, caja x 12|     9.00|       108|\r\n"
+                   "Depósito El Llano|FV-03003|G0103|900777222|VALE-G0103|02024|0003|0004|Transportes Cordillera|"
+                   "WHT-442|Destino - Antioquia|\r\n"
+                   "Aguardiente Norvadex Tradicional Botella 750 ml|Botella de vidrio 750 ml, caja x 12|    15.00|       180|\r\n"
+                   "Aguardiente Norvadex Sin Azúcar Botella 750 ml|Botella de vidrio 750 ml, caja x 12|    20.00|       240|\r\n"
+                   "Whisky Escocés Importado 12 Años Botella 750 ml|Caja x 12, estiba de 48|    10.00|       120|\r\n"));
+  EXPECT_EQ(sent(run, "SELECT * FROM PAF "),
+            (std::vector<std::string>{"SELECT * FROM PAF WHERE PAF.IDNAVEGACION BETWEEN 'G0100' AND 'G0103' AND "
+                                      "PAF.COMPANIA = '01' AND PAF.BODEGA = '01'"}));
+  EXPECT_EQ(sent(run, "SELECT * FROM PAFD ").front(),
+            "SELECT * FROM PAFD WHERE PAFD.CNSPAF = 'S-000101' AND (PAFD.ESTADO = '1' OR PAFD.ESTADO = '3' OR "
+            "PAFD.ESTADO = '5')");
+  // Each footer has its own request's totals and observations (one, three, and one line).
+  auto footers = prints(run, "request footer");
+  ASSERT_EQ(footers.size(), 3u);
+  EXPECT_EQ(footers[2][0], "         14.500");
+  EXPECT_EQ(footers[2][1], "     45.00");
+  EXPECT_EQ(footers[2][2], "       540");
+  EXPECT_EQ(footers[1][1], "      9.00");
+  EXPECT_EQ(std::vector<std::string>(footers[1].begin() + 3, footers[1].begin() + 8),
+            (std::vector<std::string>{"Entregar en horario de la mañana", "Llamar al recibir en portería",
+                                      "Mercancía frágil, no apilar más de cinco cajas", "", ""}));
+  // The dispatching company heads every guide.
+  EXPECT_EQ(column(run, "heading", 0), std::vector<std::string>(3, "Licores del Valle Norvadex S.A."));
+}
+
+// A request without lines, a line without conversion, a missing article, guides without additional
+// data; nothing of another company (G0903) or warehouse (G0904).
+TEST_P(DispatchDocuments, GuidesOfTheEdgeCasesPrintBlankAndZeroWhereDataAreMissing) {
+  auto run = this->run("WinRptGuias", by_number("G0900", "G0904", "Archivo out/g"));
+  ASSERT_EQ(run.status, 0) << run.error;
+  EXPECT_EQ(read("out/g.syt"),
+            cp1252("DESTINATARIO|FACTURA NRO|NRO DE GUIA|NIT|VALE|AÑO|MES|DIA|TRANSPORTADOR|PLACA VEHICULO|"
+                   "FLETES PAGADEROS EN|REFERENCIA|CAJAS|UNIDADES|PESO|ALMACENISTA|RECIBE|CEDULA|OBSERVACIONES|\r\n"
+                   "|FV-90001|G0900|800123456||02024|0003|0005|||Destino - Valle del Cauca|\r\n"
+                   "Whisky Escocés Importado 12 Años Botella 750 ml|Caja x 12, estiba de 48|    20.50|       246|\r\n"
+                   "|FV-90002|G0901|800123456||02024|0003|0006|||Destino - Antioquia|\r\n"
+                   "|FV-90003|G0902|800123456||02024|0003|0006|||Destino - Antioquia|\r\n"
+                   "Ron Añejo Norvadex 3 Años Botella 750 ml|Botella de vidrio 750 ml, caja x 12|    10.00|         0|\r\n"
+                   "Ron Añejo Norvadex 5 Años Botella 750 ml|Botella de vidrio 750 ml, caja x 12|    10.00|       120|\r\n"
+                   "||     2.50|         0|\r\n"));
+  // The request without lines still ends its page with zero totals.
+  auto footers = prints(run, "request footer");
+  ASSERT_EQ(footers.size(), 3u);
+  EXPECT_EQ(footers[1][1], "      0.00");
+  EXPECT_EQ(footers[1][2], "         0");
+  EXPECT_EQ(footers[2][1], "     22.50");
+  EXPECT_EQ(footers[2][2], "       120");
+}
+
+TEST_P(DispatchDocuments, GuidesAsPageImagesGiveOnePagePerRequest) {
+  auto run = this->run("WinRptGuias", by_number("G0900", "G0904", "MetaFile out/g"));
+  ASSERT_EQ(run.status, 0) << run.error;
+  expect_page_images("out/g", "#REPORT,AT(10,42,8271,11677),PAPER(PAPER:USER,8500,11000)#DETAIL,AT(,,,177)", 3,
+                     "COORDINACION DE DESPACHOS");
+}
+
+// The guide and the dispatch report hand the export an empty row per heading and line band; the
+// waybill and the blank form none.
+TEST_P(DispatchDocuments, TheExportGetsARowPerHeadingAndLineOfTheGuidesOnly) {
+  struct Case {
+    const char* procedure;
+    std::string script;
+    int rows;
+  };
+  const std::string exported = "output Pantalla x\npreview export ASCII\npreview close\n";
+  for (const Case& c : {Case{"WinRptGuias", "set ?GLO:DESDE G0900\nset ?GLO:HASTA G0904\naccept ?BUTTON2\n" + exported + "close\n", 3 + 4},
+                        Case{"WinRptTornaGuia", "set ?GLO:DESDE G0900\nset ?GLO:HASTA G0904\naccept ?BUTTON2\n" + exported + "close\n", 0},
+                        Case{"RptGuiaBlanco", exported, 0}}) {
+    SCOPED_TRACE(c.procedure);
+    auto run = this->run(c.procedure, c.script);
+    ASSERT_EQ(run.status, 0) << run.error;
+    int calls = 0;
+    for (const auto& call : run.events("call"))
+      if (call.value("name", "") == "WINEXPEXCEL") {
+        ++calls;
+        EXPECT_EQ(call["args"][1], c.rows);
+        EXPECT_EQ(call["args"][4], "Report the BDG");
+      }
+    EXPECT_EQ(calls, 1);
+  }
+}
+
+TEST_P(DispatchDocuments, GuidesByDateTakeThatDayOnly) {
+  auto run = this->run("WinRptGuias",
+                       "choose ?GLO:CLASIFICA Fecha\naccept ?BUTTON4\ncalendar 2024-03-05\naccept ?BUTTON2\n"
+                       "output Pantalla x\npreview close\nclose\n");
+  ASSERT_EQ(run.status, 0) << run.error;
+  // Every request of the warehouse is read and tested by its date; G0904 is of another warehouse.
+  EXPECT_EQ(sent(run, "SELECT * FROM PAF "),
+            (std::vector<std::string>{"SELECT * FROM PAF WHERE PAF.COMPANIA = '01' AND PAF.BODEGA = '01'"}));
+  std::vector<std::string> guides = column(run, "heading", 3);
+  std::sort(guides.begin(), guides.end());
+  EXPECT_EQ(guides, (std::vector<std::string>{"G0104", "G0133", "G0900"}));
+  EXPECT_EQ(column(run, "heading", 9), std::vector<std::string>(3, "   5"));
+  // The date entries shown, the guide entries hidden, in the date mode.
+  bool shown_dates = false;
+  for (const auto& c : run.events("control"))
+    shown_dates |= c.value("change", "") == "unhide" && c.value("control", "") == "?GLO:F_D";
+  EXPECT_TRUE(shown_dates);
+}
+
+// A start date typed fills an empty end; back in the guide mode the guide entries show again with
+// their values, and the report runs by guide number.
+TEST_P(DispatchDocuments, ATypedStartDateFillsTheEndAndTheModesKeepTheirValues) {
+  auto run = this->run("WinRptGuias",
+                       "set ?GLO:DESDE G0104\nset ?GLO:HASTA G0104\nchoose ?GLO:CLASIFICA Fecha\n"
+                       "set ?GLO:F_D 05.03.24\naccept ?BUTTON2\noutput Pantalla x\npreview close\n"
+                       "choose ?GLO:CLASIFICA Nro de Guia\naccept ?BUTTON2\noutput Pantalla x\npreview close\nclose\n");
+  ASSERT_EQ(run.status, 0) << run.error;
+  std::vector<std::string> days = column(run, "heading", 9);
+  std::vector<std::string> guides = column(run, "heading", 3);
+  ASSERT_EQ(guides.size(), 4u) << "three guides of the 5th, then G0104 by number";
+  EXPECT_EQ(std::vector<std::string>(days.begin(), days.begin() + 3), std::vector<std::string>(3, "   5"));
+  EXPECT_EQ(guides.back(), "G0104");
+  EXPECT_EQ(sent(run, "SELECT * FROM PAF ").back(),
+            "SELECT * FROM PAF WHERE PAF.IDNAVEGACION BETWEEN 'G0104' AND 'G0104' AND PAF.COMPANIA = '01' AND "
+            "PAF.BODEGA = '01'");
+}
+
+TEST_P(DispatchDocuments, ReporteWithoutItsValuesShowsTheMessage) {
+  for (const char* script : {"accept ?BUTTON2\nclose\n", "choose ?GLO:CLASIFICA Fecha\naccept ?BUTTON2\nclose\n"}) {
+    SCOPED_TRACE(script);
+    auto run = this->run("WinRptGuias", script);
+    ASSERT_EQ(run.status, 0) << run.error;
+    auto messages = run.events("message");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].value("text", ""), "Debe Indicar Campos de Pantalla ");
+    EXPECT_EQ(messages[0].value("caption", ""), "");
+    EXPECT_EQ(messages[0].value("icon", ""), "exclamation");
+    EXPECT_TRUE(focused(run, "?BUTTON2"));
+    EXPECT_TRUE(run.events("preview.open").empty());
+  }
+}
+
+TEST_P(DispatchDocuments, AGuideNumberNotFoundOpensTheListWhosePickFillsBothEnds) {
+  // The first request of the list fills both ends; a later list left without a pick keeps what was
+  // typed and puts the focus back on the entry.
+  auto run = this->run("WinRptGuias",
+                       "set ?GLO:DESDE NOPE\npick 1\nset ?GLO:HASTA NADA\ncancel\naccept ?BUTTON2\n"
+                       "output Pantalla x\npreview close\nclose\n");
+  ASSERT_EQ(run.status, 0) << run.error;
+  EXPECT_EQ(lists_opened(run, "Dara4:SlcPAF"), 2);
+  EXPECT_TRUE(focused(run, "?GLO:HASTA"));
+  EXPECT_EQ(sent(run, "SELECT * FROM PAF "),
+            (std::vector<std::string>{"SELECT * FROM PAF WHERE PAF.IDNAVEGACION BETWEEN 'G0100' AND 'NADA' AND "
+                                      "PAF.COMPANIA = '01' AND PAF.BODEGA = '01'"}));
+}
+
+TEST_P(DispatchDocuments, TheRequestListHidesCancelledRequestsAndOtherStoresInEveryOrder) {
+  // 73 requests of the plant's company and warehouse, 19 of them cancelled.
+  for (const char* script : {"pick 55\n", "choose ?CurrentTab Por Fecha\npick 55\n"}) {
+    SCOPED_TRACE(script);
+    auto run = this->run("SlcPAF", script);
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.error.find("has 54 rows"), std::string::npos) << run.error;
+  }
+  auto run = this->run("SlcPAF", "choose ?CurrentTab Por Fecha\npick 2\n");
+  ASSERT_EQ(run.status, 0) << run.error;
+  auto opened = run.events("selection");
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].value("order", ""), "PAF:PAFLLAVE");
+  auto sorted = run.events("selection.sort");
+  ASSERT_EQ(sorted.size(), 1u);
+  EXPECT_EQ(sorted[0].value("order", ""), "PAF:PAFLLAVE1");
+  // By date: the first of March's requests first, in consecutive order.
+  auto rows = sorted[0]["rows"].get<std::vector<std::string>>();
+  EXPECT_EQ(rows.at(0).substr(0, 34), "01 | G0100 | P-0500 | 01.03.2024 |");
+  EXPECT_EQ(rows.at(1).substr(0, 34), "01 | G0129 | P-0529 | 01.03.2024 |");
+  for (const std::string& row : rows) EXPECT_NE(row.substr(row.size() - 4), " | 3") << row;
+  // Opened by the host without a selection request, the select button is hidden.
+  bool hidden = false;
+  for (const auto& c : run.events("control"))
+    hidden |= c.value("change", "") == "hide" && c.value("control", "") == "?Select:2";
+  EXPECT_TRUE(hidden);
+  EXPECT_EQ(run.events("selection.close").at(0).value("picked", 0), 2);
+
+  // "Salir" leaves without a pick.
+  run = this->run("WinRptGuias", "accept ?BUTTON4\naccept ?Close\nclose\n");
+  ASSERT_EQ(run.status, 0) << run.error;
+  EXPECT_EQ(run.events("selection.close").at(0).value("response", 0), 2);
+  EXPECT_EQ(run.events("selection.close").at(0).value("picked", -1), 0);
+
+  // Opened for a selection from the window's "..." button: "&Seleccionar" shows and picks the row
+  // chosen, the first when no other was.
+  // Typing into the list is its locator, on the company: "C" lies after every row's "01", so the
+  // selection stays on the first row.
+  run = this->run("WinRptGuias", "accept ?BUTTON4\nset ?Browse:1 01\nset ?Browse:1 C\naccept ?Select:2\nclose\n");
+  ASSERT_EQ(run.status, 0) << run.error;
+  EXPECT_EQ(run.events("selection.close").at(0).value("response", 0), 1);
+  EXPECT_EQ(run.events("selection.close").at(0).value("picked", 0), 1);
+  auto located = run.events("selection.locate");
+  ASSERT_EQ(located.size(), 2u);
+  EXPECT_EQ(located[0].value("row", -1), 1);
+  EXPECT_EQ(located[1].value("row", -1), 0);
+  for (const auto& c : run.events("control"))
+    EXPECT_FALSE(c.value("change", "") == "hide" && c.value("control", "") == "?Select:2");
+}
+
+TEST_P(DispatchDocuments, TheDispatchReportSharesOneFooterPerOrderAndCarriesRunningTotals) {
+  // 04.03 and 05.03: two requests of order P-0503; 07.03, the day after the range, is not read.
+  auto run = this->run("WinRptDespacho",
+                       "accept ?BUTTON7\npick 3\naccept ?BUTTON5\ncalendar 2024-03-04\naccept ?BUTTON6\n"
+                       "calendar 2024-03-06\naccept ?BUTTON2\noutput Archivo out/d\npreview close\nclose\n");
+  ASSERT_EQ(run.status, 0) << run.error;
+  EXPECT_EQ(sent(run, "SELECT * FROM PAF "),
+            (std::vector<std::string>{"SELECT * FROM PAF WHERE PAF.IDCONTRATANTE = '900777222' AND PAF.COMPANIA = "
+                                      "'01' AND PAF.BODEGA = '01' AND (PAF.F_PEDIDO BETWEEN CAST('2024-04-03' AS "
+                                      "DATETIME) AND CAST('2024-06-03' AS DATETIME)) ORDER BY PAF.F_PEDIDO"}));
+  EXPECT_EQ(read("out/d.syt"),
+            cp1252("DISTRIBUIDOR|NIT|AÑO|MES|DIA|NRO DE GUIA|FACTURA NRO|TRANSPORTADOR|VALE|PLACA|VEHICULO|FLETES|"
+                   "DESCRIPCION|PRESENTACION|CAJAS|UNIDADES|PESO|TOTALES|ALMACENISTA|OBSERVACIONES|\r\n"
+                   "Depósito El Llano|900777222|02024|00003|0004|G0103|FV-03003|Transportes Cordillera|VALE-G0103|"
+                   "WHT-442|Destino - Antioquia|\r\n"
+                   "Aguardiente Norvadex Tradicional Botella 750 ml|Botella de vidrio 750 ml, caja x 12|    15.00|"
+                   "       180|          0.000|15|Martha Lucía Ocampo|\r\n"
+                   "Aguardiente Norvadex Sin Azúcar Botella 750 ml|Botella de vidrio 750 ml, caja x 12|    20.00|"
+                   "       240|          0.000|35|Martha Lucía Ocampo|\r\n"
+                   "Whisky Escocés Importado 12 Años Botella 750 ml|Caja x 12, estiba de 48|    10.00|       120|"
+                   "         14.500|45|Martha Lucía Ocampo|\r\n"
+                   "Depósito El Llano|900777222|02024|00003|0005|G0104|FV-03004|Transportes Cordillera|VALE-G0104|"
+                   "WHT-442|Destino - Valle del Cauca|\r\n"
+                   "Aguardiente Norvadex Tradicional Botella 750 ml|Botella de vidrio 750 ml, caja x 12|    13.00|"
+                   "       156|         14.500|58|Martha Lucía Ocampo|\r\n"
+                   "Aguardiente Norvadex Sin Azúcar Botella 750 ml|Botella de vidrio 750 ml, caja x 12|    18.00|"
+                   "       216|         14.500|76|Martha Lucía Ocampo|\r\n"));
+  // Two headings, one footer with the order's totals and the second request's observations.
+  EXPECT_EQ(prints(run, "heading").size(), 2u);
+  auto footers = prints(run, "request footer");
+  ASSERT_EQ(footers.size(), 1u);
+  EXPECT_EQ(std::vector<std::string>(footers[0].begin(), footers[0].begin() + 4),
+            (std::vector<std::string>{"         14.500", "     76.00", "       912", "Entregar en horario de la mañana"}));
+  EXPECT_EQ(footers[0][4], "Llamar al recibir en portería");
+}
+
+TEST_P(DispatchDocuments, TheDistributorListShowsNamesUnderGuideNumbersAndGivesTheTaxId) {
+  auto run = this->run("SlcDistribuidor", "pick 1\n");
+  ASSERT_EQ(run.status, 0) << run.error;
+  auto rows = run.events("selection").at(0)["rows"].get<std::vector<std::string>>();
+  EXPECT_EQ(rows.at(0).rfind("01 | G0100 | 800123456 | Distribuidora Licores del Pacífico | P-0500 |", 0), 0u) << rows.at(0);
+  // Every seventh guide has no name under "Vehic": G0106 shows an empty column.
+  auto g0106 = std::find_if(rows.begin(), rows.end(), [](const std::string& r) { return r.find("G0106") != std::string::npos; });
+  ASSERT_NE(g0106, rows.end());
+  EXPECT_NE(g0106->find("| 860987654 |  | P-0506"), std::string::npos) << *g0106;
+}
+
+TEST_P(DispatchDocuments, TheWaybillComparesGuidesAsTextAndMarksOnlyExactClasses) {
+  auto run = this->run("WinRptTornaGuia", by_number("100", "200", "Archivo out/w"));
+  ASSERT_EQ(run.status, 0) << run.error;
+  // 1500 lies between "100" and "200", 30 does not; 10 boxes at 12 a box are 120 units; the article
+  // has no capacity.
+  EXPECT_EQ(read("out/w.syt"),
+            cp1252("Consecutivo Nro,Factura Nro,Vale,Departamento,Nit Empresa,Razon Social,Transportadora,"
+                   "Nombre Conductor,Vehiculo Placas,Identificación,Codigo,Capacidad Unidad,Marca del Producto,"
+                   "Cajas,Unidades\r\n"
+                   "1500|FV-90004||Destino - Valle del Cauca|800123456|||Conductor de VCK-321||16789432|\r\n"
+                   "RON-005|000000|Ron Blanco Norvadex Botella 750 ml  Botella de vidrio 750 ml|    10.00|00000120\r\n"));
+
+  // The classes of G0100 to G0104: "M", "R", (G0102 cancelled), "", "r".
+  run = this->run("WinRptTornaGuia", by_number("G0100", "G0104", "MetaFile out/w"));
+  ASSERT_EQ(run.status, 0) << run.error;
+  std::vector<std::vector<std::string>> marks;
+  for (const auto& values : prints(run, "heading")) marks.push_back({values.at(6), values.at(7), values.at(8)});
+  EXPECT_EQ(marks, (std::vector<std::vector<std::string>>{{"X", "", ""}, {"", "X", ""}, {"", "", ""}, {"", "", ""}}));
+  expect_page_images("out/w", "#REPORT,AT(94,156,8188,11563),PAPER(PAPER:USER,8500,11500)#DETAIL,AT(,,,229)", 4,
+                     "RELACION DE PRODUCTOS");
+  // The origin block: the dispatching company's settings and the fixed municipality.
+  EXPECT_EQ(column(run, "heading", 9), std::vector<std::string>(4, "890.301.234-7"));
+  EXPECT_NE(svg_of("out/w001.wmf").find("SANTORVE"), std::string::npos);
+}
+
+TEST_P(DispatchDocuments, TheWaybillWritesAMissingArticleAsEmptyWithZeroCapacity) {
+  auto run = this->run("WinRptTornaGuia", by_number("G0902", "G0902", "Archivo out/w"));
+  ASSERT_EQ(run.status, 0) << run.error;
+  std::string file = read("out/w.syt");
+  EXPECT_NE(file.find("\r\n|000000||     2.50|00000000\r\n"), std::string::npos) << file;
+}
+
+TEST_P(DispatchDocuments, TheBlankFormIsOnePageEverywhereAndAnEmptyFile) {
+  auto run = this->run("RptGuiaBlanco", "output Archivo out/b\npreview close\n");
+  ASSERT_EQ(run.status, 0) << run.error;
+  EXPECT_TRUE(exists("out/b.syt"));
+  EXPECT_EQ(read("out/b.syt"), "");
+  run = this->run("RptGuiaBlanco", "output MetaFile out/b\npreview close\n");
+  ASSERT_EQ(run.status, 0) << run.error;
+  expect_page_images("out/b", "#REPORT,AT(94,156,8188,11563),PAPER(PAPER:USER,8500,11000)#DETAIL,AT(,,,2802)", 1,
+                     "RELACION DE PRODUCTOS");
+  std::vector<std::string> bands;
+  for (const auto& b : run.events("band")) bands.push_back(b.value("band", ""));
+  EXPECT_EQ(bands, (std::vector<std::string>{"page header", "heading", "grid", "closing"}));
+}
+
+// A statement the database refuses shows the stop prompt with the driver's text, and the run fails
+// whatever the answer: "Ignore" goes on without the lines, "Abort" ends the report as cancelled.
+TEST_P(DispatchDocuments, ARefusedStatementShowsTheStopPrompt) {
+  data::connection().execute("DROP TABLE PAFD");
+  auto run = this->run("WinRptGuias", "set ?GLO:DESDE G0100\nset ?GLO:HASTA G0101\naccept ?BUTTON2\n"
+                                      "output Archivo out/g\nanswer Ignore\nanswer Ignore\npreview close\nclose\n");
+  EXPECT_NE(run.status, 0);
+  auto messages = run.events("message");
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[0].value("icon", ""), "hand");
+  EXPECT_EQ(prints(run, "heading").size(), 2u);
+  EXPECT_TRUE(prints(run, "line").empty());
+
+  run = this->run("WinRptGuias", "set ?GLO:DESDE G0100\nset ?GLO:HASTA G0101\naccept ?BUTTON2\n"
+                                 "output Archivo out/g\nanswer Abort\npreview close\nclose\n");
+  EXPECT_NE(run.status, 0);
+  EXPECT_EQ(run.events("message").size(), 1u);
+  EXPECT_EQ(prints(run, "heading").size(), 1u) << "no request after the abort";
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, DispatchDocuments, data::testing::engines(), data::testing::engine_name);
+
+}  // namespace
+}  // namespace dara::dispatch

@@ -1,0 +1,22 @@
+#pragma once
+// The launch windows of the request documents that select requests by a range of guide numbers
+// or of request dates (WinRptGuias, WinRptTornaGuia, and the lists of the next documents): one
+// window over a table of data.
+#include <functional>
+#include <string>
+
+namespace dara::dispatch {
+
+struct VentanaGuiasDef {
+  std::string name;                 // "WinRptGuias": the procedure is "Dara4:WinRptGuias"
+  std::string title;                // "Informe Para Nros de Guias"
+  std::string mode_by_number;       // the mode whose range is of guide numbers, "Nro de Guia"
+  std::string mode_by_date;         // the mode whose range is of request dates, "Fecha"
+  std::string picked;               // the picked request's field each guide entry takes back
+  std::function<void()> list;       // the selection list of lookups 1 and 2
+  std::function<void()> report;     // the report "Reporte" runs
+};
+
+void run_guide_window(const VentanaGuiasDef& def);
+
+}  // namespace dara::dispatch

@@ -1,0 +1,187 @@
+#include "dispatch/selection_list.h"
+
+#include <optional>
+#include <stdexcept>
+
+#include "platform/data/file.h"
+#include "platform/data/record.h"
+#include "platform/classes/browse.h"
+#include "platform/runtime/picture.h"
+#include "platform/runtime/text.h"
+#include "platform/runtime/trace.h"
+#include "platform/suite/zb55/zb55.h"
+#include "platform/window/backend.h"
+#include "platform/window/codes.h"
+#include "platform/window/request.h"
+#include "platform/window/script.h"
+#include "report_frame/procedure.h"
+#include "report_frame/secure_window.h"
+
+namespace dara::dispatch {
+
+using namespace window;
+
+namespace {
+
+// The rows the trace records of a list (a person scrolls the rest).
+constexpr int kRowsTraced = 10;
+
+// The list: the platform's browse over the list's table, with the list's filter (VALIDATERECORD)
+// and the row's own lookups (SETQUEUERECORD); RESETSORT takes the order of the current tab.
+class ListaSeleccion : public classes::Browse {
+ public:
+  explicit ListaSeleccion(const ListaSeleccionDef& list) : Browse(list.table), list_(list) {
+    for (const std::string& key : list.orders) add_sort_order(key);
+  }
+  int validate_record() override { return list_.keeps() ? RecordOk : RecordFiltered; }
+  void set_queue_record() override {
+    if (list_.fill) list_.fill();
+  }
+  void ResetSort(int tab) { set_sort(order_of_tab(tab)); }
+
+ private:
+  const ListaSeleccionDef& list_;
+};
+
+class VentanaSeleccion : public report_frame::VentanaSegura {
+ public:
+  explicit VentanaSeleccion(const ListaSeleccionDef& list)
+      : VentanaSegura(list.name, {"?Select:2", "?Close", "?Help"}, list.tables), list_(list), browse_(list) {
+    if (list_.orders.size() != 3 || list_.locators.size() != 3)
+      throw std::logic_error(list_.name + ": a list has three sort orders, each with its locator");
+  }
+
+  Level kill() override {
+    Level level = VentanaSegura::kill();
+    if (response() != RespuestaCompletada)
+      for (size_t i = 0; i < saved_.size(); ++i) data::buffer(list_.tables[i]) = saved_[i];
+    trace::emit("selection.close", {{"procedure", trace::text(procedure())},
+                                    {"response", response() == 0 ? RespuestaCancelada : response()},
+                                    {"picked", response() == RespuestaCompletada ? picked_ : 0}});
+    return level;
+  }
+
+  Level take_accepted() override {
+    if (Level level = VentanaSegura::take_accepted(); level != NivelBenigno) return level;
+    int accepted = window().accepted();
+    // "&Seleccionar" picks the row chosen in the list.
+    if (accepted == control("?Select:2") && window().selected_item(list_control()) > 0)
+      return pick(window().selected_item(list_control()), nullptr);
+    return NivelBenigno;
+  }
+
+  Level take_new_selection() override {
+    if (Level level = VentanaSegura::take_new_selection(); level != NivelBenigno) return level;
+    if (window().field() == control("?CurrentTab")) ResetSort("selection.sort");
+    if (window().field() == list_control()) locate(window().typed_text(list_control()));
+    return NivelBenigno;
+  }
+
+  Level take_command(const ScriptLine& line) override {
+    if (line.verb == Verb::Pick) return pick(line.count, &line);
+    set_response(RespuestaCancelada);
+    window().post(Event::CloseWindow);
+    return NivelBenigno;
+  }
+
+ private:
+  WindowResource declare() override {
+    std::vector<Control> controls{list_box("?Browse:1"), button("?Select:2", "&Seleccionar").with_icon("select.ico"),
+                                  sheet("?CurrentTab")};
+    for (size_t i = 0; i < list_.tabs.size(); ++i) controls.push_back(tab("?Tab" + std::to_string(i + 1), list_.tabs[i]));
+    controls.push_back(button("?Close", "Salir").with_icon("Exits.ico"));
+    controls.push_back(button("?Help", "Ayuda").with_icon("Ayuda.ico"));
+    return {list_.title, list_.help_id, controls};
+  }
+
+  void opened(Window& w) override {
+    for (const std::string& t : list_.tables) saved_.push_back(data::buffer(t));
+    set_cancel_control(control("?Close"));
+    // The select control shows only for a selection.
+    if (own_request() != PeticionSeleccion) w.hide(control("?Select:2"));
+    w.claim(Verb::Pick);
+    w.claim(Verb::Cancel);
+    if (!answered(w)) {
+      set_response(RespuestaCancelada);
+      w.post(Event::CloseWindow);
+    }
+    ResetSort("selection");
+  }
+
+  int list_control() const { return control("?Browse:1"); }
+
+  int current_tab() { return std::max(1, window().selected_item(control("?CurrentTab"))); }
+
+  // RESETSORT: the order of the current tab, and the list shown again in it.
+  void ResetSort(const char* event) {
+    browse_.ResetSort(current_tab());
+    std::vector<std::string> rows;
+    located_.clear();
+    const std::string& locator = list_.locators[static_cast<size_t>(browse_.sort_order() - 1)];
+    browse_.fetch([&](int) {
+      located_.push_back(rt::clip(data::FieldRef::of(locator).get().to_text()));
+      std::string text;
+      for (const ColumnaLista& c : list_.columns)
+        text += (text.empty() ? "" : " | ") + rt::clip(rt::format_picture(c.picture, data::FieldRef::of(c.field).get()));
+      rows.push_back(std::move(text));
+      return true;
+    });
+    for (size_t i = 0; i < list_.tables.size(); ++i) data::buffer(list_.tables[i]) = saved_[i];  // showing is no pick
+    window().set_items(list_control(), rows);
+    if (!rows.empty()) window().set_selected_item(list_control(), 1);
+    trace::Event shown = trace::Event::array();
+    for (size_t i = 0; i < rows.size() && i < static_cast<size_t>(kRowsTraced); ++i) shown.push_back(trace::text(rows[i]));
+    trace::emit(event, {{"procedure", trace::text(procedure())},
+                              {"request", own_request()},
+                              {"order", browse_.sort_key()},
+                              {"rows", shown},
+                              {"more", rows.size() > static_cast<size_t>(kRowsTraced)}});
+  }
+
+  // The step locator: the selection moves to the row the typed text locates.
+  void locate(const std::string& typed) {
+    int row = locate_row(located_, typed);
+    if (row > 0) window().set_selected_item(list_control(), row);
+    trace::emit("selection.locate", {{"procedure", trace::text(procedure())}, {"text", trace::text(typed)}, {"row", row}});
+  }
+
+  // Whether the script's next line is for this list: a pick, a cancel or one of its controls.
+  static bool answered(const Window& w) {
+    return backend().answers(w, [&w](const ScriptLine& line) {
+      if (line.verb == Verb::Pick || line.verb == Verb::Cancel) return true;
+      bool names_control = line.verb == Verb::Set || line.verb == Verb::Accept || line.verb == Verb::Choose;
+      return names_control && w.find(line.control) != 0;
+    });
+  }
+
+  Level pick(int n, const ScriptLine* line) {
+    int rows = 0;
+    bool found = false;
+    browse_.fetch([&](int row) {
+      rows = row;
+      found = row == n;
+      return !found;
+    });
+    if (!found) {
+      for (size_t i = 0; i < list_.tables.size(); ++i) data::buffer(list_.tables[i]) = saved_[i];
+      if (line) throw ScriptError(*line, "the list " + procedure() + " has " + std::to_string(rows) + " rows");
+      return NivelBenigno;
+    }
+    picked_ = n;
+    set_response(RespuestaCompletada);
+    window().post(Event::CloseWindow);
+    return NivelBenigno;
+  }
+
+  const ListaSeleccionDef& list_;
+  std::vector<data::Record> saved_;
+  ListaSeleccion browse_;
+  std::vector<std::string> located_;  // each row's locator field, in the list's order
+  int picked_ = 0;
+};
+
+}  // namespace
+
+void run_selection_list(const ListaSeleccionDef& list) { report_frame::run_window<VentanaSeleccion>(list); }
+
+}  // namespace dara::dispatch
