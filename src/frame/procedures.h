@@ -2,7 +2,8 @@
 // Every exported procedure of the library: the lists each subsystem's folder declares, joined.
 // X(symbol, folder, function) runs dara::folder::function. A new subsystem adds its folder's list
 // here; a new procedure is one line of its folder's list.
+#include "catalogue/procedures.h"
 #include "issues/procedures.h"
 #include "listings/procedures.h"
 
-#define DARA4_PROCEDURE_LIST(X) DARA4_LISTINGS_PROCEDURES(X) DARA4_ISSUES_PROCEDURES(X)
+#define DARA4_PROCEDURE_LIST(X) DARA4_LISTINGS_PROCEDURES(X) DARA4_ISSUES_PROCEDURES(X) DARA4_CATALOGUE_PROCEDURES(X)
