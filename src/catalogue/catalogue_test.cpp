@@ -228,6 +228,40 @@ TEST_P(Catalogue, RejectedStatementShowsTwoStopPrompts) {
   EXPECT_EQ(lines(read("OUT/x.syt")).size(), 1u) << "the header alone";
 }
 
+TEST_P(Catalogue, PickedArticleGivesTheEntrysOwnField) {
+  // "..." on the brand's start picks the first article and takes its brand, which the empty end
+  // takes too; a description typed as a code the form finds stands as typed.
+  auto run = this->run("winclaART",
+                       "choose ?LIST1 Marca\naccept ?Button2\nset ?QCL:CNS 1\naccept ?Button3\npick 1\naccept ?Button2\n"
+                       "choose ?LIST1 Presentacion\naccept ?Button2\nset ?QCL:CNS 2\naccept ?Button4\npick 1\n"
+                       "accept ?Button2\n"
+                       "accept ?Button3\noutput Archivo OUT/f\npreview close\nclose\n");
+  ASSERT_EQ(run.status, 0) << run.error;
+  EXPECT_EQ(sent(run, "SELECT * FROM ART"),
+            (std::vector<std::string>{
+                std::string("SELECT * FROM ART WHERE ") + kCompania +
+                " And ART.MARCA  >= 'Norvadex' AND ART.MARCA <= 'Norvadex' And ART.PRESENTACION  >= '' AND "
+                "ART.PRESENTACION <= 'Botella de vidrio 75' ORDER BY ART.COMPANIA,ART.BODEGA,ART.MARCA,"
+                "ART.PRESENTACION,ART.ARTICULO"}));
+  auto file = lines(read("OUT/f.syt"));
+  ASSERT_GT(file.size(), 1u);
+  // Presentation is a break field described by itself, after the brand.
+  EXPECT_EQ(fields(file[1])[0], "ART:MARCA,ART:PRESENTACION");
+  for (size_t i = 1; i < file.size(); ++i) EXPECT_EQ(fields(file[i])[6], "Norvadex") << file[i];
+}
+
+TEST_P(Catalogue, ListAboveAByteIsRefused) {
+  auto run = this->run("winclaART",
+                       "choose ?LOC:TIPODATOS Precios por Lista\nset ?GLO:LISTAD 0\nset ?GLO:LISTAH 2\n"
+                       "set ?GLO:LISTAD 257\naccept ?Button3\nclose\n");
+  ASSERT_EQ(run.status, 0) << run.error;
+  auto messages = run.events("message");
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[0].value("text", ""), "Lista no Valida");
+  EXPECT_EQ(messages[1].value("text", ""), "Indico Lista") << "257 did not become list 1";
+  EXPECT_TRUE(sent(run, "SELECT * FROM RLP").empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, Catalogue, data::testing::engines(), data::testing::engine_name);
 
 }  // namespace

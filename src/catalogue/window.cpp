@@ -64,9 +64,15 @@ class WinClaART : public classification::VentanaClasificacion {
       window().display();
       return NivelBenigno;
     });
-    on_accepted("?GLO:LISTAD", [this] { return SeleccionRegistro(lista(GLO_LISTAD, false), "?GLO:LISTAD"); });
+    on_accepted("?GLO:LISTAD", [this] {
+      if (fuera_de_rango("?GLO:LISTAD", GLO_LISTAD)) return NivelAviso;
+      return SeleccionRegistro(lista(GLO_LISTAD, false), "?GLO:LISTAD");
+    });
     on_accepted("?CallLookup", [this] { return SeleccionRegistroBoton(lista(GLO_LISTAD, true)); });
-    on_accepted("?GLO:LISTAH", [this] { return SeleccionRegistro(lista(GLO_LISTAH, false), "?GLO:LISTAH"); });
+    on_accepted("?GLO:LISTAH", [this] {
+      if (fuera_de_rango("?GLO:LISTAH", GLO_LISTAH)) return NivelAviso;
+      return SeleccionRegistro(lista(GLO_LISTAH, false), "?GLO:LISTAH");
+    });
     on_accepted("?CallLookup:2", [this] { return SeleccionRegistroBoton(lista(GLO_LISTAH, false)); });
   }
 
@@ -75,6 +81,18 @@ class WinClaART : public classification::VentanaClasificacion {
   int rango_ = 0;           // the first control of the list range, "Lista Desde :"
 
   std::string tipo() const { return rt::upper(rt::clip(tipo_datos_)); }
+
+  // A list number is one byte: a typed number above 255 is refused and the entry left at 0, no
+  // list, instead of wrapping to another list.
+  bool fuera_de_rango(std::string_view equate, ByteVar& value) {
+    int n = control(equate);
+    int64_t typed = window().screen(n).to_int();
+    if (typed >= 0 && typed <= 255) return false;
+    value = 0;
+    window().set_screen(n, value.get());
+    static_cast<void>(refuse("Lista no Valida", "", equate));
+    return true;
+  }
 
   WindowResource declare() override {
     return {"Catalogo de Articulos",
