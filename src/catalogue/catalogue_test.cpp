@@ -262,6 +262,64 @@ TEST_P(Catalogue, ListAboveAByteIsRefused) {
   EXPECT_TRUE(sent(run, "SELECT * FROM RLP").empty());
 }
 
+// The formulas of the plant: the tree of RON-011 four levels deep, its instructions with one line
+// wider than the box, a picture drawn for it and one whose file is missing for RON-002.
+TEST_P(Catalogue, FormulasWithTheirTreeInstructionsAndPictures) {
+  struct Case {
+    const char* informe;
+    bool subproductos;
+    std::vector<std::string> ron011;  // the lines from RON-011's formula line to the next formula's
+  } cases[] = {
+      {"Detallado", true,
+       {cp1252("RON-011|Ron Añejo Norvadex 5 Años Estuche Regalo|Estuche regalo con dos copas|      1.00|Botella||"),
+        "Armar el estuche regalo.", "Colocar la botella y las dos copas.",
+        cp1252("Revise antes de empacar que cada estuche lleve sus dos copas envueltas en papel de seda, la botella "
+               "con el sello de"),
+        cp1252("garantía intacto y la tarjeta de la casa firmada por el maestro ronero de turno"), "Sellar con cinta.",
+        cp1252("=> EM-ETIQ|Etiqueta Frontal Ron Añejo|      2.00|UND|Unidad|"),
+        cp1252("=> RON-002|Ron Añejo Norvadex 5 Años Botella 750 ml|      1.00|BOT|Botella|"),
+        "==> EM-BOT75|Botella de Vidrio 750 ml|     12.00|UND|Unidad|",
+        "==> EM-TAPA|Tapa Rosca Dorada 28 mm|     12.00|UND|Unidad|",
+        cp1252("==> RON-001|Ron Añejo Norvadex 3 Años Botella 750 ml|     12.00|BOT|Botella|"),
+        "===> MP-ALC96|Alcohol Extraneutro 96 Grados|     40.00|LT|Litro|",
+        cp1252("====> MP-AZUC|Azúcar Refinada|     50.00|KG|Kilogramo|"),
+        cp1252("====> MP-MIEL|Miel de Caña Clarificada|    800.00|KG|Kilogramo|"),
+        cp1252("===> MP-ANIS|Extracto de Anís Estrellado|      0.50|LT|Litro|")}},
+      // Without the sub-products only levels 1 and 2; summarised, no formula or instruction lines.
+      {"Resumido", false,
+       {cp1252("=> EM-ETIQ|Etiqueta Frontal Ron Añejo|      2.00|UND|Unidad|"),
+        cp1252("=> RON-002|Ron Añejo Norvadex 5 Años Botella 750 ml|      1.00|BOT|Botella|"),
+        "==> EM-BOT75|Botella de Vidrio 750 ml|     12.00|UND|Unidad|",
+        "==> EM-TAPA|Tapa Rosca Dorada 28 mm|     12.00|UND|Unidad|",
+        cp1252("==> RON-001|Ron Añejo Norvadex 3 Años Botella 750 ml|     12.00|BOT|Botella|")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.informe);
+    auto run = this->run("winclaART", script("Formulaciones", c.informe,
+                                              std::string("set ?GLO:SUBPRODUCTO ") + (c.subproductos ? "1" : "0") +
+                                                  "\n",
+                                              "Archivo OUT/p"));
+    ASSERT_EQ(run.status, 0) << run.error;
+    EXPECT_EQ(sent(run, "SELECT * FROM POCO"),
+              (std::vector<std::string>{
+                  std::string("SELECT * FROM POCO,ART  WHERE  POCO.COMPANIA = ART.COMPANIA AND  POCO.BODEGA   = "
+                              "ART.BODEGA   AND  POCO.ARTICULO = ART.ARTICULO  AND  POCO.TIPO     = 'I' AND ") +
+                  kCompania + " ORDER BY ART.COMPANIA,ART.BODEGA,ART.DESCRIPCION,ART.ARTICULO"}));
+    auto file = lines(read("OUT/p.syt"));
+    ASSERT_FALSE(file.empty());
+    EXPECT_EQ(file[0], "ARTICULO|DESCRIPCION|PRESENTACION|CANTIDAD|UNIDAD|INSTRUCCION|");
+    auto first = std::find(file.begin(), file.end(), c.ron011.front());
+    ASSERT_NE(first, file.end()) << read("OUT/p.syt");
+    ASSERT_GE(static_cast<size_t>(file.end() - first), c.ron011.size());
+    EXPECT_EQ(std::vector<std::string>(first, first + static_cast<long>(c.ron011.size())), c.ron011);
+    for (const std::string& l : file) EXPECT_LE(l.size(), 120u) << l;
+    // Five formulas of kind "I"; the page footer counts them only.
+    EXPECT_EQ(prints(run, "RPT:DETAIL").size(), 5u);
+    EXPECT_EQ(last_values(run, "page footer").back(), "5");
+    EXPECT_EQ(prints(run, "RPT:INSTRUCCION").empty(), !c.subproductos);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, Catalogue, data::testing::engines(), data::testing::engine_name);
 
 }  // namespace

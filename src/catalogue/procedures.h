@@ -8,7 +8,8 @@
   X(DARA4_RPTART, catalogue, RptART)                 \
   X(DARA4_RPTARTUBICACION, catalogue, RptARTubicacion) \
   X(DARA4_RPTLIPART, catalogue, RptLIPART)           \
-  X(DARA4_RPTLIP, catalogue, RptLIP)
+  X(DARA4_RPTLIP, catalogue, RptLIP)                 \
+  X(DARA4_RPTPOCI, catalogue, RptPOCI)
 
 namespace dara::catalogue {
 #define DARA4_DECLARE_PROCEDURE(symbol, folder, function) void function();

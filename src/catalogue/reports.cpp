@@ -1,9 +1,11 @@
 // The catalogue reports, one engine and a table each: RptART (general data), RptARTubicacion
-// (where each article is stored), RptLIPART (prices per article) and RptLIP (prices per list).
+// (where each article is stored), RptLIPART (prices per article), RptLIP (prices per list) and
+// RptPOCI (the formulas with their picture, instructions and component tree).
 // Each sends one statement built from the window's filter and order, and prints a detail band
 // (and, unless "Resumido", a second one) per row under the break DISRMPTOART computes.
 #include <fmt/format.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,9 +15,13 @@
 #include "frame/parameters.h"
 #include "platform/data/file.h"
 #include "platform/data/record.h"
+#include "platform/report/engine.h"
 #include "platform/report/layout.h"
+#include "platform/report/text_box.h"
 #include "platform/runtime/picture.h"
 #include "platform/runtime/text.h"
+#include "platform/suite/gunt/gunt.h"
+#include "platform/suite/guntfi/guntfi.h"
 #include "platform/suite/zb55/zb55.h"
 #include "platform/window/codes.h"
 #include "platform/window/message.h"
@@ -70,6 +76,7 @@ struct Tabla {
   std::string union_filtro;  // " WHERE " or " AND "
   std::vector<std::string> llave;  // the driving rows' key, completing the order
   bool por_lista = false;    // rows grouped by price list first
+  bool formulas = false;     // the formulas: picture, instructions and component tree
   std::string encabezado;    // the delimited file's header line
   std::vector<std::string> columnas;  // the page header's column titles with their places
   std::vector<int> columnas_x;
@@ -101,12 +108,15 @@ class Informe : public report_frame::GestorReporte {
                        .progress_title = t.progress_title,
                        .geometry = t.geometry,
                        .export_title = "Report the VSV",
-                       .relations = t.archivo == "RLP" ? std::vector<std::string>{"ART", "LIP", "MND", "VSV"}
-                                                       : std::vector<std::string>{"ART", "VSV"},
+                       .relations = t.archivo == "RLP"    ? std::vector<std::string>{"ART", "LIP", "MND", "VSV"}
+                                    : t.archivo == "POCO" ? std::vector<std::string>{"ART", "POCI", "UNI", "VSV"}
+                                                          : std::vector<std::string>{"ART", "VSV"},
                        // The break's description tables too: a report run alone still describes
                        // the list's entries.
                        .files = t.archivo == "RLP"
                                     ? std::vector<std::string>{"EPR", "RLP", "DTS", "DTX", "ETN", "UNI", "UEP"}
+                                : t.archivo == "POCO"
+                                    ? std::vector<std::string>{"EPR", "POCO", "A_ART", "LIP", "DTS", "DTX", "ETN", "UEP"}
                                     : std::vector<std::string>{"EPR", "LIP", "DTS", "DTX", "ETN", "UNI", "UEP"},
                        .break_group = kRompimiento}),
         t_(t) {}
@@ -114,6 +124,14 @@ class Informe : public report_frame::GestorReporte {
  private:
   const Tabla& t_;
   std::string empresa_;  // LOC:EMPRESA
+  // The formulas' locals.
+  std::string instruccion_;  // LOC:INSTRUCCION
+  std::string articulo_;     // LOC:ARTICULO
+  std::string descripcion_;  // LOC:DESCRIPCION
+  double cantidad_ = 0;      // LOC:CANTIDAD
+  std::string unidad_;       // LOC:UNIDAD
+  std::string dscunidad_;    // LOC:DSCUNIDAD
+  std::vector<guntfi::FormulaLine> trabajo_;  // the tree's work queue
 
   std::vector<report::Control> controles(const std::vector<Columna>& columns) {
     std::vector<report::Control> out;
@@ -140,8 +158,10 @@ class Informe : public report_frame::GestorReporte {
     header.push_back(shown(variable_value(zb55::GLO_HORA), "@t4.", {6750, 360}));
     header.push_back(caption(t_.ref, {0, 360}));
     header.push_back(shown(variable_value(zb55::GLO_USUARIO), "@s12", {1900, 360}));
-    header.push_back(caption("Compañia :", {3000, 360}));
-    header.push_back(shown(field_value("ART:COMPANIA"), "@s2", {3700, 360}));
+    if (!t_.formulas) {
+      header.push_back(caption("Compañia :", {3000, 360}));
+      header.push_back(shown(field_value("ART:COMPANIA"), "@s2", {3700, 360}));
+    }
     header.push_back(caption("Bodega :", {4100, 360}));
     header.push_back(shown(field_value("ART:BODEGA"), "@s2", {4700, 360}));
     for (size_t i = 0; i < t_.columnas.size(); ++i)
@@ -155,8 +175,26 @@ class Informe : public report_frame::GestorReporte {
                                {shown(variable_value(zb55::GLO_CAMRPMTO), "@s255", {0, 20}),
                                 shown(variable_value(zb55::GLO_RPMTO), "@s255", {2600, 20}),
                                 shown(variable_value(zb55::GLO_DESCPMTO), "@s255", {4600, 20})}));
-    l.add(report::detail("RPT:DETAIL", 200, controles(t_.detalle)));
-    l.add(report::detail("RPT:DETAIL1", t_.alto_detalle1, controles(t_.detalle1)));
+    if (t_.formulas) {
+      std::vector<report::Control> formula = controles(t_.detalle);
+      formula.insert(formula.begin(), report::line({0, 10, 7800, 0}));
+      l.add(report::detail("RPT:DETAIL", 230, std::move(formula)));
+      report::Control picture = report::image("", {0, 20, 1500, 1000});
+      picture.name = "?Image1";
+      l.add(report::detail("RPT:DETAIL1", 1060, {picture}));
+      l.add(report::detail("RPT:INSTRUCCION", 180, {shown([this] { return Value(instruccion_); }, "@s120", {0, 0})}));
+      l.add(report::detail(
+          "RPT:COMPONENTE", 200,
+          {shown([this] { return Value(dscunidad_); }, "@s15", {6600, 0}),
+           shown([] { return zb55::GLO_QPOCI["PRIORIDAD"].get(); }, "@n02", {0, 0}),
+           shown([this] { return Value(articulo_); }, "@s31", {300, 0}),
+           shown([this] { return Value(cantidad_); }, "@n10.2", {5200, 0}),
+           shown([this] { return Value(unidad_); }, "@s4", {6200, 0}),
+           shown([this] { return Value(descripcion_); }, "@s50", {2000, 0}), report::line({0, 190, 7800, 0})}));
+    } else {
+      l.add(report::detail("RPT:DETAIL", 200, controles(t_.detalle)));
+      l.add(report::detail("RPT:DETAIL1", t_.alto_detalle1, controles(t_.detalle1)));
+    }
     l.add(nombrada(report::group_footer(kRompimiento, 100, {})));
     l.add(report::page_footer(250, {caption("TOTALES DE REGISTROS >>>", {0, 20}),
                                     report::count("RPT:DETAIL", "@s16",
@@ -187,6 +225,7 @@ class Informe : public report_frame::GestorReporte {
 
   std::string sentencia() const {
     std::string s = t_.base;
+    if (t_.formulas) s += gunt::FNSQLFMT("I");
     std::string filtro = rt::clip(zb55::GLO_FILTRADO.text());
     if (!filtro.empty()) s = rt::clip(s) + t_.union_filtro + filtro;
     std::string o = orden();
@@ -212,6 +251,10 @@ class Informe : public report_frame::GestorReporte {
       return;
     }
     bool resumido = rt::upper(rt::clip(GLO_TIP_INF.text())) == "RESUMIDO";
+    if (t_.formulas) {
+      formulas(f, resumido);
+      return;
+    }
     while (true) {
       data::Read read = f.next();
       if (read.failed()) throw classes::ReportFailure("cannot read " + f.table().label + ": " + f.error_text());
@@ -238,6 +281,95 @@ class Informe : public report_frame::GestorReporte {
       }
       if (progress() && progress()->record_done()) return;
     }
+  }
+
+  // The instruction box's width, in thousandths of an inch, in the report's font.
+  static constexpr int kAnchoInstrucciones = 7400;
+
+  void formulas(data::File& poco, bool resumido) {
+    while (true) {
+      data::Read read = poco.next();
+      if (read.failed()) throw classes::ReportFailure("cannot read " + poco.table().label + ": " + poco.error_text());
+      if (!read.row()) break;
+      data::Record& p = poco.record();
+      report_frame::fetch_or_clear("ART", "ART:ARTLLAVE",
+                                   {{"ART:COMPANIA", p.get("COMPANIA")}, {"ART:BODEGA", p.get("BODEGA")},
+                                    {"ART:ARTICULO", p.get("ARTICULO")}});
+      unidad("ART:UND");
+      progress_text(clipped("ART:DESCRIPCION"));
+      DISRMPTOART();
+      print("RPT:DETAIL");
+      if (!resumido) {
+        // Opening the file is the job: a picture that is missing prints none.
+        std::string imagen = rt::clip(p.text("IMAGEN"));
+        std::error_code ec;
+        bool existe = !imagen.empty() && std::filesystem::is_regular_file(imagen, ec);
+        engine().layout().set_image("?Image1", existe ? imagen : "");
+        print("RPT:DETAIL1");
+        CapturaExportacion();
+        if (archivo())
+          write_line(clipped("ART:ARTICULO") + "|" + clipped("ART:DESCRIPCION") + "|" + clipped("ART:PRESENTACION") +
+                     "|" + rt::format_picture("@n10.2", p.get("CANTIDAD")) + "|" + clipped("UNI:DESCRIPCION") + "||");
+        ImprimeInstrucciones(p.text("INSTRUCCIONES"));
+      }
+      ImprimeComponentes(p.text("ARTICULO"));
+      if (progress() && progress()->record_done()) return;
+    }
+  }
+
+  // UNI of the user's warehouse for the unit in `field`; a missing one leaves it cleared.
+  static void unidad(std::string_view field) {
+    report_frame::fetch_or_clear("UNI", "UNI:UNILLAVE",
+                                 {{"UNI:COMPANIA", zb55::GLO_CIAUSR.get()}, {"UNI:BODEGA", zb55::GLO_BODEGA.get()},
+                                  {"UNI:UND", field.find(':') == std::string_view::npos ? Value(std::string(field))
+                                                                                        : valor(field)}});
+  }
+
+  void ImprimeInstrucciones(const std::string& text) {
+    report::Font font;
+    font.typeface = "Tahoma";
+    for (const std::string& line : report::text_box_lines(text, kAnchoInstrucciones, font, 120)) {
+      instruccion_ = line;
+      print("RPT:INSTRUCCION");
+      CapturaExportacion();
+      if (archivo()) write_line(rt::clip(instruccion_));
+    }
+  }
+
+  static std::string marca(int64_t nivel) {
+    switch (nivel) {
+      case 1: return "=> ";
+      case 2: return "==> ";
+      case 3: return "===> ";
+      case 4: return "====> ";
+      case 5: return "=====> ";
+      default: return "..======> ";
+    }
+  }
+
+  void ImprimeComponentes(const std::string& article) {
+    guntfi::OBSCTREEART(rt::clip(article), trabajo_);
+    size_t n = zb55::GLO_QPOCI.count();
+    for (size_t i = 1; i <= n; ++i) {
+      static_cast<void>(zb55::GLO_QPOCI.get(i));
+      report_frame::fetch_or_clear("A_ART", "A_ART:ARTLLAVE",
+                                   {{"A_ART:COMPANIA", zb55::GLO_CIAUSR.get()}, {"A_ART:BODEGA", zb55::GLO_BODEGA.get()},
+                                    {"A_ART:ARTICULO", zb55::GLO_QPOCI["CODIGO"].get()}});
+      unidad(rt::clip(zb55::GLO_QPOCI["UNIDAD"].text()));
+      int64_t nivel = zb55::GLO_QPOCI["PRIORIDAD"].integer();
+      if (GLO_SUBPRODUCTO.integer() == 0 && nivel > 2) continue;
+      articulo_ = (marca(nivel) + rt::clip(zb55::GLO_QPOCI["CODIGO"].text())).substr(0, 21);
+      descripcion_ = clipped("A_ART:DESCRIPCION").substr(0, 50);
+      cantidad_ = zb55::GLO_QPOCI["CANTIDAD"].get().to_number();
+      unidad_ = rt::clip(zb55::GLO_QPOCI["UNIDAD"].text());
+      dscunidad_ = clipped("UNI:DESCRIPCION").substr(0, 20);
+      print("RPT:COMPONENTE");
+      CapturaExportacion();
+      if (archivo())
+        write_line(rt::clip(articulo_) + "|" + rt::clip(descripcion_) + "|" + rt::format_picture("@n10.2", Value(cantidad_)) +
+                   "|" + unidad_ + "|" + rt::clip(dscunidad_) + "|");
+    }
+    zb55::GLO_QPOCI.free();
   }
 
  public:
@@ -384,7 +516,37 @@ Tabla lip() {
   return t;
 }
 
+Tabla poci() {
+  Tabla t;
+  t.name = "RptPOCI";
+  t.progress_title = "Generando Reporte...";
+  t.geometry = "#REPORT,AT(250,1260,7948,9052),PAPER(PAPER:LETTER)#DETAIL,AT(,,7896,230)";
+  t.area = {250, 1260, 7948, 9052};
+  t.titulo = "Catalogo de Formulaciones de Articulos";
+  t.ref = "Ref - Dara4:RptPOCI";
+  t.empresa_epr = true;
+  t.formulas = true;
+  t.archivo = "POCO";
+  t.base =
+      "SELECT * FROM POCO,ART  WHERE  POCO.COMPANIA = ART.COMPANIA AND  POCO.BODEGA   = ART.BODEGA   AND  POCO.ARTICULO "
+      "= ART.ARTICULO  AND  POCO.TIPO     = ";
+  t.union_filtro = " AND ";
+  t.llave = kLlaveART;
+  t.encabezado = "ARTICULO|DESCRIPCION|PRESENTACION|CANTIDAD|UNIDAD|INSTRUCCION|";
+  t.columnas = {"Articulo", "Descripcion", "Presentacion", "Cantidad", "Unidad"};
+  t.columnas_x = {0, 2000, 1100, 5200, 6200};
+  t.detalle = {campo("ART:ARTICULO", "@s16", {0, 30}),      campo("ART:PRESENTACION", "@s30", {1100, 30}),
+               campo("POCO:CANTIDAD", "@n10.2", {5200, 30}), campo("UNI:DESCRIPCION", "@s15", {6600, 30}),
+               campo("ART:DESCRIPCION", "@s60", {2000, 30}), campo("ART:UND", "@s4", {6200, 30})};
+  return t;
+}
+
 }  // namespace
+
+void RptPOCI() {
+  static const Tabla t = poci();
+  report_frame::run_report<Informe>(t);
+}
 
 void RptART() {
   static const Tabla t = art();

@@ -212,6 +212,7 @@ class WinClaART : public classification::VentanaClasificacion {
     else if (kind == "UBICACION") RptARTubicacion();
     else if (kind == "PRECIOS POR LISTA") RptLIP();
     else if (kind == "PRECIOS POR ARTICULO") RptLIPART();
+    else if (kind == "FORMULACIONES") RptPOCI();
     set_response(RespuestaCompletada);
   }
 
