@@ -320,6 +320,20 @@ TEST_P(Catalogue, FormulasWithTheirTreeInstructionsAndPictures) {
   }
 }
 
+TEST_P(Catalogue, PickedFirstListFillsAnEmptyLastOneTypedDoesNot) {
+  auto run = this->run("winclaART",
+                       "choose ?LOC:TIPODATOS Precios por Lista\nset ?GLO:LISTAD 0\nset ?GLO:LISTAH 0\n"
+                       "accept ?CallLookup\npick 2\naccept ?Button3\noutput Archivo OUT/l\npreview close\n"
+                       "set ?GLO:LISTAD 3\nset ?GLO:LISTAH 0\naccept ?Button3\nclose\n");
+  ASSERT_EQ(run.status, 0) << run.error;
+  auto statements = sent(run, "SELECT * FROM RLP");
+  ASSERT_EQ(statements.size(), 1u) << "the typed first list left the last one at 0";
+  EXPECT_NE(statements[0].find(" AND RLP.LISTA >= 2 AND  RLP.LISTA <= 2 ORDER BY"), std::string::npos) << statements[0];
+  auto messages = run.events("message");
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[1].value("text", ""), "Indico Lista");
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, Catalogue, data::testing::engines(), data::testing::engine_name);
 
 }  // namespace
