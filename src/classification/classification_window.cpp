@@ -69,6 +69,7 @@ Level VentanaClasificacion::indicar() {
 
 Level VentanaClasificacion::continuar() {
   update();
+  if (!PuedeContinuar()) return NivelAviso;
   zb55::GLO_FILTRADO.clear();
   zb55::GLO_ORDEN.clear();
   PrimerOrden();

@@ -27,6 +27,9 @@ class VentanaClasificacion : public report_frame::VentanaReporte {
   virtual void LlenaClasificaciones() = 0;  // empties GLO:QCL and adds the family's entries
   virtual void LlamaInforme() = 0;          // the report the window's choices name
   virtual void Forma() = 0;                 // the query form over the entry in the list's buffer
+  // The family's check of the window's values before "Continuar con Informe" runs anything; false
+  // (after its own message) runs nothing.
+  virtual bool PuedeContinuar() { return true; }
 
   // The list's rows from GLO:QCL, the highlighted row kept.
   void MuestraLista();
