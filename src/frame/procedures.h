@@ -4,5 +4,7 @@
 // here; a new procedure is one line of its folder's list.
 #include "issues/procedures.h"
 #include "listings/procedures.h"
+#include "movements/procedures.h"
 
-#define DARA4_PROCEDURE_LIST(X) DARA4_LISTINGS_PROCEDURES(X) DARA4_ISSUES_PROCEDURES(X)
+#define DARA4_PROCEDURE_LIST(X) DARA4_LISTINGS_PROCEDURES(X) DARA4_ISSUES_PROCEDURES(X) \
+  DARA4_MOVEMENTS_PROCEDURES(X)

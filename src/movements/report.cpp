@@ -1,0 +1,203 @@
+// RptMVM, "Movimiento de Inventarios por Articulos": the movements of the user's company and
+// warehouse in the launch window's period, one line per movement with its unit cost, quantity and
+// signed value, grouped by the break of the classification chosen, with subtotals per group and
+// running signed totals at the foot of every page.
+#include <string>
+
+#include "frame/parameters.h"
+#include "movements/procedures.h"
+#include "platform/data/file.h"
+#include "platform/data/record.h"
+#include "platform/report/layout.h"
+#include "platform/runtime/picture.h"
+#include "platform/runtime/text.h"
+#include "platform/suite/zb55/zb55.h"
+#include "platform/window/codes.h"
+#include "platform/window/message.h"
+#include "report_frame/bands.h"
+#include "report_frame/fields.h"
+#include "report_frame/procedure.h"
+#include "report_frame/report.h"
+
+namespace dara::movements {
+
+using namespace frame;
+using report_frame::caption;
+using report_frame::field_value;
+using report_frame::line_at;
+using report_frame::shown;
+using report_frame::variable_value;
+using report_frame::width_of;
+
+namespace {
+
+constexpr const char* kRompimiento = "GLO:RPMTO";
+// The numbers: right-aligned, thousands grouped, a negative with its leading minus.
+constexpr const char* kCosto = "@n-_16.2";
+constexpr const char* kCantidad = "@n-_12.2";
+constexpr const char* kSubCosto = "@n-_18.2";
+
+std::string texto(std::string_view table, std::string_view field) { return rt::clip(data::buffer(table).text(field)); }
+Value mvm(std::string_view field) { return data::buffer("MVM").get(field); }
+
+// Where each column stands.
+constexpr int kFecha = 0, kArticulo = 800, kTrans = 3600, kCostoX = 4900, kCantidadX = 6000, kTotal = 6900,
+              kUnd = 7600, kUndCial = 7900;
+
+class RptMVMReport : public report_frame::GestorReporte {
+ public:
+  RptMVMReport()
+      : GestorReporte({.name = "RptMVM",
+                       .view = report_frame::ViewKind::Logo,
+                       .progress_title = "Generando Reporte...",
+                       .geometry = "#REPORT,AT(281,1458,8156,8948),PAPER(PAPER:LETTER)#DETAIL,AT(,,8094,208)",
+                       .export_title = "Report the VSV",
+                       .relations = {"VSV"},
+                       .files = {"MVM", "TRA", "ART", "EPR", "PRO", "GRA", "ASBG", "DTS", "DTX"},
+                       .break_group = kRompimiento}) {}
+
+  Level init() override {
+    Level level = GestorReporte::init();
+    if (level == window::NivelBenigno) {
+      report_frame::fetch_or_clear("EPR", "EPR:EPRLLAVE", {{"EPR:COMPANIA", zb55::GLO_CIAUSR.get()}});
+      empresa_ = texto("EPR", "NOMBRE") + "  " + texto("EPR", "NIT") + " - " + texto("EPR", "DV");
+    }
+    return level;
+  }
+
+ private:
+  std::string empresa_;    // LOC:EMPRESA
+  std::string articulo_;   // LOC:ARTICULO
+  double valor_ = 0;       // LOC:VALOR
+  double costo_t_ = 0;     // LOC:COSTO_T
+  double cantidad_t_ = 0;  // LOC:CANTIDAD_T
+
+  report::Layout build_layout() override {
+    report::Layout l;
+    l.area = {281, 1458, 8156, 8948};
+    l.add_group(kRompimiento, variable_value(zb55::GLO_RPMTO));
+    auto titulo = [](std::string_view t, int x, int y) {
+      return caption(t, {x, y}).with_font(report_frame::bold_underlined());
+    };
+    l.add(report::page_header(
+              1260,
+              {shown([this] { return Value(empresa_); }, "@s100", {0, 0}),
+               report::page_number("@pPagina <<<#p", line_at({7000, 0}, width_of(11))),
+               report::image("", {5600, 180, 800, 500}),
+               caption("Sistema - Norvadex", {0, 180}),
+               caption("Movimiento de Inventarios por Articulos", {2000, 180}).with_font(report_frame::bold_underlined(true)),
+               caption("Ref - Dara4:RptMVM", {0, 360}),
+               caption("Fecha :", {6600, 180}),
+               shown(variable_value(zb55::GLO_FECHA), "@d6.", {7150, 180}),
+               caption("Hora :", {6600, 360}),
+               shown(variable_value(zb55::GLO_HORA), "@t4.", {7150, 360}),
+               shown(variable_value(zb55::GLO_USUARIO), "@s12", {1900, 360}),
+               caption("Compañia :", {3000, 360}),
+               shown(field_value("MVM:COMPANIA"), "@s2", {3700, 360}),
+               caption("Bodega :", {4000, 360}),
+               shown(field_value("MVM:BODEGA"), "@s2", {4600, 360}),
+               caption("Del :", {0, 560}),
+               shown(variable_value(GLO_ANO_INCIAL), "@s4", {400, 560}),
+               shown(variable_value(GLO_MES_INICIAL), "@s2", {750, 560}),
+               caption("Al :", {1300, 560}),
+               shown(variable_value(GLO_ANO_FINAL), "@s4", {1650, 560}),
+               shown(variable_value(GLO_MES_FINAL), "@s2", {2000, 560}),
+               caption("Unidades", {kUnd, 820}),
+               titulo("Fecha", kFecha, 1020),
+               titulo("Articulo", kArticulo, 1020),
+               titulo("Transacción", kTrans, 1020),
+               titulo("Costo", kCostoX + 700, 1020),
+               titulo("Cantidad", kCantidadX + 200, 1020),
+               titulo("Total", kTotal + 300, 1020),
+               titulo("Bodega", kUnd - 100, 1020),
+               titulo("Ciales", kUndCial + 50, 1020)})
+              .at({281, 150}));
+    l.add(report::group_header(kRompimiento, 220,
+                               {shown(variable_value(zb55::GLO_CAMRPMTO), "@s255", {0, 20}),
+                                shown(variable_value(zb55::GLO_RPMTO), "@s255", {2600, 20}),
+                                shown(variable_value(zb55::GLO_DESCPMTO), "@s255", {4600, 20})}));
+    l.add(report::detail("RPT:DETAIL", 208,
+                         {shown(field_value("MVM:F_TRANS"), "@d6.", {kFecha, 0}),
+                          shown([this] { return Value(articulo_); }, "@s40", {kArticulo, 0}),
+                          shown(field_value("MVM:TRANS"), "@s2", {kTrans, 0}),
+                          shown(field_value("TRA:DESCRIPCION"), "@s15", {kTrans + 200, 0}),
+                          shown(field_value("MVM:COSTO"), kCosto, {kCostoX, 0}),
+                          shown(field_value("MVM:Q_MVMES"), kCantidad, {kCantidadX, 0}),
+                          shown([this] { return Value(valor_); }, kCosto, {kTotal, 0}),
+                          shown(field_value("MVM:UND"), "@s4", {kUnd, 0}),
+                          shown(field_value("MVM:UNDCIAL"), "@s4", {kUndCial, 0})}));
+    auto suma = [](std::function<Value()> v, const char* picture, int x) {
+      return report::sum(std::move(v), "RPT:DETAIL", picture, line_at({x, 40}, width_of(18)))
+          .reset_on_group(kRompimiento);
+    };
+    l.add(report::group_footer(kRompimiento, 280,
+                               {caption("SubTotal ... ", {kArticulo, 40}),
+                                suma(field_value("MVM:COSTO"), kSubCosto, kCostoX - 200),
+                                suma(field_value("MVM:Q_MVMES"), kCantidad, kCantidadX),
+                                suma([this] { return Value(valor_); }, kCosto, kTotal)}));
+    l.add(report::page_footer(
+              420, {caption("Total de Registros ...", {0, 20}),
+                    report::count("RPT:DETAIL", "@n7", line_at({1700, 20}, width_of(7))),
+                    caption("Totales ... ", {kArticulo, 220}),
+                    shown([this] { return Value(costo_t_); }, kSubCosto, {kCostoX - 200, 220}),
+                    shown([this] { return Value(cantidad_t_); }, kCantidad, {kCantidadX, 220})})
+              .at({281, 1458 + 8948}));
+    return l;
+  }
+
+  void ProcesaInforme() override {
+    if (archivo()) write_header("FECHA|ARTICULO|TRANSACCION|DESCRIPCION|COSTO|CANTIDAD|TOTAL|BODEGA|CIALES|");
+    costo_t_ = 0;
+    cantidad_t_ = 0;
+    std::string s = "SELECT * FROM MVM ";
+    if (!rt::clip(zb55::GLO_FILTRADO.text()).empty())
+      s = rt::clip(s) + " WHERE " + rt::clip(zb55::GLO_FILTRADO.text());
+    s = rt::clip(s) + " ORDER BY " + rt::clip(zb55::GLO_ORDEN.text());
+    data::File& f = data::file("MVM");
+    if (f.set_sql(rt::clip(s)) != Level::Benign || !f.error_text().empty()) {
+      // Two stop prompts, the statement and why; Ignore reads no rows, Abort ends the report.
+      window::copy_to_clipboard(s);
+      bool abort = window::stop_prompt(s) == window::Button::Abort;
+      std::string why = std::to_string(f.error_code()) + " MVM " + f.error_text() + " " + s;
+      abort = window::stop_prompt(why) == window::Button::Abort || abort;
+      if (abort) set_response(window::RespuestaCancelada);
+      return;
+    }
+    int64_t desde = zb55::GLO_F_INICIAL.integer();
+    int64_t hasta = zb55::GLO_F_FINAL.integer();
+    while (f.next().row()) {
+      int64_t dia = mvm("F_TRANS").to_int();
+      if (dia < desde || dia > hasta) continue;
+      report_frame::fetch_or_clear("TRA", "TRA:TRALLAVE",
+                                   {{"TRA:COMPANIA", zb55::GLO_CIAUSR.get()}, {"TRA:TRANS", mvm("TRANS")}});
+      report_frame::fetch_or_clear("ART", "ART:ARTLLAVE",
+                                   {{"ART:COMPANIA", zb55::GLO_CIAUSR.get()}, {"ART:BODEGA", zb55::GLO_BODEGA.get()},
+                                    {"ART:ARTICULO", mvm("ARTICULO")}});
+      double signo = rt::upper(texto("TRA", "TIPO")) == "02" ? -1 : 1;
+      articulo_ = texto("ART", "ARTICULO") + "   " + texto("ART", "DESCRIPCION") + "   " + texto("ART", "PRESENTACION");
+      if (articulo_.size() > 80) articulo_.resize(80);
+      double costo = mvm("COSTO").to_number();
+      double cantidad = mvm("Q_MVMES").to_number();
+      valor_ = costo * cantidad * signo;
+      DISRMPTOMVM();
+      progress_text(texto("ART", "DESCRIPCION"));
+      costo_t_ += costo * signo;
+      cantidad_t_ += cantidad * signo;
+      print("RPT:DETAIL");
+      CapturaExportacion();
+      if (archivo())
+        write_line(rt::format_picture("@d6.", mvm("F_TRANS")) + "|" + rt::clip(articulo_) + "|" +
+                   rt::clip(mvm("TRANS").to_text()) + "|" + texto("TRA", "DESCRIPCION") + "|" +
+                   rt::format_picture(kCosto, mvm("COSTO")) + "|" + rt::format_picture(kCantidad, mvm("Q_MVMES")) +
+                   "|" + rt::format_picture(kCosto, Value(valor_)) + "|" + rt::clip(mvm("UND").to_text()) + "|" +
+                   rt::clip(mvm("UNDCIAL").to_text()) + "|");
+      if (progress() && progress()->record_done()) return;
+    }
+  }
+};
+
+}  // namespace
+
+void RptMVM() { report_frame::run_report<RptMVMReport>(); }
+
+}  // namespace dara::movements
