@@ -44,7 +44,7 @@ std::string lista_sql(std::string_view list) {
     std::string_view piece = list.substr(pos, comma - pos);
     while (!piece.empty() && piece.front() == ' ') piece.remove_prefix(1);
     std::string code = rt::clip(piece);
-    if (code.size() >= 2 && code.front() == '\'' && code.back() == '\'') code = code.substr(1, code.size() - 2);
+    if (code.size() >= 2 && code.front() == '\'' && code.back() == '\'') code = rt::clip(code.substr(1, code.size() - 2));
     if (!code.empty()) out += (out.empty() ? "" : ",") + gunt::FNSQLFMT(code);
     pos = comma + 1;
   }
@@ -167,7 +167,7 @@ class WinRptMVMWindow : public report_frame::VentanaReporte {
       window().select(control("?GLO:F_INICIAL"));
       return NivelAviso;
     }
-    return PasoParametros(RptMVM);
+    return PasoParametros(GLO_INDTRANS.integer() == 1 ? RptMVMTRA : RptMVM);
   }
 
   void ArmaFiltro() override {

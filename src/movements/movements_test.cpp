@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,8 @@ class MovementReports : public host::testing::ListingTest {
   static std::string window_script(const std::string& classification, const std::string& output,
                                    const std::string& from = "15.01.2024", const std::string& to = "10.03.2024",
                                    const std::string& before = "") {
-    return before + "set ?GLO:F_INICIAL " + from + "\nset ?GLO:F_FINAL " + to + "\naccept ?BUTTON1\n" + classification +
+    // The check boxes keep their values from run to run within one process: each run sets them.
+    return "set ?GLO:SALTO 0\nset ?GLO:INDTRANS 0\naccept ?GLO:INDTRANS\n" + before + "set ?GLO:F_INICIAL " + from + "\nset ?GLO:F_FINAL " + to + "\naccept ?BUTTON1\n" + classification +
            "accept ?Button3\noutput " + output + "\npreview close\nclose\n";
   }
   // An entry of the classification list given a priority and a range.
@@ -66,23 +68,40 @@ class MovementReports : public host::testing::ListingTest {
     double costo;
     double cantidad;
   };
-  static void fixture(const std::vector<Linea>& rows) {
+  static void fixture(const std::vector<Linea>& rows, int document = 0) {
     sql::Connection& c = data::connection();
     c.execute("DELETE FROM MVM WHERE COMPANIA = '01' AND BODEGA = '01'");
     Rows out;
     for (const Linea& l : rows)
-      out.push_back({n(l.cns), t("01"), t("01"), t("2024"), t("03"), n(l.cns), t(l.trans), d(2024, 3, l.day),
+      out.push_back({n(l.cns), t("01"), t("01"), t("2024"), t("03"), n(document ? document : l.cns), t(l.trans), d(2024, 3, l.day),
                      t(l.articulo), t(l.tercero), r(l.costo), r(l.cantidad), t("BOT"), t("CAJ")});
     c.insert_rows("MVM",
                   std::vector<std::string>{"CNS", "COMPANIA", "BODEGA", "ANO", "MES", "CNSMVI", "TRANS", "F_TRANS",
                                            "ARTICULO", "IDTERCERO", "COSTO", "Q_MVMES", "UND", "UNDCIAL"},
                   out);
   }
+
+  // The documents of store 01/01 replaced by `docs` (consecutive, text).
+  static void documents(const std::vector<std::pair<int, std::string>>& docs) {
+    sql::Connection& c = data::connection();
+    c.execute("DELETE FROM MVI WHERE COMPANIA = '01' AND BODEGA = '01'");
+    Rows out;
+    for (const auto& [cns, text] : docs)
+      out.push_back({n(cns), t("01"), t("01"), t("2024"), t("03"), n(cns), t("01"), d(2024, 3, 1), t(text)});
+    c.insert_rows("MVI",
+                  std::vector<std::string>{"CNSMVI", "COMPANIA", "BODEGA", "ANO", "MES", "CNSTRANS", "TRANS", "F_TRANS",
+                                           "DOCTO"},
+                  out);
+  }
+  static std::string por_transaccion(const std::string& mode) {
+    return "set ?GLO:INDTRANS 1\naccept ?GLO:INDTRANS\nchoose ?LOC:TP_TRANS " + mode + "\naccept ?LOC:TP_TRANS\n";
+  }
 };
 
 TEST_P(MovementReports, ClassificationListOfferedOnceAndKeptAcrossOpenings) {
   // Opened twice from the same launch window: the second opening shows the list as it was left.
-  auto run = this->run("WinRptMVM", "set ?GLO:F_INICIAL 01.03.2024\nset ?GLO:F_FINAL 31.03.2024\naccept ?BUTTON1\n" +
+  auto run = this->run("WinRptMVM", "set ?GLO:INDTRANS 0\naccept ?GLO:INDTRANS\nset ?GLO:F_INICIAL 01.03.2024\n"
+                                    "set ?GLO:F_FINAL 31.03.2024\naccept ?BUTTON1\n" +
                                         entry("Tercero", 1) + "accept ?Cancel\naccept ?BUTTON1\naccept ?Cancel\nclose\n");
   ASSERT_EQ(run.status, 0) << run.error;
   auto messages = run.events("message");
@@ -159,6 +178,171 @@ TEST_P(MovementReports, SignedFiguresOfEachLine) {
   auto page = prints(run, "page footer");
   ASSERT_FALSE(page.empty());
   EXPECT_EQ(page.back(), (std::vector<std::string>{"      4", "          1,234.00", "       -5.00"}));
+}
+
+TEST_P(MovementReports, TransactionRangeAndListReachTheStatement) {
+  struct Case {
+    std::string settings;
+    std::string clause;
+  };
+  const std::string order = " ORDER BY MVM.COMPANIA,MVM.BODEGA,MVM.TRANS,MVM.ANO,MVM.MES,MVM.F_TRANS";
+  for (const Case& c : {Case{por_transaccion("Rango") + "set ?GLO:DESDE 01\nset ?GLO:HASTA 02\n",
+                             " AND MVM.TRANS  >= '01' AND MVM.TRANS <= '02'"},
+                        Case{por_transaccion("Lista") + "set ?GLO:LISTA_TRANS '01','05'\n", " AND MVM.TRANS IN('01','05')"},
+                        Case{por_transaccion("Lista") + "set ?GLO:LISTA_TRANS  01 , 05,\n", " AND MVM.TRANS IN('01','05')"}}) {
+    auto run = this->run("WinRptMVM", window_script("", "Archivo OUT/r", "01.03.2024", "31.03.2024", c.settings));
+    ASSERT_EQ(run.status, 0) << run.error;
+    auto statement = sent(run, "SELECT * FROM MVM");
+    ASSERT_EQ(statement.size(), 1u) << c.settings;
+    EXPECT_EQ(statement[0], "SELECT * FROM MVM WHERE MVM.COMPANIA = '01' AND MVM.BODEGA = '01' AND MVM.ANO || MVM.MES  >=  "
+                            "'202403' AND MVM.ANO || MVM.MES <= '202403'" + c.clause + order);
+    // Per transaction: the other report's file.
+    EXPECT_EQ(lines(read("OUT/r.syt")).at(0), "FECHA|ARTICULO|DOCUMENTO|CANTIDAD|BODEGA|CIAL|");
+  }
+}
+
+TEST_P(MovementReports, RefusalsOfTheLaunchWindow) {
+  struct Case {
+    std::string script;
+    std::string text;
+    std::string caption;
+    std::string focus;
+  };
+  for (const Case& c : {Case{"set ?GLO:INDTRANS 0\naccept ?GLO:INDTRANS\naccept ?BUTTON1\n", "Debe Indicar Campos de Pantalla ", "", "?GLO:F_INICIAL"},
+                        Case{"set ?GLO:F_INICIAL 01.03.2024\nset ?GLO:F_FINAL 31.03.2024\n" + por_transaccion("Lista") +
+                                 "set ?GLO:LISTA_TRANS ' ', ,\naccept ?BUTTON1\n",
+                             "Debe Indicar Campos de Pantalla ", "", "?GLO:LISTA_TRANS"},
+                        Case{"set ?GLO:INDTRANS 0\naccept ?GLO:INDTRANS\nset ?GLO:F_INICIAL 01.03.2024\n"
+                             "set ?GLO:F_FINAL 31.03.2024\naccept ?BUTTON1\naccept ?Cancel\n",
+                             "Proceso no Continuado ", "Cancelado en Clasificacion", "?GLO:F_INICIAL"}}) {
+    auto run = this->run("WinRptMVM", c.script + "close\n");
+    ASSERT_EQ(run.status, 0) << run.error;
+    auto messages = run.events("message");
+    ASSERT_EQ(messages.size(), 1u) << c.script;
+    EXPECT_EQ(messages[0].value("text", ""), c.text);
+    EXPECT_EQ(messages[0].value("caption", ""), c.caption);
+    EXPECT_EQ(messages[0].value("icon", ""), "exclamation");
+    EXPECT_TRUE(focused(run, c.focus)) << c.script;
+    EXPECT_TRUE(sent(run, "SELECT * FROM MVM").empty()) << c.script;
+  }
+}
+
+TEST_P(MovementReports, DocumentsAndTransactionGroups) {
+  fixture({{1, "01", 5, "RON-001", "800100100", 2.5, 10},
+           {2, "01", 6, "RON-001", "800101211", 0, 2},
+           {3, "02", 7, "RON-001", "800100100", 3, 4},
+           {4, "02", 8, "RON-001", "800101211", 1, 1}});
+  documents({{1, "FAC-12"}, {2, ""}, {3, "FAC-12"}});
+  data::connection().execute("UPDATE MVM SET CNSMVI = 345 WHERE CNS = 2 AND COMPANIA = '01' AND BODEGA = '01'");
+  data::connection().execute("UPDATE MVI SET CNSMVI = 345 WHERE CNSMVI = 2 AND COMPANIA = '01' AND BODEGA = '01'");
+  auto run = this->run("WinRptMVM", window_script(entry("Tercero", 1, "800100100", "800101211"), "Archivo OUT/d",
+                                                  "01.03.2024", "31.03.2024",
+                                                  por_transaccion("Rango") + "set ?GLO:DESDE 01\nset ?GLO:HASTA 02\n"));
+  ASSERT_EQ(run.status, 0) << run.error;
+  const std::string ron = "RON-001   Ron Añejo Norvadex 3 Años Botella 750 ml   Botella de vidrio 750 ml, c";
+  // The quantity written with its picture; documents by text, by consecutive, "0" when missing.
+  EXPECT_EQ(read("OUT/d.syt"),
+            cp1252("FECHA|ARTICULO|DOCUMENTO|CANTIDAD|BODEGA|CIAL|\r\n"
+                   "05.03.2024|" + ron + "|FAC-12|       10.00|BOT|CAJ|\r\n"
+                   "06.03.2024|" + ron + "|345|        2.00|BOT|CAJ|\r\n"
+                   "07.03.2024|" + ron + "|FAC-12|        4.00|BOT|CAJ|\r\n"
+                   "08.03.2024|" + ron + "|0|        1.00|BOT|CAJ|\r\n"));
+  // Two transaction groups, each restarting the third parties' groups.
+  std::vector<std::string> groups;
+  for (const auto& band : run.events("band")) {
+    std::string name = band.value("band", "");
+    if (name == "MVM:TRANS header" || name == "GLO:RPMTO header") groups.push_back(name);
+  }
+  EXPECT_EQ(groups, (std::vector<std::string>{"MVM:TRANS header", "GLO:RPMTO header", "GLO:RPMTO header",
+                                              "MVM:TRANS header", "GLO:RPMTO header", "GLO:RPMTO header"}));
+  // The printed quantity is the number's plain text.
+  auto details = prints(run, "RPT:DETAIL");
+  ASSERT_EQ(details.size(), 4u);
+  EXPECT_EQ(details[0][3], "10");
+
+  // "HABILITAR" 1: only the line without cost prints, and nothing is written or exported.
+  data::connection().execute("UPDATE VSV SET VALOR = '1' WHERE IDVARIABLE = 'HABILITAR'");
+  auto only = this->run("WinRptMVM", window_script(entry("Tercero", 1, "800100100", "800101211"), "Archivo OUT/z",
+                                                   "01.03.2024", "31.03.2024",
+                                                   por_transaccion("Rango") + "set ?GLO:DESDE 01\nset ?GLO:HASTA 02\n"));
+  ASSERT_EQ(only.status, 0) << only.error;
+  EXPECT_EQ(read("OUT/z.syt"), "FECHA|ARTICULO|DOCUMENTO|CANTIDAD|BODEGA|CIAL|\r\n");
+  auto printed = prints(only, "RPT:DETAIL");
+  ASSERT_EQ(printed.size(), 1u);
+  EXPECT_EQ(printed[0][2], "345");
+}
+
+TEST_P(MovementReports, RejectedStatementStopsTwice) {
+  host::RunOptions options;
+  options.sets = {{"GLO:FILTRADO", "MVM.NOEXISTE = 1"}, {"GLO:ORDEN", "MVM.COMPANIA"}};
+  for (const char* report : {"RptMVM", "RptMVMTRA"}) {
+    auto ignored = this->run(report, "output Archivo OUT/e\npreview close\n", options);
+    EXPECT_NE(ignored.status, 0) << report;
+    auto prompts = ignored.events("message");
+    ASSERT_EQ(prompts.size(), 2u) << report;
+    EXPECT_EQ(prompts[0].value("text", ""), "SELECT * FROM MVM WHERE MVM.NOEXISTE = 1 ORDER BY MVM.COMPANIA");
+    EXPECT_EQ(prompts[0].value("icon", ""), "hand");
+    std::string why = prompts[1].value("text", "");
+    EXPECT_NE(why.find(" MVM "), std::string::npos) << why;
+    const std::string statement = "SELECT * FROM MVM WHERE MVM.NOEXISTE = 1 ORDER BY MVM.COMPANIA";
+    ASSERT_GT(why.size(), statement.size());
+    EXPECT_EQ(why.substr(why.size() - statement.size()), statement);
+    // Ignore: no rows read, the file keeps its header alone and the preview still opens.
+    EXPECT_EQ(lines(read("OUT/e.syt")).size(), 1u) << report;
+    // Abort ends the report: no preview is waited for.
+    auto aborted = this->run(report, "output Archivo OUT/a\nanswer Abort\nanswer Abort\n", options);
+    EXPECT_NE(aborted.status, 0);
+    EXPECT_EQ(aborted.events("message").size(), 2u) << report;
+  }
+}
+
+TEST_P(MovementReports, BreaksOfTheClassification) {
+  // Third party then article group; the article, active too, filters and orders but never breaks.
+  auto run = this->run("WinRptMVM", window_script(entry("Tercero", 1, "800100100", "800199999") +
+                                                      entry("Grupo Articulo", 2, "A", "Z") + entry("Articulo", 3, "A", "Z"),
+                                                  "Archivo OUT/b", "01.03.2024", "31.03.2024"));
+  ASSERT_EQ(run.status, 0) << run.error;
+  auto statement = sent(run, "SELECT * FROM MVM");
+  ASSERT_EQ(statement.size(), 1u);
+  EXPECT_NE(statement[0].find(" AND MVM.IDTERCERO  >= '800100100' AND MVM.IDTERCERO <= '800199999' AND MVM.GRUPOART  >= "
+                              "'A' AND MVM.GRUPOART <= 'Z' AND MVM.ARTICULO  >= 'A' AND MVM.ARTICULO <= 'Z' ORDER BY "
+                              "MVM.COMPANIA,MVM.BODEGA,MVM.IDTERCERO,MVM.GRUPOART,MVM.ARTICULO,MVM.ANO,MVM.MES"),
+            std::string::npos)
+      << statement[0];
+  auto headers = prints(run, "GLO:RPMTO header");
+  ASSERT_FALSE(headers.empty());
+  for (const auto& h : headers) {
+    EXPECT_EQ(h[0], "MVM:IDTERCERO,MVM:GRUPOART");
+    // Two descriptions, each after its comma.
+    EXPECT_EQ(std::count(h[2].begin(), h[2].end(), ','), 2) << h[2];
+  }
+  // Every line of a group carries its group's values: the break value is code and group joined.
+  EXPECT_EQ(headers[0][1].rfind("8001", 0), 0u) << headers[0][1];
+}
+
+TEST_P(MovementReports, PageBreakAfterEachGroupUnderSalto) {
+  auto run = this->run("WinRptMVM", window_script(entry("Tercero", 1, "800100100", "800199999"), "MetaFile OUT/m",
+                                                  "01.01.2024", "31.03.2024", "set ?GLO:SALTO 1\n"));
+  ASSERT_EQ(run.status, 0) << run.error;
+  std::string index = read("OUT/m.wsy");
+  EXPECT_EQ(index.substr(0, index.find("\r\n")),
+            "#REPORT,AT(281,1458,8156,8948),PAPER(PAPER:LETTER)#DETAIL,AT(,,8094,208)");
+  int footers = 0;
+  std::optional<int> footer_page;
+  for (const auto& band : run.events("band")) {
+    std::string name = band.value("band", "");
+    if (name == "page header" || name == "page footer") continue;
+    if (footer_page) {
+      EXPECT_GT(band.value("page", 0), *footer_page) << name;
+    }
+    footer_page.reset();
+    if (name == "GLO:RPMTO footer") footer_page = band.value("page", 0), ++footers;
+  }
+  EXPECT_GT(footers, 1);
+  // The count in the page footers runs on over the pages.
+  auto pages = prints(run, "page footer");
+  ASSERT_GT(pages.size(), 1u);
+  EXPECT_EQ(std::stoi(pages.back()[0]), static_cast<int>(prints(run, "RPT:DETAIL").size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, MovementReports, data::testing::engines(), data::testing::engine_name);
