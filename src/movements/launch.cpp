@@ -76,6 +76,12 @@ class WinRptMVMWindow : public report_frame::VentanaReporte {
     on_accepted("?CALLLOOKUP:2", [this] { return SeleccionRegistroBoton(transaccion(GLO_DESDE, true)); });
     on_accepted("?GLO:HASTA", [this] { return SeleccionRegistro(transaccion(GLO_HASTA, false), "?GLO:HASTA"); });
     on_accepted("?CALLLOOKUP:3", [this] { return SeleccionRegistroBoton(transaccion(GLO_HASTA, false)); });
+    on_accepted("?BUTTON10", [this] {
+      update();
+      WinSlcTRA();
+      window().display();
+      return NivelBenigno;
+    });
     on_accepted("?BUTTON1", [this] {
       update();
       return LlamaInforme();

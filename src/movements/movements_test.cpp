@@ -345,6 +345,59 @@ TEST_P(MovementReports, PageBreakAfterEachGroupUnderSalto) {
   EXPECT_EQ(std::stoi(pages.back()[0]), static_cast<int>(prints(run, "RPT:DETAIL").size()));
 }
 
+TEST_P(MovementReports, TransactionMultiSelect) {
+  const std::string order = " ORDER BY MVM.COMPANIA,MVM.BODEGA,MVM.TRANS,MVM.ANO,MVM.MES,MVM.F_TRANS";
+  struct Case {
+    std::string picks;   // inside the multi-select windows
+    std::string clause;  // the list the report's statement names
+  };
+  const std::string open = "accept ?BUTTON10\n";
+  for (const Case& c : {
+           // 01 and 05 in list order; 02 ticked twice is left out.
+           Case{open + "choose ?LIST1 05\nchoose ?LIST1 02\nchoose ?LIST1 01\nchoose ?LIST1 02\naccept ?BUTTON2\n",
+                "MVM.TRANS IN('01','05')"},
+           // Nothing ticked keeps the list; "Salir" too.
+           Case{open + "choose ?LIST1 03\naccept ?BUTTON2\n" + open + "accept ?BUTTON2\n" + open +
+                    "choose ?LIST1 04\naccept ?CLOSE\n",
+                "MVM.TRANS IN('03')"},
+           // A reopened window starts unticked.
+           Case{open + "choose ?LIST1 01\naccept ?BUTTON2\n" + open + "choose ?LIST1 05\naccept ?BUTTON2\n",
+                "MVM.TRANS IN('05')"}}) {
+    auto run = this->run("WinRptMVM", window_script("", "Archivo OUT/s", "01.03.2024", "31.03.2024",
+                                                    por_transaccion("Lista") + c.picks));
+    ASSERT_EQ(run.status, 0) << run.error;
+    auto statement = sent(run, "SELECT * FROM MVM");
+    ASSERT_EQ(statement.size(), 1u) << c.picks;
+    EXPECT_EQ(statement[0].substr(statement[0].size() - order.size() - c.clause.size() - 5),
+              " AND " + c.clause + order);
+    EXPECT_EQ(sent(run, "SELECT * FROM TRA").at(0), "SELECT * FROM TRA WHERE TRA.COMPANIA = '01'");
+  }
+}
+
+TEST_P(MovementReports, SeventeenthCodeIsRefused) {
+  Rows more;
+  for (int code = 10; code < 30; ++code)
+    more.push_back({t("01"), t(std::to_string(code)), t("Otra " + std::to_string(code)), t("01")});
+  data::connection().insert_rows("TRA", std::vector<std::string>{"COMPANIA", "TRANS", "DESCRIPCION", "TIPO"}, more);
+  std::string picks = "accept ?BUTTON10\n";
+  for (int code = 10; code < 27; ++code) picks += "choose ?LIST1 " + std::to_string(code) + "\n";
+  picks += "accept ?BUTTON2\n";
+  auto run = this->run("WinRptMVM", window_script("", "Archivo OUT/l", "01.03.2024", "31.03.2024",
+                                                  por_transaccion("Lista") + picks));
+  ASSERT_EQ(run.status, 0) << run.error;
+  auto messages = run.events("message");
+  ASSERT_GE(messages.size(), 1u);
+  EXPECT_EQ(messages[0].value("text", ""), "Lista de Transacciones Llena");
+  EXPECT_EQ(messages[0].value("icon", ""), "exclamation");
+  // Sixteen codes, 79 characters: the seventeenth was not ticked.
+  auto statement = sent(run, "SELECT * FROM MVM");
+  ASSERT_EQ(statement.size(), 1u);
+  std::string list;
+  for (int code = 10; code < 26; ++code) list += (list.empty() ? "'" : ",'") + std::to_string(code) + "'";
+  EXPECT_EQ(list.size(), 79u);
+  EXPECT_NE(statement[0].find("MVM.TRANS IN(" + list + ")"), std::string::npos) << statement[0];
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, MovementReports, data::testing::engines(), data::testing::engine_name);
 
 }  // namespace

@@ -7,7 +7,8 @@
   X(DARA4_DISRMPTOMVM, movements, DISRMPTOMVM) \
   X(DARA4_WINRPTMVM, movements, WinRptMVM)     \
   X(DARA4_RPTMVM, movements, RptMVM)           \
-  X(DARA4_RPTMVMTRA, movements, RptMVMTRA)
+  X(DARA4_RPTMVMTRA, movements, RptMVMTRA)     \
+  X(DARA4_WINSLCTRA, movements, WinSlcTRA)
 
 namespace dara::movements {
 #define DARA4_DECLARE_PROCEDURE(symbol, folder, function) void function();
