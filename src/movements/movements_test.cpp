@@ -113,6 +113,56 @@ TEST_P(MovementReports, ClassificationListOfferedOnceAndKeptAcrossOpenings) {
   }
 }
 
+TEST_P(MovementReports, OfferedEntriesAreTheDirectorysTablesAndTheFixedOnes) {
+  struct Case {
+    const char* label;
+    bool offered;
+  };
+  // The directory names Ubicacion, Ccosto, Depto, Grupo, SubGrupo, Seccion and Proyecto but not
+  // Sucursal or Documento; Area is a table the window does not try.
+  for (const Case& c : {Case{"Ubicacion", true}, Case{"Ccosto", true}, Case{"Depto", true}, Case{"Proyecto", true},
+                        Case{"Tercero", true}, Case{"Lote", true}, Case{"Articulo", true}, Case{"SubGrupo Articulo", true},
+                        Case{"Sucursal", false}, Case{"Documento", false}, Case{"Area", false}, Case{"Transaccion", false}}) {
+    auto run = this->run("winclaMVM", std::string("choose ?LIST1 ") + c.label + "\nclose\n");
+    EXPECT_EQ(run.status == 0, c.offered) << c.label << ": " << run.error;
+  }
+}
+
+TEST_P(MovementReports, DepartmentBreaksOnItsRecordFieldAndHastaRisesToDesde) {
+  // Hasta typed first, then a higher Desde raises it; in the second run a lower Hasta stays.
+  struct Case {
+    std::string edits;
+    std::string range;
+  };
+  for (const Case& c : {Case{"set ?QCL:HASTA 800100100\nset ?QCL:DESDE 800101211\n",
+                             "MVM.IDTERCERO  >= '800101211' AND MVM.IDTERCERO <= '800101211'"},
+                        Case{"set ?QCL:DESDE 800101211\nset ?QCL:HASTA 800100100\n",
+                             "MVM.IDTERCERO  >= '800101211' AND MVM.IDTERCERO <= '800100100'"}}) {
+    std::string tercero = "choose ?LIST1 Tercero\naccept ?Button2\nset ?QCL:CNS 2\n" + c.edits + "accept ?Button2\n";
+    auto run = this->run("WinRptMVM", window_script(entry("Depto", 1) + tercero, "Archivo OUT/p", "01.01.2024",
+                                                    "31.03.2024"));
+    ASSERT_EQ(run.status, 0) << run.error;
+    auto statement = sent(run, "SELECT * FROM MVM");
+    ASSERT_EQ(statement.size(), 1u);
+    // Both bounds of every active entry, the empty ones too.
+    EXPECT_NE(statement[0].find(" AND MVM.DEPTO  >= '' AND MVM.DEPTO <= '' AND " + c.range +
+                                " ORDER BY MVM.COMPANIA,MVM.BODEGA,MVM.DEPTO,MVM.IDTERCERO,MVM.ANO,MVM.MES"),
+              std::string::npos)
+        << statement[0];
+    // The department's column is DEPTO, its record field DPTO.
+    for (const auto& h : prints(run, "GLO:RPMTO header")) EXPECT_EQ(h[0], "MVM:DPTO,MVM:IDTERCERO");
+  }
+  fixture({{1, "01", 5, "RON-001", "800101211", 2.5, 10}, {2, "01", 6, "RON-001", "800101211", 1, 2}});
+  data::connection().execute("UPDATE MVM SET DEPTO = '' WHERE COMPANIA = '01' AND BODEGA = '01'");
+  auto first = this->run("WinRptMVM", window_script(entry("Depto", 1) + entry("Tercero", 2, "800101211", "800101211"),
+                                                    "Archivo OUT/q", "01.03.2024", "31.03.2024"));
+  ASSERT_EQ(first.status, 0) << first.error;
+  auto headers = prints(first, "GLO:RPMTO header");
+  ASSERT_EQ(headers.size(), 1u);
+  EXPECT_EQ(headers[0][0], "MVM:DPTO,MVM:IDTERCERO");
+  EXPECT_EQ(headers[0][1], "800101211");
+}
+
 TEST_P(MovementReports, WindowFilterReachesTheStatement) {
   auto run = this->run("WinRptMVM", window_script(entry("Tercero", 1, "800100100", "800112221"), "Archivo OUT/t"));
   ASSERT_EQ(run.status, 0) << run.error;
