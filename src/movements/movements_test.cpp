@@ -448,6 +448,38 @@ TEST_P(MovementReports, SeventeenthCodeIsRefused) {
   EXPECT_NE(statement[0].find("MVM.TRANS IN(" + list + ")"), std::string::npos) << statement[0];
 }
 
+TEST_P(MovementReports, PrintedToDiscoBothReportsReadBack) {
+  auto count = [](const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  };
+  auto printed = [](std::string script) { return script.replace(script.find("preview close"), 13, "preview print"); };
+  // Per article: a subtotal per third party, the totals at the foot of every page.
+  auto art = this->run("WinRptMVM", printed(window_script(entry("Tercero", 1, "800100100", "800199999"), "Disco OUT/a 1 Oficina",
+                                                  "01.01.2024", "31.03.2024")));
+  ASSERT_EQ(art.status, 0) << art.error;
+  ASSERT_TRUE(exists("OUT/a.pdf"));
+  std::string text = host::testing::output_of("pdftotext '" + (folder() / "OUT/a.pdf").string() + "' -");
+  EXPECT_NE(text.find("Movimiento de Inventarios por Articulos"), std::string::npos) << text;
+  EXPECT_EQ(count(text, "SubTotal"), prints(art, "GLO:RPMTO footer").size());
+  size_t pages = prints(art, "page footer").size();
+  EXPECT_GT(pages, 1u);
+  EXPECT_EQ(count(text, "Totales"), pages);
+  EXPECT_EQ(count(text, "Total de Registros"), pages);
+
+  // Per transaction: one heading per transaction type, the document column.
+  auto tra = this->run("WinRptMVM", printed(window_script(entry("Tercero", 1, "800100100", "800199999"), "Disco OUT/t 1 Oficina",
+                                                  "01.01.2024", "31.03.2024",
+                                                  por_transaccion("Rango") + "set ?GLO:DESDE 01\nset ?GLO:HASTA 09\n")));
+  ASSERT_EQ(tra.status, 0) << tra.error;
+  std::string by_type = host::testing::output_of("pdftotext '" + (folder() / "OUT/t.pdf").string() + "' -");
+  EXPECT_NE(by_type.find("Movimiento de Inventarios por Transaccion"), std::string::npos);
+  EXPECT_EQ(count(by_type, "Transaccion :"), prints(tra, "MVM:TRANS header").size());
+  EXPECT_GT(prints(tra, "MVM:TRANS header").size(), 1u);
+  EXPECT_NE(by_type.find("Documento"), std::string::npos);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, MovementReports, data::testing::engines(), data::testing::engine_name);
 
 }  // namespace
