@@ -42,7 +42,7 @@ std::string texto(std::string_view table, std::string_view field) { return rt::c
 Value mvm(std::string_view field) { return data::buffer("MVM").get(field); }
 
 // Where each column stands.
-constexpr int kFecha = 0, kArticulo = 800, kTrans = 3600, kCostoX = 4900, kCantidadX = 6000, kTotal = 6900,
+constexpr int kFecha = 0, kArticulo = 800, kTrans = 3600, kCostoX = 4700, kCantidadX = 5750, kTotal = 6450,
               kUnd = 7600, kUndCial = 7900;
 
 // What both movement reports share: the company heading, the statement over MVM and its
@@ -163,7 +163,7 @@ class RptMVMReport : public InformeMovimientos {
                titulo("Cantidad", kCantidadX + 200, 1020),
                titulo("Total", kTotal + 300, 1020),
                titulo("Bodega", kUnd - 100, 1020),
-               titulo("Ciales", kUndCial + 50, 1020)})
+               titulo("Ciales", kUndCial, 1020)})
               .at({281, 150}));
     l.add(report::group_header(kRompimiento, 220,
                                {shown(variable_value(zb55::GLO_CAMRPMTO), "@s255", {0, 20}),
