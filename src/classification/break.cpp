@@ -53,12 +53,12 @@ void append_description(const std::string& description) {
 
 void DescripcionRompimiento(const Familia& familia) {
   std::string label = rt::upper(rt::clip(GLO_QCL["CLASIFICA"].text()));
-  if (es_una_de(familia.tablas, label)) {
-    append_description(DescripcionTabla());
+  auto own = familia.descripciones.find(label);
+  if (own != familia.descripciones.end()) {
+    append_description(own->second());
     return;
   }
-  auto own = familia.descripciones.find(label);
-  if (own != familia.descripciones.end()) append_description(own->second());
+  if (familia.otras_por_tabla || es_una_de(familia.tablas, label)) append_description(DescripcionTabla());
 }
 
 void ArmaRompimiento(const Familia& familia) {
@@ -66,7 +66,12 @@ void ArmaRompimiento(const Familia& familia) {
   int count = 0;
   for (size_t i = 1; GLO_QCL.get(i); ++i) {
     if (GLO_QCL["CNS"].integer() <= 0) continue;
-    GLO_QCL["CAMPO"] = gunt::OCHGCAMPO(rt::clip(GLO_QCL["CAMPO"].text()), '.', ':');
+    std::string columna = rt::upper(rt::clip(GLO_QCL["CAMPO"].text()));
+    if (es_una_de(familia.columnas_sin_rompimiento, columna)) continue;
+    std::string campo_registro = gunt::OCHGCAMPO(rt::clip(GLO_QCL["CAMPO"].text()), '.', ':');
+    if (auto renamed = familia.campos.find(rt::upper(campo_registro)); renamed != familia.campos.end())
+      campo_registro = renamed->second;
+    GLO_QCL["CAMPO"] = campo_registro;
     if (es_una_de(familia.sin_rompimiento, GLO_QCL["CLASIFICA"].text())) continue;
     ++count;
     std::string campo = rt::clip(GLO_QCL["CAMPO"].text());

@@ -5,6 +5,7 @@
 #include "classification/classification_list.h"
 #include "platform/runtime/picture.h"
 #include "platform/runtime/text.h"
+#include "platform/suite/waf55/waf55.h"
 #include "platform/suite/zb55/zb55.h"
 #include "platform/window/codes.h"
 #include "platform/window/message.h"
@@ -85,9 +86,10 @@ Level VentanaClasificacion::continuar() {
 }
 
 FormaClasificacion::FormaClasificacion(std::string name, std::string help_id, const Familia& familia,
-                                       std::map<std::string, BusquedaForma> lookups, size_t position)
+                                       std::map<std::string, BusquedaForma> lookups, size_t position,
+                                       std::vector<std::string> relations)
     : VentanaReporte(std::move(name), {"?QCL:DESDE", "?Button3", "?QCL:HASTA", "?Button4", "?Button2", "?Cancel"},
-                     {"ART", "ASBG", "ETN", "GRA", "GSI", "UEP", "UNI"}),
+                     std::move(relations)),
       help_id_(std::move(help_id)),
       familia_(familia),
       lookups_(std::move(lookups)),
@@ -125,17 +127,35 @@ void FormaClasificacion::opened(Window& w) {
     if (sin_rango) w.disable(control(equate));
     else w.enable(control(equate));
   }
+  std::string_view label = GLO_QCL["CLASIFICA"].text();
+  if (es_una_de(familia_.forma_sin_botones, label))
+    for (const char* equate : {"?Button3", "?Button4"}) w.hide(control(equate));
+  if (es_una_de(familia_.forma_botones_c, label)) {
+    for (const char* equate : {"?Button3", "?Button4"}) w.set_text(control(equate), "C");
+    for (const char* equate : {"?QCL:DESDE", "?QCL:HASTA"}) w.disable(control(equate));
+  }
+}
+
+void FormaClasificacion::ajusta_hasta() const {
+  if (!familia_.hasta_sube) {
+    end_takes_start({{GLO_QCL["HASTA"], GLO_QCL["DESDE"]}});
+    return;
+  }
+  if (rt::clip(GLO_QCL["HASTA"].text()) < rt::clip(GLO_QCL["DESDE"].text())) GLO_QCL["HASTA"] = GLO_QCL["DESDE"].get();
 }
 
 const BusquedaForma* FormaClasificacion::busqueda() const {
+  // A calendar's typed day stands as it is.
+  if (es_una_de(familia_.forma_calendario, GLO_QCL["CLASIFICA"].text())) return nullptr;
   auto found = lookups_.find(rt::upper(rt::clip(GLO_QCL["CLASIFICA"].text())));
+  if (found == lookups_.end()) found = lookups_.find("");  // the family's lookup of every other label
   return found == lookups_.end() ? nullptr : &found->second;
 }
 
 Level FormaClasificacion::entrada(Var& value, bool fills_end, std::string_view equate) {
   const BusquedaForma* b = busqueda();
   report_frame::Lookup lookup = b ? (*b)(value) : report_frame::Lookup{.variable = value};
-  if (fills_end) lookup.follow_up = [] { end_takes_start({{GLO_QCL["HASTA"], GLO_QCL["DESDE"]}}); };
+  if (fills_end) lookup.follow_up = [this] { ajusta_hasta(); };
   if (!b) {
     // No table behind the label: the typed value stands.
     update();
@@ -147,9 +167,16 @@ Level FormaClasificacion::entrada(Var& value, bool fills_end, std::string_view e
 }
 
 Level FormaClasificacion::boton(Var& value, bool fills_end) {
+  if (es_una_de(familia_.forma_calendario, GLO_QCL["CLASIFICA"].text())) {
+    update();
+    value = std::to_string(waf55::O_CALENDAR(static_cast<int32_t>(Value(rt::clip(value.text())).to_int())));
+    if (fills_end) ajusta_hasta();
+    reset(true);
+    return NivelBenigno;
+  }
   const BusquedaForma* b = busqueda();
   report_frame::Lookup lookup = b ? (*b)(value) : report_frame::Lookup{.variable = value};
-  if (fills_end) lookup.follow_up = [] { end_takes_start({{GLO_QCL["HASTA"], GLO_QCL["DESDE"]}}); };
+  if (fills_end) lookup.follow_up = [this] { ajusta_hasta(); };
   if (!b) {
     update();
     if (lookup.follow_up) lookup.follow_up();

@@ -35,11 +35,13 @@ class VentanaClasificacion : public report_frame::VentanaReporte {
   void MuestraLista();
   // The five columns of a row: priority, label, from, to, column.
   static std::string fila();
+  // "Continuar con Informe": by default warns when no entry has a priority, builds the filter and
+  // runs the report; a family whose launch window builds the filter itself closes instead.
+  virtual window::Level continuar();
 
  private:
   void opened(window::Window& w) override;
   window::Level indicar();
-  window::Level continuar();
   int fila_ = 0;  // the highlighted row when the form was opened
 };
 
@@ -49,9 +51,11 @@ using BusquedaForma = std::function<report_frame::Lookup(Var& value)>;
 
 class FormaClasificacion : public report_frame::VentanaReporte {
  public:
-  // `position` is the entry of GLO:QCL the buffer was fetched from; `lookups` by upper-cased label.
+  // `position` is the entry of GLO:QCL the buffer was fetched from; `lookups` by upper-cased label,
+  // the one under "" for every label not listed.
   FormaClasificacion(std::string name, std::string help_id, const Familia& familia,
-                     std::map<std::string, BusquedaForma> lookups, size_t position);
+                     std::map<std::string, BusquedaForma> lookups, size_t position,
+                     std::vector<std::string> relations = {"ART", "ASBG", "ETN", "GRA", "GSI", "UEP", "UNI"});
 
  private:
   window::WindowResource declare() override;
@@ -60,6 +64,7 @@ class FormaClasificacion : public report_frame::VentanaReporte {
   window::Level boton(Var& value, bool fills_end);
   window::Level aceptar();
   const BusquedaForma* busqueda() const;
+  void ajusta_hasta() const;
 
   std::string help_id_;
   const Familia& familia_;

@@ -14,6 +14,16 @@ struct Familia {
   std::vector<std::string> sin_rango_forma;  // the query form offers these no range
   std::vector<std::string> sin_rompimiento;  // "MARCA": the entry forms no break
   std::vector<std::string> tablas;           // "UBICACION": described from its code table (DescripcionTabla)
+  bool otras_por_tabla = false;              // every label without a lookup of its own is a code table
+  std::vector<std::string> columnas_sin_rompimiento;  // "MVM.ARTICULO": that column forms no break
+  std::map<std::string, std::string> campos;           // "MVM:DEPTO" -> "MVM:DPTO": a column's record field
+  // The query form: labels whose range is typed (no "..." buttons), labels whose buttons read "C"
+  // over disabled entries, and labels whose buttons open the calendar (the day number as digits).
+  std::vector<std::string> forma_sin_botones;
+  std::vector<std::string> forma_botones_c;
+  std::vector<std::string> forma_calendario;
+  // After "Desde": false, a blank "Hasta" takes it; true, a "Hasta" below it (as texts) is raised to it.
+  bool hasta_sube = false;
   // Described by the family's own lookup, which returns the description ("," is added before it).
   std::map<std::string, std::function<std::string()>> descripciones;
 };

@@ -295,6 +295,13 @@ void Window::set_items(int n, const std::vector<std::string>& items) {
   match_selection(n);
 }
 
+void Window::set_items(int n, const std::vector<std::pair<std::string, Value>>& items) {
+  State& s = state(n);
+  s.items.clear();
+  for (const auto& [text, value] : items) s.items.push_back({text, value});
+  match_selection(n);
+}
+
 int Window::selected_item(int n) const { return state(n).selected; }
 
 const std::string& Window::typed_text(int n) const { return state(n).typed; }
@@ -501,6 +508,10 @@ WindowEvent Window::choose(int n, std::string_view item) {
       if (same_text(s.items[i].text, item)) found = static_cast<int>(i + 1);
     for (size_t i = 0; i < s.items.size() && found == 0 && c.kind == ControlKind::List; ++i)
       if (same_text(first_text_column(s.items[i].text), item)) found = static_cast<int>(i + 1);
+    // A list row that carries a value of its own (a code) is also chosen by it.
+    for (size_t i = 0; i < s.items.size() && found == 0 && c.kind == ControlKind::List; ++i)
+      if (s.items[i].value.to_text() != s.items[i].text && same_text(s.items[i].value.to_text(), item))
+        found = static_cast<int>(i + 1);
     if (found == 0) throw InputError("no item \"" + rt::cp1252_to_utf8(item) + "\" in " + c.equate);
     focus_ = n;
     s.selected = found;

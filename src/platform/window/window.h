@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/window/resource.h"
@@ -105,6 +106,8 @@ class Window {
   std::vector<std::string> items(int n) const;  // drop lists and lists: items; options: radios; sheets: tabs
   void set_items(int n, std::string_view items);  // "A|B|C"
   void set_items(int n, const std::vector<std::string>& items);
+  // Rows with values of their own: a script chooses such a row by its text or by its value.
+  void set_items(int n, const std::vector<std::pair<std::string, Value>>& items);
   int selected_item(int n) const;  // from 1; 0 when none
   // The keys last typed into list box `n` (`set ?LIST TEXT`), which come as a NewSelection event
   // for the window's locator; "" when none were.

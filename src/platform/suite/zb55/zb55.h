@@ -16,6 +16,8 @@ extern CStringVar GLO_USUARIO;     // user name for report headings
 extern LongVar GLO_FECHA;          // print date (day number)
 extern LongVar GLO_HORA;           // print time (hundredths of a second)
 extern CStringVar GLO_FILTRADO;    // filter text from a window to its report
+extern LongVar GLO_F_INICIAL;      // first day of the movements a report lists
+extern LongVar GLO_F_FINAL;        // last day of those movements
 extern CStringVar GLO_ORDEN;       // order text from a window to its report
 extern CStringVar GLO_DRIVERPEGAR; // the engine's text concatenation operator
 extern CStringVar GLO_RPMTO;       // break value

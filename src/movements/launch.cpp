@@ -1,0 +1,217 @@
+// WinRptMVM, "Informes del Movimiento de Inventarios": a date range and, per transaction, a
+// range or a list of transaction codes; "Reporte" opens the movement classification window and
+// runs the movements per article report over the filter and order built here.
+#include <fmt/format.h>
+
+#include <string>
+
+#include "frame/parameters.h"
+#include "movements/procedures.h"
+#include "platform/data/file.h"
+#include "platform/data/record.h"
+#include "platform/runtime/datetime.h"
+#include "platform/runtime/text.h"
+#include "platform/suite/gunt/gunt.h"
+#include "platform/suite/tosk/tosk1_subsystems.h"
+#include "platform/suite/waf55/waf55.h"
+#include "platform/suite/zb55/zb55.h"
+#include "platform/window/codes.h"
+#include "platform/window/message.h"
+#include "platform/window/request.h"
+#include "report_frame/launch_window.h"
+#include "report_frame/procedure.h"
+
+namespace dara::movements {
+
+using namespace frame;
+using namespace window;
+using zb55::GLO_F_FINAL;
+using zb55::GLO_F_INICIAL;
+using zb55::GLO_QCL;
+
+namespace {
+
+std::string lit(std::string_view text) { return gunt::FNSQLFMT(rt::clip(text)); }
+
+// The codes of a typed or selected list, each as its literal: split at commas, blanks and one
+// pair of enclosing quotes stripped, empty elements skipped.
+std::string lista_sql(std::string_view list) {
+  std::string out;
+  size_t pos = 0;
+  while (pos <= list.size()) {
+    size_t comma = list.find(',', pos);
+    if (comma == std::string_view::npos) comma = list.size();
+    std::string_view piece = list.substr(pos, comma - pos);
+    while (!piece.empty() && piece.front() == ' ') piece.remove_prefix(1);
+    std::string code = rt::clip(piece);
+    if (code.size() >= 2 && code.front() == '\'' && code.back() == '\'') code = rt::clip(code.substr(1, code.size() - 2));
+    if (!code.empty()) out += (out.empty() ? "" : ",") + gunt::FNSQLFMT(code);
+    pos = comma + 1;
+  }
+  return out;
+}
+
+class WinRptMVMWindow : public report_frame::VentanaReporte {
+ public:
+  WinRptMVMWindow()
+      : VentanaReporte("WinRptMVM",
+                       {"?GLO:F_INICIAL", "?Button7", "?GLO:F_FINAL", "?Button8", "?GLO:LISTA_TRANS", "?Button10",
+                        "?glo:desde", "?CallLookup:2", "?glo:hasta", "?CallLookup:3", "?Button1", "?Close"},
+                       {"CAI", "PRO", "DTR", "DTS", "DTX", "MVM", "TRA", "TRC"}) {
+    add_lookup(1, "TOSK1:SLCTRA");
+    on_accepted("?BUTTON7", [this] {
+      update();
+      GLO_F_INICIAL = waf55::O_CALENDAR(static_cast<int32_t>(GLO_F_INICIAL.integer()));
+      if (GLO_F_FINAL.integer() == 0) GLO_F_FINAL = GLO_F_INICIAL.get();
+      window().display();
+      return NivelBenigno;
+    });
+    on_accepted("?BUTTON8", [this] { return BotonCalendario(GLO_F_FINAL); });
+    on_accepted("?GLO:INDTRANS", [this] {
+      MuestraPorTransaccion();
+      return NivelBenigno;
+    });
+    range_shown_by("?LOC:TP_TRANS");
+    on_accepted("?GLO:DESDE", [this] { return SeleccionRegistro(transaccion(GLO_DESDE, true), "?GLO:DESDE"); });
+    on_accepted("?CALLLOOKUP:2", [this] { return SeleccionRegistroBoton(transaccion(GLO_DESDE, true)); });
+    on_accepted("?GLO:HASTA", [this] { return SeleccionRegistro(transaccion(GLO_HASTA, false), "?GLO:HASTA"); });
+    on_accepted("?CALLLOOKUP:3", [this] { return SeleccionRegistroBoton(transaccion(GLO_HASTA, false)); });
+    on_accepted("?BUTTON10", [this] {
+      update();
+      WinSlcTRA();
+      window().display();
+      return NivelBenigno;
+    });
+    on_accepted("?BUTTON1", [this] {
+      update();
+      return LlamaInforme();
+    });
+  }
+
+ private:
+  std::string tp_trans_ = "R";  // LOC:TP_TRANS
+
+  WindowResource declare() override {
+    return {"Informes del Movimiento de Inventarios",
+            "Dorp2:WinRptMVM",
+            {
+                check("?GLO:SALTO", "Salto de Pagina por Rompimiento ?", bind(GLO_SALTO)),
+                label("Hasta", "?STRING3"),
+                label("Desde", "?STRING2"),
+                entry("?GLO:F_INICIAL", "@d6.", bind(GLO_F_INICIAL)).calendar(),
+                button("?BUTTON7", "..."),
+                entry("?GLO:F_FINAL", "@d6.", bind(GLO_F_FINAL)).calendar(),
+                button("?BUTTON8", "..."),
+                check("?GLO:INDTRANS", "Por Transaccion ?", bind(GLO_INDTRANS)).with_tip("Por Transaccion"),
+                prompt("Por :", "?LOC:TP_TRANS:PROMPT"),
+                drop_list("?LOC:TP_TRANS", "Rango|#R|Lista|#L", bind(tp_trans_)),
+                prompt("Transacciones :", "?LOC:LISTA_TRANS:PROMPT"),
+                entry("?GLO:LISTA_TRANS", "@s80", bind(GLO_LISTA_TRANS)),
+                button("?BUTTON10", "..."),
+                prompt("Transaccion :", "?GLO:DESDE:PROMPT"),
+                entry("?GLO:DESDE", "@s30", bind(GLO_DESDE)).with_tip("Desde"),
+                button("?CALLLOOKUP:2", "..."),
+                entry("?GLO:HASTA", "@s30", bind(GLO_HASTA)).with_tip("Hasta"),
+                button("?CALLLOOKUP:3", "..."),
+                button("?BUTTON1", "Reporte").with_icon("Aceptar.ICO"),
+                button("?CLOSE", "Salir").with_icon("Exits.ico"),
+            }};
+  }
+
+  void opened(Window& w) override {
+    if (int exit = w.find("?CLOSE")) set_cancel_control(exit);
+    GLO_QCL.free();
+    GLO_F_INICIAL = 0;
+    GLO_F_FINAL = 0;
+    GLO_LISTA_TRANS.clear();
+    tp_trans_ = "R";
+    MuestraPorTransaccion();
+  }
+
+  // The transaction lookups; from the first code, an empty last code takes it.
+  report_frame::Lookup transaccion(CStringVar& value, bool first) {
+    report_frame::Lookup l{.variable = value,
+                           .prime = {{"TRA:COMPANIA", [] { return zb55::GLO_CIAUSR.get(); }}, {"TRA:TRANS"}},
+                           .key = "TRA:TRALLAVE", .number = 1, .picked = "TRA:TRANS"};
+    if (first) l.follow_up = [] { end_takes_start({{GLO_HASTA, GLO_DESDE}}); };
+    return l;
+  }
+
+  void MuestraPorTransaccion() {
+    window().hide("?LOC:TP_TRANS:PROMPT", "?LOC:TP_TRANS");
+    if (GLO_INDTRANS.integer() == 1) window().unhide("?LOC:TP_TRANS:PROMPT", "?LOC:TP_TRANS");
+    MuestraRango();
+    window().display();
+  }
+
+  void MuestraRango() override {
+    window().hide("?GLO:DESDE:PROMPT", "?CALLLOOKUP:3");
+    if (tp_trans_ == "R" && GLO_INDTRANS.integer() == 1) window().unhide("?GLO:DESDE:PROMPT", "?CALLLOOKUP:3");
+    window().hide("?LOC:LISTA_TRANS:PROMPT", "?BUTTON10");
+    if (tp_trans_ == "L" && GLO_INDTRANS.integer() == 1) window().unhide("?LOC:LISTA_TRANS:PROMPT", "?BUTTON10");
+    window().display();
+  }
+
+  bool lista() const { return GLO_INDTRANS.integer() == 1 && tp_trans_ == "L"; }
+
+  Level LlamaInforme() {
+    if (GLO_F_FINAL.integer() <= 0 || GLO_F_INICIAL.integer() <= 0) {
+      message("Debe Indicar Campos de Pantalla ", "", Icon::Exclamation, Buttons::Ok);
+      window().select(control("?GLO:F_INICIAL"));
+      return NivelAviso;
+    }
+    // A list without a code is refused here: an empty IN list is never sent.
+    if (lista() && lista_sql(GLO_LISTA_TRANS.text()).empty()) {
+      message("Debe Indicar Campos de Pantalla ", "", Icon::Exclamation, Buttons::Ok);
+      window().select(control("?GLO:LISTA_TRANS"));
+      return NivelAviso;
+    }
+    winclaMVM();
+    if (global_response() != RespuestaCompletada) {
+      GLO_QCL.free();
+      message("Proceso no Continuado ", "Cancelado en Clasificacion", Icon::Exclamation, Buttons::Ok);
+      window().select(control("?GLO:F_INICIAL"));
+      return NivelAviso;
+    }
+    return PasoParametros(GLO_INDTRANS.integer() == 1 ? RptMVMTRA : RptMVM);
+  }
+
+  void ArmaFiltro() override {
+    auto ymd_i = rt::ymd(GLO_F_INICIAL.integer());
+    auto ymd_f = rt::ymd(GLO_F_FINAL.integer());
+    GLO_ANO_INCIAL = fmt::format("{:04}", ymd_i.year);
+    GLO_MES_INICIAL = fmt::format("{:02}", ymd_i.month);
+    GLO_ANO_FINAL = fmt::format("{:04}", ymd_f.year);
+    GLO_MES_FINAL = fmt::format("{:02}", ymd_f.month);
+    bool por_transaccion = GLO_INDTRANS.integer() == 1;
+    std::string orden = por_transaccion ? "MVM.COMPANIA,MVM.BODEGA,MVM.TRANS" : "MVM.COMPANIA,MVM.BODEGA";
+    std::string pegar = rt::clip(zb55::GLO_DRIVERPEGAR.text());
+    std::string filtrado = "MVM.COMPANIA = " + lit(zb55::GLO_CIAUSR.text()) + " AND " + "MVM.BODEGA = " +
+                           lit(zb55::GLO_BODEGA.text()) + " AND " + "MVM.ANO " + pegar + " MVM.MES  >=  " +
+                           lit(rt::clip(GLO_ANO_INCIAL.text()) + rt::clip(GLO_MES_INICIAL.text())) + " AND " +
+                           "MVM.ANO " + pegar + " MVM.MES <= " +
+                           lit(rt::clip(GLO_ANO_FINAL.text()) + rt::clip(GLO_MES_FINAL.text()));
+    if (por_transaccion && tp_trans_ == "R")
+      filtrado += " AND MVM.TRANS  >= " + lit(GLO_DESDE.text()) + " AND MVM.TRANS <= " + lit(GLO_HASTA.text());
+    if (lista()) filtrado += " AND MVM.TRANS IN(" + lista_sql(GLO_LISTA_TRANS.text()) + ")";
+    // AgregaRangosClasificacion: every active entry, both bounds.
+    for (size_t i = 1; GLO_QCL.get(i); ++i) {
+      if (GLO_QCL["CNS"].integer() <= 0) continue;
+      std::string col = rt::clip(GLO_QCL["CAMPO"].text());
+      orden += "," + col;
+      filtrado += " AND " + col + "  >= " + lit(GLO_QCL["DESDE"].text()) + " AND " + col + " <= " +
+                  lit(GLO_QCL["HASTA"].text());
+    }
+    static_cast<void>(gunt::ODRIVERPEGAR(""));
+    orden += ",MVM.ANO,MVM.MES";
+    if (por_transaccion) orden += ",MVM.F_TRANS";
+    zb55::GLO_FILTRADO = filtrado;
+    zb55::GLO_ORDEN = orden;
+  }
+};
+
+}  // namespace
+
+void WinRptMVM() { report_frame::run_window<WinRptMVMWindow>(); }
+
+}  // namespace dara::movements
