@@ -13,6 +13,9 @@
 namespace dara::catalogue {
 namespace {
 
+using host::testing::lines;
+using host::testing::sent;
+
 class Catalogue : public host::testing::ListingTest {
  protected:
   // "Marca" priority 1 from A to P, "Estantes" 2 from 00 to 99, "Articulos" 3 from A to Z.
@@ -29,25 +32,6 @@ class Catalogue : public host::testing::ListingTest {
                             const std::string& output) {
     return "choose ?LOC:TIPODATOS " + datos + "\nchoose ?GLO:TIP_INF " + informe + "\n" + extra +
            "accept ?Button3\noutput " + output + "\npreview close\nclose\n";
-  }
-  static std::vector<std::string> lines(const std::string& file) {
-    std::vector<std::string> out;
-    size_t pos = 0;
-    while (pos < file.size()) {
-      size_t end = file.find("\r\n", pos);
-      if (end == std::string::npos) end = file.size();
-      out.push_back(file.substr(pos, end - pos));
-      pos = end + 2;
-    }
-    return out;
-  }
-  static std::vector<std::string> sent(const host::testing::RunResult& run, const std::string& start) {
-    std::vector<std::string> out;
-    for (const auto& e : run.events("sql")) {
-      std::string s = e.value("sent", "");
-      if (s.rfind(start, 0) == 0) out.push_back(s);
-    }
-    return out;
   }
   static std::vector<std::string> fields(const std::string& line) {
     std::vector<std::string> f;

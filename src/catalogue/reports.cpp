@@ -543,26 +543,10 @@ Tabla poci() {
 
 }  // namespace
 
-void RptPOCI() {
-  static const Tabla t = poci();
-  report_frame::run_report<Informe>(t);
-}
-
-void RptART() {
-  static const Tabla t = art();
-  report_frame::run_report<Informe>(t);
-}
-void RptARTubicacion() {
-  static const Tabla t = ubicacion();
-  report_frame::run_report<Informe>(t);
-}
-void RptLIPART() {
-  static const Tabla t = lipart();
-  report_frame::run_report<Informe>(t);
-}
-void RptLIP() {
-  static const Tabla t = lip();
-  report_frame::run_report<Informe>(t);
-}
+void RptPOCI() { report_frame::run_table_report<Informe, poci>(); }
+void RptART() { report_frame::run_table_report<Informe, art>(); }
+void RptARTubicacion() { report_frame::run_table_report<Informe, ubicacion>(); }
+void RptLIPART() { report_frame::run_table_report<Informe, lipart>(); }
+void RptLIP() { report_frame::run_table_report<Informe, lip>(); }
 
 }  // namespace dara::catalogue

@@ -14,6 +14,9 @@
 namespace dara::issues {
 namespace {
 
+using host::testing::lines;
+using host::testing::sent;
+
 class IssuesReports : public host::testing::ListingTest {
  protected:
   // The window's period, warehouses 01 to 05 and articles A to Z, the two kinds, then `extra`
@@ -30,25 +33,6 @@ class IssuesReports : public host::testing::ListingTest {
   static std::string group_and_location() {
     return "choose ?LIST1 Grupo Articulo\naccept ?Button2\nset ?QCL:CNS 1\naccept ?Button2\n"
            "choose ?LIST1 ubicacion\naccept ?Button2\nset ?QCL:CNS 2\nset ?QCL:DESDE N1\naccept ?Button2\n";
-  }
-  static std::vector<std::string> lines(const std::string& file) {
-    std::vector<std::string> out;
-    size_t pos = 0;
-    while (pos < file.size()) {
-      size_t end = file.find("\r\n", pos);
-      if (end == std::string::npos) end = file.size();
-      out.push_back(file.substr(pos, end - pos));
-      pos = end + 2;
-    }
-    return out;
-  }
-  static std::vector<std::string> sent(const host::testing::RunResult& run, const std::string& start) {
-    std::vector<std::string> out;
-    for (const auto& e : run.events("sql")) {
-      std::string s = e.value("sent", "");
-      if (s.rfind(start, 0) == 0) out.push_back(s);
-    }
-    return out;
   }
   // The lines of `file` whose fields `column` equals `value`.
   static std::vector<std::string> with(const std::vector<std::string>& all, size_t column, const std::string& value) {

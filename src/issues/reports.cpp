@@ -553,21 +553,9 @@ Tabla bdgr() {
 
 }  // namespace
 
-void RptSaiART() {
-  static const Tabla t = art();
-  report_frame::run_report<Informe>(t);
-}
-void RptSaiARTr() {
-  static const Tabla t = artr();
-  report_frame::run_report<Informe>(t);
-}
-void RptSaiBDG() {
-  static const Tabla t = bdg();
-  report_frame::run_report<Informe>(t);
-}
-void RptSaiBDGr() {
-  static const Tabla t = bdgr();
-  report_frame::run_report<Informe>(t);
-}
+void RptSaiART() { report_frame::run_table_report<Informe, art>(); }
+void RptSaiARTr() { report_frame::run_table_report<Informe, artr>(); }
+void RptSaiBDG() { report_frame::run_table_report<Informe, bdg>(); }
+void RptSaiBDGr() { report_frame::run_table_report<Informe, bdgr>(); }
 
 }  // namespace dara::issues

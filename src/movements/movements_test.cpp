@@ -17,6 +17,9 @@
 namespace dara::movements {
 namespace {
 
+using host::testing::lines;
+using host::testing::sent;
+
 using namespace host::demo;
 
 class MovementReports : public host::testing::ListingTest {
@@ -37,25 +40,6 @@ class MovementReports : public host::testing::ListingTest {
     if (!from.empty()) s += "set ?QCL:DESDE " + from + "\n";
     if (!to.empty()) s += "set ?QCL:HASTA " + to + "\n";
     return s + "accept ?Button2\n";
-  }
-  static std::vector<std::string> lines(const std::string& file) {
-    std::vector<std::string> out;
-    size_t pos = 0;
-    while (pos < file.size()) {
-      size_t end = file.find("\r\n", pos);
-      if (end == std::string::npos) end = file.size();
-      out.push_back(file.substr(pos, end - pos));
-      pos = end + 2;
-    }
-    return out;
-  }
-  static std::vector<std::string> sent(const host::testing::RunResult& run, const std::string& start) {
-    std::vector<std::string> out;
-    for (const auto& e : run.events("sql")) {
-      std::string s = e.value("sent", "");
-      if (s.rfind(start, 0) == 0) out.push_back(s);
-    }
-    return out;
   }
   // Store 01/01's movement lines replaced by `rows` (CNS, period, document, transaction, day,
   // article, third party, cost, quantity).

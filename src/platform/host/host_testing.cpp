@@ -38,6 +38,27 @@ void remove_at_exit(const fs::path& folder) {
 
 }  // namespace
 
+std::vector<std::string> lines(const std::string& file) {
+  std::vector<std::string> out;
+  size_t pos = 0;
+  while (pos < file.size()) {
+    size_t end = file.find("\r\n", pos);
+    if (end == std::string::npos) end = file.size();
+    out.push_back(file.substr(pos, end - pos));
+    pos = end + 2;
+  }
+  return out;
+}
+
+std::vector<std::string> sent(const RunResult& run, const std::string& start) {
+  std::vector<std::string> out;
+  for (const auto& e : run.events("sql")) {
+    std::string s = e.value("sent", "");
+    if (s.rfind(start, 0) == 0) out.push_back(s);
+  }
+  return out;
+}
+
 void ProcedureTest::SetUp() {
   data::testing::EngineTest::SetUp();
   if (IsSkipped()) return;

@@ -37,6 +37,11 @@ struct RunResult {
   std::vector<trace::Event> events(std::string_view kind) const;
 };
 
+// The lines of a file written with CR LF line ends, without them.
+std::vector<std::string> lines(const std::string& file);
+// The SQL statements of a run, as the driver sent them, that begin with `start`, in order.
+std::vector<std::string> sent(const RunResult& run, const std::string& start);
+
 class ProcedureTest : public data::testing::EngineTest {
  protected:
   void SetUp() override;
