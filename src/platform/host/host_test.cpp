@@ -177,8 +177,9 @@ TEST_F(HostCommandLine, AScriptErrorIsShortAndShowsControlBytesEscaped) {
 // A run ended by SIGTERM or SIGINT removes its page folder on its way out, and still ends as the
 // signal ends a program. The run is stopped while it prints, lp (a fake that waits) holding it.
 TEST_F(HostCommandLine, ARunEndedBySignalRemovesItsPageFolder) {
-  const char* binaries = std::getenv("DARA4_BINARY_DIR");
-  if (!binaries) GTEST_SKIP() << "DARA4_BINARY_DIR is not set";
+  // The host program is built beside this test.
+  const fs::path program_path = fs::read_symlink("/proc/self/exe").parent_path() / "dara4";
+  ASSERT_TRUE(fs::exists(program_path)) << program_path;
   ASSERT_EQ(run_args({"demo", "--db", db_}).status, 0);
   for (int signal_number : {SIGTERM, SIGINT}) {
     SCOPED_TRACE(signal_number);
@@ -192,7 +193,7 @@ TEST_F(HostCommandLine, ARunEndedBySignalRemovesItsPageFolder) {
     fs::permissions(bin / "lp", fs::perms::owner_all);
     fs::path script = folder_ / "print.script";
     std::ofstream(script) << "accept ?Button2\noutput Pantalla OUT/p\npreview print\npreview close\nclose\n";
-    std::string program = std::string(binaries) + "/bin/dara4";
+    std::string program = program_path.string();
     std::vector<std::string> args{program, "run", "WinRptBDG", "--db", db_, "--script", script.string(),
                                   "--out", (folder_ / "out").string()};
     std::vector<std::string> env{"PATH=" + bin.string() + ":/usr/bin:/bin", "TMPDIR=" + temp.string(),
