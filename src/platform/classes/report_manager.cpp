@@ -1,9 +1,15 @@
 #include "platform/classes/report_manager.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <mutex>
 
 #include <cerrno>
 #include <charconv>
@@ -17,25 +23,6 @@
 namespace dara::classes {
 
 namespace fs = std::filesystem;
-
-ReportManager::ReportManager(std::string procedure) : procedure_(std::move(procedure)) {}
-
-ReportManager::~ReportManager() {
-  std::error_code ec;
-  if (!page_dir_.empty()) fs::remove_all(page_dir_, ec);
-}
-
-void ReportManager::init_manager(Process& process, report::Layout layout, PrintPreview* preview) {
-  process_ = &process;
-  layout_ = std::move(layout);
-  preview_ = preview;
-}
-
-void ReportManager::open_progress(window::WindowResource resource) {
-  progress_window_ = std::make_unique<window::Window>(std::move(resource), procedure_);
-  progress_window_->open();
-  progress_ = std::make_unique<window::Progress>(*progress_window_);
-}
 
 namespace {
 
@@ -62,7 +49,93 @@ void remove_abandoned_page_folders(const fs::path& temp) {
   }
 }
 
+// The page folders of the reports running now, for a run ended by SIGTERM or SIGINT: the handler
+// empties and removes them (their files lie flat in them) and ends the process as the signal
+// would. Only async-signal-safe calls are made there; the paths are kept in fixed slots.
+constexpr size_t kSlots = 8;
+constexpr size_t kPathRoom = 4096;
+struct PageFolderSlot {
+  std::atomic<bool> used{false};
+  char path[kPathRoom] = {};
+};
+PageFolderSlot g_page_folders[kSlots];
+
+void remove_flat_folder(const char* path) {
+  int fd = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    alignas(8) char buffer[8192];
+    while (true) {
+      long n = syscall(SYS_getdents64, fd, buffer, sizeof buffer);
+      if (n <= 0) break;
+      for (long at = 0; at < n;) {
+        auto* entry = reinterpret_cast<struct dirent64*>(buffer + at);
+        const char* name = entry->d_name;
+        if (!(name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))) unlinkat(fd, name, 0);
+        at += entry->d_reclen;
+      }
+    }
+    close(fd);
+  }
+  rmdir(path);
+}
+
+extern "C" void remove_page_folders_and_end(int signal_number) {
+  for (auto& slot : g_page_folders)
+    if (slot.used.load()) remove_flat_folder(slot.path);
+  ::signal(signal_number, SIG_DFL);
+  raise(signal_number);
+}
+
+// Installs the handler once, for each signal whose disposition is still the default (a host's
+// own handler is left alone).
+void guard_against_signals() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    for (int signal_number : {SIGTERM, SIGINT}) {
+      struct sigaction current {};
+      if (sigaction(signal_number, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) continue;
+      struct sigaction action {};
+      action.sa_handler = remove_page_folders_and_end;
+      sigemptyset(&action.sa_mask);
+      sigaction(signal_number, &action, nullptr);
+    }
+  });
+}
+
+int register_page_folder(const fs::path& folder) {
+  const std::string& text = folder.native();
+  if (text.size() >= kPathRoom) return -1;
+  for (size_t i = 0; i < kSlots; ++i) {
+    PageFolderSlot& slot = g_page_folders[i];
+    if (slot.used.load()) continue;
+    std::memcpy(slot.path, text.c_str(), text.size() + 1);
+    slot.used.store(true);
+    return static_cast<int>(i);
+  }
+  return -1;
+}
+
 }  // namespace
+
+ReportManager::ReportManager(std::string procedure) : procedure_(std::move(procedure)) {}
+
+ReportManager::~ReportManager() {
+  std::error_code ec;
+  if (page_slot_ >= 0) g_page_folders[page_slot_].used.store(false);
+  if (!page_dir_.empty()) fs::remove_all(page_dir_, ec);
+}
+
+void ReportManager::init_manager(Process& process, report::Layout layout, PrintPreview* preview) {
+  process_ = &process;
+  layout_ = std::move(layout);
+  preview_ = preview;
+}
+
+void ReportManager::open_progress(window::WindowResource resource) {
+  progress_window_ = std::make_unique<window::Window>(std::move(resource), procedure_);
+  progress_window_->open();
+  progress_ = std::make_unique<window::Progress>(*progress_window_);
+}
 
 Level ReportManager::open_report() {
   // The preview's page files live in a folder of their own for the run. Their names pass through
@@ -86,6 +159,8 @@ Level ReportManager::open_report() {
     return Level::Fatal;
   }
   page_dir_ = templ;
+  guard_against_signals();
+  page_slot_ = register_page_folder(page_dir_);
   engine_.open(layout_, page_dir_);
   return Level::Benign;
 }

@@ -103,6 +103,7 @@ class ReportManager {
   std::unique_ptr<window::Progress> progress_;
   WindowPosition* kept_ = nullptr;
   std::filesystem::path page_dir_;
+  int page_slot_ = -1;  // where the page folder is registered for removal on SIGTERM or SIGINT
   std::vector<std::string> failures_;
   uint8_t response_ = 0;
   int zoom_ = 0;

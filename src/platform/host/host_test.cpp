@@ -1,5 +1,11 @@
 // The host's command line: what a user gets for a bad argument, an unknown procedure, a database
 // that cannot be reached and a script that does not fit.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -10,6 +16,7 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <thread>
 
 #include "platform/data/file.h"
 #include "platform/host/demo.h"
@@ -278,6 +285,61 @@ TEST_F(HostCommandLine, AScriptErrorIsShortAndShowsControlBytesEscaped) {
   EXPECT_EQ(o.err.find('\x07'), std::string::npos) << o.err;
   EXPECT_NE(o.err.find("\\x1B[2J\\x1B]0;titulo\\x07xxx"), std::string::npos) << o.err;
   EXPECT_NE(o.err.find("..."), std::string::npos) << o.err;
+}
+
+// A run ended by SIGTERM or SIGINT removes its page folder on its way out, and still ends as the
+// signal ends a program. The run is stopped while it prints, lp (a fake that waits) holding it.
+TEST_F(HostCommandLine, ARunEndedBySignalRemovesItsPageFolder) {
+  // The host program is built beside this test.
+  const fs::path program_path = fs::read_symlink("/proc/self/exe").parent_path() / "dara4";
+  ASSERT_TRUE(fs::exists(program_path)) << program_path;
+  ASSERT_EQ(run_args({"demo", "--db", db_}).status, 0);
+  for (int signal_number : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal_number);
+    fs::path temp = folder_ / ("tmp" + std::to_string(signal_number)), bin = folder_ / "bin";
+    fs::create_directories(temp);
+    fs::create_directories(bin);
+    fs::path lp_pid = folder_ / "lp.pid";
+    fs::remove(lp_pid);
+    std::ofstream(bin / "lp") << "#!/bin/sh\necho $$ > " << lp_pid.string() << ".new\nmv " << lp_pid.string()
+                              << ".new " << lp_pid.string() << "\nexec sleep 30\n";
+    fs::permissions(bin / "lp", fs::perms::owner_all);
+    fs::path script = folder_ / "print.script";
+    std::ofstream(script) << "accept ?Button2\noutput Pantalla OUT/p\npreview print\npreview close\nclose\n";
+    std::string program = program_path.string();
+    std::vector<std::string> args{program, "run", "WinRptBDG", "--db", db_, "--script", script.string(),
+                                  "--out", (folder_ / "out").string()};
+    std::vector<std::string> env{"PATH=" + bin.string() + ":/usr/bin:/bin", "TMPDIR=" + temp.string(),
+                                 "XDG_CONFIG_HOME=" + (folder_ / "config").string(),
+                                 "XDG_DATA_HOME=" + (folder_ / "data").string(), "DARA4_COMMAND_TIMEOUT=60"};
+    std::vector<char*> argv, envp;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    pid_t pid = 0;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    for (int i = 0; i < 400 && !fs::exists(lp_pid); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(fs::exists(lp_pid)) << "the run never reached lp";
+    auto page_folders = [&] {
+      int n = 0;
+      for (const auto& entry : fs::directory_iterator(temp)) n += entry.path().filename().string().starts_with("dara4-pages.");
+      return n;
+    };
+    EXPECT_EQ(page_folders(), 1);
+    kill(pid, signal_number);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << status;
+    EXPECT_EQ(page_folders(), 0);
+    int lp = 0;
+    std::ifstream(lp_pid) >> lp;
+    if (lp > 0) kill(-lp, SIGKILL);
+  }
 }
 
 // Every text of the demo fits its field: the data layer would cut a longer one on its way in, and a
