@@ -35,6 +35,7 @@ namespace dara::catalogue {
 
 using namespace frame;
 using report_frame::caption;
+using report_frame::clipped;
 using report_frame::field_value;
 using report_frame::Place;
 using report_frame::shown;
@@ -87,9 +88,6 @@ struct Tabla {
   std::vector<Valor> linea1;
 };
 
-std::string clipped(std::string_view field) {
-  return rt::clip(data::buffer(field.substr(0, field.find(':'))).text(field.substr(field.find(':') + 1)));
-}
 Value valor(std::string_view field) {
   return data::buffer(field.substr(0, field.find(':'))).get(field.substr(field.find(':') + 1));
 }
@@ -206,10 +204,7 @@ class Informe : public report_frame::GestorReporte {
   // A rejected statement: two stop prompts, the statement, then why. "Abort" ends the report as
   // "Cancel" does; "Ignore" reads no row.
   bool rechazada(const data::File& f, const std::string& statement) {
-    std::string why = std::to_string(f.error_code()) + " " + t_.archivo + " " + f.error_text() + " " + statement;
-    bool abort = window::stop_prompt(statement) == window::Button::Abort;
-    abort = window::stop_prompt(why) == window::Button::Abort || abort;
-    if (abort) set_response(window::RespuestaCancelada);
+    static_cast<void>(SentenciaRechazada(f, t_.archivo, statement));
     return false;
   }
 

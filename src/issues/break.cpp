@@ -65,10 +65,6 @@ const classification::Familia& familia() {
   return f;
 }
 
-std::string texto_error(const data::File& f, std::string_view label, std::string_view statement) {
-  return std::to_string(f.error_code()) + " " + std::string(label) + " " + f.error_text() + " " + std::string(statement);
-}
-
 void DISRMPTOSAI() { classification::CalculaRompimiento(familia()); }
 
 }  // namespace dara::issues

@@ -225,16 +225,12 @@ class Informe : public report_frame::GestorReporte {
   // A rejected statement: the statement, then why, in two stop prompts or two plain boxes. An
   // answer "Abort" ends the report as "Cancel" does. Returns false when the report is to end.
   bool rechazada(const data::File& f, std::string_view label, const std::string& statement) {
-    std::string why = texto_error(f, label, statement);
     if (!t_.stop_prompts) {
       window::message(statement);
-      window::message(why);
+      window::message(report_frame::TextoRechazo(f, label, statement));
       return true;
     }
-    bool abort = window::stop_prompt(statement) == window::Button::Abort;
-    abort = window::stop_prompt(why) == window::Button::Abort || abort;
-    if (abort) set_response(window::RespuestaCancelada);
-    return !abort;
+    return !SentenciaRechazada(f, label, statement);
   }
 
   // One more balance row done in a pass that services the progress window; false once "Cancel"

@@ -74,10 +74,7 @@ class InformeMovimientos : public report_frame::GestorReporte {
     data::File& f = data::file("MVM");
     if (f.set_sql(rt::clip(s)) == Level::Benign && f.error_text().empty()) return true;
     window::copy_to_clipboard(s);
-    bool abort = window::stop_prompt(s) == window::Button::Abort;
-    std::string why = std::to_string(f.error_code()) + " MVM " + f.error_text() + " " + s;
-    abort = window::stop_prompt(why) == window::Button::Abort || abort;
-    if (abort) set_response(window::RespuestaCancelada);
+    static_cast<void>(SentenciaRechazada(f, "MVM", s));
     return false;
   }
 

@@ -239,6 +239,18 @@ void GestorReporte::write_header(std::string_view header) {
 
 void GestorReporte::print(std::string_view band) { engine().print(band); }
 
+std::string TextoRechazo(const data::File& file, std::string_view label, std::string_view statement) {
+  return std::to_string(file.error_code()) + " " + std::string(label) + " " + file.error_text() + " " +
+         std::string(statement);
+}
+
+bool GestorReporte::SentenciaRechazada(const data::File& file, std::string_view label, const std::string& statement) {
+  bool abort = stop_prompt(statement) == Button::Abort;
+  abort = stop_prompt(TextoRechazo(file, label, statement)) == Button::Abort || abort;
+  if (abort) set_response(RespuestaCancelada);
+  return abort;
+}
+
 void GestorReporte::progress_text(std::string_view text) {
   if (!progress()) return;
   progress()->set_text(text);

@@ -14,6 +14,7 @@
 #include "platform/classes/preview.h"
 #include "platform/classes/process.h"
 #include "platform/classes/report_manager.h"
+#include "platform/data/file.h"
 #include "platform/data/names.h"
 #include "platform/data/view.h"
 #include "platform/suite/waf55/export_data.h"
@@ -63,6 +64,10 @@ struct ReportFrame {
 };
 
 class GestorReporte;
+
+// Why a statement was refused: the file's error code, the table's label, the driver's text and the
+// statement, blank-separated.
+std::string TextoRechazo(const data::File& file, std::string_view label, std::string_view statement);
 
 // The process: each record the view delivers runs the report's ProcesaInforme.
 class ProcesoReporte : public classes::Process {
@@ -123,6 +128,9 @@ class GestorReporte : public classes::ReportManager {
   void write_line(std::string_view line) { salida_.write_line(line); }
   void print(std::string_view band);
   void progress_text(std::string_view text);
+  // A statement the database refused: two stop prompts, the statement and then why
+  // (TextoRechazo). "Abort" to either ends the report as "Cancel" does; true when it did.
+  bool SentenciaRechazada(const data::File& file, std::string_view label, const std::string& statement);
 
  private:
   void bind(const std::vector<BoundName>& names);
