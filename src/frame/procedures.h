@@ -8,7 +8,9 @@
 #include "issues/procedures.h"
 #include "listings/procedures.h"
 #include "movements/procedures.h"
+#include "stock_control/procedures.h"
 
 #define DARA4_PROCEDURE_LIST(X)                                                                      \
   DARA4_LISTINGS_PROCEDURES(X) DARA4_ISSUES_PROCEDURES(X) DARA4_CATALOGUE_PROCEDURES(X)              \
-  DARA4_MOVEMENTS_PROCEDURES(X) DARA4_DISPATCH_PROCEDURES(X) DARA4_CASH_PROCEDURES(X)
+  DARA4_MOVEMENTS_PROCEDURES(X) DARA4_STOCK_CONTROL_PROCEDURES(X) DARA4_DISPATCH_PROCEDURES(X)   \
+  DARA4_CASH_PROCEDURES(X)

@@ -1,0 +1,10 @@
+#pragma once
+// The procedures of consumption and stock control: the consumption and stock-control
+// classification windows and query forms, their break computations and reports.
+#define DARA4_STOCK_CONTROL_PROCEDURES(X)
+
+namespace dara::stock_control {
+#define DARA4_DECLARE_PROCEDURE(symbol, folder, function) void function();
+DARA4_STOCK_CONTROL_PROCEDURES(DARA4_DECLARE_PROCEDURE)
+#undef DARA4_DECLARE_PROCEDURE
+}  // namespace dara::stock_control
