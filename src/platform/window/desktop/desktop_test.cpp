@@ -599,10 +599,12 @@ class DesignedList : public classes::WindowManager {
   }
   Level take_accepted() override {
     if (window().accepted() == 1) keys.push_back(window().keycode());
+    if (window().accepted() == 1 && window().keycode() == MouseLeft2) double_clicked = window().selected_item(1);
     return classes::WindowManager::take_accepted();
   }
   std::string chosen;
   std::vector<int> keys;  // the key of each Accepted of the list
+  int double_clicked = 0;  // the row chosen when the list was double-clicked
 
  private:
   classes::WindowPosition& position_;
@@ -646,7 +648,8 @@ TEST(WindowResizer, APersonResizingTheWindowSeesTheListGrowWithIt) {
        }},
       {"Lista Dise", [&](GtkWindow* win) {
          Geometry now = bounds_in_surface(list_outer(win));
-         if (now.width == before.width) return false;  // not yet laid out again
+         // Not yet laid out again (a window that never is fails below rather than waits on).
+         if (now.width == before.width && std::chrono::steady_clock::now() - first_seen < std::chrono::seconds(5)) return false;
          after = now;
          return Person::click(win, "Salir");
        }},
@@ -700,8 +703,9 @@ TEST(WindowResizer, ADoubleClickOnARowReachesTheWindowAsADoubleClick) {
   start(true, &error);
   EXPECT_EQ(person.done(), 3u);
   ASSERT_FALSE(window.keys.empty());
-  EXPECT_EQ(window.keys.back(), MouseLeft2);
+  EXPECT_EQ(window.keys.front(), MouseLeft) << "the single click";
   EXPECT_EQ(std::count(window.keys.begin(), window.keys.end(), MouseLeft2), 1);
+  EXPECT_EQ(window.double_clicked, 2);
   EXPECT_EQ(window.chosen, "Beta");
 }
 
