@@ -1,7 +1,9 @@
 #pragma once
 // The procedures of consumption and stock control: the consumption and stock-control
 // classification windows and query forms, their break computations and reports.
-#define DARA4_STOCK_CONTROL_PROCEDURES(X)
+#define DARA4_STOCK_CONTROL_PROCEDURES(X)                  \
+  X(DARA4_DISRMPTOARTCONS, stock_control, DISRMPTOARTCONS) \
+  X(DARA4_DISRMPTOARTCTL, stock_control, DISRMPTOARTCTL)
 
 namespace dara::stock_control {
 #define DARA4_DECLARE_PROCEDURE(symbol, folder, function) void function();
