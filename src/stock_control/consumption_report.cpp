@@ -37,7 +37,7 @@ constexpr const char* kDetalle = "RPT:DETAIL";
 constexpr report::Rect kArea{250, 1260, 7948, 8615};
 
 // Where each column stands, in the detail and under its title.
-constexpr int kPresentacionX = 0, kArticuloX = 2500, kDescripcionX = 3600, kCantidadX = 5300, kValorX = 6600;
+constexpr int kPresentacionX = 0, kArticuloX = 2000, kDescripcionX = 2950, kCantidadX = 5600, kValorX = 6750;
 
 // The year of a day number as four digits, its month without a leading zero.
 std::string year_of(const Var& date) { return std::to_string(rt::ymd(date.integer()).year); }
