@@ -37,7 +37,11 @@ class Consumption : public host::testing::ListingTest {
         "(9003, '01', '09', '2025', '02', 3, '06', 'A-001', 20, 130),"
         "(9004, '01', '09', '2025', '02', 4, '05', 'A-001', 4, 26),"
         "(9005, '01', '09', '2025', '03', 5, '06', 'A-001', 1000, 1000),"
-        "(9006, '01', '09', '2025', '02', 6, '06', 'A-003', 2.5, 1234.5)"})
+        "(9006, '01', '09', '2025', '02', 6, '06', 'A-003', 2.5, 1234.5)",
+        // March: A-002 returns more than it takes.
+        "INSERT INTO MVM (CNS, COMPANIA, BODEGA, ANO, MES, CNSMVI, TRANS, ARTICULO, Q_MVMES, COSTO_TOTAL) VALUES "
+        "(9007, '01', '09', '2025', '03', 7, '05', 'A-002', 4, 26.25),"
+        "(9008, '01', '09', '2025', '03', 8, '06', 'A-002', 1, 6.5)"})
       data::connection().execute(statement);
   }
 
@@ -238,6 +242,30 @@ TEST_P(Consumption, BreaksPerValueAndAPageEachUnderSaltoWithRunningTotals) {
   EXPECT_NE(text.substr(page2).find("1404.00"), std::string::npos) << text;
   EXPECT_NE(text.substr(page2).find("28.50"), std::string::npos) << text;
   EXPECT_EQ(text.substr(page2).find("A-001"), std::string::npos) << "each shelf starts a page";
+}
+
+TEST_P(Consumption, ANegativeConsumptionKeepsItsMinusInEveryLineAndPage) {
+  auto run = this->run("WinclaArtConsumos",
+                       script(entry("Articulos", 1, "A-002", "A-002"), "Archivo out/r", "01.03.2025", "31.03.2025"),
+                       here());
+  ASSERT_EQ(run.status, 0) << run.error;
+  auto syt = lines(read("out/r.syt"));
+  ASSERT_EQ(syt.size(), 3u);
+  EXPECT_EQ(syt[1], "09|Repuestos de Planta||||A-002|Ron sin Salidas|Botella 375 ml|          -3.00|         -19.75|");
+  EXPECT_EQ(syt[2], "Botella 375 ml,A-002,Ron sin Salidas,-00000000003.00,-00000000019.75,");
+  auto details = prints(run, "RPT:DETAIL");
+  ASSERT_EQ(details.size(), 1u);
+  EXPECT_EQ(details[0][3], "          -3.00");
+  EXPECT_EQ(prints(run, "page footer").at(0), (std::vector<std::string>{"          -3.00", "         -19.75"}));
+}
+
+TEST_P(Consumption, PageImagesWithTheirIndex) {
+  auto run = this->run("WinclaArtConsumos",
+                       script(entry("Estantes", 1, "E1", "E2"), "MetaFile out/img", "01.01.2025", "28.02.2025", true),
+                       here());
+  ASSERT_EQ(run.status, 0) << run.error;
+  expect_page_images("out/img", "#REPORT,AT(250,1260,7948,8615),PAPER(PAPER:USER,8500,11000)#DETAIL,AT(,,,208)", 2,
+                     "Consumo de Articulos");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Consumption, data::testing::engines(), data::testing::engine_name);

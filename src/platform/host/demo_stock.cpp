@@ -7,8 +7,7 @@
 // location; a process with one location row and one with several; a process row of a lot; an
 // article without processes; the second grouping pair (ART:GRUPO, ART:SUBGRUPO) the consumption
 // reports classify by, blank for some articles and with a code its table lacks for others, and
-// the directory's names "Grupos" and "SubGrupos" for its code tables; balances that stop early
-// or pause for some months.
+// the directory's names "Grupos" and "SubGrupos" for its code tables.
 #include <string>
 #include <vector>
 
@@ -63,12 +62,6 @@ void load_stock_demo(sql::Connection& c, int /*scale*/) {
                      {t("SubGrupos"), t("S1"), t("Línea de Exportación")}});
   // RON-001's opening stock of 250 sits exactly on its reorder point.
   c.execute("UPDATE ART SET Q_ROP = 250, Q_MAXIMO = 600, TIPO_CTL = 'R' WHERE COMPANIA = '01' AND ARTICULO = 'RON-001'");
-
-  // Stock that stops or pauses, for the articles without movement: the plant's RON-010 holds
-  // nothing from July 2025 on, AGU-007 nothing in the first half of 2025.
-  c.execute("UPDATE SAI SET Q_INICIAL = 0, EXIST = 0, COSTO_I = 0, COSTO = 0 WHERE COMPANIA = '01' AND BODEGA = '01' "
-            "AND ((ARTICULO = 'RON-010' AND ANO || MES >= '202507') OR "
-            "(ARTICULO = 'AGU-007' AND ANO || MES >= '202501' AND ANO || MES <= '202506'))");
 
   replace_rows(c, "PORE",
                {"COMPANIA", "BODEGA", "PROCESO", "DESCRIPCION", "UBICACION", "CCOSTO", "AREA", "DPTO", "GRUPO",

@@ -39,16 +39,6 @@ TEST_P(StockDemo, StockPointsAndProcessesCoverTheEdgeCases) {
   EXPECT_EQ(number("SELECT COUNT(*) FROM ART WHERE ART.COMPANIA = '01' AND ART.SUBGRUPO > '' AND NOT EXISTS "
                    "(SELECT 1 FROM DTS WHERE DTS.INDICE = 'SubGrupos' AND DTS.CODIGO = ART.SUBGRUPO)"),
             0);
-  // Stock that stops early and stock after a gap.
-  EXPECT_EQ(number("SELECT COUNT(*) FROM SAI WHERE COMPANIA = '01' AND BODEGA = '01' AND ARTICULO = 'RON-010' AND "
-                   "ANO || MES >= '202507' AND Q_INICIAL + EXIST > 0"),
-            0);
-  EXPECT_EQ(texts("SELECT DISTINCT ANO FROM SAI WHERE COMPANIA = '01' AND BODEGA = '01' AND ARTICULO = 'AGU-007' AND "
-                  "Q_INICIAL + EXIST > 0 AND ANO || MES >= '202501' ORDER BY ANO"),
-            (std::vector<std::string>{"2025", "2026"}));
-  EXPECT_EQ(number("SELECT COUNT(*) FROM SAI WHERE COMPANIA = '01' AND BODEGA = '01' AND ARTICULO = 'AGU-007' AND "
-                   "ANO || MES >= '202501' AND ANO || MES <= '202506' AND Q_INICIAL + EXIST > 0"),
-            0);
   expect_texts_fit({"ART", "PORA", "PORE", "DTR", "DTS"});
 }
 
