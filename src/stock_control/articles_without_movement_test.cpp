@@ -102,10 +102,14 @@ TEST_P(ArticlesWithoutMovement, PeriodBoundsAreInclusive) {
   }
 }
 
-TEST_P(ArticlesWithoutMovement, PageAfterEachArticleUnderSalto) {
+TEST_P(ArticlesWithoutMovement, PageAfterEachArticleUnderSaltoAndAnExportRowPerDetail) {
   for (bool salto : {false, true}) {
-    auto run = this->run("RptARTm", "output MetaFile out/w\npreview close\n", options("202502", "202504", salto));
+    auto run = this->run("RptARTm", "output MetaFile out/w\npreview export ASCII\npreview close\n",
+                         options("202502", "202504", salto));
     ASSERT_EQ(run.status, 0) << run.error;
+    auto exports = run.events("export");
+    ASSERT_EQ(exports.size(), 1u);
+    EXPECT_EQ(exports[0].value("rows", 0), 3);
     EXPECT_EQ(prints(run, "page header").size(), salto ? 3u : 1u);
     EXPECT_EQ(read("out/w.wsy").substr(0, read("out/w.wsy").find('\r')),
               "#REPORT,AT(250,1354,7948,9135),PAPER(PAPER:USER,8500,11000)#DETAIL,AT(,,,167)");

@@ -259,11 +259,17 @@ TEST_P(Consumption, ANegativeConsumptionKeepsItsMinusInEveryLineAndPage) {
   EXPECT_EQ(prints(run, "page footer").at(0), (std::vector<std::string>{"          -3.00", "         -19.75"}));
 }
 
-TEST_P(Consumption, PageImagesWithTheirIndex) {
-  auto run = this->run("WinclaArtConsumos",
-                       script(entry("Estantes", 1, "E1", "E2"), "MetaFile out/img", "01.01.2025", "28.02.2025", true),
-                       here());
+TEST_P(Consumption, PageImagesWithTheirIndexAndAnExportRowPerArticle) {
+  std::string exported = script(entry("Estantes", 1, "E1", "E2"), "MetaFile out/img", "01.01.2025", "28.02.2025", true);
+  exported.replace(exported.find("preview close"), 13, "preview export ASCII\npreview close");
+  auto run = this->run("WinclaArtConsumos", exported, here());
   ASSERT_EQ(run.status, 0) << run.error;
+  auto exports = run.events("export");
+  ASSERT_EQ(exports.size(), 1u);
+  EXPECT_EQ(exports[0].value("rows", 0), 3);
+  bool titled = false;
+  for (const auto& w : run.events("window.open")) titled |= w.value("title", "") == "Report the ART";
+  EXPECT_TRUE(titled);
   expect_page_images("out/img", "#REPORT,AT(250,1260,7948,8615),PAPER(PAPER:USER,8500,11000)#DETAIL,AT(,,,208)", 2,
                      "Consumo de Articulos");
 }
