@@ -116,6 +116,26 @@ TEST_P(ArticlesWithoutMovement, PageAfterEachArticleUnderSaltoAndAnExportRowPerD
   }
 }
 
+TEST_P(ArticlesWithoutMovement, TheFilterReadsTheBoundRangesAndARejectedOneIsMessage43) {
+  host::RunOptions ranged = options("202502", "202504");
+  ranged.sets[0].second = "ART:BODEGA = glo:bodega AND ART:ARTICULO >= glo:artd AND ART:ARTICULO <= glo:arth";
+  ranged.sets.push_back({"GLO:ARTD", "B-003"});
+  ranged.sets.push_back({"GLO:ARTH", "B-004"});
+  auto run = this->run("RptARTm", "output Archivo out/r\npreview close\n", ranged);
+  ASSERT_EQ(run.status, 0) << run.error;
+  std::vector<std::string> printed;
+  for (const auto& values : prints(run, "ART:BODEGA header")) printed.push_back(values.at(0));
+  EXPECT_EQ(printed, (std::vector<std::string>{"B-003", "B-004"}));
+
+  host::RunOptions rejected = options("202502", "202504");
+  rejected.sets[0].second = "CLIP(ART:BODEGA = glo:bodega";
+  auto bad = this->run("RptARTm", "output Archivo out/x\nanswer Ok\npreview close\n", rejected);
+  ASSERT_EQ(bad.status, 0) << bad.error;
+  auto thrown = bad.events("errors.throw");
+  ASSERT_EQ(thrown.size(), 1u);
+  EXPECT_EQ(thrown[0].value("number", 0), 43);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, ArticlesWithoutMovement, data::testing::engines(), data::testing::engine_name);
 
 }  // namespace

@@ -274,6 +274,28 @@ TEST_P(Consumption, PageImagesWithTheirIndexAndAnExportRowPerArticle) {
                      "Consumo de Articulos");
 }
 
+TEST_P(Consumption, PrioritiesReorderTheListTheOrderAndTheBreak) {
+  // Given 2 first and 1 second, the shelf leads the order and the break value.
+  auto run = this->run("WinclaArtConsumos",
+                       script(entry("Marca", 2, "A", "Z") + entry("Estantes", 1, "E1", "E2"), "Archivo out/o"), here());
+  ASSERT_EQ(run.status, 0) << run.error;
+  auto headers = prints(run, "GLO:RPMTO header");
+  ASSERT_EQ(headers.size(), 2u);
+  EXPECT_EQ(headers[0], (std::vector<std::string>{"art:estante,art:marca", "E1D'Oro", ",Estante Uno,D'Oro"}));
+  EXPECT_EQ(headers[1], (std::vector<std::string>{"art:estante,art:marca", "E2Sol", ",,Sol"}));
+}
+
+TEST_P(Consumption, GroupTablesPerCompanyAreLookedUpInDtx) {
+  // With the directory keeping the groups per company, a code not found opens the per-company list.
+  data::connection().execute("UPDATE DTR SET IND_COMPANIA = 1 WHERE INDICE = 'Grupos'");
+  auto run = this->run("WinclaArtConsumos",
+                       "choose ?LIST1 Grupos\naccept ?Button2\nset ?QCL:DESDE G9\ncancel\naccept ?Cancel\nclose\n",
+                       here());
+  ASSERT_EQ(run.status, 0) << run.error;
+  EXPECT_EQ(lists_opened(run, "TOSK0:SLCDTX"), 1);
+  EXPECT_EQ(lists_opened(run, "TOSK0:SLCDTS"), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, Consumption, data::testing::engines(), data::testing::engine_name);
 
 }  // namespace
