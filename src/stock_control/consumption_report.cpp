@@ -1,8 +1,6 @@
 // RptArtConsumos, "Consumo de Articulos": every article of the window's filter with the quantity
 // and the value a grouping of transaction types consumed in a period, grouped by the
 // classification's break, the page footer carrying the running totals of the whole report.
-#include <fmt/format.h>
-
 #include <string>
 
 #include "frame/parameters.h"

@@ -296,6 +296,16 @@ TEST_P(Consumption, GroupTablesPerCompanyAreLookedUpInDtx) {
   EXPECT_EQ(lists_opened(run, "TOSK0:SLCDTS"), 0);
 }
 
+TEST_P(Consumption, RunAloneARejectedFilterIsMessage43) {
+  host::RunOptions o = here();
+  o.sets = {{"GLO:FILTRADO", "(UPPER(CLIP(Art:Compania)) = UPPER(CLIP(glo:ciausr))"}, {"GLO:ORDEN", "art:articulo"}};
+  auto run = this->run("RptArtConsumos", "output Archivo out/x\nanswer Ok\npreview close\n", o);
+  ASSERT_EQ(run.status, 0) << run.error;
+  auto thrown = run.events("errors.throw");
+  ASSERT_EQ(thrown.size(), 1u);
+  EXPECT_EQ(thrown[0].value("number", 0), 43);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, Consumption, data::testing::engines(), data::testing::engine_name);
 
 }  // namespace

@@ -7,13 +7,8 @@
 #include "classification/classification_list.h"
 #include "classification/classification_window.h"
 #include "frame/parameters.h"
-#include "platform/data/file.h"
-#include "platform/data/record.h"
 #include "platform/runtime/text.h"
-#include "platform/suite/tosk/tosk.h"
-#include "platform/suite/tosk/tosk1_issues.h"
 #include "platform/suite/tosk/tosk1_masters.h"
-#include "platform/suite/tosk/tosk1_subsystems.h"
 #include "platform/suite/zb55/zb55.h"
 #include "platform/window/codes.h"
 #include "platform/window/message.h"
@@ -49,16 +44,6 @@ constexpr size_t kCapacidadFiltro = 10039;
 std::string cut(std::string text) {
   if (text.size() > kCapacidadFiltro) text.resize(kCapacidadFiltro);
   return text;
-}
-
-// A value as a literal of the view language: in single quotes, each quote inside doubled.
-std::string literal(const Var& v) {
-  std::string out = "'";
-  for (char c : rt::clip(v.text())) {
-    out += c;
-    if (c == '\'') out += '\'';
-  }
-  return out + "'";
 }
 
 class WinClaArtConsumos : public classification::VentanaClasificacion {
@@ -187,8 +172,7 @@ class WinClaArtConsumos : public classification::VentanaClasificacion {
       activa = true;
       std::string col = rt::clip(GLO_QCL["CAMPO"].text());
       orden = cut(orden + "," + col);
-      filtrado = cut(filtrado + " And " + col + " >= " + literal(GLO_QCL["DESDE"]) + " AND " + col + " <= " +
-                     literal(GLO_QCL["HASTA"]));
+      filtrado = cut(filtrado + " And " + range_filter(col, GLO_QCL["DESDE"], GLO_QCL["HASTA"]));
     }
     filtrado = cut(filtrado + ")");
     if (!activa) orden = cut(orden + ",art:articulo");
