@@ -306,6 +306,29 @@ TEST_P(Consumption, RunAloneARejectedFilterIsMessage43) {
   EXPECT_EQ(thrown[0].value("number", 0), 43);
 }
 
+TEST_P(Consumption, TheGroupingButtonListsOnlyTransactionGroupingsAndTakesThePick) {
+  host::RunOptions o = here();
+  o.sets = {{"GLO:AGRUPACION", ""}};
+  auto run = this->run("WinclaArtConsumos",
+                       "accept ?CallLookup\npick 1\nset ?GLO:F_INICIAL 01.02.2025\naccept ?Button3\n"
+                       "output Archivo out/g\npreview close\nclose\n",
+                       o);
+  ASSERT_EQ(run.status, 0) << run.error;
+  auto lists = run.events("selection");
+  ASSERT_EQ(lists.size(), 1u);
+  auto rows = lists[0]["rows"].get<std::vector<std::string>>();
+  ASSERT_FALSE(rows.empty());
+  for (const std::string& row : rows)
+    EXPECT_TRUE(row.find("ENT") != std::string::npos || row.find("SAL") != std::string::npos ||
+                row.find("TCX") != std::string::npos)
+        << row;
+  // The picked grouping reaches the consumption computation.
+  auto oconsumo = calls(run, "OCONSUMO");
+  ASSERT_FALSE(oconsumo.empty());
+  std::string picked = oconsumo[0]["args"][2].get<std::string>();
+  EXPECT_NE(rows[0].find(picked), std::string::npos) << rows[0];
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, Consumption, data::testing::engines(), data::testing::engine_name);
 
 }  // namespace
