@@ -1,0 +1,142 @@
+// The articles without movement, started by the host with its filter and periods, on each engine,
+// over a warehouse the demo leaves without articles (01/09): which articles print, the balance
+// each shows, and the delimited file's lines.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/data/database.h"
+#include "platform/host/host_testing.h"
+
+namespace dara::stock_control {
+namespace {
+
+using host::testing::lines;
+
+class ArticlesWithoutMovement : public host::testing::ListingTest {
+ protected:
+  void SetUp() override {
+    ListingTest::SetUp();
+    if (IsSkipped()) return;
+    for (const char* statement : {
+             "INSERT INTO ART (COMPANIA, BODEGA, ARTICULO, DESCRIPCION, PRESENTACION) VALUES "
+             "('01', '09', 'B-001', 'Con Existencia en el Rango', 'Caja'),"
+             "('01', '09', 'B-002', 'Solo Antes y Despues', 'Botella'),"
+             "('01', '09', 'B-003', 'Sin Saldos', 'Garrafa'),"
+             "('01', '09', 'B-004', 'Negativo en el Rango', 'Lata')",
+             // B-001 stocked in March; B-002 stocked in November, zero in December, stocked only
+             // after the end; B-004 negative in the range, two rows in January (the lower
+             // sequence is the first in key order).
+             "INSERT INTO SAI (CNSSAI, COMPANIA, BODEGA, ANO, MES, ARTICULO, Q_INICIAL, EXIST, COSTO_I, COSTO) VALUES "
+             "(9001, '01', '09', '2025', '03', 'B-001', 0, 1, 10, 10),"
+             "(9002, '01', '09', '2024', '11', 'B-002', 10, 5, 100, 50),"
+             "(9003, '01', '09', '2024', '12', 'B-002', 5, -5, 50, -50),"
+             "(9004, '01', '09', '2025', '06', 'B-002', 8, 0, 80, 0),"
+             "(9006, '01', '09', '2025', '01', 'B-004', 1, 1, 10, 10),"
+             "(9005, '01', '09', '2025', '01', 'B-004', 7, -2, 70, -20),"
+             "(9007, '01', '09', '2025', '03', 'B-004', 0, -3, 0, -30),"
+             "(9008, '01', '05', '2025', '01', 'B-003', 99, 0, 1, 1)"})
+      data::connection().execute(statement);
+  }
+
+  host::RunOptions options(const std::string& start, const std::string& end, bool salto = false) const {
+    host::RunOptions o;
+    o.company = "01";
+    o.warehouse = "09";
+    o.sets = {{"GLO:FILTRADO", "UPPER(ART:COMPANIA) = UPPER(glo:ciausr) AND ART:BODEGA = glo:bodega"},
+              {"GLO:ORDEN", "ART:COMPANIA,ART:BODEGA,ART:ARTICULO"},
+              {"GLO:ANO_INCIAL", start.substr(0, 4)},
+              {"GLO:MES_INICIAL", start.substr(4)},
+              {"GLO:ANO_FINAL", end.substr(0, 4)},
+              {"GLO:MES_FINAL", end.substr(4)},
+              {"GLO:SALTO", salto ? "1" : "0"}};
+    return o;
+  }
+};
+
+constexpr const char* kHeader = "A\xD1O |MES |INICIAL |PERIODO |REAL |INICIAL |PERIODO";
+
+TEST_P(ArticlesWithoutMovement, OnlyArticlesWithoutAStockedPeriodInTheRangePrint) {
+  auto run = this->run("RptARTm", "output Archivo out/m\npreview close\n", options("202502", "202504"));
+  ASSERT_EQ(run.status, 0) << run.error;
+  // A header for every article the view returns, printed or not.
+  EXPECT_EQ(lines(read("out/m.syt")),
+            (std::vector<std::string>{
+                kHeader, kHeader,
+                "2024|11|       10.00|        5.00|       15.00|        100.00|         50.00|",
+                kHeader,
+                "||        0.00|        0.00|        0.00|          0.00|          0.00|",
+                kHeader,
+                "2025|01|        7.00|       -2.00|        5.00|         70.00|        -20.00|",
+            }));
+  auto details = prints(run, "RPT:DETAIL");
+  ASSERT_EQ(details.size(), 3u);
+  // The "b" pictures leave zeros blank.
+  EXPECT_EQ(details[1], (std::vector<std::string>(7, "")));
+  auto articles = prints(run, "ART:BODEGA header");
+  ASSERT_EQ(articles.size(), 3u);
+  EXPECT_EQ(articles[0], (std::vector<std::string>{"B-002", "Solo Antes y Despues", "Botella"}));
+  auto warehouses = prints(run, "ART:ARTICULO header");
+  ASSERT_EQ(warehouses.size(), 3u);
+  EXPECT_EQ(warehouses[0], (std::vector<std::string>{"09", "Repuestos de Planta"}));
+}
+
+TEST_P(ArticlesWithoutMovement, PeriodBoundsAreInclusive) {
+  const struct {
+    const char* start;
+    const char* end;
+    std::vector<std::string> printed;
+  } cases[] = {
+      {"202503", "202503", {"B-002", "B-003", "B-004"}},  // a month alone; a negative month is no stock
+      {"202411", "202411", {"B-001", "B-003", "B-004"}},  // the start itself is inside
+      {"202412", "202412", {"B-001", "B-002", "B-003", "B-004"}},  // a zero period is no stock
+      {"202506", "202506", {"B-001", "B-003", "B-004"}},
+  };
+  for (const auto& c : cases) {
+    auto run = this->run("RptARTm", "output Archivo out/p\npreview close\n", options(c.start, c.end));
+    ASSERT_EQ(run.status, 0) << run.error;
+    std::vector<std::string> printed;
+    for (const auto& values : prints(run, "ART:BODEGA header")) printed.push_back(values.at(0));
+    EXPECT_EQ(printed, c.printed) << c.start << "-" << c.end;
+  }
+}
+
+TEST_P(ArticlesWithoutMovement, PageAfterEachArticleUnderSaltoAndAnExportRowPerDetail) {
+  for (bool salto : {false, true}) {
+    auto run = this->run("RptARTm", "output MetaFile out/w\npreview export ASCII\npreview close\n",
+                         options("202502", "202504", salto));
+    ASSERT_EQ(run.status, 0) << run.error;
+    auto exports = run.events("export");
+    ASSERT_EQ(exports.size(), 1u);
+    EXPECT_EQ(exports[0].value("rows", 0), 3);
+    EXPECT_EQ(prints(run, "page header").size(), salto ? 3u : 1u);
+    EXPECT_EQ(read("out/w.wsy").substr(0, read("out/w.wsy").find('\r')),
+              "#REPORT,AT(250,1354,7948,9135),PAPER(PAPER:USER,8500,11000)#DETAIL,AT(,,,167)");
+  }
+}
+
+TEST_P(ArticlesWithoutMovement, TheFilterReadsTheBoundRangesAndARejectedOneIsMessage43) {
+  host::RunOptions ranged = options("202502", "202504");
+  ranged.sets[0].second = "ART:BODEGA = glo:bodega AND ART:ARTICULO >= glo:artd AND ART:ARTICULO <= glo:arth";
+  ranged.sets.push_back({"GLO:ARTD", "B-003"});
+  ranged.sets.push_back({"GLO:ARTH", "B-004"});
+  auto run = this->run("RptARTm", "output Archivo out/r\npreview close\n", ranged);
+  ASSERT_EQ(run.status, 0) << run.error;
+  std::vector<std::string> printed;
+  for (const auto& values : prints(run, "ART:BODEGA header")) printed.push_back(values.at(0));
+  EXPECT_EQ(printed, (std::vector<std::string>{"B-003", "B-004"}));
+
+  host::RunOptions rejected = options("202502", "202504");
+  rejected.sets[0].second = "CLIP(ART:BODEGA = glo:bodega";
+  auto bad = this->run("RptARTm", "output Archivo out/x\nanswer Ok\npreview close\n", rejected);
+  ASSERT_EQ(bad.status, 0) << bad.error;
+  auto thrown = bad.events("errors.throw");
+  ASSERT_EQ(thrown.size(), 1u);
+  EXPECT_EQ(thrown[0].value("number", 0), 43);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ArticlesWithoutMovement, data::testing::engines(), data::testing::engine_name);
+
+}  // namespace
+}  // namespace dara::stock_control
