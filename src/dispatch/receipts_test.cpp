@@ -1,6 +1,6 @@
 // The finished-product receipts from their launch window and document list to the report's
 // statements, bands and files, on each engine. The receipts of the demo are those of the
-// quality-control warehouse (01/06).
+// finished goods warehouse (01/05) in March 2027.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/data/database.h"
+#include "platform/sql/sql.h"
 #include "platform/host/host_testing.h"
 
 namespace dara::dispatch {
@@ -17,7 +18,7 @@ class Receipts : public host::testing::ListingTest {
  protected:
   host::testing::RunResult run_receipts(const std::string& procedure, const std::string& script) {
     host::RunOptions options;
-    options.warehouse = "06";
+    options.warehouse = "05";
     return this->run(procedure, script, options);
   }
   static std::vector<std::string> sent(const host::testing::RunResult& run, const std::string& prefix) {
@@ -34,27 +35,25 @@ class Receipts : public host::testing::ListingTest {
 };
 
 // The whole file of consecutives 1001 to 1004: 1002 is of the unmarked type "03"; the others in
-// date order (1003 of the 4th first); a missing article no line, a missing lot or none an empty
-// location, a first location code the code table lacks a location beginning with a blank, texts
-// cut at 80 and 20 characters.
+// date order (1003 of the 4th first); the lot without its LIV row an empty location; article texts
+// cut at 80 characters.
 std::string receipts_1001_to_1004() {
-  std::string file =
-      "FECHA|ARTICULO|UBICACION|CANTIDAD|CONSECUTIVO|\r\n"
-      "04.03.2024|PT-WHI-18   Whisky Escocés Importado Edición Reserva Especial 18 Años   Estuche| RACK 8|        6.00|1003|\r\n"
-      "04.03.2024|PT-AGU-375   Aguardiente Norvadex Tradicional Media 375 ml   Caja x 24|ZONA FRANCA DE PALMI|       24.00|1003|\r\n"
-      "04.03.2024|PT-RON-750   Ron Añejo Norvadex 8 Años Botella 750 ml   Caja x 12||       12.00|1003|\r\n"
-      "04.03.2024|PT-AGU-2000   Aguardiente Norvadex Sin Azúcar Garrafa 2000 ml   Caja x 6||       60.00|1003|\r\n"
-      "05.03.2024|PT-RON-750   Ron Añejo Norvadex 8 Años Botella 750 ml   Caja x 12|NORTE RACK 7|      120.00|1001|\r\n"
-      "05.03.2024|PT-AGU-375   Aguardiente Norvadex Tradicional Media 375 ml   Caja x 24|SUR PISO 1|       48.00|1001|\r\n"
-      "05.03.2024|PT-AGU-2000   Aguardiente Norvadex Sin Azúcar Garrafa 2000 ml   Caja x 6|NORTE RACK 7|     1250.50|1001|\r\n";
-  // Document 1004: forty lines over the four articles and their lots in turn, 10 more each time.
-  const char* const lines[] = {
-      "PT-RON-750   Ron Añejo Norvadex 8 Años Botella 750 ml   Caja x 12|NORTE RACK 7",
-      "PT-AGU-375   Aguardiente Norvadex Tradicional Media 375 ml   Caja x 24|SUR PISO 1",
-      "PT-WHI-18   Whisky Escocés Importado Edición Reserva Especial 18 Años   Estuche| RACK 8",
-      "PT-AGU-2000   Aguardiente Norvadex Sin Azúcar Garrafa 2000 ml   Caja x 6|ZONA FRANCA DE PALMI",
+  const char* const texts[] = {
+      "AGU-001   Aguardiente Norvadex Tradicional Botella 750 ml (Despacho)   Botella d|NORTE RACK 7",
+      "AGU-003   Aguardiente Norvadex Tradicional Media 375 ml (Despacho)   Media 375 m|NORTE PISO 1",
+      "RON-001   Ron Añejo Norvadex 3 Años Botella 750 ml (Despacho)   Botella de vidri|",
+      "AGU-002   Aguardiente Norvadex Sin Azúcar Botella 750 ml (Despacho)   Botella de|NORTE RACK 8",
   };
-  for (int i = 0; i < 40; ++i) file += fmt::format("08.03.2024|{}|{:12.2f}|1004|\r\n", lines[i % 4], 10.0 + i * 5);
+  std::string file = "FECHA|ARTICULO|UBICACION|CANTIDAD|CONSECUTIVO|\r\n";
+  auto line = [&](int day, int text, double quantity, int document) {
+    file += fmt::format("{:02}.03.2027|{}|{:12.2f}|{}|\r\n", day, texts[text], quantity, document);
+  };
+  line(4, 3, 6, 1003);
+  line(4, 2, 12, 1003);
+  line(5, 0, 120, 1001);
+  line(5, 1, 48, 1001);
+  line(5, 2, 1250.5, 1001);
+  for (int i = 0; i < 40; ++i) line(8, i % 4, 10 + i * 5, 1004);
   return file;
 }
 
@@ -63,29 +62,54 @@ TEST_P(Receipts, ByConsecutiveTheStatementsAndTheFileByteForByte) {
   ASSERT_EQ(run.status, 0) << run.error;
   EXPECT_EQ(read("out/r.syt"), cp1252(receipts_1001_to_1004()));
   EXPECT_EQ(sent(run, "SELECT * FROM MVI "),
-            (std::vector<std::string>{"SELECT * FROM MVI WHERE MVI.COMPANIA = '01' AND MVI.BODEGA = '06' AND "
+            (std::vector<std::string>{"SELECT * FROM MVI WHERE MVI.COMPANIA = '01' AND MVI.BODEGA = '05' AND "
                                       "(MVI.CNSMVI BETWEEN '1001' AND '1004')  ORDER BY MVI.F_TRANS"}));
-  // The lines of the marked documents only, in the order read.
+  // The lines of the marked documents only, in date order.
   EXPECT_EQ(sent(run, "SELECT * FROM MVM "),
             (std::vector<std::string>{
-                "SELECT * FROM MVM WHERE MVM.COMPANIA = '01' AND MVM.BODEGA = '06' AND MVM.CNSMVI = '1003'",
-                "SELECT * FROM MVM WHERE MVM.COMPANIA = '01' AND MVM.BODEGA = '06' AND MVM.CNSMVI = '1001'",
-                "SELECT * FROM MVM WHERE MVM.COMPANIA = '01' AND MVM.BODEGA = '06' AND MVM.CNSMVI = '1004'"}));
+                "SELECT * FROM MVM WHERE MVM.COMPANIA = '01' AND MVM.BODEGA = '05' AND MVM.CNSMVI = '1003'",
+                "SELECT * FROM MVM WHERE MVM.COMPANIA = '01' AND MVM.BODEGA = '05' AND MVM.CNSMVI = '1001'",
+                "SELECT * FROM MVM WHERE MVM.COMPANIA = '01' AND MVM.BODEGA = '05' AND MVM.CNSMVI = '1004'"}));
   // The heading: the dispatching company and the warehouse's name, on each of the two pages.
   EXPECT_EQ(prints(run, "page header"),
-            std::vector<std::vector<std::string>>(2, {"Licores del Valle Norvadex S.A.", "Control de Calidad"}));
+            std::vector<std::vector<std::string>>(2, {"Licores del Valle Norvadex S.A.", "Producto Terminado"}));
 }
 
 TEST_P(Receipts, ByDateThroughTheCalendarsTheDatesAreYearDayMonth) {
   auto run = run_receipts("WinRptBRPT",
-                          "choose ?GLO:CLASIFICA Fecha\naccept ?BUTTON4\ncalendar 2024-03-04\naccept ?BUTTON5\n"
-                          "calendar 2024-03-08\naccept ?BUTTON2\noutput Archivo out/r\npreview close\nclose\n");
+                          "choose ?GLO:CLASIFICA Fecha\naccept ?BUTTON4\ncalendar 2027-03-04\naccept ?BUTTON5\n"
+                          "calendar 2027-03-08\naccept ?BUTTON2\noutput Archivo out/r\npreview close\nclose\n");
   ASSERT_EQ(run.status, 0) << run.error;
   EXPECT_EQ(read("out/r.syt"), cp1252(receipts_1001_to_1004()));
   EXPECT_EQ(sent(run, "SELECT * FROM MVI "),
-            (std::vector<std::string>{"SELECT * FROM MVI WHERE MVI.COMPANIA = '01' AND MVI.BODEGA = '06' AND "
-                                      "(MVI.F_TRANS BETWEEN CAST('2024-04-03' AS DATETIME) AND CAST('2024-08-03' AS "
+            (std::vector<std::string>{"SELECT * FROM MVI WHERE MVI.COMPANIA = '01' AND MVI.BODEGA = '05' AND "
+                                      "(MVI.F_TRANS BETWEEN CAST('2027-04-03' AS DATETIME) AND CAST('2027-08-03' AS "
                                       "DATETIME)) ORDER BY MVI.F_TRANS"}));
+}
+
+// A line of an article the warehouse lacks is skipped; a location whose first code the code table
+// lacks begins with a blank; a longer one is cut at 20 characters, on the page and in the file.
+TEST_P(Receipts, MissingArticlesAndLocationTexts) {
+  sql::Connection& c = data::connection();
+  c.execute("INSERT INTO MVM (CNS, COMPANIA, BODEGA, ANO, MES, CNSMVI, TRANS, F_TRANS, ARTICULO, Q_MVMES, LOTENROINTERNO) "
+            "VALUES (990001, '01', '05', '2027', '03', 1003, '05', '2027-03-04', 'ZZ99', 5, 'L-AGU-001')");
+  c.execute("INSERT INTO LIV (COMPANIA, BODEGA, LOTENROINTERNO, INDICE_UBI1, CODIGO_UBI1, INDICE_UBI2, CODIGO_UBI2) "
+            "VALUES ('01', '05', 'L-RON-001-B', 'Bodega', 'XX', 'Estante', 'R8')");
+  c.execute("INSERT INTO DTS (INDICE, CODIGO, DESCRIPCION) VALUES ('Zona', 'ZF', 'ZONA FRANCA DE PALMIRA')");
+  c.execute("UPDATE LIV SET INDICE_UBI1 = 'Zona', CODIGO_UBI1 = 'ZF' WHERE COMPANIA = '01' AND BODEGA = '05' AND "
+            "LOTENROINTERNO = 'L-AGU-002'");
+  auto run = run_receipts("WinRptBRPT", by_number("1003", "1003", "Archivo out/r"));
+  ASSERT_EQ(run.status, 0) << run.error;
+  EXPECT_EQ(read("out/r.syt"),
+            cp1252("FECHA|ARTICULO|UBICACION|CANTIDAD|CONSECUTIVO|\r\n"
+                   "04.03.2027|AGU-002   Aguardiente Norvadex Sin Azúcar Botella 750 ml (Despacho)   Botella de|"
+                   "ZONA FRANCA DE PALMI|        6.00|1003|\r\n"
+                   "04.03.2027|RON-001   Ron Añejo Norvadex 3 Años Botella 750 ml (Despacho)   Botella de vidri| RACK 8|"
+                   "       12.00|1003|\r\n"));
+  auto printed = prints(run, "line");
+  ASSERT_EQ(printed.size(), 2u);
+  EXPECT_EQ(printed[0].at(2), "ZONA FRANCA DE PALMI");
+  EXPECT_EQ(printed[1].at(2), " RACK 8");
 }
 
 TEST_P(Receipts, ARangeWithoutMarkedDocumentsWritesTheHeaderAlone) {
@@ -113,7 +137,7 @@ TEST_P(Receipts, PagesImagesAndAnExportRowPerPrintedLine) {
   for (const auto& call : run.events("call"))
     if (call.value("name", "") == "WINEXPEXCEL") {
       ++calls;
-      EXPECT_EQ(call["args"][1], 47);
+      EXPECT_EQ(call["args"][1], 45);
       EXPECT_EQ(call["args"][4], "Report the BDG");
     }
   EXPECT_EQ(calls, 1);
@@ -127,12 +151,12 @@ TEST_P(Receipts, TheStartDateRuleAndTheDefaults) {
     int lines;  // -1: the message, no report
   };
   const Case cases[] = {
-      {"choose ?GLO:CLASIFICA Fecha\nset ?GLO:F_D 05.03.24\naccept ?BUTTON2\n", -1},
-      {"choose ?GLO:CLASIFICA Fecha\nset ?GLO:F_D 05.03.24\nset ?GLO:F_H 08.03.24\nset ?GLO:F_D \nset ?GLO:F_D 04.03.24\n"
+      {"choose ?GLO:CLASIFICA Fecha\nset ?GLO:F_D 05.03.27\naccept ?BUTTON2\n", -1},
+      {"choose ?GLO:CLASIFICA Fecha\nset ?GLO:F_D 05.03.27\nset ?GLO:F_H 08.03.27\nset ?GLO:F_D \nset ?GLO:F_D 04.03.27\n"
        "accept ?BUTTON2\n",
        -1},
-      {"choose ?GLO:CLASIFICA Fecha\nset ?GLO:F_D 05.03.24\nset ?GLO:F_H 08.03.24\naccept ?BUTTON2\n", 3 + 40},
-      {"choose ?GLO:CLASIFICA Fecha\naccept ?BUTTON4\ncalendar 2024-03-04\naccept ?BUTTON2\n", 4},
+      {"choose ?GLO:CLASIFICA Fecha\nset ?GLO:F_D 05.03.27\nset ?GLO:F_H 08.03.27\naccept ?BUTTON2\n", 3 + 40},
+      {"choose ?GLO:CLASIFICA Fecha\naccept ?BUTTON4\ncalendar 2027-03-04\naccept ?BUTTON2\n", 2},
       // The values of the last run are gone; the other mode's bounds are not checked.
       {"accept ?BUTTON2\n", -1},
       {"set ?GLO:DESDE 1001\nset ?GLO:HASTA 1001\nchoose ?GLO:CLASIFICA Fecha\nchoose ?GLO:CLASIFICA Consecutivo\n"
@@ -159,32 +183,38 @@ TEST_P(Receipts, TheStartDateRuleAndTheDefaults) {
 
 TEST_P(Receipts, TheDocumentListShowsMarkedDocumentsAndTheLinesOfTheHighlightedOne) {
   // A typed consecutive that is no document opens the list: the user's warehouse's documents of
-  // marked types (not 1002, nor 1001 of warehouse 07); the lines follow the highlight; the pick
-  // fills both ends.
+  // the marked types "04" and "05", in consecutive order; the lines follow the highlight; the
+  // pick fills both ends.
   auto run = run_receipts("WinRptBRPT",
-                          "set ?GLO:DESDE 77\nchoose ?LIST 01 | 06 | 1003 | 2024 | 03 | 05 | 04.03.2024\npick 2\n"
+                          "set ?GLO:DESDE 77\nchoose ?LIST 01 | 05 | 1003 | 2027 | 03 | 05 | 04.03.2027\naccept ?Select\n"
                           "accept ?BUTTON2\noutput Pantalla x\npreview close\nclose\n");
   ASSERT_EQ(run.status, 0) << run.error;
   auto opened = run.events("selection");
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0].value("procedure", ""), "Dara4:SlcMVM");
-  EXPECT_EQ(opened[0]["rows"].get<std::vector<std::string>>(),
-            (std::vector<std::string>{"01 | 06 | 1001 | 2024 | 03 | 04 | 05.03.2024", "01 | 06 | 1003 | 2024 | 03 | 05 | 04.03.2024",
-                                      "01 | 06 | 1004 | 2024 | 03 | 04 | 08.03.2024"}));
+  auto rows = opened[0]["rows"].get<std::vector<std::string>>();
+  ASSERT_EQ(rows.size(), 10u);
+  for (const std::string& row : rows) {
+    EXPECT_EQ(row.substr(0, 10), "01 | 05 | ") << row;
+    std::string type = row.substr(row.size() - 17, 4);
+    EXPECT_TRUE(type == "| 04" || type == "| 05") << row;
+  }
+  EXPECT_EQ(rows[0], "01 | 05 | 153 | 2024 | 01 | 04 | 05.01.2024");
   auto lines = run.events("selection.lines");
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0]["rows"].get<std::vector<std::string>>(),
-            (std::vector<std::string>{"01 | 06 | 1001 | 04 | 05.03.24 | PT-RON-750", "01 | 06 | 1001 | 04 | 05.03.24 | PT-AGU-375",
-                                      "01 | 06 | 1001 | 04 | 05.03.24 | PT-AGU-2000"}));
-  EXPECT_EQ(lines[1].value("row", 0), 2);
-  auto second = lines[1]["rows"].get<std::vector<std::string>>();
-  ASSERT_EQ(second.size(), 5u) << "the line of a missing article is listed";
-  EXPECT_EQ(second[1], "01 | 06 | 1003 | 05 | 04.03.24 | PT-NOEXISTE");
-  EXPECT_EQ(run.events("selection.close").at(0).value("picked", 0), 2);
+  EXPECT_EQ(lines[0].value("row", 0), 1);
+  for (const std::string& line : lines[0]["rows"].get<std::vector<std::string>>())
+    EXPECT_EQ(line.substr(0, 27), "01 | 05 | 153 | 04 | 05.01.") << line;
+  // The third document from the end: 1001, 1003, 1004 (1002 is not listed).
+  EXPECT_EQ(lines[1]["rows"].get<std::vector<std::string>>(),
+            (std::vector<std::string>{"01 | 05 | 1003 | 05 | 04.03.27 | AGU-002", "01 | 05 | 1003 | 05 | 04.03.27 | RON-001"}));
+  int picked = run.events("selection.close").at(0).value("picked", 0);
+  EXPECT_EQ(lines[1].value("row", 0), picked);
   EXPECT_TRUE(focused(run, "?LIST"));
   EXPECT_EQ(sent(run, "SELECT * FROM MVI ").back(),
-            "SELECT * FROM MVI WHERE MVI.COMPANIA = '01' AND MVI.BODEGA = '06' AND (MVI.CNSMVI BETWEEN '1003' AND '1003')  "
+            "SELECT * FROM MVI WHERE MVI.COMPANIA = '01' AND MVI.BODEGA = '05' AND (MVI.CNSMVI BETWEEN '1003' AND '1003')  "
             "ORDER BY MVI.F_TRANS");
+  EXPECT_EQ(prints(run, "line").size(), 2u);
 
   // A user of warehouse 07 sees its own document only; "Salir" leaves the typed text and the focus
   // on the entry.
@@ -193,7 +223,8 @@ TEST_P(Receipts, TheDocumentListShowsMarkedDocumentsAndTheLinesOfTheHighlightedO
   run = this->run("WinRptBRPT", "set ?GLO:DESDE 1002\naccept ?Close\naccept ?BUTTON2\nclose\n", other);
   ASSERT_EQ(run.status, 0) << run.error;
   EXPECT_EQ(run.events("selection").at(0)["rows"].get<std::vector<std::string>>(),
-            (std::vector<std::string>{"01 | 07 | 1001 | 2024 | 03 | 04 | 05.03.2024"}));
+            (std::vector<std::string>{"01 | 07 | 1001 | 2027 | 03 | 04 | 05.03.2027"}));
+  EXPECT_TRUE(run.events("selection.lines").at(0)["rows"].empty());
   EXPECT_TRUE(focused(run, "?GLO:DESDE"));
   EXPECT_EQ(run.events("message").size(), 1u) << "the end is still empty";
 }

@@ -6,13 +6,13 @@
 // lines and one of another warehouse. (The dispatch demo has the requests of another company and
 // in another state within that range; one more of either would change the request lists.)
 //
-// Finished-product documents of the quality-control warehouse (01/06), consecutives 1001 to
-// 1004: the transaction types "04" and "05" are marked for the control and "03" is not; the lines
-// carry lots whose locations are codes of the "Bodega" and "Estante" code tables ("NORTE RACK 7"),
-// a lot whose first code is missing, one with a location longer than twenty characters, a line
-// without a lot and one of a missing article, an article text longer than eighty characters, and
-// a document of forty lines (more than a page). The warehouse has articles and lots of its own and
-// no other movements, so the stock and movement reports of the other warehouses stay as they were.
+// Finished-product documents of the finished goods warehouse (01/05) in March 2027, after every
+// other movement of the demo and in a period without balances, so that no stock or movement
+// report of the demo's periods changes: consecutives 1001 to 1004, of the transaction types "04"
+// and "05", marked for the control, and "03", not; their lines carry the lots the articles'
+// balances carry, whose locations are codes of the "Bodega" and "Estante" code tables ("NORTE
+// RACK 7"), one lot without its LIV row; one document of forty lines (more than a page), and a
+// document 1001 of warehouse 01/07 without lines.
 #include <string>
 #include <vector>
 
@@ -68,54 +68,9 @@ void load_cancelled_requests(sql::Connection& c) {
 
 void load_receipts(sql::Connection& c) {
   const char* company = "01";
-  const char* warehouse = "06";
-  c.execute("DELETE FROM MVM WHERE COMPANIA = '01' AND BODEGA IN ('06', '07') AND CNSMVI BETWEEN 1001 AND 1004");
-  c.execute("DELETE FROM MVI WHERE COMPANIA = '01' AND BODEGA IN ('06', '07') AND CNSMVI BETWEEN 1001 AND 1004");
-  c.execute("DELETE FROM ART WHERE COMPANIA = '01' AND BODEGA = '06' AND ARTICULO LIKE 'PT-%'");
-  c.execute("DELETE FROM LIV WHERE COMPANIA = '01' AND BODEGA = '06' AND LOTENROINTERNO LIKE 'LQ-%'");
-  c.execute("DELETE FROM DTS WHERE INDICE = 'Zona'");
-  c.insert_rows("DTS", std::vector<std::string>{"INDICE", "CODIGO", "DESCRIPCION"},
-                Rows{{t("Zona"), t("ZF"), t("ZONA FRANCA DE PALMIRA")}});
-
-  struct Article {
-    const char* code;
-    const char* description;
-    const char* presentation;
-  };
-  const Article articles[] = {
-      {"PT-RON-750", "Ron Añejo Norvadex 8 Años Botella 750 ml", "Caja x 12"},
-      {"PT-AGU-375", "Aguardiente Norvadex Tradicional Media 375 ml", "Caja x 24"},
-      {"PT-WHI-18", "Whisky Escocés Importado Edición Reserva Especial 18 Años", "Estuche de madera, caja x 6"},
-      {"PT-AGU-2000", "Aguardiente Norvadex Sin Azúcar Garrafa 2000 ml", "Caja x 6"},
-  };
-  Rows art;
-  for (const Article& a : articles) art.push_back({t(company), t(warehouse), t(a.code), t(a.description), t(a.presentation)});
-  c.insert_rows("ART", std::vector<std::string>{"COMPANIA", "BODEGA", "ARTICULO", "DESCRIPCION", "PRESENTACION"}, art);
-
-  // Lots: (first code table, code, second code table, code).
-  struct Lot {
-    const char* code;
-    const char* index1;
-    const char* code1;
-    const char* index2;
-    const char* code2;
-  };
-  const Lot lots[] = {
-      {"LQ-1001", "Bodega", "NOR", "Estante", "R7"},  // NORTE RACK 7
-      {"LQ-1002", "Bodega", "SUR", "Estante", "P1"},  // SUR PISO 1
-      {"LQ-1003", "Bodega", "XX", "Estante", "R8"},   // the first code missing: " RACK 8"
-      {"LQ-1004", "Zona", "ZF", "Estante", "R7"},     // cut at twenty characters
-  };
-  Rows liv;
-  for (const Lot& l : lots)
-    liv.push_back({t(company), t(warehouse), t(l.code), t("N" + std::string(l.code)), d(2026, 6, 30), t(l.index2), t(l.index1),
-                   t(l.code1), t(l.code2), d(2024, 2, 1)});
-  c.insert_rows("LIV",
-                std::vector<std::string>{"COMPANIA", "BODEGA", "LOTENROINTERNO", "NROLOTE", "FECHAVENCMTO", "INDICE_UBI2",
-                                         "INDICE_UBI1", "CODIGO_UBI1", "CODIGO_UBI2", "F_FABRICACION"},
-                liv);
-
-  // Documents: consecutive, warehouse, transaction type, day of March 2024. 1003 is the earliest,
+  c.execute("DELETE FROM MVM WHERE COMPANIA = '01' AND BODEGA IN ('05', '07') AND CNSMVI BETWEEN 1001 AND 1004");
+  c.execute("DELETE FROM MVI WHERE COMPANIA = '01' AND BODEGA IN ('05', '07') AND CNSMVI BETWEEN 1001 AND 1004");
+  // Documents: consecutive, warehouse, transaction type, day of March 2027. 1003 is the earliest,
   // so the date order differs from the consecutives'.
   struct Document {
     int number;
@@ -123,41 +78,40 @@ void load_receipts(sql::Connection& c) {
     const char* trans;
     int day;
   };
-  const Document documents[] = {{1001, "06", "04", 5}, {1002, "06", "03", 6}, {1003, "06", "05", 4},
-                                {1004, "06", "04", 8}, {1001, "07", "04", 5}};
+  const Document documents[] = {{1001, "05", "04", 5}, {1002, "05", "03", 6}, {1003, "05", "05", 4},
+                                {1004, "05", "04", 8}, {1001, "07", "04", 5}};
+  // Articles and the lots their balances carry: L-RON-001-B has no LIV row in 05.
+  struct Line {
+    const char* article;
+    const char* lot;
+  };
+  const Line lines[] = {{"AGU-001", "L-AGU-001"}, {"AGU-003", "L-AGU-003"}, {"RON-001", "L-RON-001-B"}, {"AGU-002", "L-AGU-002"}};
   Rows mvi, mvm;
   int64_t line_number = 900000;
-  auto line = [&](const Document& doc, const std::string& article, double quantity, const std::string& lot) {
-    mvm.push_back({n(++line_number), t(company), t(doc.warehouse), t("2024"), t("03"), n(doc.number), t(doc.trans),
-                   d(2024, 3, doc.day), t(article), t(fmt::format("BRPT-{}", doc.number)), r(quantity), t("BOT"), t("DB"),
-                   t(lot), t("CALIDAD")});
+  auto line = [&](const Document& doc, const Line& l, double quantity) {
+    mvm.push_back({n(++line_number), t(company), t(doc.warehouse), t("2027"), t("03"), n(doc.number), t(doc.trans),
+                   d(2027, 3, doc.day), t(l.article), t(fmt::format("BRPT-{}", doc.number)), r(quantity), t("BOT"), t("DB"),
+                   t(l.lot), t("CALIDAD")});
   };
   for (const Document& doc : documents) {
-    mvi.push_back({n(doc.number), t(company), t(doc.warehouse), t("2024"), t("03"), n(doc.number - 1000), t(doc.trans),
-                   d(2024, 3, doc.day), t(fmt::format("BRPT-{}", doc.number)), t("800100100"), t("CALIDAD")});
-    if (std::string(doc.warehouse) == "07") {
-      line(doc, "PT-RON-750", 99, "LQ-1001");
-      continue;
-    }
+    mvi.push_back({n(doc.number), t(company), t(doc.warehouse), t("2027"), t("03"), n(doc.number - 1000), t(doc.trans),
+                   d(2027, 3, doc.day), t(fmt::format("BRPT-{}", doc.number)), t("800100100"), t("CALIDAD")});
+    if (std::string(doc.warehouse) == "07") continue;  // a document of a marked type without lines
     switch (doc.number) {
       case 1001:
-        line(doc, "PT-RON-750", 120, "LQ-1001");
-        line(doc, "PT-AGU-375", 48, "LQ-1002");
-        line(doc, "PT-AGU-2000", 1250.5, "LQ-1001");
+        line(doc, lines[0], 120);
+        line(doc, lines[1], 48);
+        line(doc, lines[2], 1250.5);
         break;
       case 1002:
-        line(doc, "PT-RON-750", 30, "LQ-1001");
+        line(doc, lines[0], 30);
         break;
       case 1003:
-        line(doc, "PT-WHI-18", 6, "LQ-1003");
-        line(doc, "PT-NOEXISTE", 10, "LQ-1001");
-        line(doc, "PT-AGU-375", 24, "LQ-1004");
-        line(doc, "PT-RON-750", 12, "");
-        line(doc, "PT-AGU-2000", 60, "LQ-9999");
+        line(doc, lines[3], 6);
+        line(doc, lines[2], 12);
         break;
       default:
-        for (int i = 0; i < 40; ++i)
-          line(doc, articles[static_cast<size_t>(i % 4)].code, 10 + i * 5, lots[static_cast<size_t>(i % 4)].code);
+        for (int i = 0; i < 40; ++i) line(doc, lines[static_cast<size_t>(i % 4)], 10 + i * 5);
     }
   }
   c.insert_rows("MVI",
