@@ -186,7 +186,8 @@ TEST_P(Receipts, TheDocumentListShowsMarkedDocumentsAndTheLinesOfTheHighlightedO
   // the marked types "04" and "05", in consecutive order; the lines follow the highlight; the
   // pick fills both ends.
   auto run = run_receipts("WinRptBRPT",
-                          "set ?GLO:DESDE 77\nchoose ?LIST 01 | 05 | 1003 | 2027 | 03 | 05 | 04.03.2027\naccept ?Select\n"
+                          "set ?GLO:DESDE 77\nchoose ?LIST 01 | 05 | 1003 | 2027 | 03 | 05 | 04.03.2027\nset ?Browse:1 1\n"
+                          "set ?Browse:1 2\naccept ?Select\n"
                           "accept ?BUTTON2\noutput Pantalla x\npreview close\nclose\n");
   ASSERT_EQ(run.status, 0) << run.error;
   auto opened = run.events("selection");
@@ -208,6 +209,11 @@ TEST_P(Receipts, TheDocumentListShowsMarkedDocumentsAndTheLinesOfTheHighlightedO
   // The third document from the end: 1001, 1003, 1004 (1002 is not listed).
   EXPECT_EQ(lines[1]["rows"].get<std::vector<std::string>>(),
             (std::vector<std::string>{"01 | 05 | 1003 | 05 | 04.03.27 | AGU-002", "01 | 05 | 1003 | 05 | 04.03.27 | RON-001"}));
+  // The lines' step locator is on their consecutive: "1" finds the first, "2" lies after them all.
+  auto located = run.events("selection.locate");
+  ASSERT_EQ(located.size(), 2u);
+  EXPECT_EQ(located[0].value("row", -1), 1);
+  EXPECT_EQ(located[1].value("row", -1), 0);
   int picked = run.events("selection.close").at(0).value("picked", 0);
   EXPECT_EQ(lines[1].value("row", 0), picked);
   EXPECT_TRUE(focused(run, "?LIST"));

@@ -87,6 +87,15 @@ class VentanaSeleccion : public report_frame::VentanaSegura {
       locate(window().typed_text(list_control()));
       if (list_.related) ShowLines();
     }
+    // The lines' own step locator.
+    if (list_.related && window().field() == control("?Browse:1")) {
+      int row = locate_row(lines_located_, window().typed_text(control("?Browse:1")));
+      if (row > 0) window().set_selected_item(control("?Browse:1"), row);
+      trace::emit("selection.locate", {{"procedure", trace::text(procedure())},
+                                       {"list", "?Browse:1"},
+                                       {"text", trace::text(window().typed_text(control("?Browse:1")))},
+                                       {"row", row}});
+    }
     return NivelBenigno;
   }
 
@@ -182,6 +191,7 @@ class VentanaSeleccion : public report_frame::VentanaSegura {
     const ListaRelacionadaDef& lines = *list_.related;
     int highlighted = window().selected_item(list_control());
     std::vector<std::string> rows;
+    lines_located_.clear();
     if (highlighted > 0 && static_cast<size_t>(highlighted) <= row_links_.size()) {
       data::View view(lines.table);
       for (const auto& [label, key] : lines.joined) view.join(label, key, {}, data::JoinKind::Outer);
@@ -194,6 +204,7 @@ class VentanaSeleccion : public report_frame::VentanaSegura {
         if (read.failed()) throw std::runtime_error(lines.table + ": " + view.error_text());
         if (!read.row()) break;
         if (lines.keeps && !lines.keeps()) continue;
+        lines_located_.push_back(rt::clip(data::FieldRef::of(lines.locator).get().to_text()));
         rows.push_back(row_text(lines.columns));
       }
       for (size_t i = 0; i < list_.tables.size(); ++i) data::buffer(list_.tables[i]) = saved_[i];
@@ -251,6 +262,7 @@ class VentanaSeleccion : public report_frame::VentanaSegura {
   data::NameScope names_;
   std::vector<std::pair<std::string, std::string>> links_;  // the relation's (row field, line field)
   std::vector<std::vector<Value>> row_links_;                // each row's link values, in the list's order
+  std::vector<std::string> lines_located_;                   // each line's locator field
 };
 
 }  // namespace

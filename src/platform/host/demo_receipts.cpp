@@ -68,6 +68,7 @@ void load_cancelled_requests(sql::Connection& c) {
 
 void load_receipts(sql::Connection& c) {
   const char* company = "01";
+  const char* kThirdParty = "800100100";  // one of the movements' third parties
   c.execute("DELETE FROM MVM WHERE COMPANIA = '01' AND BODEGA IN ('05', '07') AND CNSMVI BETWEEN 1001 AND 1004");
   c.execute("DELETE FROM MVI WHERE COMPANIA = '01' AND BODEGA IN ('05', '07') AND CNSMVI BETWEEN 1001 AND 1004");
   // Documents: consecutive, warehouse, transaction type, day of March 2027. 1003 is the earliest,
@@ -91,11 +92,11 @@ void load_receipts(sql::Connection& c) {
   auto line = [&](const Document& doc, const Line& l, double quantity) {
     mvm.push_back({n(++line_number), t(company), t(doc.warehouse), t("2027"), t("03"), n(doc.number), t(doc.trans),
                    d(2027, 3, doc.day), t(l.article), t(fmt::format("BRPT-{}", doc.number)), r(quantity), t("BOT"), t("DB"),
-                   t(l.lot), t("CALIDAD")});
+                   t(l.lot), t("CALIDAD"), t(kThirdParty)});
   };
   for (const Document& doc : documents) {
     mvi.push_back({n(doc.number), t(company), t(doc.warehouse), t("2027"), t("03"), n(doc.number - 1000), t(doc.trans),
-                   d(2027, 3, doc.day), t(fmt::format("BRPT-{}", doc.number)), t("800100100"), t("CALIDAD")});
+                   d(2027, 3, doc.day), t(fmt::format("BRPT-{}", doc.number)), t(kThirdParty), t("CALIDAD")});
     if (std::string(doc.warehouse) == "07") continue;  // a document of a marked type without lines
     switch (doc.number) {
       case 1001:
@@ -120,7 +121,8 @@ void load_receipts(sql::Connection& c) {
                 mvi);
   c.insert_rows("MVM",
                 std::vector<std::string>{"CNS", "COMPANIA", "BODEGA", "ANO", "MES", "CNSMVI", "TRANS", "F_TRANS", "ARTICULO",
-                                         "DOCTO", "Q_MVMES", "UND", "DB_CR", "LOTENROINTERNO", "USUARIO"},
+                                         "DOCTO", "Q_MVMES", "UND", "DB_CR", "LOTENROINTERNO", "USUARIO",
+                                         "IDTERCERO"},
                 mvm);
 }
 
