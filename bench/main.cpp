@@ -33,7 +33,8 @@ constexpr const char* kUsage =
     "                   [--reps N] [--query-reps N] [--work DIR]\n"
     "  --scales      demo scales to generate (default 1,10,50,200)\n"
     "  --rows        more steps: the demo at scale 1 plus N synthetic rows in each listed table\n"
-    "  --reports     reports to measure (default RptBDG,RptUNI,RptSaiBDG,RptSaiBDGr,RptFAF,RptGuias; those the\n"
+    "  --reports     reports to measure (default RptBDG,RptUNI,RptSaiBDG,RptSaiBDGr,RptFAF,RptGuias,\n"
+    "                RptPAFAnula; those the\n"
     "                library lacks are skipped); a balance report's or a document's query ms is every\n"
     "                statement of its traced run\n"
     "  --engines     default: sqlite, and postgresql when DARA4_BENCH_PG or DARA4_TEST_PG holds a URI\n"
@@ -428,9 +429,57 @@ class Bench {
   }
 
 
+  // A report over a view of its own: the view's SELECT of a traced run, with the listed values of
+  // its parameters, timed on a new connection between the report's full and empty runs.
+  void measure_view(const std::string& engine, const std::string& url, const Step& step, const Listing& l) {
+    std::cerr << fmt::format("{} scale {} {}: traced run\n", engine, step.label, l.report);
+    std::vector<std::string> traced = document_args(url, l, l.window_sets);
+    fs::path trace_file = work_ / "trace.jsonl";
+    traced.push_back("--trace");
+    traced.push_back(trace_file.string());
+    ChildRun first = host(traced, "run.log");
+    if (first.status != 0) throw std::runtime_error("the traced run failed: " + tail(first.log));
+    TracedRun view = read_trace(trace_file, l.table);
+    std::error_code ec;
+    fs::remove(trace_file, ec);
+    if (static_cast<size_t>(placeholders(view.text)) != l.view_params.size())
+      throw std::runtime_error(fmt::format("the view's SELECT has {} parameters, not {}: {}", placeholders(view.text),
+                                           l.view_params.size(), view.text));
+    QueryTiming query = time_query(url, view.text, l.view_params, 0);
+    if (query.sent != view.sent)
+      throw std::runtime_error("the sql layer sent\n  " + query.sent + "\nbut the report's view sent\n  " + view.sent);
+    if (view.details < query.rows)
+      notes_.push_back(fmt::format("{} {} scale {}: the report printed {} detail bands for {} rows", engine, l.report,
+                                   step.label, view.details, query.rows));
+    std::vector<std::string> full_args = document_args(url, l, l.window_sets);
+    std::vector<std::string> empty_args = document_args(url, l, l.empty_sets);
+    std::vector<double> full_ms, empty_ms, query_ms;
+    long peak_kb = 0;
+    for (int i = 0; i < std::max(o_.reps, o_.query_reps); ++i) {
+      if (i < o_.query_reps) {
+        int64_t rows = 0;
+        query_ms.push_back(time_query_fresh(url, view.text, l.view_params, rows));
+        if (rows != query.rows) throw std::runtime_error(fmt::format("the query read {} rows, then {}", query.rows, rows));
+      }
+      if (i >= o_.reps) continue;
+      std::cerr << fmt::format("{} scale {} {}: run {} of {}\n", engine, step.label, l.report, i + 1, o_.reps);
+      ChildRun empty = host(empty_args, "run.log");
+      if (empty.status != 0) throw std::runtime_error("the empty run failed: " + tail(empty.log));
+      ChildRun full = host(full_args, "run.log");
+      if (full.status != 0) throw std::runtime_error("the run failed: " + tail(full.log));
+      empty_ms.push_back(empty.wall_ms);
+      full_ms.push_back(full.wall_ms);
+      peak_kb = std::max(peak_kb, full.peak_rss_kb);
+    }
+    query.median_ms = median(query_ms);
+    results_.push_back({engine, l.report, step.label, query.rows, query.median_ms, median(empty_ms),
+                        median(full_ms), peak_kb / 1024.0});
+  }
+
   void measure_listing(const std::string& engine, const std::string& url, const Step& step, const Listing& l) {
     if (l.balance) return measure_balance(engine, url, step, l);
     if (l.document) return measure_document(engine, url, step, l);
+    if (l.view_report) return measure_view(engine, url, step, l);
     Range all = code_range(url, l);
     if (all.from == all.to) throw std::runtime_error("every " + l.code_column + " is the same: no empty range");
     Range none{all.to, all.from};  // from above to below: nothing lies between

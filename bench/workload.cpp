@@ -37,6 +37,17 @@ const std::vector<Listing>& listings() {
        true,
        {{"GLO:CLASIFICA", "Nro de Guia"}, {"GLO:DESDE", "~"}, {"GLO:HASTA", ""}},
        {"SELECT * FROM PAF ", "SELECT * FROM PAFD "}},
+      // The cancelled requests through the report's view of requests and their lines: every
+      // cancelled line of the plant in a guide range that takes them all, three fetches each; the
+      // empty run's range ('~' to '') keeps nothing.
+      {"RptPAFAnula", "PAF", "", "", "",
+       {{"GLO:CLASIFICA", "Nro de Guia"}, {"GLO:DESDE", "0"}, {"GLO:HASTA", "zzzz"}},
+       false,
+       false,
+       {{"GLO:CLASIFICA", "Nro de Guia"}, {"GLO:DESDE", "~"}, {"GLO:HASTA", ""}},
+       {},
+       true,
+       {"01", "01", "3"}},
   };
   return all;
 }
@@ -107,9 +118,53 @@ Range code_range(const std::string& url, const Listing& l) {
   return range;
 }
 
+namespace {
+
+// `count` lines of cancelled requests of the plant, eight to a request, with guide numbers that
+// repeat in pairs of requests and articles of the plant's catalogue.
+void add_cancelled_requests(sql::Connection& c, int64_t count) {
+  static const std::array<const char*, 5> articles{"RON-001", "RON-002", "AGU-001", "AGU-006", "ZZ99"};
+  constexpr int64_t kBatch = 4000;  // lines; a multiple of eight
+  c.begin();
+  try {
+    std::vector<std::vector<sql::Param>> requests, lines;
+    for (int64_t i = 0; i < count; i += kBatch) {
+      requests.clear();
+      lines.clear();
+      for (int64_t j = i; j < std::min(count, i + kBatch); ++j) {
+        std::string number = fmt::format("SYN-{:08}", j / 8);
+        if (j % 8 == 0)
+          requests.push_back({text_param(number), text_param("01"), text_param("01"), text_param(fmt::format("P-S{:07}", j / 8)),
+                              {Value(rt::day_number(2024, 3, 1 + static_cast<int>(j / 8 % 28))), sql::Type::Date},
+                              text_param("3"), text_param("800123456"), text_param(fmt::format("FV-S{:07}", j / 8)),
+                              text_param(fmt::format("5{:07}", j / 16))});
+        lines.push_back({text_param(number), text_param(articles[static_cast<size_t>(j % 5)]),
+                         {Value(static_cast<double>(1 + j % 40)), sql::Type::Real}, text_param("CJ12"), text_param("1")});
+      }
+      if (!requests.empty())
+        c.insert_rows("PAF",
+                      std::vector<std::string>{"CNSPAF", "COMPANIA", "BODEGA", "PEDIDO", "F_PEDIDO", "TRAMITE", "IDCONTRATANTE",
+                                               "IDMEDICO", "IDNAVEGACION"},
+                      requests);
+      c.insert_rows("PAFD", std::vector<std::string>{"CNSPAF", "ARTICULO", "Q_P_SOLICITA", "UNDCIAL", "ESTADO"}, lines);
+    }
+    c.commit();
+  } catch (...) {
+    c.rollback();
+    throw;
+  }
+}
+
+}  // namespace
+
 void add_synthetic_rows(const std::string& url, const std::string& table, int64_t count) {
   data::set_database(url);
   sql::Connection& c = data::connection();
+  if (table == "PAF") {
+    add_cancelled_requests(c, count);
+    data::disconnect();
+    return;
+  }
   std::vector<std::string> columns;
   std::vector<sql::Param> (*make)(int64_t) = nullptr;
   if (table == "BDG") {

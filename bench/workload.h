@@ -30,6 +30,11 @@ struct Listing {
   bool document = false;
   std::vector<std::pair<std::string, std::string>> empty_sets = {};
   std::vector<std::string> statements = {};
+  // A report over a view of its own, started with `window_sets` (and `empty_sets` for the run
+  // that selects nothing): its query is the view's SELECT of a traced run with these values of
+  // its parameters, and `--rows` adds synthetic rows to `table`.
+  bool view_report = false;
+  std::vector<std::string> view_params = {};
 };
 const std::vector<Listing>& listings();
 
@@ -46,7 +51,8 @@ std::string range_filter(const Listing& l, const Range& range);
 Range code_range(const std::string& url, const Listing& l);
 
 // Adds `count` synthetic rows to `table` ("BDG" or "UNI") of the database at `url`, in companies
-// of their own ("S00000"...), so the demo's rows stay as they are.
+// of their own ("S00000"...), so the demo's rows stay as they are; for "PAF", `count` request
+// lines of cancelled requests of the plant (01/01), eight to a request, consecutives "SYN-..." .
 void add_synthetic_rows(const std::string& url, const std::string& table, int64_t count);
 
 // Refreshes the planner's statistics after a bulk load (what autovacuum would soon do).

@@ -32,13 +32,13 @@ class VentanaGuias : public report_frame::VentanaReporte {
   explicit VentanaGuias(const VentanaGuiasDef& def)
       : VentanaReporte(def.name,
                        {"?Glo:F_D", "?glo:desde", "?glo:hasta", "?Button5", "?Glo:F_H", "?Button4", "?Button2", "?Cancel"},
-                       {"PAF", "WAD"}),
+                       def.files),
         def_(def) {
     add_lookup(1, def_.list);
     add_lookup(2, def_.list);
     range_shown_by("?GLO:CLASIFICA");
     on_accepted("?GLO:F_D", [this] {
-      if (GLO_F_H.integer() == 0) GLO_F_H = GLO_F_D.get();
+      if (def_.zero_start_clears_end ? GLO_F_D.integer() == 0 : GLO_F_H.integer() == 0) GLO_F_H = GLO_F_D.get();
       window().display();
       return NivelBenigno;
     });
@@ -88,10 +88,10 @@ class VentanaGuias : public report_frame::VentanaReporte {
     window().display();
   }
 
-  // A typed guide number is looked up as a request consecutive (PAF:CNSPAF by PAF:PAFLLAVE); not
-  // found, the list; the start of the range fills an empty end.
+  // A typed guide number is looked up as a request consecutive (PAF:CNSPAF by PAF:PAFLLAVE, or the
+  // window's own key); not found, the list; the start of the range fills an empty end.
   report_frame::Lookup guide_lookup(CStringVar& value, bool start) {
-    report_frame::Lookup lookup{.variable = value, .prime = {{"PAF:CNSPAF"}}, .key = "PAF:PAFLLAVE", .number = 1, .picked = def_.picked};
+    report_frame::Lookup lookup{.variable = value, .prime = def_.prime, .key = def_.key, .number = 1, .picked = def_.picked};
     if (start) lookup.follow_up = [this] {
       end_takes_start({{GLO_HASTA, GLO_DESDE}});
       window().display();

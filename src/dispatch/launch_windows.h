@@ -4,6 +4,9 @@
 // window over a table of data.
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "report_frame/launch_window.h"
 
 namespace dara::dispatch {
 
@@ -15,6 +18,14 @@ struct VentanaGuiasDef {
   std::string picked;               // the picked request's field each guide entry takes back
   std::function<void()> list;       // the selection list of lookups 1 and 2
   std::function<void()> report;     // the report "Reporte" runs
+  // The windows over other documents than requests: the tables opened, how a typed number is
+  // looked up (the key's fields primed, the entry's value where no value is given) and the rule
+  // of the start date (typed: an empty end takes it; or: a zero start clears the end, a typed one
+  // never fills it).
+  std::vector<std::string> files = {"PAF", "WAD"};
+  std::vector<report_frame::KeyField> prime = {{"PAF:CNSPAF"}};
+  std::string key = "PAF:PAFLLAVE";
+  bool zero_start_clears_end = false;
 };
 
 void run_guide_window(const VentanaGuiasDef& def);

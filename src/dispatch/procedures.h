@@ -11,7 +11,13 @@
   X(DARA4_RPTDESPACHO, dispatch, RptDespacho)       \
   X(DARA4_WINRPTTORNAGUIA, dispatch, WinRptTornaGuia) \
   X(DARA4_RPTTORNAGUIA, dispatch, RptTornaGuia)     \
-  X(DARA4_RPTGUIABLANCO, dispatch, RptGuiaBlanco)
+  X(DARA4_RPTGUIABLANCO, dispatch, RptGuiaBlanco)   \
+  X(DARA4_WINRPTANULADA, dispatch, WinRptAnulada)   \
+  X(DARA4_SLCPAFANULA, dispatch, SlcPAFAnula)       \
+  X(DARA4_RPTPAFANULA, dispatch, RptPAFAnula)       \
+  X(DARA4_WINRPTBRPT, dispatch, WinRptBRPT)         \
+  X(DARA4_SLCMVM, dispatch, SlcMVM)                 \
+  X(DARA4_RPTBRPT, dispatch, RptBRPT)
 
 namespace dara::dispatch {
 #define DARA4_DECLARE_PROCEDURE(symbol, folder, function) void function();

@@ -4,7 +4,9 @@
 #include <stdexcept>
 
 #include "platform/data/file.h"
+#include "platform/data/names.h"
 #include "platform/data/record.h"
+#include "platform/data/view.h"
 #include "platform/classes/browse.h"
 #include "platform/classes/window_resize.h"
 #include "platform/runtime/picture.h"
@@ -38,7 +40,7 @@ class ListaSeleccion : public classes::Browse {
   void set_queue_record() override {
     if (list_.fill) list_.fill();
   }
-  void ResetSort(int tab) { set_sort(order_of_tab(tab)); }
+  void ResetSort(int tab) { set_sort(list_.orders.size() == 1 ? 1 : order_of_tab(tab)); }
 
  private:
   const ListaSeleccionDef& list_;
@@ -59,9 +61,15 @@ constexpr int kDesignWidth = 520, kDesignHeight = 206;
 class VentanaSeleccion : public report_frame::VentanaSegura {
  public:
   explicit VentanaSeleccion(const ListaSeleccionDef& list)
-      : VentanaSegura(list.name, {"?Select:2", "?Close", "?Help"}, list.tables), list_(list), browse_(list) {
-    if (list_.orders.size() != 3 || list_.locators.size() != 3)
-      throw std::logic_error(list_.name + ": a list has three sort orders, each with its locator");
+      : VentanaSegura(list.name, {list.select_equate, "?Close", "?Help"}, list.tables), list_(list), browse_(list) {
+    if ((list_.orders.size() != 3 && list_.orders.size() != 1) || list_.locators.size() != list_.orders.size())
+      throw std::logic_error(list_.name + ": a list has three sort orders, or one, each with its locator");
+    if (list_.related) {
+      const data::Table& parent = data::table(list_.table);
+      for (const data::Relation& r : parent.relations)
+        if (rt::upper(r.related) == rt::upper(list_.related->table)) links_ = r.links;
+      if (links_.empty()) throw std::logic_error(list_.name + ": no relation from " + list_.table + " to " + list_.related->table);
+    }
   }
 
   Level init() override {
@@ -92,15 +100,29 @@ class VentanaSeleccion : public report_frame::VentanaSegura {
     if (accepted == list_control() && window().keycode() == MouseLeft2 && window().selected_item(list_control()) > 0)
       return pick(window().selected_item(list_control()), nullptr);
     // "&Seleccionar" picks the row chosen in the list.
-    if (accepted == control("?Select:2") && window().selected_item(list_control()) > 0)
+    if (accepted == control(list_.select_equate) && window().selected_item(list_control()) > 0)
       return pick(window().selected_item(list_control()), nullptr);
+    // A row chosen in a list with lines under it is highlighted: its lines follow.
+    if (accepted == list_control() && list_.related) ShowLines();
     return NivelBenigno;
   }
 
   Level take_new_selection() override {
     if (Level level = VentanaSegura::take_new_selection(); level != NivelBenigno) return level;
     if (window().field() == control("?CurrentTab")) ResetSort("selection.sort");
-    if (window().field() == list_control()) locate(window().typed_text(list_control()));
+    if (window().field() == list_control()) {
+      locate(window().typed_text(list_control()));
+      if (list_.related) ShowLines();
+    }
+    // The lines' own step locator.
+    if (list_.related && window().field() == control("?Browse:1")) {
+      int row = locate_row(lines_located_, window().typed_text(control("?Browse:1")));
+      if (row > 0) window().set_selected_item(control("?Browse:1"), row);
+      trace::emit("selection.locate", {{"procedure", trace::text(procedure())},
+                                       {"list", "?Browse:1"},
+                                       {"text", trace::text(window().typed_text(control("?Browse:1")))},
+                                       {"row", row}});
+    }
     return NivelBenigno;
   }
 
@@ -113,6 +135,22 @@ class VentanaSeleccion : public report_frame::VentanaSegura {
 
  private:
   WindowResource declare() override {
+    if (list_.related) {
+      // The selecting list on its sheet above, the lines of its highlighted row on theirs below;
+      // the window is taller by the second list.
+      WindowResource resource{
+          list_.title,
+          list_.help_id,
+          {sheet("?Sheet1").placed(4, 4, 512, 22), tab("?Tab1", list_.list_tab),
+           list_box(list_.list_equate).placed(4, 28, 512, 110), sheet("?CurrentTab").placed(4, 142, 512, 22),
+           tab("?Tab2", list_.related->tab), list_box("?Browse:1").placed(4, 166, 512, 110),
+           button(list_.select_equate, "&Seleccionar").with_icon("select.ico").placed(292, 282, 72, 16),
+           button("?Close", "Salir").with_icon("Exits.ico").placed(368, 282, 72, 16),
+           button("?Help", "Ayuda").with_icon("Ayuda.ico").placed(444, 282, 72, 16)}};
+      resource.width = kDesignWidth;
+      resource.height = kDesignHeight + 98;
+      return resource;
+    }
     std::vector<Control> controls{list_box("?Browse:1").placed(4, 28, 512, 150),
                                   button("?Select:2", "&Seleccionar").with_icon("select.ico").placed(292, 184, 72, 16),
                                   sheet("?CurrentTab").placed(4, 4, 512, 22)};
@@ -126,10 +164,11 @@ class VentanaSeleccion : public report_frame::VentanaSegura {
   }
 
   void opened(Window& w) override {
+    for (const auto& [name, value] : list_.names) names_.bind(name, value);
     for (const std::string& t : list_.tables) saved_.push_back(data::buffer(t));
     set_cancel_control(control("?Close"));
     // The select control shows only for a selection.
-    if (own_request() != PeticionSeleccion) w.hide(control("?Select:2"));
+    if (own_request() != PeticionSeleccion) w.hide(control(list_.select_equate));
     w.claim(Verb::Pick);
     w.claim(Verb::Cancel);
     if (!answered(w)) {
@@ -137,9 +176,13 @@ class VentanaSeleccion : public report_frame::VentanaSegura {
       w.post(Event::CloseWindow);
     }
     ResetSort("selection");
+    if (list_.related) {
+      w.select(list_control());
+      ShowLines();
+    }
   }
 
-  int list_control() const { return control("?Browse:1"); }
+  int list_control() const { return control(list_.list_equate); }
 
   int current_tab() { return std::max(1, window().selected_item(control("?CurrentTab"))); }
 
@@ -148,13 +191,16 @@ class VentanaSeleccion : public report_frame::VentanaSegura {
     browse_.ResetSort(current_tab());
     std::vector<std::string> rows;
     located_.clear();
+    row_links_.clear();
     const std::string& locator = list_.locators[static_cast<size_t>(browse_.sort_order() - 1)];
     browse_.fetch([&](int) {
       located_.push_back(rt::clip(data::FieldRef::of(locator).get().to_text()));
-      std::string text;
-      for (const ColumnaLista& c : list_.columns)
-        text += (text.empty() ? "" : " | ") + rt::clip(rt::format_picture(c.picture, data::FieldRef::of(c.field).get()));
-      rows.push_back(std::move(text));
+      if (list_.related) {
+        std::vector<Value> values;
+        for (const auto& link : links_) values.push_back(data::buffer(list_.table).get(link.first));
+        row_links_.push_back(std::move(values));
+      }
+      rows.push_back(row_text(list_.columns));
       return true;
     });
     for (size_t i = 0; i < list_.tables.size(); ++i) data::buffer(list_.tables[i]) = saved_[i];  // showing is no pick
@@ -167,6 +213,48 @@ class VentanaSeleccion : public report_frame::VentanaSegura {
                               {"order", browse_.sort_key()},
                               {"rows", shown},
                               {"more", rows.size() > static_cast<size_t>(kRowsTraced)}});
+  }
+
+  static std::string row_text(const std::vector<ColumnaLista>& columns) {
+    std::string text;
+    for (const ColumnaLista& c : columns)
+      text += (text.empty() ? "" : " | ") +
+              rt::clip(rt::format_picture(c.picture, c.value ? c.value() : data::FieldRef::of(c.field).get()));
+    return text;
+  }
+
+  // The lines of the highlighted row, through the relation: the related table ranged on the
+  // highlighted row's link values, in its one order, each line kept by the list's own test.
+  void ShowLines() {
+    const ListaRelacionadaDef& lines = *list_.related;
+    int highlighted = window().selected_item(list_control());
+    std::vector<std::string> rows;
+    lines_located_.clear();
+    if (highlighted > 0 && static_cast<size_t>(highlighted) <= row_links_.size()) {
+      data::View view(lines.table);
+      for (const auto& [label, key] : lines.joined) view.join(label, key, {}, data::JoinKind::Outer);
+      if (view.set_order(lines.key) != data::level::Benign) throw std::logic_error(lines.table + ": " + view.error_text());
+      const std::vector<Value>& values = row_links_[static_cast<size_t>(highlighted - 1)];
+      for (size_t i = 0; i < links_.size(); ++i) view.add_range(lines.table + ":" + links_[i].second, values[i]);
+      if (view.open() != data::level::Benign) throw std::runtime_error(lines.table + ": " + view.error_text());
+      while (true) {
+        data::Read read = view.next();
+        if (read.failed()) throw std::runtime_error(lines.table + ": " + view.error_text());
+        if (!read.row()) break;
+        if (lines.keeps && !lines.keeps()) continue;
+        lines_located_.push_back(rt::clip(data::FieldRef::of(lines.locator).get().to_text()));
+        rows.push_back(row_text(lines.columns));
+      }
+      for (size_t i = 0; i < list_.tables.size(); ++i) data::buffer(list_.tables[i]) = saved_[i];
+    }
+    window().set_items(control("?Browse:1"), rows);
+    if (!rows.empty()) window().set_selected_item(control("?Browse:1"), 1);
+    trace::Event shown = trace::Event::array();
+    for (size_t i = 0; i < rows.size() && i < static_cast<size_t>(kRowsTraced); ++i) shown.push_back(trace::text(rows[i]));
+    trace::emit("selection.lines", {{"procedure", trace::text(procedure())},
+                                    {"row", highlighted},
+                                    {"rows", shown},
+                                    {"more", rows.size() > static_cast<size_t>(kRowsTraced)}});
   }
 
   // The step locator: the selection moves to the row the typed text locates.
@@ -210,6 +298,10 @@ class VentanaSeleccion : public report_frame::VentanaSegura {
   AjusteVentana resizer_;
   std::vector<std::string> located_;  // each row's locator field, in the list's order
   int picked_ = 0;
+  data::NameScope names_;
+  std::vector<std::pair<std::string, std::string>> links_;  // the relation's (row field, line field)
+  std::vector<std::vector<Value>> row_links_;                // each row's link values, in the list's order
+  std::vector<std::string> lines_located_;                   // each line's locator field
 };
 
 }  // namespace

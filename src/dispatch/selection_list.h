@@ -38,6 +38,21 @@ struct ColumnaLista {
   int width = 0;
   std::string picture;
   std::string field;
+  std::function<Value()> value = {};   // a value that is no field (a local variable), shown instead
+};
+
+// A second list under the first (the lines of the row highlighted above): its rows are those of
+// `table` that the declared relation from the first list's table links to the highlighted row,
+// read in the order of `key`, with `joined` tables fetched by their keys (left out when missing),
+// and follow the highlight. The value picked is always the first list's row.
+struct ListaRelacionadaDef {
+  std::string table;                   // "MVM"
+  std::string key;                     // its one sort order, "MVM:MVMLLAVE"
+  std::string locator;                 // the step locator field
+  std::vector<std::pair<std::string, std::string>> joined;  // {"TRA", "TRA:TRALLAVE"}
+  std::string tab;                     // the lower sheet's one tab, "Por Articulo"
+  std::vector<ColumnaLista> columns;
+  std::function<bool()> keeps;         // whether the line in the buffer is listed
 };
 
 struct ListaSeleccionDef {
@@ -52,6 +67,14 @@ struct ListaSeleccionDef {
   std::function<bool()> keeps;         // VALIDATERECORD: whether the row in the buffer is listed
   std::function<void()> fill = {};     // SETQUEUERECORD: the row's own lookups, before its columns
   std::vector<std::string> tables;     // opened with their relations, the list's table first
+  // Names the list binds for expressions while it runs ("loc:estado").
+  std::vector<std::pair<std::string, std::function<Value()>>> names = {};
+  // A list of a single order (orders and locators of one each), its tab on an upper sheet of its
+  // own, and the lines of its highlighted row in a second list below it.
+  std::string list_tab = {};           // "Movimiento"
+  const ListaRelacionadaDef* related = nullptr;
+  std::string list_equate = "?Browse:1";
+  std::string select_equate = "?Select:2";
 };
 
 // The row a step locator moves to among rows whose locator fields are `fields`, in the list's
@@ -68,6 +91,7 @@ inline int locate_row(const std::vector<std::string>& fields, std::string_view t
 
 // The sort order a tab gives (RESETSORT): tab 2 order 1, tab 3 order 2, any other order 3.
 inline int order_of_tab(int tab) { return tab == 2 ? 1 : tab == 3 ? 2 : 3; }
+
 
 // Runs the list (the body of its procedure).
 void run_selection_list(const ListaSeleccionDef& list);

@@ -385,6 +385,7 @@ void create_demo_database(const std::string& url, int scale) {
     load_stock_demo(c, scale);
     load_dispatch_demo(c, scale);
     load_cash_demo(c, scale);
+    load_receipts_demo(c, scale);
     c.commit();
   } catch (...) {
     c.rollback();
