@@ -1,7 +1,11 @@
 #pragma once
 // The procedures of consumption and stock control: the consumption and stock-control
 // classification windows and query forms, their break computations and reports.
-#define DARA4_STOCK_CONTROL_PROCEDURES(X)
+#define DARA4_STOCK_CONTROL_PROCEDURES(X)           \
+  X(DARA4_WINCLAARTCTL, stock_control, winclaARTctl) \
+  X(DARA4_FRMQCLARTCTL, stock_control, FrmQCLARTctl) \
+  X(DARA4_RPTARTCTLPP, stock_control, RptARTctlpp)   \
+  X(DARA4_RPTARTCTLSM, stock_control, RptARTctlsm)
 
 namespace dara::stock_control {
 #define DARA4_DECLARE_PROCEDURE(symbol, folder, function) void function();
