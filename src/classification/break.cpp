@@ -68,6 +68,10 @@ void ArmaRompimiento(const Familia& familia) {
     if (GLO_QCL["CNS"].integer() <= 0) continue;
     std::string columna = rt::upper(rt::clip(GLO_QCL["CAMPO"].text()));
     if (es_una_de(familia.columnas_sin_rompimiento, columna)) continue;
+    if (familia.prefijo) {
+      if (es_una_de(familia.sin_rompimiento, GLO_QCL["CLASIFICA"].text())) continue;
+      if (columna.find(rt::upper(rt::clip(familia.prefijo()))) == std::string::npos) continue;
+    }
     std::string campo_registro = gunt::OCHGCAMPO(rt::clip(GLO_QCL["CAMPO"].text()), '.', ':');
     if (auto renamed = familia.campos.find(rt::upper(campo_registro)); renamed != familia.campos.end())
       campo_registro = renamed->second;
@@ -89,8 +93,9 @@ void ArmaRompimiento(const Familia& familia) {
 
 }  // namespace
 
-std::string DescripcionTabla() {
-  std::string value = value_of(rt::clip(GLO_QCL["CAMPO"].text()));
+std::string DescripcionTabla() { return DescripcionTabla(value_of(rt::clip(GLO_QCL["CAMPO"].text()))); }
+
+std::string DescripcionTabla(const std::string& value) {
   if (GLO_QCL["TABLACIA"].integer() != 0) {
     data::Record& dtx = fetch("DTX", "DTX:DTXLLAVE",
                               {{"DTX:COMPANIA", zb55::GLO_CIAUSR.get()},
@@ -102,6 +107,15 @@ std::string DescripcionTabla() {
                             {{"DTS:INDICE", Value(rt::clip(GLO_QCL["CLASIFICA"].text()))},
                              {"DTS:CODIGO", Value(rt::clip(value))}});
   return rt::clip(dts.text("DESCRIPCION"));
+}
+
+std::string DescripcionBodega(std::string_view table, std::string_view code, std::string_view art_field) {
+  std::string t(table);
+  data::Record& r = fetch(table, t + ":" + t + "LLAVE",
+                          {{t + ":COMPANIA", zb55::GLO_CIAUSR.get()},
+                           {t + ":BODEGA", zb55::GLO_BODEGA.get()},
+                           {t + ":" + std::string(code), data::buffer("ART").get(art_field)}});
+  return rt::clip(r.text("DESCRIPCION"));
 }
 
 void CalculaRompimiento(const Familia& familia) {

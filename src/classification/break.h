@@ -14,5 +14,12 @@ void CalculaRompimiento(const Familia& familia);
 // table keeps codes per company, else DTS; empty when the code is missing. The buffer's QCL:CAMPO
 // is in record form.
 std::string DescripcionTabla();
+// The same for a code the family gives (the article's group for a group entry).
+std::string DescripcionTabla(const std::string& codigo);
+
+// The DESCRIPCION of the row of `table` (ETN, UNI, UEP) of the user's company and warehouse
+// (GLO:CIAUSR, GLO:BODEGA) whose `code` field holds the ART buffer's `art_field`; empty when the
+// row is missing.
+std::string DescripcionBodega(std::string_view table, std::string_view code, std::string_view art_field);
 
 }  // namespace dara::classification

@@ -26,6 +26,10 @@ struct Familia {
   bool hasta_sube = false;
   // Described by the family's own lookup, which returns the description ("," is added before it).
   std::map<std::string, std::function<std::string()>> descripciones;
+  // Set: only an entry whose column holds this text (both upper-cased and clipped, at any place)
+  // forms a break, so that one list gives a break per table prefix. Such a family tests the label
+  // and the prefix first and turns only the columns it takes into record form.
+  std::function<std::string()> prefijo;
 };
 
 // Whether the upper-cased `label` is one of `labels`.

@@ -1,10 +1,12 @@
 #pragma once
 // The procedures of consumption and stock control: the consumption and stock-control
 // classification windows and query forms, their break computations and reports.
-#define DARA4_STOCK_CONTROL_PROCEDURES(X)           \
-  X(DARA4_WINCLAARTCTL, stock_control, winclaARTctl) \
-  X(DARA4_FRMQCLARTCTL, stock_control, FrmQCLARTctl) \
-  X(DARA4_RPTARTCTLPP, stock_control, RptARTctlpp)   \
+#define DARA4_STOCK_CONTROL_PROCEDURES(X)                  \
+  X(DARA4_DISRMPTOARTCONS, stock_control, DISRMPTOARTCONS) \
+  X(DARA4_DISRMPTOARTCTL, stock_control, DISRMPTOARTCTL)   \
+  X(DARA4_WINCLAARTCTL, stock_control, winclaARTctl)       \
+  X(DARA4_FRMQCLARTCTL, stock_control, FrmQCLARTctl)       \
+  X(DARA4_RPTARTCTLPP, stock_control, RptARTctlpp)         \
   X(DARA4_RPTARTCTLSM, stock_control, RptARTctlsm)
 
 namespace dara::stock_control {
