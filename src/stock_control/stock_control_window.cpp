@@ -25,6 +25,7 @@
 #include "platform/window/message.h"
 #include "report_frame/controls.h"
 #include "report_frame/procedure.h"
+#include "stock_control/breaks.h"
 #include "stock_control/procedures.h"
 
 namespace dara::stock_control {
@@ -55,18 +56,6 @@ constexpr Entrada kProceso[] = {
     {"Depto", "PORE.DPTO"},          {"Grupo", "PORE.GRUPO"},       {"SubGrupo", "PORE.SUBGRUPO"},
     {"Seccion", "PORE.SECCION"},     {"Sucursal", "PORE.SUC_CIA"},
 };
-
-// The form offers no range for the entries that stand for the article itself.
-classification::Familia make_familia() {
-  classification::Familia f;
-  f.sin_rango_forma = {"ARTICULOS", "DESCRIPCION", "PRESENTACION", "MARCA"};
-  return f;
-}
-
-const classification::Familia& familia() {
-  static const classification::Familia f = make_familia();
-  return f;
-}
 
 std::string lit(const Var& v) { return gunt::FNSQLFMT(rt::clip(v.text())); }
 
@@ -300,7 +289,7 @@ std::map<std::string, classification::BusquedaForma> busquedas() {
 }
 
 void WinClaARTctl::FrmQCLARTctl(size_t position) {
-  report_frame::run_window<classification::FormaClasificacion>("FrmQCLARTctl", "Dorp2:FrmQCLART", familia(),
+  report_frame::run_window<classification::FormaClasificacion>("FrmQCLARTctl", "Dorp2:FrmQCLART", familia_control(),
                                                                busquedas(), position,
                                                                std::vector<std::string>{"ART", "ETN", "UEP", "UNI", "DTX"});
 }
