@@ -308,6 +308,16 @@ TEST_P(StockControl, PrintedBreaksNestAndBreakPages) {
   for (const auto& band : run.events("band"))
     if (band.value("band", "") == "ART:ARTICULO header") pages.push_back(band.value("page", 0));
   EXPECT_EQ(pages, (std::vector<int>{1, 2, 3, 4}));
+  // Without GLO:SALTO the four articles share the first page.
+  auto together = this->run("winclaARTctl", window_script("En Punto de Pedido", priority("Marca", 1),
+                                                          "MetaFile OUT/one", "T7", "A", "B", "0"));
+  ASSERT_EQ(together.status, 0) << together.error;
+  pages.clear();
+  for (const auto& band : together.events("band"))
+    if (band.value("band", "") == "ART:ARTICULO header") pages.push_back(band.value("page", 0));
+  EXPECT_EQ(pages, (std::vector<int>{1, 1, 1, 1}));
+  EXPECT_EQ(read("OUT/one.wsy"),
+            "#REPORT,AT(250,1333,7948,9188),PAPER(PAPER:USER,8500,11000)#DETAIL,AT(,,,188)\r\nOUT/one001.wmf\r\n");
 }
 
 // GLO:BODEGA follows the articles and is given back at the end, after "Cancel" and after "Abort".
@@ -326,6 +336,7 @@ TEST_P(StockControl, WarehouseRestoredOnEveryWayOut) {
   auto cancelled = this->run("RptARTctlpp", "output Archivo OUT/b\nprogress cancel after 2\n", options);
   ASSERT_EQ(cancelled.status, 0) << cancelled.error;
   EXPECT_EQ(glo("GLO:BODEGA"), "05");
+  EXPECT_EQ(lines(read("OUT/b.syt")).size(), 3u) << "the header, then A1 and A2 before \"Cancel\"";
   // A process statement the database refuses: the two stop prompts; "Abort" ends the report.
   options.sets[2] = {"GLO:ORDENPORE", "PORE.NOEXISTE"};
   auto stopped = this->run("RptARTctlpp", "output Archivo OUT/c\nanswer Abort\n", options);
@@ -336,6 +347,15 @@ TEST_P(StockControl, WarehouseRestoredOnEveryWayOut) {
   EXPECT_EQ(prompts[0].value("icon", ""), "hand");
   EXPECT_EQ(prompts[0].value("text", "").substr(0, 18), "SELECT * FROM PORE");
   EXPECT_NE(prompts[1].value("text", "").find(" PORE "), std::string::npos);
+  // "Ignore" (the default) to each: the refused process reads nothing, the other articles still
+  // print, and the run that showed the prompts fails.
+  auto ignored = this->run("RptARTctlpp", "output Archivo OUT/d\npreview close\n", options);
+  EXPECT_NE(ignored.status, 0);
+  EXPECT_EQ(glo("GLO:BODEGA"), "05");
+  auto file = lines(read("OUT/d.syt"));
+  ASSERT_EQ(file.size(), 4u) << "the header, A1, A2 and A7";
+  for (const std::string& l : file) EXPECT_EQ(l.find("|A6|"), std::string::npos) << l;
+  EXPECT_EQ(ignored.events("message").size(), 6u) << "two prompts for each of A6's three processes";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, StockControl, data::testing::engines(), data::testing::engine_name);
