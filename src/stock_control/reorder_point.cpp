@@ -97,6 +97,7 @@ struct Tabla {
 };
 
 constexpr report::Rect kArea{250, 1333, 7948, 9188};
+constexpr size_t kCapacidadSentencia = 10039;  // the statement's text holds 10039 characters
 
 class Informe : public report_frame::GestorReporte {
  public:
@@ -249,6 +250,7 @@ class Informe : public report_frame::GestorReporte {
     std::string filtro = rt::clip(zb55::GLO_FILTRADO.text());
     if (!filtro.empty()) s += " WHERE " + filtro;
     s += " ORDER BY " + rt::clip(zb55::GLO_ORDEN.text());
+    if (s.size() > kCapacidadSentencia) s.resize(kCapacidadSentencia);
     data::File& art = data::file("ART");
     if (!envia(art, "ART", s)) return;
     while (!fin_ && siguiente(art)) {
@@ -290,7 +292,7 @@ class Informe : public report_frame::GestorReporte {
                     " PORE.PROCESO   = " + gunt::FNSQLFMT(clipped("PORA:PROCESO"));
     if (!rt::clip(GLO_FILTRADOPORE.text()).empty()) s += " AND " + rt::clip(GLO_FILTRADOPORE.text());
     if (!rt::clip(GLO_ORDENPORE.text()).empty()) s += " ORDER BY " + rt::clip(GLO_ORDENPORE.text());
-    if (s.size() > 10039) s.resize(10039);
+    if (s.size() > kCapacidadSentencia) s.resize(kCapacidadSentencia);
     data::File& pore = data::file("PORE");
     if (!envia(pore, "PORE", s)) return;
     while (!fin_ && siguiente(pore)) {
