@@ -10,6 +10,7 @@
 #include "platform/data/database.h"
 #include "platform/host/host_testing.h"
 #include "platform/runtime/datetime.h"
+#include "platform/runtime/text.h"
 #include "platform/runtime/variable.h"
 
 namespace dara::stock_control {
@@ -237,7 +238,16 @@ TEST_P(StockControl, WithoutMovementPrintsBalancesBeforeTheStartMonth) {
                 "2025|02|       50.00|        0.00|       50.00|          2.00|          2.00|",
                 "||        0.00|        0.00|        0.00|          0.00|          0.00|",
             }));
-  EXPECT_EQ(lines(read("OUT/sm.syt")).size(), 6u);
+  // Printed, a zero shows blank ("b" pictures): A7's line has nothing but its empty period.
+  auto images = this->run("winclaARTctl", window_script("Sin Movimiento", "", "MetaFile OUT/sm", "T7", "A", "B"));
+  ASSERT_EQ(images.status, 0) << images.error;
+  std::string index = read("OUT/sm.wsy");
+  EXPECT_EQ(index.substr(0, index.find("\r\n")),
+            "#REPORT,AT(250,1333,7948,9188),PAPER(PAPER:USER,8500,11000)#DETAIL,AT(,,,135)");
+  auto details = prints(images, "RPT:DETAIL");
+  ASSERT_EQ(details.size(), 5u);
+  for (const std::string& value : details.back()) EXPECT_EQ(rt::clip(value), "") << value;
+  EXPECT_NE(rt::clip(details.front().at(3)), "") << "A1's movement of -5 is not blank";
 }
 
 // At the process level each location row of each process is evaluated: A6's three processes of
