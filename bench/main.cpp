@@ -32,11 +32,11 @@ constexpr const char* kUsage =
     "usage: dara4-bench [--scales N,...] [--rows N,...] [--reports NAME,...] [--engines sqlite,postgresql]\n"
     "                   [--reps N] [--query-reps N] [--work DIR]\n"
     "  --scales      demo scales to generate (default 1,10,50,200)\n"
-    "  --rows        more steps: the demo at scale 1 plus N synthetic rows in each listed table\n"
+    "  --rows        more steps: the demo at scale 1 plus N synthetic rows in each listed table (for\n"
+    "                RptARTctlpp, N articles with a balance and a process of two locations)\n"
     "  --reports     reports to measure (default RptBDG,RptUNI,RptSaiBDG,RptSaiBDGr,RptFAF,RptGuias,\n"
-    "                RptPAFAnula; those the\n"
-    "                library lacks are skipped); a balance report's or a document's query ms is every\n"
-    "                statement of its traced run\n"
+    "                RptPAFAnula,RptARTctlpp; those the library lacks are skipped); a balance report's or\n"
+    "                a document's query ms is every statement of its traced run\n"
     "  --engines     default: sqlite, and postgresql when DARA4_BENCH_PG or DARA4_TEST_PG holds a URI\n"
     "  --reps        runs of each listing per size, full and empty range (default 5)\n"
     "  --query-reps  runs of the engine query per size (default 7)\n"
@@ -263,8 +263,12 @@ class Bench {
     }
     try {
       if (step.synthetic > 0)
-        for (const Listing& l : active_)
-          if (!l.balance && !l.document) add_synthetic_rows(url, l.table, step.synthetic);
+        for (const Listing& l : active_) {
+          if (l.stock)
+            add_stock_articles(url, step.synthetic);
+          else if (!l.balance && !l.document)
+            add_synthetic_rows(url, l.table, step.synthetic);
+        }
       if (engine == "postgresql") analyze(url);
     } catch (const std::exception& e) {
       fail(fmt::format("{} scale {}: cannot add the synthetic rows: {}", engine, step.label, e.what()));

@@ -20,6 +20,17 @@
 
 namespace dara::bench {
 
+namespace {
+
+// The stock-control window's article filter: company 01, every warehouse, the articles from `from`
+// to `to`.
+std::string stock_filter(const std::string& from, const std::string& to) {
+  return "ART.COMPANIA   = '01' AND ART.BODEGA    >= '01' AND ART.BODEGA   <= 'ZZ' AND ART.ARTICULO  >= '" + from +
+         "' AND ART.ARTICULO <= '" + to + "'";
+}
+
+}  // namespace
+
 const std::vector<Listing>& listings() {
   static const std::vector<Listing> all{
       {"RptBDG", "BDG", "BODEGA", "bdg:bodega", "CLIP(bdg:bodega)",
@@ -48,6 +59,28 @@ const std::vector<Listing>& listings() {
        {},
        true,
        {"01", "01", "3"}},
+      // The articles of company 01 at their reorder point in March 2025, each per location row of
+      // its processes (the classification "Ubicacion" has a priority); the empty run's article range
+      // selects nothing. Its rows are the articles read (one warehouse fetch each).
+      {"RptARTctlpp", "BDG", "", "", "",
+       {{"GLO:FILTRADO", stock_filter("A", "ZZZZ")},
+        {"GLO:ORDEN", "ART.COMPANIA,ART.BODEGA,ART.ARTICULO"},
+        {"GLO:ORDENPORE", "PORE.UBICACION"},
+        {"GLO:FILTRADOPORE", ""},
+        {"GLO:SALTO", "0"},
+        {"GLO:F_D", std::to_string(rt::day_number(2025, 3, 15))}},
+       false,
+       true,
+       {{"GLO:FILTRADO", stock_filter("ZZZZ", "ZZZZ")},
+        {"GLO:ORDEN", "ART.COMPANIA,ART.BODEGA,ART.ARTICULO"},
+        {"GLO:ORDENPORE", "PORE.UBICACION"},
+        {"GLO:FILTRADOPORE", ""},
+        {"GLO:SALTO", "0"},
+        {"GLO:F_D", std::to_string(rt::day_number(2025, 3, 15))}},
+       {"SELECT * FROM ART "},
+       false,
+       {},
+       true},
   };
   return all;
 }
@@ -195,6 +228,57 @@ void add_synthetic_rows(const std::string& url, const std::string& table, int64_
   data::disconnect();
 }
 
+void add_stock_articles(const std::string& url, int64_t count) {
+  data::set_database(url);
+  sql::Connection& c = data::connection();
+  c.begin();
+  try {
+    c.insert_rows("BDG", std::vector<std::string>{"COMPANIA", "BODEGA", "DESCRIPCION"},
+                  std::vector<std::vector<sql::Param>>{{text_param("01"), text_param("S1"), text_param("Bodega de Carga")}});
+    std::vector<std::vector<sql::Param>> processes;
+    for (const char* location : {"N1", "N2"})
+      processes.push_back({text_param("01"), text_param("S1"), text_param("SP"), text_param("Proceso de Carga"),
+                           text_param(location), text_param("100"), text_param("PRO")});
+    c.insert_rows("PORE",
+                  std::vector<std::string>{"COMPANIA", "BODEGA", "PROCESO", "DESCRIPCION", "UBICACION", "CCOSTO", "AREA"},
+                  processes);
+    // In batches, so the rows to insert never sit in memory all at once.
+    constexpr int64_t kBatch = 5000;
+    std::vector<std::vector<sql::Param>> articles, balances, links;
+    auto number = [](double v) { return sql::Param{Value(v), sql::Type::Real}; };
+    for (int64_t i = 0; i < count; i += kBatch) {
+      articles.clear();
+      balances.clear();
+      links.clear();
+      for (int64_t j = i; j < std::min(count, i + kBatch); ++j) {
+        std::string code = fmt::format("S{:07}", j);
+        articles.push_back({text_param("01"), text_param("S1"), text_param(code),
+                            text_param(fmt::format("Articulo de carga {}", j)), text_param("Caja x 12"),
+                            number(100), number(50), number(60), text_param(j % 3 ? "R" : "M")});
+        balances.push_back({sql::Param{Value(static_cast<int64_t>(100000000 + j)), sql::Type::Integer},
+                            text_param("01"), text_param("S1"), text_param("2025"), text_param("02"),
+                            text_param(code), number(static_cast<double>(10 + j % 90)), number(0),
+                            number(1.5), number(1.5), text_param("N1")});
+        links.push_back({text_param("01"), text_param("S1"), text_param(code), text_param("SP")});
+      }
+      c.insert_rows("ART",
+                    std::vector<std::string>{"COMPANIA", "BODEGA", "ARTICULO", "DESCRIPCION", "PRESENTACION",
+                                             "Q_MAXIMO", "Q_MINIMO", "Q_ROP", "TIPO_CTL"},
+                    articles);
+      c.insert_rows("SAI",
+                    std::vector<std::string>{"CNSSAI", "COMPANIA", "BODEGA", "ANO", "MES", "ARTICULO", "Q_INICIAL",
+                                             "EXIST", "COSTO_I", "COSTO", "UBICACION"},
+                    balances);
+      c.insert_rows("PORA", std::vector<std::string>{"COMPANIA", "BODEGA", "ARTICULO", "PROCESO"}, links);
+    }
+    c.commit();
+  } catch (...) {
+    c.rollback();
+    throw;
+  }
+  data::disconnect();
+}
+
 void analyze(const std::string& url) {
   data::set_database(url);
   data::connection().execute_script("ANALYZE");
@@ -317,8 +401,34 @@ std::string balance_filter(const std::string& from, const std::string& to) {
          " AND SAI.ANO || SAI.MES  >= '202401' AND SAI.ANO || SAI.MES <= '202612'";
 }
 
+namespace {
+
+// The values of the stock query's placeholders from its traced call: the company, warehouse and
+// article, the period as "yyyymm", then the location's value of each column the statement names
+// after them, in the statement's order.
+std::vector<sql::Param> stock_query_values(const std::string& text, const nlohmann::json& args,
+                                           const std::string& company) {
+  std::vector<sql::Param> params{text_param(company), text_param(rt::utf8_to_cp1252(args.at(0).get<std::string>())),
+                                 text_param(rt::utf8_to_cp1252(args.at(1).get<std::string>()))};
+  std::string year = rt::clip(args.at(2).get<std::string>()), month = rt::clip(args.at(3).get<std::string>());
+  if (month.size() == 1) month = "0" + month;
+  params.push_back(text_param(year + month));
+  const nlohmann::json& location = args.at(4);
+  size_t at = text.find("ANO || MES <= ?");
+  while (at != std::string::npos && (at = text.find(" AND ", at + 1)) != std::string::npos) {
+    size_t end = text.find(" = ?", at);
+    if (end == std::string::npos) break;
+    std::string column = text.substr(at + 5, end - at - 5);
+    std::string field = column == "SUC_CIA" ? "SUCURSAL" : column;
+    params.push_back(text_param(rt::utf8_to_cp1252(location.value(field, ""))));
+  }
+  return params;
+}
+
+}  // namespace
+
 TracedStatements read_statements(const std::filesystem::path& trace_file, const std::string& first,
-                                 const std::string& counted) {
+                                 const std::string& counted, const std::string& company) {
   std::ifstream in(trace_file);
   if (!in) throw std::runtime_error("cannot read the trace " + trace_file.string());
   TracedStatements out;
@@ -335,6 +445,9 @@ TracedStatements read_statements(const std::filesystem::path& trace_file, const 
       started = true;
       out.statements.push_back({text, {}});
       awaiting_values = placeholders(text) > 0;
+    } else if (kind == "call" && started && awaiting_values && e.value("name", "") == "VEREXIST") {
+      out.statements.back().params = stock_query_values(out.statements.back().text, e.at("args"), company);
+      awaiting_values = false;
     } else if (kind == "fetch" && started) {
       std::string file = e.value("file", "");
       if (rt::upper(file) == rt::upper(counted)) ++out.fetches;

@@ -35,6 +35,10 @@ struct Listing {
   // its parameters, and `--rows` adds synthetic rows to `table`.
   bool view_report = false;
   std::vector<std::string> view_params = {};
+  // A stock control over the articles (the reorder-point report at the process level): a document
+  // whose synthetic rows are articles with balances and processes (add_stock_articles), and whose
+  // replay gives the stock query's statements the values of its traced calls.
+  bool stock = false;
 };
 const std::vector<Listing>& listings();
 
@@ -54,6 +58,11 @@ Range code_range(const std::string& url, const Listing& l);
 // of their own ("S00000"...), so the demo's rows stay as they are; for "PAF", `count` request
 // lines of cancelled requests of the plant (01/01), eight to a request, consecutives "SYN-..." .
 void add_synthetic_rows(const std::string& url, const std::string& table, int64_t count);
+
+// Adds `count` articles to warehouse "S1" of company 01 (its own, so the demo's rows stay as they
+// are), each with a balance in February 2025 at location N1 and a link to the process "SP", whose
+// two rows take stock at locations N1 and N2.
+void add_stock_articles(const std::string& url, int64_t count);
 
 // Refreshes the planner's statistics after a bulk load (what autovacuum would soon do).
 void analyze(const std::string& url);
@@ -102,10 +111,11 @@ struct TracedStatements {
   int64_t fetches = 0;  // fetches of the table counted as the report's rows
 };
 // The statements of the trace from the first whose text starts with `first` on; a statement with
-// placeholders takes the values of the fetch event that follows it (one without is left out). `counted` names the table
+// placeholders takes the values of the fetch event that follows it, or, for the stock query, of the
+// VEREXIST call that follows it, the company being `company` (one without is left out). `counted` names the table
 // whose fetches are the rows.
 TracedStatements read_statements(const std::filesystem::path& trace_file, const std::string& first,
-                                 const std::string& counted);
+                                 const std::string& counted, const std::string& company = "01");
 // Runs every statement once, reading every column of every row, `reps` times (after one warm-up):
 // the median time of one pass over all of them, and the rows of the first statement.
 QueryTiming time_statements(const std::string& url, const std::vector<TracedStatement>& statements, int reps);

@@ -1,0 +1,450 @@
+// The stock-control reports, one engine and a table each: RptARTctlpp (the articles at their
+// reorder point, with the quantity to request up to the maximum) and RptARTctlsm (the articles
+// whose latest balance lies before the start month). Both read the articles of the launch
+// window's filter and evaluate each either as a whole or, when a process classification has a
+// priority, once per location row of each process that uses it; they print under four nested
+// breaks: warehouse, article classification, article, process classification.
+//
+// The stock comes from the inventory-functions library's VEREXIST, restricted to the process
+// row's location group (PCTO). GLO:BODEGA follows the article being read and is given back its
+// value on every way out.
+#include <fmt/format.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "frame/parameters.h"
+#include "platform/data/file.h"
+#include "platform/data/record.h"
+#include "platform/report/layout.h"
+#include "platform/runtime/datetime.h"
+#include "platform/runtime/picture.h"
+#include "platform/runtime/text.h"
+#include "platform/suite/gunt/gunt.h"
+#include "platform/suite/guntfi/guntfi.h"
+#include "platform/suite/zb55/zb55.h"
+#include "platform/window/codes.h"
+#include "platform/window/progress.h"
+#include "report_frame/bands.h"
+#include "report_frame/fields.h"
+#include "report_frame/procedure.h"
+#include "report_frame/report.h"
+#include "stock_control/breaks.h"
+#include "stock_control/procedures.h"
+#include "stock_control/reorder_point.h"
+
+namespace dara::stock_control {
+
+using namespace frame;
+using report_frame::caption;
+using report_frame::clipped;
+using report_frame::Place;
+using report_frame::shown;
+
+// The location group of the stock query: one for the module, shared by every thread.
+guntfi::LocationGroup PCTO;
+
+void CargaUbicacionProceso(const data::Record& pore) {
+  PCTO.clear();
+  const data::Table& t = pore.table();
+  int at = t.field_index("UBICACION");
+  // The seven classification values that follow the location, by their place in the record.
+  std::string* to[] = {&PCTO.CCOSTO, &PCTO.AREA, &PCTO.DPTO, &PCTO.GRUPO, &PCTO.SUBGRUPO, &PCTO.SECCION, &PCTO.SUCURSAL};
+  auto cut = [](std::string s) {
+    s = rt::clip(s);
+    if (s.size() > 20) s.resize(20);
+    return s;
+  };
+  PCTO.UBICACION = cut(pore.text("UBICACION"));
+  for (int i = 0; i < 7; ++i) *to[i] = cut(pore.text(t.fields[static_cast<size_t>(at + 1 + i)].name));
+}
+
+namespace {
+
+// How a report evaluates a row.
+enum class Evaluacion {
+  PuntoPedido,    // two stock queries; printed below the reorder point
+  SinMovimiento,  // one stock query; printed when the latest balance is before the start month
+};
+
+// A control of a band: a caption, or a named value shown with its picture.
+struct Columna {
+  std::string name;     // "SAI:ANO", "LOC:EXISTR", "GLO:FECHA"; empty for a caption
+  std::string picture;  // "@n-12.2", or the caption's text
+  Place at;
+};
+Columna campo(std::string name, std::string picture, Place at) { return {std::move(name), std::move(picture), at}; }
+Columna texto(std::string text, Place at) { return {"", std::move(text), at}; }
+
+// A value of a delimited line: clipped, or formatted with its picture.
+struct Valor {
+  std::string name;
+  std::string picture;
+};
+
+struct Tabla {
+  std::string name;
+  std::string titulo;
+  std::string geometry;
+  Evaluacion evaluacion;
+  int alto_detalle;
+  std::vector<Columna> encabezado;  // the page header after the title
+  std::vector<Columna> detalle;
+  std::string cabecera;             // the delimited file's header line (UTF-8)
+  std::vector<Valor> linea;
+};
+
+constexpr report::Rect kArea{250, 1333, 7948, 9188};
+constexpr size_t kCapacidadSentencia = 10039;  // the statement's text holds 10039 characters
+
+class Informe : public report_frame::GestorReporte {
+ public:
+  explicit Informe(const Tabla& t)
+      : GestorReporte({.name = t.name,
+                       .view = report_frame::ViewKind::Logo,
+                       .progress_title = "Report Progress...",
+                       .geometry = t.geometry,
+                       .export_title = "Report the VSV",
+                       .relations = {"ART", "VSV"},
+                       // The break's description tables too: a report run alone still describes
+                       // the list's entries.
+                       .files = {"SAI", "BDG", "PORE", "PORA", "DTS", "DTX", "ETN", "UNI", "UEP"},
+                       .break_group = "ART:ARTICULO"}),
+        t_(t) {
+    locales_ = {
+        {"LOC:EXIST", [this] { return Value(exist_); }},
+        {"LOC:EXISTR", [this] { return Value(existr_); }},
+        {"LOC:Q_PEDIDO", [this] { return Value(q_pedido_); }},
+        {"LOC:Q_SOLICITADA", [this] { return Value(q_solicitada_); }},
+        {"LOC:OBS", [this] { return Value(obs_); }},
+        {"LOC:RPMTOART", [this] { return Value(rpmto_art_); }},
+        {"LOC:CAMRPMTOART", [this] { return Value(camrpmto_art_); }},
+        {"LOC:DESCPMTOART", [this] { return Value(descpmto_art_); }},
+        {"LOC:RPMTOPORA", [this] { return Value(rpmto_pora_); }},
+        {"LOC:CAMRPMTOPORA", [this] { return Value(camrpmto_pora_); }},
+        {"LOC:DESCPMTOPORA", [this] { return Value(descpmto_pora_); }},
+        {"GLO:EMPRESA", [] { return zb55::GLO_EMPRESA.get(); }},
+        {"GLO:FECHA", [] { return zb55::GLO_FECHA.get(); }},
+        {"GLO:HORA", [] { return zb55::GLO_HORA.get(); }},
+        {"GLO:USUARIO", [] { return zb55::GLO_USUARIO.get(); }},
+        {"GLO:CIAUSR", [] { return zb55::GLO_CIAUSR.get(); }},
+        {"GLO:F_D", [] { return GLO_F_D.get(); }},
+        {"GLO:F_H", [] { return GLO_F_H.get(); }},
+    };
+  }
+
+ private:
+  const Tabla& t_;
+  std::map<std::string, std::function<Value()>> locales_;
+  std::string ano_, mes_;  // the period of the stock queries
+  double q_pedido_ = 0, exist_ = 0, exist_impresa_ = 0, existr_ = 0, q_solicitada_ = 0;
+  std::string obs_;
+  std::string rpmto_art_, camrpmto_art_, descpmto_art_, rpmto_pora_, camrpmto_pora_, descpmto_pora_;
+  bool fin_ = false;  // the user ended the report (a stop prompt's "Abort", the progress' "Cancel")
+
+  std::function<Value()> valor(const std::string& name) const {
+    auto found = locales_.find(name);
+    if (found != locales_.end()) return found->second;
+    return report_frame::field_value(name);
+  }
+
+  std::vector<report::Control> controles(const std::vector<Columna>& columns) const {
+    std::vector<report::Control> out;
+    for (const Columna& c : columns)
+      out.push_back(c.name.empty() ? caption(c.picture, c.at) : shown(valor(c.name), c.picture, c.at));
+    return out;
+  }
+
+  report::Layout build_layout() override {
+    report::Layout l;
+    l.area = kArea;
+    l.add_group("ART:BODEGA", valor("ART:BODEGA"));
+    l.add_group("LOC:RPMTOART", valor("LOC:RPMTOART"));
+    l.add_group("ART:ARTICULO", valor("ART:ARTICULO"));
+    l.add_group("LOC:RPMTOPORA", valor("LOC:RPMTOPORA"));
+    std::vector<report::Control> header{
+        shown(valor("GLO:EMPRESA"), "@s100", {0, 0}),
+        report::page_number("@pPagina <<<#p", report_frame::line_at({6800, 0}, report_frame::width_of(11))),
+        caption("Sistema - Norvadex", {0, 180}),
+        caption(t_.titulo, {1900, 180}).with_font(report_frame::bold_underlined()),
+        caption("Fecha :", {6400, 180}),
+        shown(valor("GLO:FECHA"), "@d6.", {6950, 180}),
+        report::image("KELBRA.JPG", {5300, 150, 800, 500}),
+        caption("Ref - Dara4:RptARTctlse", {0, 360}),
+    };
+    for (report::Control& c : controles(t_.encabezado)) header.push_back(std::move(c));
+    l.add(report::page_header(1150, std::move(header)).at({kArea.x, 150}));
+    l.add(report::group_header("ART:BODEGA", 220,
+                               {caption("Bodega :", {0, 20}), shown(valor("ART:BODEGA"), "@s2", {600, 20}),
+                                shown(valor("BDG:DESCRIPCION"), "@s40", {900, 20})}));
+    l.add(report::group_header("LOC:RPMTOART", 220,
+                               {shown(valor("LOC:RPMTOART"), "@s255", {200, 20}),
+                                shown(valor("LOC:CAMRPMTOART"), "@s255", {2600, 20}),
+                                shown(valor("LOC:DESCPMTOART"), "@s255", {4600, 20})}));
+    l.add(report::group_header("ART:ARTICULO", 220,
+                               {caption("ARTICULO :", {300, 20}), shown(valor("ART:ARTICULO"), "@s16", {1100, 20}),
+                                shown(valor("ART:DESCRIPCION"), "@s60", {2400, 20}),
+                                shown(valor("ART:PRESENTACION"), "@s30", {5600, 20})}));
+    l.add(report::group_header("LOC:RPMTOPORA", 220,
+                               {shown(valor("LOC:CAMRPMTOPORA"), "@s255", {400, 20}),
+                                shown(valor("LOC:RPMTOPORA"), "@s255", {2600, 20}),
+                                shown(valor("LOC:DESCPMTOPORA"), "@s255", {4600, 20})}));
+    l.add(report::detail("RPT:DETAIL", t_.alto_detalle, controles(t_.detalle)));
+    l.add(report::group_footer("ART:ARTICULO", 40, {}));
+    l.add(report::page_footer(100, {}).at({kArea.x, kArea.y + kArea.h}));
+    return l;
+  }
+
+  // Sends `statement` on `table`'s file. A statement the database refuses shows the two stop
+  // prompts; "Abort" ends the report, "Ignore" goes on reading nothing.
+  bool envia(data::File& f, std::string_view label, const std::string& statement) {
+    if (f.set_sql(statement) == Level::Benign && f.error_text().empty()) return true;
+    if (SentenciaRechazada(f, label, statement)) fin_ = true;
+    return false;
+  }
+
+  // The next row of a statement sent; false at the end.
+  static bool siguiente(data::File& f) {
+    data::Read read = f.next();
+    if (read.failed()) throw classes::ReportFailure("cannot read " + f.table().label + ": " + f.error_text());
+    return read.row();
+  }
+
+  void escribe() {
+    std::string text;
+    for (const Valor& v : t_.linea) {
+      Value value = valor(v.name)();
+      text += (v.picture.empty() ? rt::clip(value.to_text()) : rt::format_picture(v.picture, value)) + "|";
+    }
+    write_line(text);
+  }
+
+  void imprime() {
+    print("RPT:DETAIL");
+    CapturaExportacion();
+    if (archivo()) escribe();
+  }
+
+  void ProcesaInforme() override {
+    if (archivo()) write_header(rt::utf8_to_cp1252(t_.cabecera));
+    struct Restaura {
+      Value bodega = zb55::GLO_BODEGA.get();
+      ~Restaura() { zb55::GLO_BODEGA = bodega; }
+    };
+    {
+      Restaura restaura;
+      ProcesaArticulos();
+    }
+    report_frame::fetch_or_clear("BDG", "BDG:BDGLLAVE",
+                                 {{"BDG:COMPANIA", zb55::GLO_CIAUSR.get()}, {"BDG:BODEGA", zb55::GLO_BODEGA.get()}});
+  }
+
+  void ProcesaArticulos() {
+    if (t_.evaluacion == Evaluacion::PuntoPedido) {
+      ano_ = fmt::format("{:04}", rt::ymd(GLO_F_D.integer()).year);
+      mes_ = fmt::format("{:02}", rt::ymd(GLO_F_D.integer()).month);
+    }
+    std::string s = "SELECT * FROM ART ";
+    std::string filtro = rt::clip(zb55::GLO_FILTRADO.text());
+    if (!filtro.empty()) s += " WHERE " + filtro;
+    s += " ORDER BY " + rt::clip(zb55::GLO_ORDEN.text());
+    if (s.size() > kCapacidadSentencia) s.resize(kCapacidadSentencia);
+    data::File& art = data::file("ART");
+    if (!envia(art, "ART", s)) return;
+    while (!fin_ && siguiente(art)) {
+      progress_text(clipped("ART:DESCRIPCION"));
+      zb55::GLO_BODEGA = art.record().get("BODEGA");
+      report_frame::fetch_or_clear("BDG", "BDG:BDGLLAVE",
+                                   {{"BDG:COMPANIA", art.record().get("COMPANIA")}, {"BDG:BODEGA", art.record().get("BODEGA")}});
+      q_pedido_ = art.record().number("Q_MINIMO");
+      if (art.record().text("TIPO_CTL") == "R") q_pedido_ = art.record().number("Q_ROP");
+      exist_ = 0;
+      SeleccionaNivel();
+      if (progress() && progress()->record_done()) fin_ = true;
+    }
+  }
+
+  void SeleccionaNivel() {
+    PCTO.clear();
+    if (!rt::clip(GLO_ORDENPORE.text()).empty()) LeeProcesosArticulo();
+    else NivelArticulo();
+  }
+
+  void LeeProcesosArticulo() {
+    std::string s = "SELECT * FROM PORA  WHERE  PORA.COMPANIA   = " + gunt::FNSQLFMT(rt::clip(zb55::GLO_CIAUSR.text())) +
+                    " AND " + "PORA.BODEGA = " + gunt::FNSQLFMT(clipped("ART:BODEGA")) + " AND " +
+                    "PORA.ARTICULO = " + gunt::FNSQLFMT(clipped("ART:ARTICULO")) + " ORDER BY PORA.PROCESO";
+    data::File& pora = data::file("PORA");
+    bool hay_procesos = false;
+    if (envia(pora, "PORA", s))
+      while (!fin_ && siguiente(pora)) {
+        hay_procesos = true;
+        LeeDatosProceso();
+      }
+    if (!hay_procesos && !fin_) NivelArticulo();
+  }
+
+  void LeeDatosProceso() {
+    std::string s = "SELECT * FROM PORE  WHERE  PORE.COMPANIA  = " + gunt::FNSQLFMT(rt::clip(zb55::GLO_CIAUSR.text())) +
+                    " AND " + " PORE.BODEGA    = " + gunt::FNSQLFMT(clipped("PORA:BODEGA")) + " AND " +
+                    " PORE.PROCESO   = " + gunt::FNSQLFMT(clipped("PORA:PROCESO"));
+    if (!rt::clip(GLO_FILTRADOPORE.text()).empty()) s += " AND " + rt::clip(GLO_FILTRADOPORE.text());
+    if (!rt::clip(GLO_ORDENPORE.text()).empty()) s += " ORDER BY " + rt::clip(GLO_ORDENPORE.text());
+    if (s.size() > kCapacidadSentencia) s.resize(kCapacidadSentencia);
+    data::File& pore = data::file("PORE");
+    if (!envia(pore, "PORE", s)) return;
+    while (!fin_ && siguiente(pore)) {
+      CargaUbicacionProceso(pore.record());
+      if (t_.evaluacion == Evaluacion::PuntoPedido) {
+        ExistenciaPuntoPedido();
+        RompimientoArticulo();
+        RompimientoProceso();
+        EvaluaPuntoPedido();
+      } else {
+        if (!ExistenciaSinMovimiento()) continue;
+        RompimientoArticulo();
+        RompimientoProceso();
+        existr_ = exist_;
+        imprime();
+      }
+    }
+  }
+
+  // The article as a whole: an empty location group, no process break.
+  void NivelArticulo() {
+    PCTO.clear();
+    rpmto_pora_.clear();
+    camrpmto_pora_.clear();
+    descpmto_pora_.clear();
+    if (t_.evaluacion == Evaluacion::PuntoPedido) {
+      ExistenciaPuntoPedido();
+      RompimientoArticulo();
+      EvaluaPuntoPedido();
+    } else {
+      if (!ExistenciaSinMovimiento()) return;
+      existr_ = exist_;
+      RompimientoArticulo();
+      imprime();
+    }
+  }
+
+  // The stock printed, then the stock the decision takes; the balance row of the second stays.
+  void ExistenciaPuntoPedido() {
+    std::string bodega = clipped("ART:BODEGA"), articulo = clipped("ART:ARTICULO");
+    exist_impresa_ = guntfi::VEREXIST(bodega, articulo, ano_, mes_, PCTO, 2, 0, 1);
+    exist_ = guntfi::VEREXIST(bodega, articulo, ano_, mes_, PCTO, 2, 0, 0);
+  }
+
+  // The stock at the start month; true when its balance row lies before that month.
+  bool ExistenciaSinMovimiento() {
+    exist_ = guntfi::VEREXIST(clipped("ART:BODEGA"), clipped("ART:ARTICULO"), rt::clip(GLO_ANO_INCIAL.text()),
+                              rt::clip(GLO_MES_INICIAL.text()), PCTO, 2, 0);
+    std::string periodo = clipped("SAI:ANO") + clipped("SAI:MES");
+    std::string inicio = rt::clip(GLO_ANO_INCIAL.text()) + rt::clip(GLO_MES_INICIAL.text());
+    return periodo < inicio;
+  }
+
+  void RompimientoArticulo() {
+    GLO_PREFIJORMPTO = "ART.";
+    DISRMPTOARTCTL();
+    rpmto_art_ = rt::clip(zb55::GLO_RPMTO.text());
+    descpmto_art_ = rt::clip(zb55::GLO_DESCPMTO.text());
+    camrpmto_art_ = rt::clip(zb55::GLO_CAMRPMTO.text());
+  }
+
+  void RompimientoProceso() {
+    GLO_PREFIJORMPTO = "PORE.";  // the variable keeps "PORE"
+    DISRMPTOARTCTL();
+    rpmto_pora_ = rt::clip(zb55::GLO_RPMTO.text());
+    descpmto_pora_ = rt::clip(zb55::GLO_DESCPMTO.text());
+    camrpmto_pora_ = rt::clip(zb55::GLO_CAMRPMTO.text());
+  }
+
+  void EvaluaPuntoPedido() {
+    double maximo = data::buffer("ART").number("Q_MAXIMO");
+    int condicion = 0;
+    if (maximo <= 0) condicion = 2;
+    if (q_pedido_ < maximo && q_pedido_ > exist_) condicion = 1;
+    if (condicion == 0) return;
+    q_solicitada_ = maximo - exist_;
+    obs_ = condicion == 2 ? "Maximo en Cero" : "";
+    existr_ = data::buffer("SAI").number("Q_INICIAL") + data::buffer("SAI").number("EXIST");
+    exist_ = exist_impresa_;
+    imprime();
+  }
+};
+
+Tabla punto_pedido() {
+  Tabla t;
+  t.name = "RptARTctlpp";
+  t.titulo = "Control de Articulos por Bodega en Punto de Pedido";
+  t.geometry = "#REPORT,AT(250,1333,7948,9188),PAPER(PAPER:USER,8500,11000)#DETAIL,AT(,,,188)";
+  t.evaluacion = Evaluacion::PuntoPedido;
+  t.alto_detalle = 188;
+  t.encabezado = {campo("GLO:HORA", "@t4.", {6950, 360}),    texto("Hora :", {6400, 360}),
+                  campo("GLO:USUARIO", "@s12", {1900, 360}), texto("Compañia :", {3000, 360}),
+                  campo("GLO:CIAUSR", "@s2", {3700, 360}),   texto("del :", {4000, 360}),
+                  campo("GLO:F_D", "@d6.", {4350, 360}),     texto("Al :", {5150, 360}),
+                  campo("GLO:F_H", "@d6.", {5450, 360}),
+                  texto("Ultimas EXISTENCIAS", {0, 700}),    texto("Inicial", {0, 900}),
+                  texto("Ano", {950, 900}),                  texto("Mes", {1250, 900}),
+                  texto("Movimiento", {1600, 900}),          texto("Real", {2700, 900}),
+                  texto("Punto de Pedido", {3300, 900}),     texto("Maximo", {4500, 900}),
+                  texto("Existencia", {5300, 900}),          texto("Ctl", {6000, 900}),
+                  texto("Cantidad", {6400, 700}),            texto("De lo Solicitado", {6200, 900})};
+  t.detalle = {campo("SAI:Q_INICIAL", "@n-12.2", {0, 0}),    campo("SAI:ANO", "@s4", {900, 0}),
+               campo("SAI:MES", "@s2", {1250, 0}),           campo("SAI:EXIST", "@n-12.2", {1480, 0}),
+               campo("LOC:EXISTR", "@n-12.2", {2380, 0}),    campo("LOC:Q_PEDIDO", "@n12.2", {3280, 0}),
+               campo("ART:Q_MAXIMO", "@n12.2", {4180, 0}),   campo("LOC:EXIST", "@n12.2", {5080, 0}),
+               campo("ART:TIPO_CTL", "@s1", {5980, 0}),      campo("LOC:Q_SOLICITADA", "@n-12.2", {6100, 0}),
+               campo("LOC:OBS", "@s15", {7000, 0})};
+  t.cabecera =
+      "BODEGA |DESCRIPCION |CAMPO ROMPIMIENTO |ROMPIMIENTO |DESCRIPCION ROMPIMIENTO |ARTICULO |DESCRIPCION "
+      "|PRESENTACION |CAMPO ROMPIMIENTO 2 |ROMPIMIENTO 2 |DESCRIPCION ROMPIMIENTO 2 |AÑO |MES |INICIAL |MOVIMIENTO "
+      "|REALES |PUNTO DE PEDIDO |EXISTENCIA |MAXIMO |CTL |CANTIDAD";
+  t.linea = {{"ART:BODEGA", ""},        {"BDG:DESCRIPCION", ""},   {"LOC:CAMRPMTOART", ""},
+             {"LOC:RPMTOART", ""},      {"LOC:DESCPMTOART", ""},   {"ART:ARTICULO", ""},
+             {"ART:DESCRIPCION", ""},   {"ART:PRESENTACION", ""},  {"LOC:CAMRPMTOPORA", ""},
+             {"LOC:RPMTOPORA", ""},     {"LOC:DESCPMTOPORA", ""},  {"SAI:ANO", ""},
+             {"SAI:MES", ""},           {"SAI:Q_INICIAL", "@n12.2"}, {"SAI:EXIST", "@n12.2"},
+             {"LOC:EXISTR", "@n12.2"},  {"LOC:Q_PEDIDO", "@n12.2"}, {"LOC:EXIST", "@n12.2"},
+             {"ART:Q_MAXIMO", "@n12.2"}, {"ART:TIPO_CTL", ""},      {"LOC:Q_SOLICITADA", "@n12.2"},
+             {"LOC:OBS", ""}};
+  return t;
+}
+
+Tabla sin_movimiento() {
+  Tabla t;
+  t.name = "RptARTctlsm";
+  t.titulo = "Control de Articulos por Bodega sin Movimiento";
+  t.geometry = "#REPORT,AT(250,1333,7948,9188),PAPER(PAPER:USER,8500,11000)#DETAIL,AT(,,,135)";
+  t.evaluacion = Evaluacion::SinMovimiento;
+  t.alto_detalle = 135;
+  t.encabezado = {texto("COSTOS", {4300, 700}),              texto("Real", {6000, 900}),
+                  texto("Periodo", {5400, 900}),             texto("Mes", {1250, 900}),
+                  texto("Ano", {950, 900}),                  texto("Periodo", {1700, 900}),
+                  texto("Inicial", {4300, 900}),             campo("GLO:USUARIO", "@s12", {1900, 360}),
+                  texto("Compañia :", {3000, 360}),          campo("ART:COMPANIA", "@s2", {3700, 360}),
+                  campo("GLO:F_D", "@d6.", {4350, 360}),     texto("Al :", {4000, 360}),
+                  texto("Ultimas", {0, 700}),                texto("Hora :", {6400, 360}),
+                  campo("GLO:HORA", "@t4.", {6950, 360}),    texto("EXISTENCIAS", {600, 700}),
+                  texto("Inicial", {0, 900})};
+  t.detalle = {campo("SAI:Q_INICIAL", "@n-12.2b", {0, 0}), campo("SAI:ANO", "@s4", {950, 0}),
+               campo("SAI:MES", "@s2", {1250, 0}),         campo("SAI:EXIST", "@n-12.2b", {1500, 0}),
+               campo("SAI:COSTO_I", "@n14.2b", {3900, 0}),  campo("SAI:COSTO", "@n14.2b", {5000, 0}),
+               campo("LOC:EXISTR", "@n-12.2b", {6100, 0})};
+  t.cabecera = "AÑO |MES |INICIAL |PERIODO |REALES |INICIAL CCO |PERIODO CCO |";
+  t.linea = {{"SAI:ANO", ""},          {"SAI:MES", ""},           {"SAI:Q_INICIAL", "@n12.2"},
+             {"SAI:EXIST", "@n12.2"},  {"LOC:EXISTR", "@n12.2"},  {"SAI:COSTO_I", "@n14.2"},
+             {"SAI:COSTO", "@n14.2"}};
+  return t;
+}
+
+}  // namespace
+
+void RptARTctlpp() { report_frame::run_table_report<Informe, punto_pedido>(); }
+void RptARTctlsm() { report_frame::run_table_report<Informe, sin_movimiento>(); }
+
+}  // namespace dara::stock_control

@@ -1,0 +1,305 @@
+// winclaARTctl, "Informes de Controles de Articulos", and its query form FrmQCLARTctl: the
+// stock-control family on the shared classification window. The window takes a kind of control, a
+// start date, a range of warehouses and of articles, and a classification of the articles (their
+// own fields) and of their processes (the PORE columns); it builds the article query's filter and
+// order and, apart, the process query's, and runs the reorder-point report or the report of
+// articles without movement.
+#include <fmt/format.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "classification/classification_list.h"
+#include "classification/classification_window.h"
+#include "frame/parameters.h"
+#include "platform/data/file.h"
+#include "platform/data/record.h"
+#include "platform/runtime/datetime.h"
+#include "platform/runtime/text.h"
+#include "platform/suite/gunt/gunt.h"
+#include "platform/suite/tosk/tosk.h"
+#include "platform/suite/tosk/tosk1_issues.h"
+#include "platform/suite/zb55/zb55.h"
+#include "platform/window/codes.h"
+#include "platform/window/message.h"
+#include "report_frame/controls.h"
+#include "report_frame/procedure.h"
+#include "stock_control/breaks.h"
+#include "stock_control/procedures.h"
+
+namespace dara::stock_control {
+
+using namespace frame;
+using namespace window;
+using zb55::GLO_QCL;
+
+namespace {
+
+struct Entrada {
+  const char* label;   // the entry's label, or the code table's id whose name labels it
+  const char* column;  // QCL:CAMPO
+};
+
+// The article's own fields, in the order they are added.
+constexpr Entrada kArticulo[] = {
+    {"Descripcion", "ART.DESCRIPCION"},    {"Presentacion", "ART.PRESENTACION"},
+    {"Grupo Articulo", "ART.GRUPOART"},    {"SubGrupo Articulo", "ART.SUBGRUPOART"},
+    {"Estantes", "ART.ESTANTE"},           {"Marca", "ART.MARCA"},
+    {"Unidades de Bodega", "ART.UND"},     {"Unidades de Empaque", "ART.UND_EPQ"},
+};
+
+// The process columns, each named by its code table. "Proyecto" and "Documento" have no process
+// column and are not offered.
+constexpr Entrada kProceso[] = {
+    {"Ubicacion", "PORE.UBICACION"}, {"Ccosto", "PORE.CCOSTO"},     {"Area", "PORE.AREA"},
+    {"Depto", "PORE.DPTO"},          {"Grupo", "PORE.GRUPO"},       {"SubGrupo", "PORE.SUBGRUPO"},
+    {"Seccion", "PORE.SECCION"},     {"Sucursal", "PORE.SUC_CIA"},
+};
+
+std::string lit(const Var& v) { return gunt::FNSQLFMT(rt::clip(v.text())); }
+
+class WinClaARTctl : public classification::VentanaClasificacion {
+ public:
+  WinClaARTctl()
+      : VentanaClasificacion("winclaARTctl",
+                             {"?Glo:F_D", "?Button7", "?Glo:F_H", "?Button9", "?glo:bdgd", "?CallLookup:3", "?glo:bdgh",
+                              "?CallLookup:4", "?glo:artd", "?CallLookup", "?glo:arth", "?CallLookup:2", "?Button2",
+                              "?Button3", "?Cancel"},
+                             {"ART", "ETN", "LIP", "UEP", "UNI", "WDUM", "DTR", "DTS", "DTX", "RLP", "SAI", "SAIL",
+                              "BDG", "TRC", "TRCP"}) {
+    add_lookup(1, "TOSK1:SLCBDG");
+    add_lookup(3, "TOSK1:SLCART");
+    on_accepted("?GLO:TIP_INF", [this] {
+      OcultaFechaFinal();
+      return NivelBenigno;
+    });
+    on_accepted("?Button7", [this] { return BotonCalendario(GLO_F_D); });
+    on_accepted("?Button9", [this] { return BotonCalendario(GLO_F_H); });
+    on_accepted("?GLO:BDGD", [this] { return SeleccionRegistro(bodega(GLO_BDGD), "?GLO:BDGD"); });
+    on_accepted("?CallLookup:3", [this] { return SeleccionRegistroBoton(bodega(GLO_BDGD)); });
+    on_accepted("?GLO:BDGH", [this] { return SeleccionRegistro(bodega(GLO_BDGH), "?GLO:BDGH"); });
+    on_accepted("?CallLookup:4", [this] { return SeleccionRegistroBoton(bodega(GLO_BDGH)); });
+    on_accepted("?GLO:ARTD", [this] { return SeleccionRegistro(articulo(GLO_ARTD, true), "?GLO:ARTD"); });
+    on_accepted("?CallLookup", [this] { return SeleccionRegistroBoton(articulo(GLO_ARTD, true)); });
+    on_accepted("?GLO:ARTH", [this] { return SeleccionRegistro(articulo(GLO_ARTH, false), "?GLO:ARTH"); });
+    on_accepted("?CallLookup:2", [this] { return SeleccionRegistroBoton(articulo(GLO_ARTH, false)); });
+  }
+
+ private:
+  WindowResource declare() override {
+    return {"Informes de Controles de Articulos",
+            "Dorp2:winclaART",
+            {
+                check("?GLO:SALTO", "Salto de Pagina por Rompimiento ?", bind(GLO_SALTO))
+                    .with_tip("Salto de Pagina por Rompimiento"),
+                prompt("Tipo de Control :", "?PROMPT1"),
+                drop_list("?GLO:TIP_INF", "Sin Existencia|En Punto de Pedido|Sin Movimiento", bind(GLO_TIP_INF))
+                    .with_tip("Tipo de Informe"),
+                prompt("Fecha :", "?GLO:F_D:PROMPT"),
+                entry("?GLO:F_D", "@d6.", bind(GLO_F_D)).with_tip("Fecha Incial").calendar(),
+                button("?Button7", "..."),
+                entry("?GLO:F_H", "@d6.", bind(GLO_F_H)).calendar(),
+                button("?Button9", "..."),
+                label("Desde", "?STRING1"),
+                prompt("Hasta ", "?GLO:ARTH:PROMPT"),
+                prompt("Bodega :", "?GLO:BDGD:PROMPT"),
+                entry("?GLO:BDGD", "@s2", bind(GLO_BDGD)).with_tip("Bodega :"),
+                button("?CallLookup:3", "..."),
+                entry("?GLO:BDGH", "@s2", bind(GLO_BDGH)).with_tip("Hasta"),
+                button("?CallLookup:4", "..."),
+                prompt("Articulo :", "?GLO:ARTD:PROMPT"),
+                entry("?GLO:ARTD", "@s16", bind(GLO_ARTD)).with_tip("Lista :"),
+                button("?CallLookup", "..."),
+                entry("?GLO:ARTH", "@s16", bind(GLO_ARTH)).with_tip("Hasta"),
+                button("?CallLookup:2", "..."),
+                sheet("?Sheet1"),
+                tab("?Tab1", "Indicar Forma de Clasificacion"),
+                list_box("?LIST1"),
+                button("?Button2", "Indicar Clasificacion"),
+                button("?Button3", "Continuar con Informe"),
+                button("?Cancel", "Cancelar").with_icon("cancelar.ico"),
+            }};
+  }
+
+  report_frame::Lookup bodega(CStringVar& value) {
+    return {.variable = value, .prime = {{"BDG:BODEGA"}}, .key = "BDG:BDGLLAVE", .number = 1, .picked = "BDG:BODEGA"};
+  }
+
+  // The article lookups; from the start, a range end that sorts before the start takes it.
+  report_frame::Lookup articulo(CStringVar& value, bool start) {
+    report_frame::Lookup l{.variable = value, .prime = {{"ART:ARTICULO"}}, .key = "ART:ARTLLAVE", .number = 3,
+                           .picked = "ART:ARTICULO"};
+    if (start)
+      l.follow_up = [this] {
+        if (rt::upper(rt::clip(GLO_ARTH.text())) < rt::upper(rt::clip(GLO_ARTD.text()))) GLO_ARTH = GLO_ARTD.get();
+        window().display();
+      };
+    return l;
+  }
+
+  // The end date is never offered: it stays today's.
+  void OcultaFechaFinal() {
+    window().hide("?GLO:F_H");
+    window().hide("?Button9");
+    window().display();
+  }
+
+  void inicio() override {
+    GLO_TIP_INF = "Sin Existencia";
+    GLO_F_D = rt::today();
+    GLO_F_H = rt::today();
+    GLO_BDGD = zb55::GLO_BODEGA.get();
+    GLO_BDGH = zb55::GLO_BODEGA.get();
+    OcultaFechaFinal();
+  }
+
+  void LlenaClasificaciones() override {
+    GLO_QCL.free();
+    GLO_QCL["TABLACIA"] = 0;
+    auto agrega = [](const Entrada& e) {
+      GLO_QCL["CLASIFICA"] = e.label;
+      GLO_QCL["CAMPO"] = e.column;
+      GLO_QCL["TABLACIA"] = 0;
+      GLO_QCL["CNS"] = 0;
+      GLO_QCL["CNSORDEN"] = 0;
+      classification::AgregaClasificacion();
+    };
+    for (const Entrada& e : kArticulo) agrega(e);
+    for (const Entrada& e : kProceso) {
+      zb55::GLO_INDICE = e.label;
+      GLO_QCL["CAMPO"] = e.column;
+      GLO_QCL["CNS"] = 0;
+      GLO_QCL["CNSORDEN"] = 0;
+      classification::CargaClasificacionTabla();
+    }
+    agrega({"Lote", "PORE.LOTENROINTERNO"});
+  }
+
+  // "Continuar con Informe": the warning when no entry has a priority is the launch window's
+  // exclamation; the run goes on.
+  Level continuar() override {
+    update();
+    zb55::GLO_FILTRADO.clear();
+    zb55::GLO_ORDEN.clear();
+    classification::PrimerOrden();
+    if (rt::clip(zb55::GLO_ORDEN.text()).empty())
+      message("No Indico Clasificacion", "Atencion", Icon::Exclamation, Buttons::Ok);
+    zb55::GLO_FILTRADO.clear();
+    zb55::GLO_ORDEN.clear();
+    classification::PreparaInforme([this] { ArmaFiltro(); });
+    LlamaInforme();
+    reset(true);
+    MuestraLista();
+    return NivelBenigno;
+  }
+
+  void ArmaFiltro() override {
+    auto year = [](int64_t day) { return fmt::format("{:04}", rt::ymd(day).year); };
+    auto month = [](int64_t day) { return fmt::format("{:02}", rt::ymd(day).month); };
+    GLO_ANO_INCIAL = year(GLO_F_D.integer());
+    GLO_MES_INICIAL = month(GLO_F_D.integer());
+    GLO_ANO_FINAL = year(GLO_F_H.integer());
+    GLO_MES_FINAL = month(GLO_F_H.integer());
+    std::string orden, filtrado, filtrado_pore, orden_pore;
+    filtrado = "ART.COMPANIA   = " + lit(zb55::GLO_CIAUSR) + " AND " + "ART.BODEGA    >= " + lit(GLO_BDGD) + " AND " +
+               "ART.BODEGA   <= " + lit(GLO_BDGH) + " AND " + "ART.ARTICULO  >= " + lit(GLO_ARTD) + " AND " +
+               "ART.ARTICULO <= " + lit(GLO_ARTH);
+    for (size_t i = 1; GLO_QCL.get(i); ++i) {
+      if (GLO_QCL["CNS"].integer() <= 0) continue;
+      std::string c = rt::clip(GLO_QCL["CAMPO"].text());
+      std::string d = rt::clip(GLO_QCL["DESDE"].text()), h = rt::clip(GLO_QCL["HASTA"].text());
+      bool rango = !(d.empty() && h.empty());
+      std::string ld = lit(GLO_QCL["DESDE"]), lh = lit(GLO_QCL["HASTA"]);
+      if (c.find("PORE.") != std::string::npos) {
+        orden_pore = orden_pore.empty() ? c : orden_pore + "," + c;
+        if (!rango) continue;
+        if (filtrado_pore.empty())
+          filtrado_pore = d == h ? c + "=" + ld : c + " >= " + ld + " AND " + c + " <= " + lh;
+        else
+          filtrado_pore += d == h ? " AND " + c + "=" + ld + " " : " AND " + c + " >= " + ld + " AND " + c + " <= " + lh;
+      } else {
+        orden = orden.empty() ? c : orden + "," + c;
+        if (!rango) continue;
+        filtrado += d == h ? " AND " + c + "=" + ld + " " : " AND " + c + "  >= " + ld + " AND " + c + " <= " + lh;
+      }
+    }
+    orden = orden.empty() ? "ART.COMPANIA,ART.BODEGA,ART.ARTICULO" : "ART.COMPANIA,ART.BODEGA," + orden + ",ART.ARTICULO";
+    zb55::GLO_FILTRADO = filtrado;
+    zb55::GLO_ORDEN = orden;
+    GLO_FILTRADOPORE = filtrado_pore;
+    GLO_ORDENPORE = orden_pore;
+  }
+
+  void LlamaInforme() override {
+    std::string kind = rt::upper(rt::clip(GLO_TIP_INF.text()));
+    if (kind == "SIN MOVIMIENTO") RptARTctlsm();
+    else if (kind != "SIN EXISTENCIA") RptARTctlpp();
+    set_response(RespuestaCompletada);
+  }
+
+  void Forma() override { FrmQCLARTctl(static_cast<size_t>(window().selected_item(control("?LIST1")))); }
+
+ public:
+  static void FrmQCLARTctl(size_t position);
+};
+
+// The form's lookups by label: the groupings through their code table, the shelves and units of
+// the user's company and warehouse. The article entries have none: their range is disabled.
+std::map<std::string, classification::BusquedaForma> busquedas() {
+  using report_frame::Lookup;
+  std::map<std::string, classification::BusquedaForma> m;
+  for (const char* table : {"GRUPOS", "SUBGRUPOS"})
+    m[table] = [](Var& v) {
+      zb55::GLO_INDICE = GLO_QCL["CLASIFICA"].get();
+      auto label = [] { return GLO_QCL["CLASIFICA"].get(); };
+      if (GLO_QCL["TABLACIA"].integer() != 0) {
+        data::file("DTX").clear();
+        return Lookup{.variable = v,
+                      .prime = {{"DTX:COMPANIA", [] { return zb55::GLO_CIAUSR.get(); }}, {"DTX:INDICE", label},
+                                {"DTX:CODIGO"}},
+                      .key = "DTX:DTXLLAVE", .picked = "DTX:CODIGO", .selection = tosk0::SLCDTX};
+      }
+      data::file("DTS").clear();
+      return Lookup{.variable = v, .prime = {{"DTS:INDICE", label}, {"DTS:CODIGO"}}, .key = "DTS:DTSLLAVE",
+                    .picked = "DTS:CODIGO", .selection = tosk0::SLCDTS};
+    };
+  auto here = [](const char* table, const char* code) {
+    std::string t(table);
+    return std::vector<report_frame::KeyField>{{t + ":COMPANIA", [] { return zb55::GLO_CIAUSR.get(); }},
+                                               {t + ":BODEGA", [] { return zb55::GLO_BODEGA.get(); }},
+                                               {t + ":" + code}};
+  };
+  m["ESTANTES"] = [here](Var& v) {
+    data::file("ETN").clear();
+    return Lookup{.variable = v, .prime = here("ETN", "ESTANTE"), .key = "ETN:ETNLLAVE", .picked = "ETN:ESTANTE",
+                  .selection = tosk1::BRWETN};
+  };
+  m["UNIDADES DE BODEGA"] = [here](Var& v) {
+    data::file("UNI").clear();
+    return Lookup{.variable = v, .prime = here("UNI", "UND"), .key = "UNI:UNILLAVE", .picked = "UNI:UND",
+                  .selection = tosk1::BRWUNI};
+  };
+  m["UNIDADES DE EMPAQUE"] = [here](Var& v) {
+    data::file("UEP").clear();
+    return Lookup{.variable = v, .prime = here("UEP", "UND_EPQ"), .key = "UEP:UEPLLAVE", .picked = "UEP:UND_EPQ",
+                  .selection = tosk1::BRWUEP};
+  };
+  return m;
+}
+
+void WinClaARTctl::FrmQCLARTctl(size_t position) {
+  report_frame::run_window<classification::FormaClasificacion>("FrmQCLARTctl", "Dorp2:FrmQCLART", familia_control(),
+                                                               busquedas(), position,
+                                                               std::vector<std::string>{"ART", "ETN", "UEP", "UNI", "DTX"});
+}
+
+}  // namespace
+
+void winclaARTctl() { report_frame::run_window<WinClaARTctl>(); }
+
+// Called alone, the form edits the entry of the list that the buffer was loaded from, found by
+// its label.
+void FrmQCLARTctl() { WinClaARTctl::FrmQCLARTctl(GLO_QCL.get_matching("CLASIFICA")); }
+
+}  // namespace dara::stock_control
