@@ -4,8 +4,15 @@
 // window over a table of data.
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace dara::dispatch {
+
+// A further mode whose range is of texts, and the picked request's field its entries take back.
+struct ModoTexto {
+  std::string mode;    // "Distribuidor"
+  std::string picked;  // "PAF:IDCONTRATANTE"
+};
 
 struct VentanaGuiasDef {
   std::string name;                 // "WinRptGuias": the procedure is "Dara4:WinRptGuias"
@@ -15,6 +22,9 @@ struct VentanaGuiasDef {
   std::string picked;               // the picked request's field each guide entry takes back
   std::function<void()> list;       // the selection list of lookups 1 and 2
   std::function<void()> report;     // the report "Reporte" runs
+  std::vector<ModoTexto> more_text_modes = {};       // offered after the date mode, as the first
+  std::vector<std::string> tables = {"PAF", "WAD"};  // opened with their relations
+  int lookups = 2;                                   // lookups 1 to n open the list
 };
 
 void run_guide_window(const VentanaGuiasDef& def);

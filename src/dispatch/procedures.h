@@ -11,7 +11,13 @@
   X(DARA4_RPTDESPACHO, dispatch, RptDespacho)       \
   X(DARA4_WINRPTTORNAGUIA, dispatch, WinRptTornaGuia) \
   X(DARA4_RPTTORNAGUIA, dispatch, RptTornaGuia)     \
-  X(DARA4_RPTGUIABLANCO, dispatch, RptGuiaBlanco)
+  X(DARA4_RPTGUIABLANCO, dispatch, RptGuiaBlanco)   \
+  X(DARA4_WINRPTPLANILLA, dispatch, WinRptPlanilla) \
+  X(DARA4_SLCPLANILLA, dispatch, SlcPlanilla)       \
+  X(DARA4_RPTPLANILLA, dispatch, RptPlanilla)       \
+  X(DARA4_WINRPTPENDIENT, dispatch, WinRptPendient) \
+  X(DARA4_SLCPAFPENDIENT, dispatch, SlcPAFPendient) \
+  X(DARA4_RPTPAFPENDIENT, dispatch, RptPAFPendient)
 
 namespace dara::dispatch {
 #define DARA4_DECLARE_PROCEDURE(symbol, folder, function) void function();

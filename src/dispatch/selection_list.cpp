@@ -122,7 +122,7 @@ class VentanaSeleccion : public report_frame::VentanaSegura {
       located_.push_back(rt::clip(data::FieldRef::of(locator).get().to_text()));
       std::string text;
       for (const ColumnaLista& c : list_.columns)
-        text += (text.empty() ? "" : " | ") + rt::clip(rt::format_picture(c.picture, data::FieldRef::of(c.field).get()));
+        text += (text.empty() ? "" : " | ") + rt::clip(rt::format_picture(c.picture, c.value ? c.value() : data::FieldRef::of(c.field).get()));
       rows.push_back(std::move(text));
       return true;
     });

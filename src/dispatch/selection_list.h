@@ -24,6 +24,7 @@
 
 #include "platform/data/record.h"
 #include "platform/runtime/text.h"
+#include "platform/runtime/value.h"
 #include "platform/suite/zb55/zb55.h"
 
 namespace dara::dispatch {
@@ -35,6 +36,7 @@ struct ColumnaLista {
   int width = 0;
   std::string picture;
   std::string field;
+  std::function<Value()> value = {};  // a list's own variable shown instead of a field
 };
 
 struct ListaSeleccionDef {
