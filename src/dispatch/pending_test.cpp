@@ -12,6 +12,12 @@ namespace {
 
 class PendingRequests : public host::testing::ListingTest {
  protected:
+  // The dispatch desk of the finished goods warehouse.
+  static host::RunOptions desk() {
+    host::RunOptions options;
+    options.warehouse = "05";
+    return options;
+  }
   static std::string report(const std::string& output = "Pantalla x") {
     return "accept ?BUTTON2\noutput " + output + "\npreview close\nclose\n";
   }
@@ -47,44 +53,45 @@ class PendingRequests : public host::testing::ListingTest {
 // a request whose lines are none pending, a dispatched one, and those of another company or
 // warehouse print nothing.
 TEST_P(PendingRequests, ByInvoiceWritesThePendingLinesByteForByte) {
-  auto run = this->run("WinRptPendient", range("Factura", "FP-0710", "FP-0717", "Archivo out/s"));
+  auto run = this->run("WinRptPendient", range("Factura", "FP-0710", "FP-0717", "Archivo out/s"), desk());
   ASSERT_EQ(run.status, 0) << run.error;
   EXPECT_EQ(requests(run),
             "SELECT * FROM PAF  WHERE (PAF.IDMEDICO BETWEEN 'FP-0710' AND 'FP-0717') AND PAF.COMPANIA = '01' AND "
-            "PAF.BODEGA = '01' AND (PAF.TRAMITE = '5' OR PAF.TRAMITE = '4') ORDER BY PAF.IDCONTRATANTE, PAF.CNSPAF");
+            "PAF.BODEGA = '05' AND (PAF.TRAMITE = '5' OR PAF.TRAMITE = '4') ORDER BY PAF.IDCONTRATANTE, PAF.CNSPAF");
   EXPECT_EQ(sent(run, "SELECT * FROM PAFD "),
-            (std::vector<std::string>{"SELECT * FROM PAFD WHERE PAFD.CNSPAF = 'D-000010' AND PAFD.ESTADO = '2'",
-                                      "SELECT * FROM PAFD WHERE PAFD.CNSPAF = 'D-000011' AND PAFD.ESTADO = '2'",
-                                      "SELECT * FROM PAFD WHERE PAFD.CNSPAF = 'D-000012' AND PAFD.ESTADO = '2'",
-                                      "SELECT * FROM PAFD WHERE PAFD.CNSPAF = 'D-000013' AND PAFD.ESTADO = '2'",
-                                      "SELECT * FROM PAFD WHERE PAFD.CNSPAF = 'D-000017' AND PAFD.ESTADO = '2'"}));
+            (std::vector<std::string>{"SELECT * FROM PAFD WHERE PAFD.CNSPAF = 'D-000060' AND PAFD.ESTADO = '2'",
+                                      "SELECT * FROM PAFD WHERE PAFD.CNSPAF = 'D-000067' AND PAFD.ESTADO = '2'",
+                                      "SELECT * FROM PAFD WHERE PAFD.CNSPAF = 'D-000061' AND PAFD.ESTADO = '2'",
+                                      "SELECT * FROM PAFD WHERE PAFD.CNSPAF = 'D-000062' AND PAFD.ESTADO = '2'",
+                                      "SELECT * FROM PAFD WHERE PAFD.CNSPAF = 'D-000063' AND PAFD.ESTADO = '2'"}));
   std::vector<std::string> file = host::testing::lines(read("out/s.syt"));
   ASSERT_EQ(file.size(), 1u + 44 + 3 + 2 + 2);
   EXPECT_EQ(file[0], "ARTICULO|DESCRIPCION|PRESENTACION|CANTIDAD SOLICITADA|");
-  EXPECT_EQ(file[1], cp1252("AGU-001|Aguardiente Norvadex Tradicional Botella 750 ml|Botella de vidrio 750 ml, caja x 12|     1.00|"));
-  EXPECT_EQ(file[2], cp1252("AGU-002|Aguardiente Norvadex Sin Azúcar Botella 750 ml|Botella de vidrio 750 ml, caja x 12|     2.50|"));
-  // AGU-004 is not pending; a code the plant does not keep prints blank.
-  EXPECT_EQ(file[4], cp1252("AGU-005|Aguardiente Norvadex Sin Azúcar Tetra 1000 ml|Tetra Pak 1000 ml, caja x 12|     5.00|"));
-  EXPECT_EQ(file[44], "ZZ12|||     4.50|");
+  EXPECT_EQ(file[1], cp1252("AGU-001|Aguardiente Norvadex Tradicional Botella 750 ml (Despacho)|Botella de vidrio 750 ml, caja x 12|     1.00|"));
+  EXPECT_EQ(file[2], cp1252("AGU-002|Aguardiente Norvadex Sin Azúcar Botella 750 ml (Despacho)|Botella de vidrio 750 ml, caja x 12|     2.50|"));
+  // AGU-004 is not pending; a code the warehouse does not keep prints blank.
+  EXPECT_EQ(file[4], cp1252("AGU-005|Aguardiente Norvadex Sin Azúcar Tetra 1000 ml (Despacho)|Tetra Pak 1000 ml, caja x 12|     5.00|"));
+  EXPECT_EQ(file[44], "ZZ15|||     4.50|");
   std::string tail;
   for (size_t i = 45; i < file.size(); ++i) tail += file[i] + "\n";
-  EXPECT_EQ(tail, cp1252("AGU-001|Aguardiente Norvadex Tradicional Botella 750 ml|Botella de vidrio 750 ml, caja x 12|     4.00|\n"
-                         "RON-001|Ron Añejo Norvadex 3 Años Botella 750 ml|Botella de vidrio 750 ml, caja x 12|     2.50|\n"
+  EXPECT_EQ(tail, cp1252("RON-005|Ron Blanco Norvadex Botella 750 ml (Despacho)|Botella de vidrio 750 ml, caja x 12|    12.00|\n"
+                         "RON-008|Ron Dorado Norvadex Botella 750 ml (Despacho)|Botella de vidrio 750 ml, caja x 12|     1.00|\n"
+                         "AGU-001|Aguardiente Norvadex Tradicional Botella 750 ml (Despacho)|Botella de vidrio 750 ml, caja x 12|"
+                         "     4.00|\n"
+                         "RON-001|Ron Añejo Norvadex 3 Años Botella 750 ml (Despacho)|Botella de vidrio 750 ml, caja x 12|     2.50|\n"
                          "ZZ99|||     1.00|\n"
-                         "WHI-001|Whisky Escocés Importado 12 Años Botella 750 ml|Caja x 12, estiba de 48|     3.00|\n"
-                         "WHI-002|Whisky Nacional Botella 750 ml|Caja x 12|     5.00|\n"
-                         "RON-005|Ron Blanco Norvadex Botella 750 ml|Botella de vidrio 750 ml, caja x 12|    12.00|\n"
-                         "RON-008|Ron Dorado Norvadex Botella 750 ml|Botella de vidrio 750 ml, caja x 12|     1.00|\n"));
+                         "RON-010|Ron Añejo Norvadex 3 Años Tetra 1000 ml (Despacho)|Tetra Pak 1000 ml, caja x 12|     3.00|\n"
+                         "RON-011|Ron Añejo Norvadex 5 Años Estuche Regalo (Despacho)|Estuche regalo con dos copas|     5.00|\n"));
 }
 
 // A heading on each new guide number only: the two requests of G0711 share one, each request
 // gets its spacer, and the long request's second page starts without a heading.
 TEST_P(PendingRequests, TheHeadingPrintsWhereTheGuideNumberChangesAndNotOnAContinuedPage) {
-  auto run = this->run("WinRptPendient", range("Nro de Guia", "G0710", "G0717"));
+  auto run = this->run("WinRptPendient", range("Nro de Guia", "G0710", "G0717"), desk());
   ASSERT_EQ(run.status, 0) << run.error;
   EXPECT_EQ(requests(run),
             "SELECT * FROM PAF  WHERE (PAF.IDNAVEGACION BETWEEN 'G0710' AND 'G0717') AND PAF.COMPANIA = '01' AND "
-            "PAF.BODEGA = '01' AND (PAF.TRAMITE = '5' OR PAF.TRAMITE = '4') ORDER BY PAF.IDCONTRATANTE, PAF.CNSPAF");
+            "PAF.BODEGA = '05' AND (PAF.TRAMITE = '5' OR PAF.TRAMITE = '4') ORDER BY PAF.IDCONTRATANTE, PAF.CNSPAF");
   auto headings = prints(run, "guide header");
   ASSERT_EQ(headings.size(), 3u);
   std::vector<int> pages;
@@ -94,27 +101,25 @@ TEST_P(PendingRequests, TheHeadingPrintsWhereTheGuideNumberChangesAndNotOnAConti
   EXPECT_GT(pages[1], 1) << "the long request runs past its first page";
   EXPECT_EQ(prints(run, "spacer").size(), 4u);
   // Warehouse, its name, the page, the date, the user, the time, then the request's data.
-  EXPECT_EQ(rt_clip(headings[0][0]), "01");
+  EXPECT_EQ(rt_clip(headings[0][0]), "05");
   EXPECT_NE(rt_clip(headings[0][1]), "") << "the warehouse's name, fetched with the user's company";
   EXPECT_EQ(headings[0][2], "Pagina    1");
-  EXPECT_EQ(column(run, "guide header", 6), (std::vector<std::string>{"G0710", "G0711", "G0717"}));
-  EXPECT_EQ(column(run, "guide header", 7), (std::vector<std::string>{"P-0560", "P-0561", "P-0567"}));
-  EXPECT_EQ(column(run, "guide header", 12), (std::vector<std::string>{"Distribuidora Licores del Pacífico",
-                                                                      "Comercializadora Andina Ltda.", ""}));
-  EXPECT_EQ(column(run, "guide header", 10), (std::vector<std::string>{"VALE-G0710", "VALE-G0711", ""}));
+  EXPECT_EQ(column(run, "guide header", 6), (std::vector<std::string>{"G0710", "G0717", "G0711"}));
+  EXPECT_EQ(column(run, "guide header", 7), (std::vector<std::string>{"P-0560", "P-0567", "P-0561"}));
+  EXPECT_EQ(column(run, "guide header", 12), (std::vector<std::string>{"Distribuidora Licores del Pacífico", "",
+                                                                      "Comercializadora Andina Ltda."}));
+  EXPECT_EQ(column(run, "guide header", 10), (std::vector<std::string>{"VALE-G0710", "", "VALE-G0711"}));
 }
 
 TEST_P(PendingRequests, ByDistributorTheRequestsComeInDistributorOrder) {
-  auto run = this->run("WinRptPendient", range("Distribuidor", "800", "900"));
+  auto run = this->run("WinRptPendient", range("Distribuidor", "800", "900"), desk());
   ASSERT_EQ(run.status, 0) << run.error;
   EXPECT_EQ(requests(run),
             "SELECT * FROM PAF  WHERE (PAF.IDCONTRATANTE BETWEEN '800' AND '900') AND PAF.COMPANIA = '01' AND "
-            "PAF.BODEGA = '01' AND (PAF.TRAMITE = '5' OR PAF.TRAMITE = '4') ORDER BY PAF.IDCONTRATANTE, PAF.CNSPAF");
-  std::vector<std::string> distributors = column(run, "guide header", 11);
-  ASSERT_GT(distributors.size(), 3u);
-  EXPECT_TRUE(std::is_sorted(distributors.begin(), distributors.end()));
-  EXPECT_EQ(std::count(distributors.begin(), distributors.end(), "900777222"), 0);
-  EXPECT_GT(std::count(distributors.begin(), distributors.end(), "860987654"), 0);
+            "PAF.BODEGA = '05' AND (PAF.TRAMITE = '5' OR PAF.TRAMITE = '4') ORDER BY PAF.IDCONTRATANTE, PAF.CNSPAF");
+  // Not in guide-number order: G0717's distributor sorts between the other two.
+  EXPECT_EQ(column(run, "guide header", 11), (std::vector<std::string>{"800123456", "800555000", "830555111"}));
+  EXPECT_EQ(column(run, "guide header", 6), (std::vector<std::string>{"G0710", "G0717", "G0711"}));
 }
 
 TEST_P(PendingRequests, ByDateTheBoundsReachTheDatabaseYearDayMonthAndAStartFillsAnEmptyEnd) {
@@ -129,15 +134,15 @@ TEST_P(PendingRequests, ByDateTheBoundsReachTheDatabaseYearDayMonthAndAStartFill
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dates);
-    auto run = this->run("WinRptPendient", "choose ?GLO:CLASIFICA Fecha\n" + c.dates + report());
+    auto run = this->run("WinRptPendient", "choose ?GLO:CLASIFICA Fecha\n" + c.dates + report(), desk());
     ASSERT_EQ(run.status, 0) << run.error;
     EXPECT_EQ(requests(run), "SELECT * FROM PAF  WHERE (PAF.F_PEDIDO BETWEEN " + c.between +
-                                 ") AND PAF.COMPANIA = '01' AND PAF.BODEGA = '01' AND (PAF.TRAMITE = '5' OR "
+                                 ") AND PAF.COMPANIA = '01' AND PAF.BODEGA = '05' AND (PAF.TRAMITE = '5' OR "
                                  "PAF.TRAMITE = '4') ORDER BY PAF.IDCONTRATANTE, PAF.CNSPAF");
   }
   // The last day alone: the three requests with pending lines.
-  auto run = this->run("WinRptPendient", "choose ?GLO:CLASIFICA Fecha\nset ?GLO:F_D 2024-03-31\n" + report());
-  EXPECT_EQ(column(run, "guide header", 6), (std::vector<std::string>{"G0710", "G0711", "G0717"}));
+  auto run = this->run("WinRptPendient", "choose ?GLO:CLASIFICA Fecha\nset ?GLO:F_D 2024-03-31\n" + report(), desk());
+  EXPECT_EQ(column(run, "guide header", 6), (std::vector<std::string>{"G0710", "G0717", "G0711"}));
 }
 
 // The lookups of the text modes: each takes its mode's field of the picked request.
@@ -147,19 +152,19 @@ TEST_P(PendingRequests, EachLookupTakesItsModesFieldOfThePickedRequest) {
     std::string between;
   } cases[] = {
       // A distributor code that is no consecutive opens the list; the pick fills both ends.
-      {"choose ?GLO:CLASIFICA Distribuidor\nset ?GLO:DESDE 8\npick 2\n", "'800123456' AND '800123456'"},
+      {"choose ?GLO:CLASIFICA Distribuidor\nset ?GLO:DESDE 8\npick 1\n", "'800123456' AND '800123456'"},
       // An invoice typed as the end opens the list; the start keeps its value.
-      {"choose ?GLO:CLASIFICA Factura\nset ?GLO:DESDE FP-0700\ncancel\nset ?GLO:HASTA x\npick 3\n",
+      {"choose ?GLO:CLASIFICA Factura\nset ?GLO:DESDE FP-0700\ncancel\nset ?GLO:HASTA x\npick 2\n",
        "'FP-0700' AND 'FP-0711'"},
       // The start's button fills an empty end whether or not a request was picked.
       {"set ?GLO:DESDE G0710\ncancel\naccept ?BUTTON4\ncancel\n", "'G0710' AND 'G0710'"},
-      {"accept ?BUTTON4\npick 6\n", "'G0717' AND 'G0717'"},
+      {"accept ?BUTTON4\npick 5\n", "'G0717' AND 'G0717'"},
       // The end's button takes the picked guide into the end alone.
-      {"set ?GLO:DESDE D-000010\naccept ?BUTTON5\npick 3\n", "'D-000010' AND 'G0711'"},
+      {"set ?GLO:DESDE D-000060\naccept ?BUTTON5\npick 2\n", "'D-000060' AND 'G0711'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
-    auto run = this->run("WinRptPendient", c.script + report());
+    auto run = this->run("WinRptPendient", c.script + report(), desk());
     ASSERT_EQ(run.status, 0) << run.error;
     std::string statement = requests(run);
     EXPECT_NE(statement.find(" BETWEEN " + c.between + ")"), std::string::npos) << statement;
@@ -169,10 +174,10 @@ TEST_P(PendingRequests, EachLookupTakesItsModesFieldOfThePickedRequest) {
 TEST_P(PendingRequests, MissingRangeValuesShowTheMessageAndRunNothing) {
   for (const std::string& script : {std::string("accept ?BUTTON2\nclose\n"),
                                     std::string("choose ?GLO:CLASIFICA Fecha\nset ?GLO:F_H 2024-03-31\naccept ?BUTTON2\nclose\n"),
-                                    std::string("choose ?GLO:CLASIFICA Factura\nset ?GLO:DESDE D-000010\nset ?GLO:HASTA \n"
+                                    std::string("choose ?GLO:CLASIFICA Factura\nset ?GLO:DESDE D-000060\nset ?GLO:HASTA \n"
                                                 "accept ?BUTTON2\nclose\n")}) {
     SCOPED_TRACE(script);
-    auto run = this->run("WinRptPendient", script);
+    auto run = this->run("WinRptPendient", script, desk());
     ASSERT_EQ(run.status, 0) << run.error;
     auto messages = run.events("message");
     ASSERT_EQ(messages.size(), 1u);
@@ -185,24 +190,23 @@ TEST_P(PendingRequests, MissingRangeValuesShowTheMessageAndRunNothing) {
 // The list: pending requests (states 4 and 5) of the user's company and warehouse only, with the
 // distributor's name of the guide and the state's text, none for state 5.
 TEST_P(PendingRequests, TheListShowsPendingRequestsOfTheUsersStoreWithNameAndState) {
-  auto run = this->run("WinRptPendient", "accept ?BUTTON4\ncancel\nclose\n");
+  auto run = this->run("WinRptPendient", "accept ?BUTTON4\ncancel\nclose\n", desk());
   ASSERT_EQ(run.status, 0) << run.error;
   auto lists = run.events("selection");
   ASSERT_EQ(lists.size(), 1u);
   EXPECT_EQ(lists[0].value("procedure", ""), "Dara4:SlcPAFPendient");
   std::vector<std::string> rows;
   for (const auto& row : lists[0]["rows"]) rows.push_back(row.get<std::string>());
-  ASSERT_GE(rows.size(), 6u);
-  EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 6),
+  ASSERT_GE(rows.size(), 5u);
+  EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 5),
             (std::vector<std::string>{
-                "01 | G0702 | P-0587 | FP-0702 | 830555111 | Comercializadora Andina Ltda. | 30.03.2024 | VEN-07 | 5 | ",
-                "01 | G0710 | P-0560 | FP-0710 | 800123456 | Distribuidora Licores del Pacífico | 31.03.2024 | VEN-07 | 4 | Pendiente",
-                "01 | G0711 | P-0561 | FP-0711 | 830555111 | Comercializadora Andina Ltda. | 31.03.2024 | VEN-07 | 5 | ",
-                "01 | G0711 | P-0562 | FP-0712 | 830555111 | Comercializadora Andina Ltda. | 31.03.2024 | VEN-07 | 4 | Pendiente",
-                "01 | G0713 | P-0563 | FP-0713 | 860987654 | Licores y Vinos de la Sabana S.A. | 31.03.2024 | VEN-07 | 4 | Pendiente",
-                "01 | G0717 | P-0567 | FP-0717 | 900777222 |  | 31.03.2024 | VEN-07 | 5 | "}));
+                "05 | G0710 | P-0560 | FP-0710 | 800123456 | Distribuidora Licores del Pacífico | 31.03.2024 | VEN-07 | 4 | Pendiente",
+                "05 | G0711 | P-0561 | FP-0711 | 830555111 | Comercializadora Andina Ltda. | 31.03.2024 | VEN-07 | 5 | ",
+                "05 | G0711 | P-0562 | FP-0712 | 830555111 | Comercializadora Andina Ltda. | 31.03.2024 | VEN-07 | 4 | Pendiente",
+                "05 | G0713 | P-0563 | FP-0713 | 860987654 | Licores y Vinos de la Sabana S.A. | 31.03.2024 | VEN-07 | 4 | Pendiente",
+                "05 | G0717 | P-0567 | FP-0717 | 800555000 |  | 31.03.2024 | VEN-07 | 5 | "}));
   for (const std::string& row : rows) {
-    EXPECT_EQ(row.rfind("01 | ", 0), 0u) << row;
+    EXPECT_EQ(row.rfind("05 | ", 0), 0u) << row;
     EXPECT_TRUE(row.find(" | 4 | Pendiente") != std::string::npos || (row.size() > 4 && row.substr(row.size() - 4) == "5 | "))
         << row;
   }
@@ -221,7 +225,7 @@ TEST_P(PendingRequests, AnotherModeSendsNothing) {
 
 TEST_P(PendingRequests, TheExportGetsABlankRowPerPrintedLine) {
   auto run = this->run("WinRptPendient", "choose ?GLO:CLASIFICA Factura\nset ?GLO:DESDE FP-0710\nset ?GLO:HASTA FP-0717\n"
-                                         "accept ?BUTTON2\noutput Pantalla x\npreview export ASCII\npreview close\nclose\n");
+                                         "accept ?BUTTON2\noutput Pantalla x\npreview export ASCII\npreview close\nclose\n", desk());
   ASSERT_EQ(run.status, 0) << run.error;
   int calls = 0;
   for (const auto& call : run.events("call"))

@@ -60,6 +60,12 @@ TEST(CalculaEstibas, APackingTextIsReadAsItsLeadingNumber) {
 
 class LoadControlSheet : public host::testing::ListingTest {
  protected:
+  // The dispatch desk of the finished goods warehouse.
+  static host::RunOptions desk() {
+    host::RunOptions options;
+    options.warehouse = "05";
+    return options;
+  }
   // An order-number range typed into the window; the typed numbers are no request consecutives,
   // so each opens the request list, which the script leaves unanswered.
   static std::string by_order(const std::string& from, const std::string& to, const std::string& output) {
@@ -81,9 +87,9 @@ class LoadControlSheet : public host::testing::ListingTest {
 };
 
 TEST_P(LoadControlSheet, SplitsEachPickingLineIntoTheDelimitedFileByteForByte) {
-  auto run = this->run("WinRptPlanilla", by_order("P-0586", "P-0589", "Archivo out/p"));
+  auto run = this->run("WinRptPlanilla", by_order("P-0586", "P-0589", "Archivo out/p"), desk());
   ASSERT_EQ(run.status, 0) << run.error;
-  // P-0588 has no picking lines; P-0589 are of another company and of another warehouse.
+  // P-0588 has no picking lines; the two P-0589 are of another company and of another warehouse.
   EXPECT_EQ(read("out/p.syt"),
             cp1252("PRODUCTO|UBICACION|ESTIBAS|CAJAS|UNIDADES|\r\n"
                    "DSP-012  Ron Dorado Norvadex Botella 750 ml  Caja x 12|N2-C03|         0|         2|         6|\r\n"
@@ -99,12 +105,12 @@ TEST_P(LoadControlSheet, SplitsEachPickingLineIntoTheDelimitedFileByteForByte) {
                    "|PT-MUELLE|         0|         0|         5|\r\n"));
   EXPECT_EQ(sent(run, "SELECT * FROM PAF "),
             (std::vector<std::string>{"SELECT * FROM PAF WHERE (PAF.PEDIDO BETWEEN 'P-0586' AND 'P-0589') AND "
-                                      "PAF.COMPANIA = '01' AND PAF.BODEGA = '01' AND (PAF.TRAMITE = '2' OR "
+                                      "PAF.COMPANIA = '01' AND PAF.BODEGA = '05' AND (PAF.TRAMITE = '2' OR "
                                       "PAF.TRAMITE = '5')"}));
   EXPECT_EQ(sent(run, "SELECT * FROM PAFM "),
-            (std::vector<std::string>{"SELECT * FROM PAFM WHERE PAFM.CNSPAF = 'D-000001'",
-                                      "SELECT * FROM PAFM WHERE PAFM.CNSPAF = 'D-000002'",
-                                      "SELECT * FROM PAFM WHERE PAFM.CNSPAF = 'D-000003'"}));
+            (std::vector<std::string>{"SELECT * FROM PAFM WHERE PAFM.CNSPAF = 'D-000086'",
+                                      "SELECT * FROM PAFM WHERE PAFM.CNSPAF = 'D-000087'",
+                                      "SELECT * FROM PAFM WHERE PAFM.CNSPAF = 'D-000088'"}));
   // One heading and one closing per request with lines; the closing shows its own request's totals
   // (a commercial unit without conversion adds no boxes).
   auto headings = prints(run, "request header");
@@ -124,10 +130,11 @@ TEST_P(LoadControlSheet, SplitsEachPickingLineIntoTheDelimitedFileByteForByte) {
 TEST_P(LoadControlSheet, ByDateSendsTheDaysYearDayMonthInOrderNumberOrder) {
   auto run = this->run("WinRptPlanilla",
                        "choose ?GLO:CLASIFICA Fecha\naccept ?BUTTON4\ncalendar 2024-03-30\naccept ?BUTTON2\n"
-                       "output Pantalla x\npreview close\nclose\n");
+                       "output Pantalla x\npreview close\nclose\n",
+                       desk());
   ASSERT_EQ(run.status, 0) << run.error;
   EXPECT_EQ(sent(run, "SELECT * FROM PAF "),
-            (std::vector<std::string>{"SELECT * FROM PAF WHERE PAF.COMPANIA = '01' AND PAF.BODEGA = '01' AND "
+            (std::vector<std::string>{"SELECT * FROM PAF WHERE PAF.COMPANIA = '01' AND PAF.BODEGA = '05' AND "
                                       "(PAF.F_PEDIDO BETWEEN CAST('2024-30-03' AS DATETIME) AND CAST('2024-30-03' "
                                       "AS DATETIME)) AND (PAF.TRAMITE = '2' OR PAF.TRAMITE = '5') ORDER BY "
                                       "PAF.PEDIDO, PAF.CNSPAF"}));
@@ -138,13 +145,12 @@ TEST_P(LoadControlSheet, ByDateSendsTheDaysYearDayMonthInOrderNumberOrder) {
 // The whole month's range: only dispatched requests of the user's company and warehouse, over
 // several pages, each request following the one before it on the page.
 TEST_P(LoadControlSheet, TheMonthRunsOverPagesWithoutABreakPerRequest) {
-  auto run = this->run("WinRptPlanilla", by_order("P-0500", "P-0599", "MetaFile out/p"));
+  auto run = this->run("WinRptPlanilla", by_order("P-0500", "P-0599", "MetaFile out/p"), desk());
   ASSERT_EQ(run.status, 0) << run.error;
   std::vector<std::string> orders = column(run, "request header", 3);
   ASSERT_GT(orders.size(), 4u);
-  EXPECT_EQ(orders.front(), "P-0501");
-  for (const char* never : {"P-0500", "P-0502", "P-0560", "P-0588",
-                            "P-0589"})
+  EXPECT_EQ(orders.front(), "P-0570");
+  for (const char* never : {"P-0560", "P-0561", "P-0564", "P-0588", "P-0589"})
     EXPECT_EQ(std::count(orders.begin(), orders.end(), never), 0) << never;
   std::vector<std::string> pages = host::testing::lines(read("out/p.wsy"));
   ASSERT_GT(pages.size(), 3u);
@@ -156,7 +162,7 @@ TEST_P(LoadControlSheet, TheMonthRunsOverPagesWithoutABreakPerRequest) {
 TEST_P(LoadControlSheet, OneEmptyEndOfTheOrderRangeShowsTheMessageAndRunsNothing) {
   for (const std::string& script : {std::string("set ?GLO:DESDE P-0586\naccept ?BUTTON2\nclose\n"),
                                     std::string("set ?GLO:HASTA P-0586\naccept ?BUTTON2\nclose\n")}) {
-    auto run = this->run("WinRptPlanilla", script);
+    auto run = this->run("WinRptPlanilla", script, desk());
     ASSERT_EQ(run.status, 0) << run.error;
     auto messages = run.events("message");
     ASSERT_EQ(messages.size(), 1u);
@@ -186,7 +192,8 @@ TEST_P(LoadControlSheet, OpensInTheOrderModeWithTheDateEntriesHidden) {
 TEST_P(LoadControlSheet, TheListShowsDispatchedRequestsOfTheUsersStoreAndGivesTheOrderBack) {
   auto run = this->run("WinRptPlanilla",
                        "set ?GLO:DESDE zz\ncancel\naccept ?BUTTON4\npick 1\naccept ?BUTTON2\noutput Pantalla x\n"
-                       "preview close\nclose\n");
+                       "preview close\nclose\n",
+                       desk());
   ASSERT_EQ(run.status, 0) << run.error;
   auto lists = run.events("selection");
   ASSERT_EQ(lists.size(), 2u);
@@ -195,16 +202,16 @@ TEST_P(LoadControlSheet, TheListShowsDispatchedRequestsOfTheUsersStoreAndGivesTh
     ASSERT_FALSE(list["rows"].empty());
     for (const auto& row : list["rows"]) {
       std::string text = row.get<std::string>();
-      EXPECT_EQ(text.rfind("01 | ", 0), 0u) << text;
+      EXPECT_EQ(text.rfind("05 | ", 0), 0u) << text;
       EXPECT_TRUE(text.back() == '2' || text.back() == '5') << text;
-      // D-000004 is of another company, D-000005 of another warehouse.
+      // P-0589 is a request of another company and one of another warehouse.
       EXPECT_EQ(text.find("G0704"), std::string::npos) << text;
       EXPECT_EQ(text.find("G0705"), std::string::npos) << text;
     }
-    EXPECT_EQ(list["rows"][0].get<std::string>().rfind("01 | G0701 | P-0586 | ", 0), 0u);
+    EXPECT_EQ(list["rows"][0].get<std::string>().rfind("05 | G0711 | P-0561 | ", 0), 0u) << list["rows"][0];
   }
   EXPECT_EQ(sent(run, "SELECT * FROM PAF ").at(0).rfind(
-                "SELECT * FROM PAF WHERE (PAF.PEDIDO BETWEEN 'P-0586' AND 'P-0586')", 0),
+                "SELECT * FROM PAF WHERE (PAF.PEDIDO BETWEEN 'P-0561' AND 'P-0561')", 0),
             0u);
 }
 
