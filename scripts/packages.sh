@@ -8,7 +8,7 @@
 set -euo pipefail
 
 build_packages=(cmake ninja-build g++ pkg-config libgtest-dev libsqlite3-dev libpq-dev libfmt-dev
-                nlohmann-json3-dev libcairo2-dev libxlsxwriter-dev libcurl4-openssl-dev libgtk-4-dev libx11-dev)
+                nlohmann-json3-dev libcairo2-dev libxlsxwriter-dev libcurl4-openssl-dev libgtk-4-dev libx11-dev libxtst-dev)
 test_packages=(postgresql postgresql-contrib libwmf-bin poppler-utils python3 xvfb xauth)
 ci_packages=(clang libclang-rt-14-dev)
 

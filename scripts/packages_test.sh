@@ -91,7 +91,7 @@ ci_list=$(bash "$script" --print ci)
 for p in cmake libfmt-dev libwmf-bin clang libclang-rt-14-dev; do
   grep -qx "$p" <<<"$ci_list" || fail "ci list lacks $p"
 done
-[ "$(bash "$script" --print build | grep -c .)" = 14 ] || fail "build list: $(bash "$script" --print build | tr '\n' ' ')"
+[ "$(bash "$script" --print build | grep -c .)" = 15 ] || fail "build list: $(bash "$script" --print build | tr '\n' ' ')"
 
 [ $failures = 0 ] && echo "packages.sh: all checks passed"
 exit $((failures > 0))

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -35,25 +36,25 @@ class DispatchDocuments : public host::testing::ListingTest {
 };
 
 TEST_P(DispatchDocuments, GuidesByNumberWriteTheDelimitedFileByteForByte) {
-  auto run = this->run("WinRptGuias", by_number("G0100", "G0103", "Archivo out/g"));
+  auto run = this->run("WinRptGuias", by_number("G1000", "G1003", "Archivo out/g"));
   ASSERT_EQ(run.status, 0) << run.error;
-  // G0102 is cancelled; of the lines only states 1, 3 and 5 print.
+  // G1002 is cancelled; of the lines only states 1, 3 and 5 print.
   EXPECT_EQ(read("out/g.syt"),
             cp1252("DESTINATARIO|FACTURA NRO|NRO DE GUIA|NIT|VALE|AÑO|MES|DIA|TRANSPORTADOR|PLACA VEHICULO|"
                    "FLETES PAGADEROS EN|REFERENCIA|CAJAS|UNIDADES|PESO|ALMACENISTA|RECIBE|CEDULA|OBSERVACIONES|\r\n"
-                   "Distribuidora Licores del Pacífico|FV-03000|G0100|800123456|VALE-G0100|02024|0003|0001|"
+                   "Distribuidora Licores del Pacífico|FV-03000|G1000|800123456|VALE-G1000|02024|0003|0001|"
                    "Transportes Cordillera|VCK-321|Destino - Valle del Cauca|\r\n"
                    "Ron Añejo Norvadex 3 Años Botella 750 ml|Botella de vidrio 750 ml, caja x 12|     1.00|        12|\r\n"
-                   "Comercializadora Andina Ltda.|FV-03001|G0101|830555111|VALE-G0101|02024|0003|0002|"
+                   "Comercializadora Andina Ltda.|FV-03001|G1001|830555111|VALE-G1001|02024|0003|0002|"
                    "Transportes Cordillera|TSM-908|Destino - Antioquia|\r\n"
                    "Ron Blanco Norvadex Botella 750 ml|Botella de vidrio 750 ml, caja x 12|     9.00|       108|\r\n"
-                   "Depósito El Llano|FV-03003|G0103|900777222|VALE-G0103|02024|0003|0004|Transportes Cordillera|"
+                   "Depósito El Llano|FV-03003|G1003|900777222|VALE-G1003|02024|0003|0004|Transportes Cordillera|"
                    "WHT-442|Destino - Antioquia|\r\n"
                    "Aguardiente Norvadex Tradicional Botella 750 ml|Botella de vidrio 750 ml, caja x 12|    15.00|       180|\r\n"
                    "Aguardiente Norvadex Sin Azúcar Botella 750 ml|Botella de vidrio 750 ml, caja x 12|    20.00|       240|\r\n"
                    "Whisky Escocés Importado 12 Años Botella 750 ml|Caja x 12, estiba de 48|    10.00|       120|\r\n"));
   EXPECT_EQ(sent(run, "SELECT * FROM PAF "),
-            (std::vector<std::string>{"SELECT * FROM PAF WHERE PAF.IDNAVEGACION BETWEEN 'G0100' AND 'G0103' AND "
+            (std::vector<std::string>{"SELECT * FROM PAF WHERE PAF.IDNAVEGACION BETWEEN 'G1000' AND 'G1003' AND "
                                       "PAF.COMPANIA = '01' AND PAF.BODEGA = '01'"}));
   EXPECT_EQ(sent(run, "SELECT * FROM PAFD ").front(),
             "SELECT * FROM PAFD WHERE PAFD.CNSPAF = 'S-000101' AND (PAFD.ESTADO = '1' OR PAFD.ESTADO = '3' OR "
@@ -70,6 +71,29 @@ TEST_P(DispatchDocuments, GuidesByNumberWriteTheDelimitedFileByteForByte) {
                                       "Mercancía frágil, no apilar más de cinco cajas", "", ""}));
   // The dispatching company heads every guide.
   EXPECT_EQ(column(run, "heading", 0), std::vector<std::string>(3, "Licores del Valle Norvadex S.A."));
+}
+
+// G0100 to G0200 hold two requests to print: the first with two lines of the printed states beside
+// one in state 2, the second without additional data, its one line to print without conversion;
+// the cancelled guide and those of another company and warehouse in the range are left out.
+TEST_P(DispatchDocuments, TheGuideRangeG0100ToG0200GivesItsTwoRequests) {
+  auto run = this->run("WinRptGuias", "set ?GLO:DESDE G0100\nset ?GLO:HASTA G0200\naccept ?BUTTON2\n"
+                                      "output Archivo out/g\npreview close\nclose\n");
+  ASSERT_EQ(run.status, 0) << run.error;
+  EXPECT_EQ(read("out/g.syt"),
+            cp1252("DESTINATARIO|FACTURA NRO|NRO DE GUIA|NIT|VALE|AÑO|MES|DIA|TRANSPORTADOR|PLACA VEHICULO|"
+                   "FLETES PAGADEROS EN|REFERENCIA|CAJAS|UNIDADES|PESO|ALMACENISTA|RECIBE|CEDULA|OBSERVACIONES|\r\n"
+                   "Distribuidora Licores del Pacífico|FV-90030|G0150|800123456|VALE-G0150|02024|0003|0020|"
+                   "Transportes Cordillera|VCK-321|Destino - Antioquia|\r\n"
+                   "Aguardiente Norvadex Sin Azúcar Botella 750 ml|Botella de vidrio 750 ml, caja x 12|     8.00|        96|\r\n"
+                   "Ron Añejo Norvadex 3 Años Botella 750 ml|Botella de vidrio 750 ml, caja x 12|     4.00|        48|\r\n"
+                   "|FV-90031|G0160|800123456||02024|0003|0021|||Destino - Valle del Cauca|\r\n"
+                   "Ron Añejo Norvadex 5 Años Botella 750 ml|Botella de vidrio 750 ml, caja x 12|    10.00|         0|\r\n"));
+  run = this->run("WinRptGuias", "set ?GLO:DESDE G0100\nset ?GLO:HASTA G0200\naccept ?BUTTON2\n"
+                                 "output MetaFile out/g\npreview close\nclose\n");
+  ASSERT_EQ(run.status, 0) << run.error;
+  expect_page_images("out/g", "#REPORT,AT(10,42,8271,11677),PAPER(PAPER:USER,8500,11000)#DETAIL,AT(,,,177)", 2,
+                     "COORDINACION DE DESPACHOS");
 }
 
 // A request without lines, a line without conversion, a missing article, guides without additional
@@ -139,7 +163,7 @@ TEST_P(DispatchDocuments, GuidesByDateTakeThatDayOnly) {
             (std::vector<std::string>{"SELECT * FROM PAF WHERE PAF.COMPANIA = '01' AND PAF.BODEGA = '01'"}));
   std::vector<std::string> guides = column(run, "heading", 3);
   std::sort(guides.begin(), guides.end());
-  EXPECT_EQ(guides, (std::vector<std::string>{"G0104", "G0133", "G0900"}));
+  EXPECT_EQ(guides, (std::vector<std::string>{"G0900", "G1004", "G1033"}));
   EXPECT_EQ(column(run, "heading", 9), std::vector<std::string>(3, "   5"));
   // The date entries shown, the guide entries hidden, in the date mode.
   bool shown_dates = false;
@@ -152,17 +176,17 @@ TEST_P(DispatchDocuments, GuidesByDateTakeThatDayOnly) {
 // their values, and the report runs by guide number.
 TEST_P(DispatchDocuments, ATypedStartDateFillsTheEndAndTheModesKeepTheirValues) {
   auto run = this->run("WinRptGuias",
-                       "set ?GLO:DESDE G0104\nset ?GLO:HASTA G0104\nchoose ?GLO:CLASIFICA Fecha\n"
+                       "set ?GLO:DESDE G1004\nset ?GLO:HASTA G1004\nchoose ?GLO:CLASIFICA Fecha\n"
                        "set ?GLO:F_D 05.03.24\naccept ?BUTTON2\noutput Pantalla x\npreview close\n"
                        "choose ?GLO:CLASIFICA Nro de Guia\naccept ?BUTTON2\noutput Pantalla x\npreview close\nclose\n");
   ASSERT_EQ(run.status, 0) << run.error;
   std::vector<std::string> days = column(run, "heading", 9);
   std::vector<std::string> guides = column(run, "heading", 3);
-  ASSERT_EQ(guides.size(), 4u) << "three guides of the 5th, then G0104 by number";
+  ASSERT_EQ(guides.size(), 4u) << "three guides of the 5th, then G1004 by number";
   EXPECT_EQ(std::vector<std::string>(days.begin(), days.begin() + 3), std::vector<std::string>(3, "   5"));
-  EXPECT_EQ(guides.back(), "G0104");
+  EXPECT_EQ(guides.back(), "G1004");
   EXPECT_EQ(sent(run, "SELECT * FROM PAF ").back(),
-            "SELECT * FROM PAF WHERE PAF.IDNAVEGACION BETWEEN 'G0104' AND 'G0104' AND PAF.COMPANIA = '01' AND "
+            "SELECT * FROM PAF WHERE PAF.IDNAVEGACION BETWEEN 'G1004' AND 'G1004' AND PAF.COMPANIA = '01' AND "
             "PAF.BODEGA = '01'");
 }
 
@@ -191,17 +215,17 @@ TEST_P(DispatchDocuments, AGuideNumberNotFoundOpensTheListWhosePickFillsBothEnds
   EXPECT_EQ(lists_opened(run, "Dara4:SlcPAF"), 2);
   EXPECT_TRUE(focused(run, "?GLO:HASTA"));
   EXPECT_EQ(sent(run, "SELECT * FROM PAF "),
-            (std::vector<std::string>{"SELECT * FROM PAF WHERE PAF.IDNAVEGACION BETWEEN 'G0100' AND 'NADA' AND "
+            (std::vector<std::string>{"SELECT * FROM PAF WHERE PAF.IDNAVEGACION BETWEEN 'G1000' AND 'NADA' AND "
                                       "PAF.COMPANIA = '01' AND PAF.BODEGA = '01'"}));
 }
 
 TEST_P(DispatchDocuments, TheRequestListHidesCancelledRequestsAndOtherStoresInEveryOrder) {
-  // 73 requests of the plant's company and warehouse, 19 of them cancelled.
-  for (const char* script : {"pick 55\n", "choose ?CurrentTab Por Fecha\npick 55\n"}) {
+  // 76 requests of the plant's company and warehouse, 20 of them cancelled.
+  for (const char* script : {"pick 57\n", "choose ?CurrentTab Por Fecha\npick 57\n"}) {
     SCOPED_TRACE(script);
     auto run = this->run("SlcPAF", script);
     EXPECT_NE(run.status, 0);
-    EXPECT_NE(run.error.find("has 54 rows"), std::string::npos) << run.error;
+    EXPECT_NE(run.error.find("has 56 rows"), std::string::npos) << run.error;
   }
   auto run = this->run("SlcPAF", "choose ?CurrentTab Por Fecha\npick 2\n");
   ASSERT_EQ(run.status, 0) << run.error;
@@ -213,8 +237,8 @@ TEST_P(DispatchDocuments, TheRequestListHidesCancelledRequestsAndOtherStoresInEv
   EXPECT_EQ(sorted[0].value("order", ""), "PAF:PAFLLAVE1");
   // By date: the first of March's requests first, in consecutive order.
   auto rows = sorted[0]["rows"].get<std::vector<std::string>>();
-  EXPECT_EQ(rows.at(0).substr(0, 34), "01 | G0100 | P-0500 | 01.03.2024 |");
-  EXPECT_EQ(rows.at(1).substr(0, 34), "01 | G0129 | P-0529 | 01.03.2024 |");
+  EXPECT_EQ(rows.at(0).substr(0, 34), "01 | G1000 | P-0500 | 01.03.2024 |");
+  EXPECT_EQ(rows.at(1).substr(0, 34), "01 | G1029 | P-0529 | 01.03.2024 |");
   for (const std::string& row : rows) EXPECT_NE(row.substr(row.size() - 4), " | 3") << row;
   // Opened by the host without a selection request, the select button is hidden.
   bool hidden = false;
@@ -245,6 +269,40 @@ TEST_P(DispatchDocuments, TheRequestListHidesCancelledRequestsAndOtherStoresInEv
     EXPECT_FALSE(c.value("change", "") == "hide" && c.value("control", "") == "?Select:2");
 }
 
+// The list's window grows with every control in it and is never made smaller than its design
+// (780 by 335 pixels, the list 6, 46, 768, 244 in it); the size it was left at is its next size.
+TEST_P(DispatchDocuments, TheRequestListGrowsWithItsWindowAndNeverBelowItsDesign) {
+  auto run = this->run("SlcPAF", "resize 1170 670\nresize 400 300\nresize 1170 400\npick 1\n");
+  ASSERT_EQ(run.status, 0) << run.error;
+  auto layouts = run.events("window.layout");
+  ASSERT_EQ(layouts.size(), 3u);
+  struct Expected {
+    int width, height;
+    std::vector<int> list, close;  // x, y, width, height
+  } expected[] = {
+      {1170, 670, {9, 92, 1152, 488}, {828, 598, 162, 52}},
+      {780, 335, {6, 46, 768, 244}, {552, 299, 108, 26}},
+      {1170, 400, {9, 55, 1152, 291}, {828, 357, 162, 31}},
+  };
+  for (size_t i = 0; i < layouts.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(layouts[i].value("width", 0), expected[i].width);
+    EXPECT_EQ(layouts[i].value("height", 0), expected[i].height);
+    std::map<std::string, std::vector<int>> places;
+    for (const auto& c : layouts[i]["controls"])
+      places[c.value("control", "")] = {c.value("x", 0), c.value("y", 0), c.value("width", 0), c.value("height", 0)};
+    EXPECT_EQ(places["?Browse:1"], expected[i].list);
+    EXPECT_EQ(places["?Close"], expected[i].close);
+    EXPECT_EQ(places.size(), 5u) << "the list, the sheet and three buttons; the tabs are the sheet's";
+  }
+  EXPECT_EQ(run.events("selection.close").at(0).value("picked", 0), 1);
+  run = this->run("SlcPAF", "pick 1\n");
+  ASSERT_EQ(run.status, 0) << run.error;
+  auto position = run.events("window.position").at(0);
+  EXPECT_EQ(position.value("width", 0), 1170);
+  EXPECT_EQ(position.value("height", 0), 400);
+}
+
 TEST_P(DispatchDocuments, TheDispatchReportSharesOneFooterPerOrderAndCarriesRunningTotals) {
   // 04.03 and 05.03: two requests of order P-0503; 07.03, the day after the range, is not read.
   auto run = this->run("WinRptDespacho",
@@ -258,7 +316,7 @@ TEST_P(DispatchDocuments, TheDispatchReportSharesOneFooterPerOrderAndCarriesRunn
   EXPECT_EQ(read("out/d.syt"),
             cp1252("DISTRIBUIDOR|NIT|AÑO|MES|DIA|NRO DE GUIA|FACTURA NRO|TRANSPORTADOR|VALE|PLACA|VEHICULO|FLETES|"
                    "DESCRIPCION|PRESENTACION|CAJAS|UNIDADES|PESO|TOTALES|ALMACENISTA|OBSERVACIONES|\r\n"
-                   "Depósito El Llano|900777222|02024|00003|0004|G0103|FV-03003|Transportes Cordillera|VALE-G0103|"
+                   "Depósito El Llano|900777222|02024|00003|0004|G1003|FV-03003|Transportes Cordillera|VALE-G1003|"
                    "WHT-442|Destino - Antioquia|\r\n"
                    "Aguardiente Norvadex Tradicional Botella 750 ml|Botella de vidrio 750 ml, caja x 12|    15.00|"
                    "       180|          0.000|15|Martha Lucía Ocampo|\r\n"
@@ -266,7 +324,7 @@ TEST_P(DispatchDocuments, TheDispatchReportSharesOneFooterPerOrderAndCarriesRunn
                    "       240|          0.000|35|Martha Lucía Ocampo|\r\n"
                    "Whisky Escocés Importado 12 Años Botella 750 ml|Caja x 12, estiba de 48|    10.00|       120|"
                    "         14.500|45|Martha Lucía Ocampo|\r\n"
-                   "Depósito El Llano|900777222|02024|00003|0005|G0104|FV-03004|Transportes Cordillera|VALE-G0104|"
+                   "Depósito El Llano|900777222|02024|00003|0005|G1004|FV-03004|Transportes Cordillera|VALE-G1004|"
                    "WHT-442|Destino - Valle del Cauca|\r\n"
                    "Aguardiente Norvadex Tradicional Botella 750 ml|Botella de vidrio 750 ml, caja x 12|    13.00|"
                    "       156|         14.500|58|Martha Lucía Ocampo|\r\n"
@@ -285,9 +343,9 @@ TEST_P(DispatchDocuments, TheDistributorListShowsNamesUnderGuideNumbersAndGivesT
   auto run = this->run("SlcDistribuidor", "pick 1\n");
   ASSERT_EQ(run.status, 0) << run.error;
   auto rows = run.events("selection").at(0)["rows"].get<std::vector<std::string>>();
-  EXPECT_EQ(rows.at(0).rfind("01 | G0100 | 800123456 | Distribuidora Licores del Pacífico | P-0500 |", 0), 0u) << rows.at(0);
-  // Every seventh guide has no name under "Vehic": G0106 shows an empty column.
-  auto g0106 = std::find_if(rows.begin(), rows.end(), [](const std::string& r) { return r.find("G0106") != std::string::npos; });
+  EXPECT_EQ(rows.at(0).rfind("01 | G1000 | 800123456 | Distribuidora Licores del Pacífico | P-0500 |", 0), 0u) << rows.at(0);
+  // Every seventh guide has no name under "Vehic": G1006 shows an empty column.
+  auto g0106 = std::find_if(rows.begin(), rows.end(), [](const std::string& r) { return r.find("G1006") != std::string::npos; });
   ASSERT_NE(g0106, rows.end());
   EXPECT_NE(g0106->find("| 860987654 |  | P-0506"), std::string::npos) << *g0106;
 }
@@ -304,8 +362,8 @@ TEST_P(DispatchDocuments, TheWaybillComparesGuidesAsTextAndMarksOnlyExactClasses
                    "1500|FV-90004||Destino - Valle del Cauca|800123456|||Conductor de VCK-321||16789432|\r\n"
                    "RON-005|000000|Ron Blanco Norvadex Botella 750 ml  Botella de vidrio 750 ml|    10.00|00000120\r\n"));
 
-  // The classes of G0100 to G0104: "M", "R", (G0102 cancelled), "", "r".
-  run = this->run("WinRptTornaGuia", by_number("G0100", "G0104", "MetaFile out/w"));
+  // The classes of G1000 to G1004: "M", "R", (G1002 cancelled), "", "r".
+  run = this->run("WinRptTornaGuia", by_number("G1000", "G1004", "MetaFile out/w"));
   ASSERT_EQ(run.status, 0) << run.error;
   std::vector<std::vector<std::string>> marks;
   for (const auto& values : prints(run, "heading")) marks.push_back({values.at(6), values.at(7), values.at(8)});
@@ -342,7 +400,7 @@ TEST_P(DispatchDocuments, TheBlankFormIsOnePageEverywhereAndAnEmptyFile) {
 // whatever the answer: "Ignore" goes on without the lines, "Abort" ends the report as cancelled.
 TEST_P(DispatchDocuments, ARefusedStatementShowsTheStopPrompt) {
   data::connection().execute("DROP TABLE PAFD");
-  auto run = this->run("WinRptGuias", "set ?GLO:DESDE G0100\nset ?GLO:HASTA G0101\naccept ?BUTTON2\n"
+  auto run = this->run("WinRptGuias", "set ?GLO:DESDE G1000\nset ?GLO:HASTA G1001\naccept ?BUTTON2\n"
                                       "output Archivo out/g\nanswer Ignore\nanswer Ignore\npreview close\nclose\n");
   EXPECT_NE(run.status, 0);
   auto messages = run.events("message");
@@ -351,7 +409,7 @@ TEST_P(DispatchDocuments, ARefusedStatementShowsTheStopPrompt) {
   EXPECT_EQ(prints(run, "heading").size(), 2u);
   EXPECT_TRUE(prints(run, "line").empty());
 
-  run = this->run("WinRptGuias", "set ?GLO:DESDE G0100\nset ?GLO:HASTA G0101\naccept ?BUTTON2\n"
+  run = this->run("WinRptGuias", "set ?GLO:DESDE G1000\nset ?GLO:HASTA G1001\naccept ?BUTTON2\n"
                                  "output Archivo out/g\nanswer Abort\npreview close\nclose\n");
   EXPECT_NE(run.status, 0);
   EXPECT_EQ(run.events("message").size(), 1u);

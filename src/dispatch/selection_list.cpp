@@ -6,6 +6,7 @@
 #include "platform/data/file.h"
 #include "platform/data/record.h"
 #include "platform/classes/browse.h"
+#include "platform/classes/window_resize.h"
 #include "platform/runtime/picture.h"
 #include "platform/runtime/text.h"
 #include "platform/runtime/trace.h"
@@ -43,12 +44,35 @@ class ListaSeleccion : public classes::Browse {
   const ListaSeleccionDef& list_;
 };
 
+// The window resizer of the lists: the platform's, with the window's limits set as it starts.
+class AjusteVentana : public classes::WindowResize {
+ public:
+  void Init(Window& w, int strategy, bool set_minimum, bool set_maximum) {
+    init(w, strategy, set_minimum, set_maximum);
+    set_parent_defaults();
+  }
+};
+
+// The window's design, in dialog units: the sheet's tabs above the list, the buttons below it.
+constexpr int kDesignWidth = 520, kDesignHeight = 206;
+
 class VentanaSeleccion : public report_frame::VentanaSegura {
  public:
   explicit VentanaSeleccion(const ListaSeleccionDef& list)
       : VentanaSegura(list.name, {"?Select:2", "?Close", "?Help"}, list.tables), list_(list), browse_(list) {
     if (list_.orders.size() != 3 || list_.locators.size() != 3)
       throw std::logic_error(list_.name + ": a list has three sort orders, each with its locator");
+  }
+
+  Level init() override {
+    Level level = VentanaSegura::init();
+    if (level != NivelBenigno) return level;
+    // Every control moves and resizes with the window, never smaller than the design; the
+    // controls laid out for the window at its saved position.
+    resizer_.Init(window(), classes::WindowResize::Surface, true, false);
+    add_resizer(resizer_);
+    resizer_.resize();
+    return level;
   }
 
   Level kill() override {
@@ -64,6 +88,9 @@ class VentanaSeleccion : public report_frame::VentanaSegura {
   Level take_accepted() override {
     if (Level level = VentanaSegura::take_accepted(); level != NivelBenigno) return level;
     int accepted = window().accepted();
+    // A double-click on a row picks it.
+    if (accepted == list_control() && window().keycode() == MouseLeft2 && window().selected_item(list_control()) > 0)
+      return pick(window().selected_item(list_control()), nullptr);
     // "&Seleccionar" picks the row chosen in the list.
     if (accepted == control("?Select:2") && window().selected_item(list_control()) > 0)
       return pick(window().selected_item(list_control()), nullptr);
@@ -86,12 +113,16 @@ class VentanaSeleccion : public report_frame::VentanaSegura {
 
  private:
   WindowResource declare() override {
-    std::vector<Control> controls{list_box("?Browse:1"), button("?Select:2", "&Seleccionar").with_icon("select.ico"),
-                                  sheet("?CurrentTab")};
+    std::vector<Control> controls{list_box("?Browse:1").placed(4, 28, 512, 150),
+                                  button("?Select:2", "&Seleccionar").with_icon("select.ico").placed(292, 184, 72, 16),
+                                  sheet("?CurrentTab").placed(4, 4, 512, 22)};
     for (size_t i = 0; i < list_.tabs.size(); ++i) controls.push_back(tab("?Tab" + std::to_string(i + 1), list_.tabs[i]));
-    controls.push_back(button("?Close", "Salir").with_icon("Exits.ico"));
-    controls.push_back(button("?Help", "Ayuda").with_icon("Ayuda.ico"));
-    return {list_.title, list_.help_id, controls};
+    controls.push_back(button("?Close", "Salir").with_icon("Exits.ico").placed(368, 184, 72, 16));
+    controls.push_back(button("?Help", "Ayuda").with_icon("Ayuda.ico").placed(444, 184, 72, 16));
+    WindowResource resource{list_.title, list_.help_id, controls};
+    resource.width = kDesignWidth;
+    resource.height = kDesignHeight;
+    return resource;
   }
 
   void opened(Window& w) override {
@@ -148,7 +179,7 @@ class VentanaSeleccion : public report_frame::VentanaSegura {
   // Whether the script's next line is for this list: a pick, a cancel or one of its controls.
   static bool answered(const Window& w) {
     return backend().answers(w, [&w](const ScriptLine& line) {
-      if (line.verb == Verb::Pick || line.verb == Verb::Cancel) return true;
+      if (line.verb == Verb::Pick || line.verb == Verb::Cancel || line.verb == Verb::Resize) return true;
       bool names_control = line.verb == Verb::Set || line.verb == Verb::Accept || line.verb == Verb::Choose;
       return names_control && w.find(line.control) != 0;
     });
@@ -176,6 +207,7 @@ class VentanaSeleccion : public report_frame::VentanaSegura {
   const ListaSeleccionDef& list_;
   std::vector<data::Record> saved_;
   ListaSeleccion browse_;
+  AjusteVentana resizer_;
   std::vector<std::string> located_;  // each row's locator field, in the list's order
   int picked_ = 0;
 };

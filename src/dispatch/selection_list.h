@@ -10,7 +10,10 @@
 // its step locator: the selection moves to the first row whose locator field begins with the
 // typed text, or else to the nearest row after it in the order (any letter case); a picked row stays in the table's buffer
 // (and the buffers the row's lookups filled), a list left without a pick gives them back as it
-// found them. The select button shows only when the list was opened with PeticionSeleccion.
+// found them. The select button shows only when the list was opened with PeticionSeleccion. A
+// double-click on a row picks it. The window's design places the sheet's tabs above the list and
+// the buttons below; its resizer moves and resizes every control with the window, which is never
+// made smaller than the design (`resize W H`).
 // A list whose answer the script does not give is cancelled, as a message box takes its default.
 //
 // Protocol: GLOBALREQUEST PeticionSeleccion on entry; GLOBALRESPONSE RespuestaCompletada with the

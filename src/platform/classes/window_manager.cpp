@@ -27,6 +27,7 @@ Level WindowManager::kill() {
     *kept_ = {g.x, g.y, g.width, g.height};
   }
   kept_ = nullptr;
+  resizer_ = nullptr;
   return NivelBenigno;
 }
 
@@ -98,6 +99,9 @@ Level WindowManager::take_window_event() {
     case Event::CloseWindow: return take_close_event();
     case Event::Completed: return take_completed();
     case Event::Command: return take_command(*window().command());
+    case Event::Sized:
+      if (resizer_) resizer_->resize(true);
+      return NivelBenigno;
     default: return NivelBenigno;
   }
 }

@@ -10,12 +10,15 @@
 //            take_selected, take_rejected), then take_field_event() for control events or
 //            take_window_event() for window events (close, alert keys, timer, completed, commands).
 //
+// A resizer added to the manager (add_resizer) lays the controls out again on each Sized event.
+//
 // The exit button (set_cancel_control) closes the window with RespuestaCancelada; the OK control
 // (set_ok_control) completes it with RespuestaCompletada.
 #include <memory>
 #include <string>
 
 #include "platform/classes/ini_manager.h"
+#include "platform/classes/window_resize.h"
 #include "platform/window/codes.h"
 #include "platform/window/resource.h"
 #include "platform/window/window.h"
@@ -63,6 +66,8 @@ class WindowManager {
   // moved or resized it is written back there, for the frame to save. `position` must outlive
   // the window (a member of the frame).
   void keep_position(WindowPosition& position);
+  // `resizer` (initialised over this window; it must outlive the window) follows its resizes.
+  void add_resizer(WindowResize& resizer) { resizer_ = &resizer; }
   void set_cancel_control(int control) { cancel_control_ = control; }
   void set_ok_control(int control) { ok_control_ = control; }
   int cancel_control() const { return cancel_control_; }
@@ -75,6 +80,7 @@ class WindowManager {
   int ok_control_ = 0;
   bool killed_ = false;
   WindowPosition* kept_ = nullptr;
+  WindowResize* resizer_ = nullptr;
 };
 
 }  // namespace dara::classes

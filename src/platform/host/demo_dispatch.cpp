@@ -8,9 +8,12 @@
 // line without conversion and one of a missing article; observations of one, three and seven
 // lines and a guide without additional data; cancelled requests whose guide numbers repeat
 // (adjacent and not) and sort as text around a range ("49", "50", "5999"); guides "30" and "1500"
-// around the text range 100 to 200; picking lines of 96, 130 and 20 units of an article of 48 a
-// pallet and 12 a box, and 30 units of one without a pallet size (the WHI articles of the
-// catalogue's demo); requests of another company and one of another warehouse.
+// around the text range 100 to 200; in the guide range G0100 to G0200 two requests to print (two
+// lines and one of the printed states, beside lines of others), one cancelled, one of another
+// company and one of another warehouse, the month's guides (G1000 onwards) lying after it;
+// picking lines of 96, 130 and 20 units of an article of 48 a pallet and 12 a box, and 30 units
+// of one without a pallet size (the WHI articles of the catalogue's demo); requests of another
+// company and one of another warehouse.
 #include <string>
 #include <vector>
 
@@ -122,7 +125,7 @@ void load_dispatch_demo(sql::Connection& c, int scale) {
     q.order = fmt::format("P-{:04}", 500 + (i == 4 ? 3 : i));
     q.day = 1 + i % 29;  // 29 days against 4 distributors: no distributor has two requests of one day
     q.state = std::to_string(1 + i % 5);
-    q.guide = fmt::format("G{:04}", 100 + i);
+    q.guide = fmt::format("G{:04}", 1000 + i);
     const Distributor& dist = kDistributors[static_cast<size_t>(i == 4 ? 3 : i % 4)];
     q.distributor = dist.tax_id;
     q.invoice = fmt::format("FV-{:05}", 3000 + i);
@@ -185,6 +188,20 @@ void load_dispatch_demo(sql::Connection& c, int scale) {
   w.line(fixed("X-000019", "2", "G0903", 9, "M", "02"), "AGU-001", 1, "1");
   // A request of the plant's company in another of its warehouses, of a day and guide the tests read.
   w.line(fixed("X-000020", "1", "G0904", 5, "M", "01", "02"), "AGU-001", 1, "1");
+  // The guides G0100 to G0200: a request with observations and two lines to print beside one in
+  // state 2; one without additional data whose line to print has no conversion; one cancelled;
+  // one of another company, one of another warehouse.
+  std::string first = fixed("Y-000030", "1", "G0150", 20);
+  w.guide("G0150", kDistributors[0].name, kDistributors[0].plate, 3);
+  w.line(first, "AGU-001", 6, "2");
+  w.line(first, "AGU-002", 8, "5");
+  w.line(first, "RON-001", 4, "1");
+  std::string second = fixed("Y-000031", "4", "G0160", 21);
+  w.line(second, "RON-002", 10, "3", "GRAN");
+  w.line(second, "RON-005", 5, "4");
+  w.line(fixed("Y-000032", "3", "G0170", 21), "AGU-001", 2, "1");
+  w.line(fixed("Y-000033", "1", "G0180", 21, "M", "02"), "AGU-001", 2, "1");
+  w.line(fixed("Y-000034", "1", "G0190", 21, "M", "01", "02"), "AGU-001", 2, "1");
   w.flush(c);
 
   c.execute("DELETE FROM VSV WHERE IDVARIABLE IN ('ORIGEN:RAZON_SOCIAL', 'ORIGEN:NIT', 'ORIGEN:DIR_BODEGA')");

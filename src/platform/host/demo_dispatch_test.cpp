@@ -34,6 +34,11 @@ TEST_P(DispatchDemo, RequestsLinesAndAdditionalDataCoverTheEdgeCases) {
                   "ORDER BY CNSPAF"),
             (std::vector<std::string>{"49", "50", "5999", "5200", "5200", "5300", "5300"}));
   EXPECT_EQ(number("SELECT COUNT(*) FROM PAF WHERE TRAMITE = '3' AND COMPANIA = '02'"), 1);
+  // The guides G0100 to G0200: two of the plant to print, one cancelled, one of another company,
+  // one of another warehouse.
+  EXPECT_EQ(texts("SELECT COMPANIA || '/' || BODEGA || '/' || TRAMITE FROM PAF WHERE IDNAVEGACION BETWEEN 'G0100' AND "
+                  "'G0200' ORDER BY CNSPAF"),
+            (std::vector<std::string>{"01/01/1", "01/01/4", "01/01/3", "02/01/1", "01/02/1"}));
   // Guides 30 and 1500 around the text range 100 to 200.
   EXPECT_EQ(number("SELECT COUNT(*) FROM PAF WHERE IDNAVEGACION IN ('30', '1500')"), 2);
   // The load-control sheet's picking lines: 96, 130 and 20 of an article of 48 a pallet, 30 of

@@ -54,6 +54,9 @@ WindowEvent ScriptedBackend::next_event(Window& window) {
     case Verb::Close:
       script().take();
       return {Event::CloseWindow};
+    case Verb::Resize:
+      script().take();
+      return window.resize(line->width, line->height);
     case Verb::Key:
       if (!window.alerted(line->key))
         throw ScriptError(*line, window_name(window) + " does not react to " + key_name(line->key));

@@ -30,6 +30,7 @@ inline constexpr int KeyShift = 0x100;
 inline constexpr int KeyCtrl = 0x200;
 inline constexpr int KeyAlt = 0x400;
 inline constexpr int MouseLeft = 0x01;
+inline constexpr int MouseLeft2 = 0x801;  // the left button twice: a double-click
 inline constexpr int KeyTab = 0x09;
 inline constexpr int KeyEnter = 0x0D;
 inline constexpr int KeyEsc = 0x1B;

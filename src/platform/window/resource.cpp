@@ -30,6 +30,11 @@ Binding bind(uint8_t& byte) {
           [&byte](const Value& v) { byte = static_cast<uint8_t>(static_cast<uint64_t>(v.to_int()) & 0xFF); }};
 }
 
+// The design font's dialog unit is 6/4 pixels across and 13/8 down (an average character of 6 by
+// 13 pixels), rounded to the nearest pixel.
+int dialog_x(int units) { return (units * 3 + (units >= 0 ? 1 : -1)) / 2; }
+int dialog_y(int units) { return (units * 13 + (units >= 0 ? 4 : -4)) / 8; }
+
 std::string_view kind_name(ControlKind kind) {
   switch (kind) {
     case ControlKind::Prompt: return "prompt";

@@ -59,6 +59,19 @@ enum class ControlKind {
 
 std::string_view kind_name(ControlKind kind);
 
+// Where a control stands in the window's design, in dialog units: a quarter of the window font's
+// average character width across, an eighth of its height down (dialog_x and dialog_y give them
+// in pixels). A control the design does not place has no width.
+struct DesignPlace {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool declared() const { return width > 0 && height > 0; }
+  bool operator==(const DesignPlace&) const = default;
+};
+
+// Dialog units in pixels, for the window font the designs are drawn in.
+int dialog_x(int units);
+int dialog_y(int units);
+
 struct ControlFlags {
   bool hidden = false;
   bool disabled = false;
@@ -81,6 +94,7 @@ struct Control {
   Value checked = 1;    // check box: the variable's value when checked
   Value unchecked = 0;  //            and when not
   Value value;          // radio: the option group's value when chosen (its text when null)
+  DesignPlace at;       // where the design puts it (none: the backend lays it out)
 
   Control& with_tip(std::string t) { tip = std::move(t); return *this; }
   Control& with_icon(std::string i) { icon = std::move(i); return *this; }
@@ -94,6 +108,7 @@ struct Control {
   Control& read_only() { flags.read_only = true; return *this; }
   Control& default_button() { flags.default_button = true; return *this; }
   Control& calendar() { flags.calendar = true; return *this; }
+  Control& placed(int x, int y, int width, int height) { at = {x, y, width, height}; return *this; }
 };
 
 Control prompt(std::string text, std::string equate = {});
@@ -120,6 +135,7 @@ struct WindowResource {
   std::string help_id;
   std::vector<Control> controls;  // control n is controls[n - 1]
   int timer = 0;                  // hundredths of a second; 0 = no timer
+  int width = 0, height = 0;      // the design size in dialog units; 0 = none (the backend sizes it)
 
   // The number of the control with that equate (any letter case), or 0.
   int find(std::string_view equate) const;

@@ -101,6 +101,11 @@ struct LineParser {
     } else if (verb == "close") {
       line.verb = Verb::Close;
       no_more(w, verb);
+    } else if (verb == "resize") {
+      line.verb = Verb::Resize;
+      line.width = number_word(w.next(), "the width", 1);
+      line.height = number_word(w.next(), "the height", 1);
+      no_more(w, "resize WIDTH HEIGHT");
     } else if (verb == "answer") {
       line.verb = Verb::Answer;
       std::string_view name = w.next();
@@ -175,7 +180,8 @@ struct LineParser {
 }  // namespace
 
 bool is_window_verb(Verb verb) {
-  return verb == Verb::Set || verb == Verb::Accept || verb == Verb::Choose || verb == Verb::Key || verb == Verb::Close;
+  return verb == Verb::Set || verb == Verb::Accept || verb == Verb::Choose || verb == Verb::Key || verb == Verb::Close ||
+         verb == Verb::Resize;
 }
 
 std::string_view verb_name(Verb verb) {
@@ -185,6 +191,7 @@ std::string_view verb_name(Verb verb) {
     case Verb::Choose: return "choose";
     case Verb::Key: return "key";
     case Verb::Close: return "close";
+    case Verb::Resize: return "resize";
     case Verb::Answer: return "answer";
     case Verb::Output: return "output";
     case Verb::Calendar: return "calendar";

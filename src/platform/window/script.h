@@ -7,6 +7,7 @@
 //   choose ?CONTROL ITEM        select an item of a drop list, list, option group or sheet by its text
 //   key Alt+F11                 press a key the window has alerted
 //   close                       close the window
+//   resize WIDTH HEIGHT         resize the window to that many pixels (within its limits)
 //   answer BUTTON               the next message box (Yes, No, Ok, Cancel, Abort, Retry, Ignore)
 //   output DESTINATION BASE [COPIES] [PRINTER]   the output dialog
 //   calendar yyyy-mm-dd         the calendar
@@ -31,7 +32,7 @@
 namespace dara::window {
 
 enum class Verb {
-  Set, Accept, Choose, Key, Close,  // window verbs: the window waiting for events takes them
+  Set, Accept, Choose, Key, Close, Resize,  // window verbs: the window waiting for events takes them
   Answer, Output, Calendar, Pick, Cancel, ProgressCancel,
   PreviewExport, PreviewPrint, PreviewPng, PreviewClose,
 };
@@ -54,6 +55,7 @@ struct ScriptLine {
   std::string printer;      // output: the rest of the line after the copies (Windows-1252)
   int64_t date = 0;         // calendar: the day number
   int count = 0;            // pick: the row (from 1); progress cancel after: the records
+  int width = 0, height = 0;  // resize: pixels
   std::string format;       // preview export: HTML, EXCEL, WORD, ASCII or XML
   std::string folder;       // preview png: the folder, a file-system path (UTF-8)
 };

@@ -34,6 +34,11 @@ TEST(ScriptParse, EveryVerb) {
   EXPECT_EQ(only_line("key alt+f12").key, KeyAltF12);
   EXPECT_EQ(only_line("key Ctrl+Shift+A").key, KeyCtrl + KeyShift + 'A');
   EXPECT_EQ(only_line("close").verb, Verb::Close);
+  auto resize = only_line("Resize 900 640");
+  EXPECT_EQ(resize.verb, Verb::Resize);
+  EXPECT_EQ(resize.width, 900);
+  EXPECT_EQ(resize.height, 640);
+  EXPECT_TRUE(is_window_verb(Verb::Resize));
   EXPECT_EQ(only_line("answer yes").button, Button::Yes);
 
   auto output = only_line("output Impresora /tmp/rep 2 HP LaserJet 4");
@@ -104,6 +109,10 @@ TEST(ScriptParse, BadLinesNameTheirLine) {
       {"calendar 2024-02-30", "valid date"},
       {"calendar 20240201", "valid date"},
       {"pick 0", "row to pick"},
+      {"resize 900", "the height"},
+      {"resize 0 600", "the width"},
+      {"resize 900 -1", "the height"},
+      {"resize 900 600 2", "takes nothing more"},
       {"pick 99999999999", "row to pick"},
       {"pick", "row to pick"},
       {"cancel now", "takes nothing more"},

@@ -1,5 +1,7 @@
 #include "platform/window/window.h"
 
+#include <algorithm>
+
 #include "platform/runtime/text.h"
 #include "platform/runtime/trace.h"
 #include "platform/window/backend.h"
@@ -49,6 +51,7 @@ std::string_view event_name(Event event) {
     case Event::Timer: return "timer";
     case Event::Completed: return "completed";
     case Event::Command: return "command";
+    case Event::Sized: return "sized";
   }
   return "?";
 }
@@ -64,7 +67,22 @@ Window::Window(WindowResource resource, std::string procedure)
     s.text = c.text;
     if (has_items(c.kind)) set_items(n, c.items);
     if (c.kind == ControlKind::Check) s.screen = c.unchecked;
+    if (c.at.declared()) s.place = {dialog_x(c.at.x), dialog_y(c.at.y), dialog_x(c.at.width), dialog_y(c.at.height)};
   }
+}
+
+Size Window::design_size() const { return {dialog_x(resource_.width), dialog_y(resource_.height)}; }
+
+Size Window::size() const {
+  if (geometry_) return {geometry_->width, geometry_->height};
+  if (size_) return *size_;
+  return design_size();
+}
+
+bool Window::designed() const {
+  for (const Control& c : resource_.controls)
+    if (c.at.declared()) return true;
+  return false;
 }
 
 Window::~Window() {
@@ -526,6 +544,37 @@ WindowEvent Window::choose(int n, std::string_view item) {
                      rt::cp1252_to_utf8(item) + "\" in " + c.equate);
   }
   throw InputError("cannot choose in " + c.equate + ", a " + std::string(kind_name(c.kind)));
+}
+
+WindowEvent Window::activate(int n, int item) {
+  const Control& c = control(n);
+  if (c.kind != ControlKind::List) throw InputError("cannot double-click " + c.equate + ", a " + std::string(kind_name(c.kind)));
+  usable(n);
+  State& s = state(n);
+  if (item < 1 || item > static_cast<int>(s.items.size()))
+    throw InputError(c.equate + " has no row " + std::to_string(item));
+  focus_ = n;
+  s.selected = item;
+  s.screen = s.items[static_cast<size_t>(item - 1)].value;
+  update(n);
+  return {Event::Accepted, n, MouseLeft2};
+}
+
+WindowEvent Window::resize(int width, int height) {
+  auto within = [](int wanted, int least, int most) {
+    if (most > 0) wanted = std::min(wanted, most);
+    return std::max({wanted, least, 1});
+  };
+  Size now{within(width, limits_.minimum.width, limits_.maximum.width),
+           within(height, limits_.minimum.height, limits_.maximum.height)};
+  if (geometry_) {
+    geometry_->width = now.width;
+    geometry_->height = now.height;
+  } else {
+    size_ = now;
+  }
+  trace::emit("window.resize", {{"procedure", trace::text(procedure_)}, {"width", now.width}, {"height", now.height}});
+  return {Event::Sized};
 }
 
 WindowEvent Window::choose_member(int group, int member) {

@@ -35,6 +35,7 @@ enum class Event {
   Timer,         // the window's timer ran out
   Completed,     // the window's work is done
   Command,       // a script line of a verb the window claimed (command())
+  Sized,         // the window was resized (size())
 };
 
 std::string_view event_name(Event event);
@@ -57,6 +58,17 @@ class InputError : public std::runtime_error {
 struct Geometry {
   int x = 0, y = 0, width = 0, height = 0;
   bool operator==(const Geometry&) const = default;
+};
+
+struct Size {
+  int width = 0, height = 0;
+  bool operator==(const Size&) const = default;
+};
+
+// The sizes a resize keeps the window within; 0 is no limit.
+struct SizeLimits {
+  Size minimum, maximum;
+  bool operator==(const SizeLimits&) const = default;
 };
 
 class Window {
@@ -117,6 +129,18 @@ class Window {
   // back here what a person makes of it by moving or resizing it (at the latest as it closes).
   const std::optional<Geometry>& geometry() const { return geometry_; }
   void place(const Geometry& geometry) { geometry_ = geometry; }
+  // The window's size: its geometry's once placed, else the size it was last resized to, else its
+  // design size (pixels; 0 by 0 when the resource declares none).
+  Size size() const;
+  Size design_size() const;
+  void set_size_limits(const SizeLimits& limits) { limits_ = limits; }
+  const SizeLimits& size_limits() const { return limits_; }
+  // Where control `n` stands in the window, in pixels from its top left corner: its design place
+  // until a resizer moves it; 0 by 0 for a control the design does not place.
+  const Geometry& place_of(int n) const { return state(n).place; }
+  void set_place(int n, const Geometry& place) { state(n).place = place; }
+  // Whether the design places the window's controls (then a backend shows them there).
+  bool designed() const;
   void set_timer(int hundredths) { timer_ = hundredths; }
   int timer() const { return timer_; }
 
@@ -145,6 +169,11 @@ class Window {
   WindowEvent type_into(int n, std::string_view typed);  // an entry, spin, combo; a check box takes 1 or 0
   WindowEvent press(int n);   // a button; an entry or check box left; a radio or tab chosen
   WindowEvent choose(int n, std::string_view item);  // an item of a list, a radio of an option, a tab of a sheet
+  // Row `item` (from 1) of list `n` double-clicked: chosen, then Accepted with MouseLeft2.
+  WindowEvent activate(int n, int item);
+  // The window resized to `width` by `height` pixels (kept within its limits): Sized. Traced as
+  // "window.resize" (procedure, width, height).
+  WindowEvent resize(int width, int height);
 
  private:
   struct Item {
@@ -160,6 +189,7 @@ class Window {
     std::vector<Item> items;
     int selected = 0;
     std::string typed;  // a list box: the keys last typed into it, for its locator
+    Geometry place;     // where it stands, in pixels
   };
 
   State& state(int n);
@@ -183,6 +213,8 @@ class Window {
   int focus_ = 0;
   int timer_ = 0;
   std::optional<Geometry> geometry_;
+  std::optional<Size> size_;  // the last resize of a window not placed
+  SizeLimits limits_;
   std::set<int> alerts_;
   std::set<Verb> claimed_;
   std::deque<WindowEvent> posted_;

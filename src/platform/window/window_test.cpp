@@ -325,6 +325,52 @@ TEST_F(WindowTest, LinesTheWindowCannotTakeAreErrors) {
   }
 }
 
+// A design's places in pixels; a resize kept within the window's limits, given to the geometry
+// of a placed window; a double-click chooses its row and tells itself apart from a click.
+TEST_F(WindowTest, ResizesKeepWithinTheLimitsAndADoubleClickChoosesItsRow) {
+  std::string chosen;
+  WindowResource r{"Lista", "", {list_box("?Lista", bind(chosen)).placed(4, 8, 200, 80), button("?Ok", "Ok")}};
+  r.width = 210;
+  r.height = 100;
+  Window w(r, "Dara4:Lista");
+  EXPECT_TRUE(w.designed());
+  EXPECT_EQ(w.place_of(1), (Geometry{6, 13, 300, 130}));
+  EXPECT_EQ(w.place_of(2), Geometry{});
+  EXPECT_EQ(w.design_size(), (Size{315, 163}));
+  EXPECT_EQ(w.size(), w.design_size()) << "not resized, not placed";
+  struct Case {
+    SizeLimits limits;
+    Size asked, kept;
+  } cases[] = {
+      {{}, {640, 480}, {640, 480}},
+      {{{315, 163}, {}}, {100, 600}, {315, 600}},
+      {{{315, 163}, {400, 300}}, {900, 100}, {400, 163}},
+      {{}, {0, 0}, {1, 1}},
+  };
+  for (const Case& c : cases) {
+    w.set_size_limits(c.limits);
+    EXPECT_EQ(w.resize(c.asked.width, c.asked.height).kind, Event::Sized);
+    EXPECT_EQ(w.size(), c.kept) << c.asked.width << "x" << c.asked.height;
+  }
+  EXPECT_EQ(trace::events("window.resize").back()["width"], 1);
+  w.place({10, 20, 500, 400});
+  w.set_size_limits({});
+  w.resize(700, 450);
+  EXPECT_EQ(*w.geometry(), (Geometry{10, 20, 700, 450})) << "a placed window keeps its place";
+
+  w.set_items(1, "Alfa|Beta|Gamma");
+  WindowEvent e = w.activate(1, 3);
+  EXPECT_EQ(e.kind, Event::Accepted);
+  EXPECT_EQ(e.key, MouseLeft2);
+  EXPECT_EQ(w.selected_item(1), 3);
+  EXPECT_EQ(chosen, "Gamma");
+  EXPECT_EQ(w.choose(1, "Beta").key, MouseLeft);
+  EXPECT_THROW(w.activate(1, 4), InputError);
+  EXPECT_THROW(w.activate(2, 1), InputError);
+  w.hide(1);
+  EXPECT_THROW(w.activate(1, 1), InputError);
+}
+
 TEST(RequestVariables, EachThreadHasItsOwn) {
   global_request() = PeticionSeleccion;
   uint8_t seen_on_other_thread = 99;

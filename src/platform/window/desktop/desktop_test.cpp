@@ -19,6 +19,7 @@
 
 #include "platform/data/database.h"
 #include "platform/classes/window_manager.h"
+#include "platform/classes/window_resize.h"
 #include "platform/host/host_testing.h"
 #include "platform/runtime/datetime.h"
 #include "platform/runtime/trace.h"
@@ -31,6 +32,8 @@
 namespace dara::window::desktop {
 
 bool drag_and_resize(GtkWidget* window, int x, int y, int width, int height);  // desktop_test_x11.cpp
+// A person's clicks (`times` in a row) at the middle of `widget`, through the window system.
+bool click_at(GtkWidget* widget, int times);  // desktop_test_x11.cpp
 
 namespace {
 
@@ -192,6 +195,22 @@ TEST_P(SameRunOnBothBackends, ListingsGiveTheSameFilesAndTrace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SameRunOnBothBackends, data::testing::engines(), data::testing::engine_name);
+
+// The request list: a row picked (on the desktop, its row double-clicked), the list resized and
+// never made smaller than its design, a list left without a pick.
+TEST_P(SameRunOnBothBackends, TheRequestListPicksAndResizesAlike) {
+  struct Case {
+    const char* name;
+    const char* procedure;
+    std::string script;
+  } cases[] = {
+      {"a guide picked from the request list", "WinRptGuias",
+       "accept ?BUTTON4\npick 2\naccept ?BUTTON2\noutput Archivo OUT/g\npreview close\nclose\n"},
+      {"the request list resized", "SlcPAF", "resize 1170 670\nresize 400 300\nchoose ?CurrentTab Por Fecha\npick 3\n"},
+      {"a typed guide number not found, its list cancelled", "WinRptGuias", "set ?GLO:DESDE NOPE\ncancel\nclose\n"},
+  };
+  for (const auto& c : cases) expect_same(c.name, c.procedure, c.script);
+}
 
 // ---- every control kind ----
 
@@ -555,6 +574,139 @@ TEST(WindowPosition, TheWindowIsShownAtItsPositionAndAPersonsMoveIsKept) {
   }
   set_backend(nullptr);
   start(true, &error);
+}
+
+// A window whose design places its controls, under a resizer that moves and resizes every control
+// with the window and keeps the design as its least size, as the request lists have it.
+class DesignedList : public classes::WindowManager {
+ public:
+  explicit DesignedList(classes::WindowPosition& position) : position_(position) {}
+  Level init() override {
+    static_cast<void>(classes::WindowManager::init());
+    WindowResource r{"Lista Dise\xF1" "ada", "", {list_box("?Lista", bind(chosen)).placed(4, 4, 312, 150),
+                                                button("?Cancel", "Salir").placed(248, 160, 68, 16)}};
+    r.width = 320;
+    r.height = 180;
+    Window& w = open_window(r, "PRUEBA:DISENO");
+    w.set_items(1, "Alfa|Beta|Gamma|Delta");
+    set_cancel_control(2);
+    keep_position(position_);
+    resizer_.init(w, classes::WindowResize::Surface, true, false);
+    resizer_.set_parent_defaults();
+    add_resizer(resizer_);
+    resizer_.resize();
+    return NivelBenigno;
+  }
+  Level take_accepted() override {
+    if (window().accepted() == 1) keys.push_back(window().keycode());
+    if (window().accepted() == 1 && window().keycode() == MouseLeft2) double_clicked = window().selected_item(1);
+    return classes::WindowManager::take_accepted();
+  }
+  std::string chosen;
+  std::vector<int> keys;  // the key of each Accepted of the list
+  int double_clicked = 0;  // the row chosen when the list was double-clicked
+
+ private:
+  classes::WindowPosition& position_;
+  classes::WindowResize resizer_;
+};
+
+GtkWidget* list_outer(GtkWindow* win) {
+  GtkWidget* list = Person::find(GTK_WIDGET(win), [](GtkWidget* x) { return GTK_IS_LIST_BOX(x); });
+  return list ? gtk_widget_get_parent(gtk_widget_get_parent(list)) : nullptr;  // its scrolled window
+}
+
+// Where `widget` stands in the fixed surface it is placed on.
+Geometry bounds_in_surface(GtkWidget* widget) {
+  GtkWidget* fixed = gtk_widget_get_parent(widget);
+  graphene_rect_t r;
+  if (!gtk_widget_compute_bounds(widget, fixed, &r)) return {};
+  return {static_cast<int>(r.origin.x), static_cast<int>(r.origin.y), static_cast<int>(r.size.width),
+          static_cast<int>(r.size.height)};
+}
+
+// A person resizing the window sees the list grow with it, as far as the runtime's resizer puts it;
+// the size the person left the window at is the one saved.
+TEST(WindowResizer, APersonResizingTheWindowSeesTheListGrowWithIt) {
+  std::string error;
+  Backend* desktop = start(false, &error);  // a person, no script
+  ASSERT_NE(desktop, nullptr) << error;
+  set_backend(desktop);
+  trace::keep_in_memory(true);
+  trace::clear();
+  // The design is 480 by 293 pixels, the list 6, 7, 468, 244 in it.
+  classes::WindowPosition position{100, 80, 480, 293};
+  Geometry before{}, after{};
+  auto first_seen = std::chrono::steady_clock::time_point{};
+  Person person({
+      {"Lista Dise", [&](GtkWindow* win) {
+         if (first_seen == std::chrono::steady_clock::time_point{}) first_seen = std::chrono::steady_clock::now();
+         if (std::chrono::steady_clock::now() - first_seen < std::chrono::milliseconds(300)) return false;
+         before = bounds_in_surface(list_outer(win));
+         drag_and_resize(GTK_WIDGET(win), 100, 80, 960, 586);
+         return true;
+       }},
+      {"Lista Dise", [&](GtkWindow* win) {
+         Geometry now = bounds_in_surface(list_outer(win));
+         // Not yet laid out again (a window that never is fails below rather than waits on).
+         if (now.width == before.width && std::chrono::steady_clock::now() - first_seen < std::chrono::seconds(5)) return false;
+         after = now;
+         return Person::click(win, "Salir");
+       }},
+  });
+  DesignedList window(position);
+  EXPECT_EQ(window.run(), RespuestaCancelada);
+  set_backend(nullptr);
+  start(true, &error);
+  EXPECT_EQ(person.done(), 2u);
+  EXPECT_EQ(before, (Geometry{6, 7, 468, 244}));
+  EXPECT_EQ(after, (Geometry{12, 14, 936, 488})) << after.x << "," << after.y << " " << after.width << "x" << after.height;
+  EXPECT_EQ(position, (classes::WindowPosition{100, 80, 960, 586}));
+  auto layouts = trace::events("window.layout");
+  ASSERT_FALSE(layouts.empty());
+  EXPECT_EQ(layouts.back()["controls"][0]["width"], 936);
+  trace::keep_in_memory(false);
+}
+
+// A person's double-click on a row chooses it and tells the window so (MouseLeft2); a single click
+// only chooses.
+TEST(WindowResizer, ADoubleClickOnARowReachesTheWindowAsADoubleClick) {
+  std::string error;
+  Backend* desktop = start(false, &error);
+  ASSERT_NE(desktop, nullptr) << error;
+  set_backend(desktop);
+  classes::WindowPosition position{60, 40, 480, 293};
+  auto first_seen = std::chrono::steady_clock::time_point{};
+  Person person({
+      {"Lista Dise", [&](GtkWindow* win) {
+         if (first_seen == std::chrono::steady_clock::time_point{}) first_seen = std::chrono::steady_clock::now();
+         if (std::chrono::steady_clock::now() - first_seen < std::chrono::milliseconds(300)) return false;
+         GtkWidget* list = Person::find(GTK_WIDGET(win), [](GtkWidget* x) { return GTK_IS_LIST_BOX(x); });
+         GtkListBoxRow* row = gtk_list_box_get_row_at_index(GTK_LIST_BOX(list), 2);  // "Gamma"
+         return click_at(GTK_WIDGET(row), 1);
+       }},
+      {"Lista Dise", [&](GtkWindow* win) {
+         // Long enough after the single click for the next two to be a double-click of their own.
+         if (std::chrono::steady_clock::now() - first_seen < std::chrono::milliseconds(900)) return false;
+         GtkWidget* list = Person::find(GTK_WIDGET(win), [](GtkWidget* x) { return GTK_IS_LIST_BOX(x); });
+         GtkListBoxRow* row = gtk_list_box_get_row_at_index(GTK_LIST_BOX(list), 1);  // "Beta", twice
+         return click_at(GTK_WIDGET(row), 2);
+       }},
+      {"Lista Dise", [&](GtkWindow* win) {
+         if (std::chrono::steady_clock::now() - first_seen < std::chrono::milliseconds(1500)) return false;
+         return Person::click(win, "Salir");
+       }},
+  });
+  DesignedList window(position);
+  EXPECT_EQ(window.run(), RespuestaCancelada);
+  set_backend(nullptr);
+  start(true, &error);
+  EXPECT_EQ(person.done(), 3u);
+  ASSERT_FALSE(window.keys.empty());
+  EXPECT_EQ(window.keys.front(), MouseLeft) << "the single click";
+  EXPECT_EQ(std::count(window.keys.begin(), window.keys.end(), MouseLeft2), 1);
+  EXPECT_EQ(window.double_clicked, 2);
+  EXPECT_EQ(window.chosen, "Beta");
 }
 
 class PersonAtTheDesktop : public Dara4Runs {};

@@ -2,6 +2,7 @@
 #include <gtk/gtk.h>
 
 #ifdef GDK_WINDOWING_X11
+#include <X11/extensions/XTest.h>
 #include <gdk/x11/gdkx.h>
 #endif
 
@@ -18,6 +19,38 @@ bool drag_and_resize(GtkWidget* win, int x_pos, int y_pos, int width, int height
   XSync(x, False);
   return true;
 #else
+  return false;
+#endif
+}
+
+bool click_at(GtkWidget* widget, int times) {
+#ifdef GDK_WINDOWING_X11
+  GtkNative* native = gtk_widget_get_native(widget);
+  if (!native || !gtk_widget_get_mapped(widget)) return false;
+  GdkDisplay* display = gtk_widget_get_display(widget);
+  GdkSurface* surface = gtk_native_get_surface(native);
+  if (!GDK_IS_X11_DISPLAY(display) || !surface) return false;
+  graphene_point_t middle = GRAPHENE_POINT_INIT(static_cast<float>(gtk_widget_get_width(widget)) / 2,
+                                                static_cast<float>(gtk_widget_get_height(widget)) / 2);
+  graphene_point_t in_window;
+  if (!gtk_widget_compute_point(widget, GTK_WIDGET(native), &middle, &in_window)) return false;
+  double dx = 0, dy = 0;
+  gtk_native_get_surface_transform(native, &dx, &dy);
+  Display* x = gdk_x11_display_get_xdisplay(display);
+  ::Window child = 0;
+  int root_x = 0, root_y = 0;
+  XTranslateCoordinates(x, gdk_x11_surface_get_xid(surface), DefaultRootWindow(x), static_cast<int>(in_window.x + dx),
+                        static_cast<int>(in_window.y + dy), &root_x, &root_y, &child);
+  XTestFakeMotionEvent(x, -1, root_x, root_y, 0);
+  for (int i = 0; i < times; ++i) {
+    XTestFakeButtonEvent(x, 1, True, 0);
+    XTestFakeButtonEvent(x, 1, False, 0);
+  }
+  XFlush(x);
+  return true;
+#else
+  static_cast<void>(widget);
+  static_cast<void>(times);
   return false;
 #endif
 }

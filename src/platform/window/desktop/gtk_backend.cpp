@@ -108,9 +108,13 @@ void on_row_selected(GtkListBox*, GtkListBoxRow* row, gpointer data) {
   auto* r = ref_of(data);
   if (row) r->backend->picked(*r->shown, r->control);
 }
-void on_row_activated(GtkListBox*, GtkListBoxRow*, gpointer data) {
+void on_row_activated(GtkListBox*, GtkListBoxRow* row, gpointer data) {
   auto* r = ref_of(data);
-  r->backend->activated(*r->shown, r->control);
+  r->backend->activated(*r->shown, r->control, row ? gtk_list_box_row_get_index(row) : -1);
+}
+void on_window_sized(GObject*, GParamSpec*, gpointer data) {
+  auto* r = ref_of(data);
+  r->backend->sized(*r->shown);
 }
 void on_switch_page(GtkNotebook*, GtkWidget*, guint page, gpointer data) {
   auto* r = ref_of(data);
@@ -430,10 +434,94 @@ void GtkBackend::build(Shown& s) {
     }
     s.widgets[n - 1] = widget;
   }
+  if (w.designed()) {
+    // The controls the design places go onto a fixed surface, at the places sync gives them; the
+    // window follows neither their sizes nor the grid's.
+    s.fixed = gtk_fixed_new();
+    s.surface = gtk_scrolled_window_new();
+    gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(s.surface), GTK_POLICY_EXTERNAL, GTK_POLICY_EXTERNAL);
+    gtk_scrolled_window_set_propagate_natural_width(GTK_SCROLLED_WINDOW(s.surface), TRUE);
+    gtk_scrolled_window_set_propagate_natural_height(GTK_SCROLLED_WINDOW(s.surface), TRUE);
+    gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(s.surface), s.fixed);
+    gtk_widget_set_hexpand(s.surface, TRUE);
+    gtk_widget_set_vexpand(s.surface, TRUE);
+    s.shown_places.assign(count, Geometry{});
+    for (int n = 1; n <= count; ++n) {
+      GtkWidget* widget = s.widgets[n - 1];
+      if (!widget || !w.control(n).at.declared()) continue;
+      GtkWidget* placed = GTK_IS_LIST_BOX(widget) ? gtk_widget_get_parent(gtk_widget_get_parent(widget)) : widget;
+      if (GTK_IS_SCROLLED_WINDOW(placed)) {
+        gtk_scrolled_window_set_min_content_width(GTK_SCROLLED_WINDOW(placed), -1);
+        gtk_scrolled_window_set_min_content_height(GTK_SCROLLED_WINDOW(placed), -1);
+      }
+      GtkWidget* parent = gtk_widget_get_parent(placed);
+      g_object_ref(placed);
+      if (GTK_IS_GRID(parent)) gtk_grid_remove(GTK_GRID(parent), placed);
+      else if (GTK_IS_BOX(parent)) gtk_box_remove(GTK_BOX(parent), placed);
+      if (!gtk_widget_get_parent(placed)) gtk_fixed_put(GTK_FIXED(s.fixed), placed, 0, 0);
+      g_object_unref(placed);
+    }
+    // What the design does not place stays below, in the usual layout.
+    for (auto side : {&gtk_widget_set_margin_top, &gtk_widget_set_margin_bottom, &gtk_widget_set_margin_start,
+                      &gtk_widget_set_margin_end})
+      (*side)(outer, 0);
+    gtk_box_set_spacing(GTK_BOX(outer), 0);
+    gtk_box_prepend(GTK_BOX(outer), s.surface);
+    gtk_widget_set_visible(grid, gtk_widget_get_first_child(grid) != nullptr);
+    gtk_widget_set_visible(buttons, gtk_widget_get_first_child(buttons) != nullptr);
+    g_signal_connect(win, "notify::default-width", G_CALLBACK(on_window_sized), ref(0));
+    g_signal_connect(win, "notify::default-height", G_CALLBACK(on_window_sized), ref(0));
+  }
   s.syncing = false;
   sync(s);
   gtk_window_present(GTK_WINDOW(win));
   toplevels_.push_back(win);
+}
+
+void GtkBackend::lay_out(Shown& s) {
+  if (!s.fixed) return;
+  Window& w = *s.window;
+  Size least = w.size_limits().minimum;
+  if (s.shown_minimum != least) {
+    gtk_widget_set_size_request(s.surface, least.width > 0 ? least.width : -1, least.height > 0 ? least.height : -1);
+    s.shown_minimum = least;
+  }
+  for (int n = 1; n <= w.count(); ++n) {
+    GtkWidget* widget = s.widgets[n - 1];
+    if (!widget || !w.control(n).at.declared()) continue;
+    GtkWidget* outer = GTK_IS_LIST_BOX(widget) ? gtk_widget_get_parent(gtk_widget_get_parent(widget)) : widget;
+    if (gtk_widget_get_parent(outer) != s.fixed) continue;
+    const Geometry& place = w.place_of(n);
+    if (place == s.shown_places[n - 1]) continue;
+    gtk_fixed_move(GTK_FIXED(s.fixed), outer, place.x, place.y);
+    gtk_widget_set_size_request(outer, place.width, place.height);
+    s.shown_places[n - 1] = place;
+  }
+}
+
+void GtkBackend::sized(Shown& s) {
+  // Played by a script, the window is resized by the script alone; a size shown before the
+  // window was first looked at is the backend's own.
+  if (driven_ || s.syncing || s.resizing || !s.seen || !gtk_widget_get_mapped(s.gtk)) return;
+  int width = 0, height = 0;
+  gtk_window_get_default_size(GTK_WINDOW(s.gtk), &width, &height);
+  Size now{width, height};
+  if (width <= 0 || height <= 0 || s.window->size() == now || Size{s.seen->width, s.seen->height} == now) return;
+  // Both of a resize's notices make one action, of the size last seen.
+  bool queued = s.pending_size.has_value();
+  s.pending_size = now;
+  if (queued) return;
+  Window* w = s.window;
+  Shown* shown = &s;
+  queue(s, [w, shown] {
+    Size size = shown->pending_size.value_or(w->size());
+    shown->pending_size.reset();
+    WindowEvent e = w->resize(size.width, size.height);
+    // The window is where the person left it: nothing to put back on the screen.
+    if (w->geometry()) shown->placed = w->geometry();
+    shown->seen = on_screen(shown->gtk);
+    return e;
+  });
 }
 
 // ---- where a window stands ----
@@ -443,6 +531,13 @@ void GtkBackend::place(Shown& s) {
   if (!wanted || wanted == s.placed) return;
   // Never smaller than its controls need: GTK keeps a window at least that large.
   if (wanted->width > 0 && wanted->height > 0) gtk_window_set_default_size(GTK_WINDOW(s.gtk), wanted->width, wanted->height);
+  // A window already shown is resized as a person would resize it.
+  if (gtk_widget_get_mapped(s.gtk) && s.placed && wanted->width > 0 && wanted->height > 0 &&
+      (wanted->width != s.placed->width || wanted->height != s.placed->height)) {
+    s.resizing = true;
+    resize_to(s.gtk, wanted->width, wanted->height);
+    s.resizing = false;
+  }
   move_to(s.gtk, wanted->x, wanted->y);
   s.placed = wanted;
   s.seen.reset();
@@ -508,6 +603,7 @@ void GtkBackend::sync(Shown& s) {
   Window& w = *s.window;
   place(s);
   s.syncing = true;
+  lay_out(s);
   for (int n = 1; n <= w.count(); ++n) {
     GtkWidget* widget = s.widgets[n - 1];
     if (!widget) continue;
@@ -700,9 +796,16 @@ void GtkBackend::picked(Shown& s, int n) {
   });
 }
 
-void GtkBackend::activated(Shown& s, int n) {
-  picked(s, n);
-  if (s.default_button) clicked(s, s.default_button);
+void GtkBackend::activated(Shown& s, int n, int row) {
+  // In a dialog a double-click presses the default button; a window without one hears it.
+  if (s.default_button) {
+    picked(s, n);
+    clicked(s, s.default_button);
+    return;
+  }
+  if (s.syncing || row < 0) return;
+  Window* w = s.window;
+  queue(s, [w, n, row] { return w->activate(n, row + 1); });
 }
 
 void GtkBackend::day_picked(Shown& s, int n) {
@@ -896,6 +999,14 @@ void GtkBackend::drive(Shown& s) {
   if (line->verb == Verb::Close) {
     script().take();
     gtk_window_close(GTK_WINDOW(s.gtk));
+    return;
+  }
+  if (line->verb == Verb::Resize) {
+    // The runtime keeps the size within the window's limits, then the screen shows it (sync).
+    script().take();
+    Window* win = &w;
+    int width = line->width, height = line->height;
+    s.actions.push_back([win, width, height] { return win->resize(width, height); });
     return;
   }
   if (line->verb == Verb::Key) {

@@ -43,6 +43,14 @@ struct Shown {
   std::optional<Geometry> placed;  // the runtime's geometry last put on the screen
   std::optional<Geometry> seen;    // where and how large the screen showed the window then
   int fit_width = 0, fit_height = 0;  // the least size its controls have needed since
+  // A window whose design places its controls shows them on a fixed surface at the runtime's
+  // places, inside a viewport that lets the window be no smaller than the runtime's limits.
+  GtkWidget* fixed = nullptr;
+  GtkWidget* surface = nullptr;         // the viewport around it
+  std::vector<Geometry> shown_places;   // the place last given each control's widget
+  std::optional<Size> shown_minimum;    // the least size last given the viewport
+  std::optional<Size> pending_size;     // a person's resize not yet handed to the runtime
+  bool resizing = false;                // the backend itself is resizing the window
   std::string typed_prefix;  // typing to locate in a list
   std::chrono::steady_clock::time_point typed_at{};
 };
@@ -72,7 +80,8 @@ class GtkBackend : public Backend {
   void clicked(Shown& s, int n);      // a button
   void toggled(Shown& s, int n);      // a check box
   void picked(Shown& s, int n);       // a drop list's or list's selection
-  void activated(Shown& s, int n);    // a list's row double-clicked or Enter
+  void activated(Shown& s, int n, int row);  // a list's row (from 0) double-clicked or Enter
+  void sized(Shown& s);               // the window resized (a person's resize of a designed window)
   void member(Shown& s, int n);       // a radio or tab chosen
   void day_picked(Shown& s, int n);   // a day of a date entry's calendar
   void close_asked(Shown& s);
@@ -95,6 +104,7 @@ class GtkBackend : public Backend {
   void look(Shown& s);       // what the screen shows of a window just placed
   void take_moves(Shown& s); // a person's move or resize into the runtime's geometry
   void fit(Shown& s);        // the least size the window's controls need now
+  void lay_out(Shown& s);    // the runtime's control places onto a designed window
   WindowEvent perform(Shown& s, std::function<WindowEvent()> action);
 
   bool driven_ = false;
@@ -153,6 +163,7 @@ std::vector<std::string> widget_texts(GtkWidget* window);
 // a window where it is, nor let it move itself); moving it there.
 Geometry on_screen(GtkWidget* window);
 void move_to(GtkWidget* window, int x, int y);
+void resize_to(GtkWidget* window, int width, int height);
 // A click on a button that can be clicked (visible and sensitive), delivered at once.
 void press_button(GtkWidget* button);
 

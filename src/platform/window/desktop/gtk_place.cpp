@@ -39,4 +39,20 @@ void move_to(GtkWidget* win, int x_pos, int y_pos) {
 #endif
 }
 
+void resize_to(GtkWidget* win, int width, int height) {
+#ifdef GDK_WINDOWING_X11
+  GdkDisplay* display = gtk_widget_get_display(win);
+  GdkSurface* surface = gtk_native_get_surface(GTK_NATIVE(win));
+  if (GDK_IS_X11_DISPLAY(display) && surface) {
+    Display* x = gdk_x11_display_get_xdisplay(display);
+    XResizeWindow(x, gdk_x11_surface_get_xid(surface), static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XSync(x, False);
+  }
+#else
+  static_cast<void>(win);
+  static_cast<void>(width);
+  static_cast<void>(height);
+#endif
+}
+
 }  // namespace dara::window::desktop
