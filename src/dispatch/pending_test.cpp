@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/data/database.h"
 #include "platform/host/host_testing.h"
 
 namespace dara::dispatch {
@@ -235,6 +236,27 @@ TEST_P(PendingRequests, TheExportGetsABlankRowPerPrintedLine) {
       EXPECT_EQ(call["args"][4], "Report the BDG");
     }
   EXPECT_EQ(calls, 1);
+}
+
+// A refused line statement shows the stop prompt, and the run fails whatever the answer: "Ignore"
+// goes on with the next request, "Abort" ends the report as cancelled.
+TEST_P(PendingRequests, ARefusedStatementShowsTheStopPrompt) {
+  data::connection().execute("DROP TABLE PAFD");
+  auto run = this->run("WinRptPendient", "set ?GLO:DESDE G0710\nset ?GLO:HASTA G0713\naccept ?BUTTON2\noutput Pantalla x\n"
+                                         "answer Ignore\nanswer Ignore\nanswer Ignore\nanswer Ignore\npreview close\nclose\n",
+                       desk());
+  EXPECT_NE(run.status, 0);
+  auto messages = run.events("message");
+  ASSERT_EQ(messages.size(), 4u);
+  EXPECT_EQ(messages[0].value("icon", ""), "hand");
+  EXPECT_TRUE(prints(run, "guide header").empty());
+
+  run = this->run("WinRptPendient", "set ?GLO:DESDE G0710\nset ?GLO:HASTA G0713\naccept ?BUTTON2\noutput Pantalla x\n"
+                                    "answer Abort\npreview close\nclose\n",
+                  desk());
+  EXPECT_NE(run.status, 0);
+  EXPECT_EQ(run.events("message").size(), 1u);
+  EXPECT_EQ(sent(run, "SELECT * FROM PAFD ").size(), 1u) << "no request after the abort";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PendingRequests, data::testing::engines(), data::testing::engine_name);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dispatch/planilla.h"
+#include "platform/data/database.h"
 #include "platform/host/host_testing.h"
 
 namespace dara::dispatch {
@@ -213,6 +214,27 @@ TEST_P(LoadControlSheet, TheListShowsDispatchedRequestsOfTheUsersStoreAndGivesTh
   EXPECT_EQ(sent(run, "SELECT * FROM PAF ").at(0).rfind(
                 "SELECT * FROM PAF WHERE (PAF.PEDIDO BETWEEN 'P-0561' AND 'P-0561')", 0),
             0u);
+}
+
+// A refused picking-line statement shows the stop prompt, and the run fails whatever the answer:
+// "Ignore" goes on with the next request, "Abort" ends the sheet as cancelled. Never a silently
+// empty sheet.
+TEST_P(LoadControlSheet, ARefusedStatementShowsTheStopPrompt) {
+  data::connection().execute("DROP TABLE PAFM");
+  const std::string range = "set ?GLO:DESDE P-0570\nset ?GLO:HASTA P-0572\naccept ?BUTTON2\noutput Archivo out/p\n";
+  auto run = this->run("WinRptPlanilla", range + "answer Ignore\nanswer Ignore\nanswer Ignore\npreview close\nclose\n",
+                       desk());
+  EXPECT_NE(run.status, 0);
+  auto messages = run.events("message");
+  ASSERT_EQ(messages.size(), 3u);
+  EXPECT_EQ(messages[0].value("icon", ""), "hand");
+  EXPECT_EQ(sent(run, "SELECT * FROM PAFM ").size(), 3u);
+  EXPECT_TRUE(prints(run, "line").empty());
+
+  run = this->run("WinRptPlanilla", range + "answer Abort\npreview close\nclose\n", desk());
+  EXPECT_NE(run.status, 0);
+  EXPECT_EQ(run.events("message").size(), 1u);
+  EXPECT_EQ(sent(run, "SELECT * FROM PAFM ").size(), 1u) << "no request after the abort";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, LoadControlSheet, data::testing::engines(), data::testing::engine_name);
