@@ -208,9 +208,19 @@ TEST_P(PendingRequests, TheListShowsPendingRequestsOfTheUsersStoreWithNameAndSta
                 "05 | G0717 | P-0567 | FP-0717 | 800555000 |  | 31.03.2024 | VEN-07 | 5 | "}));
   for (const std::string& row : rows) {
     EXPECT_EQ(row.rfind("05 | ", 0), 0u) << row;
+    // G0715 is a request of another company, G0716 one of another warehouse.
+    EXPECT_EQ(row.find("G0715"), std::string::npos) << row;
+    EXPECT_EQ(row.find("G0716"), std::string::npos) << row;
     EXPECT_TRUE(row.find(" | 4 | Pendiente") != std::string::npos || (row.size() > 4 && row.substr(row.size() - 4) == "5 | "))
         << row;
   }
+}
+
+TEST_P(PendingRequests, TheListHoldsEveryPendingRequestOfTheUsersStoreAndNoOther) {
+  // Eleven requests in states 4 and 5 in the desk's warehouse.
+  auto run = this->run("WinRptPendient", "accept ?BUTTON4\npick 12\nclose\n", desk());
+  EXPECT_NE(run.status, 0);
+  EXPECT_NE(run.error.find("has 11 rows"), std::string::npos) << run.error;
 }
 
 // Started with a mode the window never gives, the report sends no statement and prints nothing.

@@ -211,6 +211,10 @@ TEST_P(LoadControlSheet, TheListShowsDispatchedRequestsOfTheUsersStoreAndGivesTh
     }
     EXPECT_EQ(list["rows"][0].get<std::string>().rfind("05 | G0711 | P-0561 | ", 0), 0u) << list["rows"][0];
   }
+  // Sixteen dispatched requests in the desk's warehouse, none of another company or warehouse.
+  auto past = this->run("WinRptPlanilla", "accept ?BUTTON4\npick 17\nclose\n", desk());
+  EXPECT_NE(past.status, 0);
+  EXPECT_NE(past.error.find("has 16 rows"), std::string::npos) << past.error;
   EXPECT_EQ(sent(run, "SELECT * FROM PAF ").at(0).rfind(
                 "SELECT * FROM PAF WHERE (PAF.PEDIDO BETWEEN 'P-0561' AND 'P-0561')", 0),
             0u);
