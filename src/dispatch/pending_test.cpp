@@ -175,6 +175,8 @@ TEST_P(PendingRequests, EachLookupTakesItsModesFieldOfThePickedRequest) {
 TEST_P(PendingRequests, MissingRangeValuesShowTheMessageAndRunNothing) {
   for (const std::string& script : {std::string("accept ?BUTTON2\nclose\n"),
                                     std::string("choose ?GLO:CLASIFICA Fecha\nset ?GLO:F_H 2024-03-31\naccept ?BUTTON2\nclose\n"),
+                                    std::string("choose ?GLO:CLASIFICA Fecha\nset ?GLO:F_D 2024-03-31\nset ?GLO:F_H \n"
+                                                "accept ?BUTTON2\nclose\n"),
                                     std::string("choose ?GLO:CLASIFICA Factura\nset ?GLO:DESDE D-000060\nset ?GLO:HASTA \n"
                                                 "accept ?BUTTON2\nclose\n")}) {
     SCOPED_TRACE(script);

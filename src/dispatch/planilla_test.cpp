@@ -189,10 +189,11 @@ TEST_P(LoadControlSheet, OpensInTheOrderModeWithTheDateEntriesHidden) {
 }
 
 // The list shows the dispatched requests (states 2 and 5) of the user's company and warehouse;
-// a request picked there gives its order number back, which an empty end takes too.
+// a request picked there, for a typed order number that is no consecutive or from the "..."
+// button, gives its order number back; an end already set keeps its value.
 TEST_P(LoadControlSheet, TheListShowsDispatchedRequestsOfTheUsersStoreAndGivesTheOrderBack) {
   auto run = this->run("WinRptPlanilla",
-                       "set ?GLO:DESDE zz\ncancel\naccept ?BUTTON4\npick 1\naccept ?BUTTON2\noutput Pantalla x\n"
+                       "set ?GLO:HASTA zz\npick 2\naccept ?BUTTON4\npick 1\naccept ?BUTTON2\noutput Pantalla x\n"
                        "preview close\nclose\n",
                        desk());
   ASSERT_EQ(run.status, 0) << run.error;
@@ -216,7 +217,7 @@ TEST_P(LoadControlSheet, TheListShowsDispatchedRequestsOfTheUsersStoreAndGivesTh
   EXPECT_NE(past.status, 0);
   EXPECT_NE(past.error.find("has 16 rows"), std::string::npos) << past.error;
   EXPECT_EQ(sent(run, "SELECT * FROM PAF ").at(0).rfind(
-                "SELECT * FROM PAF WHERE (PAF.PEDIDO BETWEEN 'P-0561' AND 'P-0561')", 0),
+                "SELECT * FROM PAF WHERE (PAF.PEDIDO BETWEEN 'P-0561' AND 'P-0564')", 0),
             0u);
 }
 
