@@ -17,6 +17,7 @@
 #include "platform/data/file.h"
 #include "platform/data/record.h"
 #include "platform/report/layout.h"
+#include "platform/report/text_box.h"
 #include "platform/runtime/datetime.h"
 #include "platform/runtime/picture.h"
 #include "platform/runtime/text.h"
@@ -121,6 +122,8 @@ class RptPlanillaReport : public report_frame::GestorReporte {
   bool aborted_ = false;
 };
 
+constexpr int kProductWidth = 4396;
+
 report::Control at(std::string_view utf8, int x, int y) { return report_frame::caption(utf8, {x, y}); }
 report::Control val(std::function<Value()> v, std::string picture, int x, int y) {
   return report_frame::shown(std::move(v), std::move(picture), {x, y});
@@ -154,8 +157,16 @@ report::Layout RptPlanillaReport::build_layout() {
        at("FACTURA :", 3458, 1219), fld("PAF:IDMEDICO", "@s20", 4208, 1219), at("NOMBRE AUXILIAR :", 385, 1479),
        fld("PAF:NOM_ENTREGA", "@s80", 1760, 1479), at("PRODUCTO", 188, 1958), at("UBICACION", 4583, 1958),
        at("ESTIBAS", 5667, 1958), at("CAJAS", 6479, 1958), at("UNIDADES", 7146, 1958)}));
+  // The product text shows what fits its box, as a control of that width shows it; the
+  // delimited file keeps it whole.
+  report::Font line_font = l.default_font;
+  auto product = [line_font] {
+    std::string text = rt::format_picture("@s80", Value(g_loc.articulo));
+    while (!text.empty() && report::text_width(text, line_font) > kProductWidth) text.pop_back();
+    return Value(text);
+  };
   l.add(report::detail("line", 292,
-                       {report::field(loc(&Locales::articulo), "@s80", {94, 73, 4396, 177}),
+                       {report::field(product, "@s80", {94, 73, kProductWidth, 177}),
                         val(loc(&Locales::ubicacion), "@s20", 4552, 73), val(split(&Estibas::estibas), "@n10", 5604, 73),
                         val(split(&Estibas::cajas), "@n10", 6396, 63), val(split(&Estibas::unidades), "@n10", 7146, 52)}));
   l.add(report::group_footer("request", 729,

@@ -112,6 +112,12 @@ TEST_P(LoadControlSheet, SplitsEachPickingLineIntoTheDelimitedFileByteForByte) {
             (std::vector<std::string>{"SELECT * FROM PAFM WHERE PAFM.CNSPAF = 'D-000086'",
                                       "SELECT * FROM PAFM WHERE PAFM.CNSPAF = 'D-000087'",
                                       "SELECT * FROM PAFM WHERE PAFM.CNSPAF = 'D-000088'"}));
+  // On the page the product text shows what fits its box, 4396 thousandths of an inch wide.
+  auto lines = prints(run, "line");
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines[0][0], "DSP-012  Ron Dorado Norvadex Botella 750 ml  Caja x 12");
+  EXPECT_EQ(lines[1][0], "DSP-048  Aguardiente Norvadex Tradicional Botella 750 ml  Caja x 12, e");
+  EXPECT_EQ(lines[6][0], "");
   // One heading and one closing per request with lines; the closing shows its own request's totals
   // (a commercial unit without conversion adds no boxes).
   auto headings = prints(run, "request header");
