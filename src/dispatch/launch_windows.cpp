@@ -34,8 +34,7 @@ class VentanaGuias : public report_frame::VentanaReporte {
                        {"?Glo:F_D", "?glo:desde", "?glo:hasta", "?Button5", "?Glo:F_H", "?Button4", "?Button2", "?Cancel"},
                        def.files),
         def_(def) {
-    add_lookup(1, def_.list);
-    add_lookup(2, def_.list);
+    for (int n = 1; n <= def_.lookups; ++n) add_lookup(n, def_.list);
     range_shown_by("?GLO:CLASIFICA");
     on_accepted("?GLO:F_D", [this] {
       if (def_.zero_start_clears_end ? GLO_F_D.integer() == 0 : GLO_F_H.integer() == 0) GLO_F_H = GLO_F_D.get();
@@ -55,7 +54,7 @@ class VentanaGuias : public report_frame::VentanaReporte {
             "Dara4:" + def_.name,
             {
                 prompt("Clasificacion :", "?GLO:CLASIFICA:PROMPT"),
-                drop_list("?GLO:CLASIFICA", def_.mode_by_number + "|" + def_.mode_by_date, bind(GLO_CLASIFICA))
+                drop_list("?GLO:CLASIFICA", modes(), bind(GLO_CLASIFICA))
                     .with_tip("Clasificacion"),
                 label("Desde :", "?STRING1"),
                 label("Hasta :", "?STRING2"),
@@ -70,7 +69,22 @@ class VentanaGuias : public report_frame::VentanaReporte {
             }};
   }
 
-  bool by_number() const { return rt::clip(GLO_CLASIFICA.text()) == def_.mode_by_number; }
+  std::string modes() const {
+    std::string choices = def_.mode_by_number + "|" + def_.mode_by_date;
+    for (const ModoTexto& m : def_.more_text_modes) choices += "|" + m.mode;
+    return choices;
+  }
+
+  // The field the entries of the current text mode take back; null in the date mode (or any
+  // other that is no text mode).
+  const std::string* picked() const {
+    std::string mode = rt::clip(GLO_CLASIFICA.text());
+    if (mode == def_.mode_by_number) return &def_.picked;
+    for (const ModoTexto& m : def_.more_text_modes)
+      if (mode == m.mode) return &m.picked;
+    return nullptr;
+  }
+  bool by_number() const { return picked() != nullptr; }
 
   void defaults() override {
     GLO_CLASIFICA = def_.mode_by_number;
@@ -91,7 +105,9 @@ class VentanaGuias : public report_frame::VentanaReporte {
   // A typed guide number is looked up as a request consecutive (PAF:CNSPAF by PAF:PAFLLAVE, or the
   // window's own key); not found, the list; the start of the range fills an empty end.
   report_frame::Lookup guide_lookup(CStringVar& value, bool start) {
-    report_frame::Lookup lookup{.variable = value, .prime = def_.prime, .key = def_.key, .number = 1, .picked = def_.picked};
+    const std::string* field = picked();
+    report_frame::Lookup lookup{.variable = value, .prime = def_.prime, .key = def_.key, .number = 1,
+                                .picked = field ? *field : def_.picked};
     if (start) lookup.follow_up = [this] {
       end_takes_start({{GLO_HASTA, GLO_DESDE}});
       window().display();

@@ -10,6 +10,12 @@
 
 namespace dara::dispatch {
 
+// A further mode whose range is of texts, and the picked request's field its entries take back.
+struct ModoTexto {
+  std::string mode;    // "Distribuidor"
+  std::string picked;  // "PAF:IDCONTRATANTE"
+};
+
 struct VentanaGuiasDef {
   std::string name;                 // "WinRptGuias": the procedure is "Dara4:WinRptGuias"
   std::string title;                // "Informe Para Nros de Guias"
@@ -26,6 +32,8 @@ struct VentanaGuiasDef {
   std::vector<report_frame::KeyField> prime = {{"PAF:CNSPAF"}};
   std::string key = "PAF:PAFLLAVE";
   bool zero_start_clears_end = false;
+  std::vector<ModoTexto> more_text_modes = {};  // offered after the date mode, as the first
+  int lookups = 2;                               // lookups 1 to n open the list
 };
 
 void run_guide_window(const VentanaGuiasDef& def);

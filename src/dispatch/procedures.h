@@ -17,7 +17,13 @@
   X(DARA4_RPTPAFANULA, dispatch, RptPAFAnula)       \
   X(DARA4_WINRPTBRPT, dispatch, WinRptBRPT)         \
   X(DARA4_SLCMVM, dispatch, SlcMVM)                 \
-  X(DARA4_RPTBRPT, dispatch, RptBRPT)
+  X(DARA4_RPTBRPT, dispatch, RptBRPT)               \
+  X(DARA4_WINRPTPLANILLA, dispatch, WinRptPlanilla) \
+  X(DARA4_SLCPLANILLA, dispatch, SlcPlanilla)       \
+  X(DARA4_RPTPLANILLA, dispatch, RptPlanilla)       \
+  X(DARA4_WINRPTPENDIENT, dispatch, WinRptPendient) \
+  X(DARA4_SLCPAFPENDIENT, dispatch, SlcPAFPendient) \
+  X(DARA4_RPTPAFPENDIENT, dispatch, RptPAFPendient)
 
 namespace dara::dispatch {
 #define DARA4_DECLARE_PROCEDURE(symbol, folder, function) void function();

@@ -27,6 +27,7 @@
 
 #include "platform/data/record.h"
 #include "platform/runtime/text.h"
+#include "platform/runtime/value.h"
 #include "platform/suite/zb55/zb55.h"
 
 namespace dara::dispatch {

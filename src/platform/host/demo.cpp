@@ -384,6 +384,7 @@ void create_demo_database(const std::string& url, int scale) {
     load_movements_demo(c, scale);
     load_stock_demo(c, scale);
     load_dispatch_demo(c, scale);
+    load_dispatch_desk_demo(c, scale);
     load_cash_demo(c, scale);
     load_receipts_demo(c, scale);
     c.commit();

@@ -10,6 +10,7 @@ void load_catalogue_demo(sql::Connection& c, int scale);  // demo_catalogue.cpp
 void load_movements_demo(sql::Connection& c, int scale);  // demo_movements.cpp
 void load_stock_demo(sql::Connection& c, int scale);      // demo_stock.cpp
 void load_dispatch_demo(sql::Connection& c, int scale);   // demo_dispatch.cpp
+void load_dispatch_desk_demo(sql::Connection& c, int scale);  // demo_dispatch_desk.cpp, after the dispatch demo
 void load_cash_demo(sql::Connection& c, int scale);       // demo_cash.cpp
 void load_receipts_demo(sql::Connection& c, int scale);   // demo_receipts.cpp
 

@@ -158,15 +158,19 @@ std::string format_date(const DatePicture& d, int64_t day) {
 
 struct TimePicture {
   bool seconds = true;
+  bool twelve_hours = false;  // "t3": hours 01 to 12 and "AM" or "PM" after the minutes
   char separator = ':';
 };
+
+int time_width(const TimePicture& t) { return t.seconds ? 8 : t.twelve_hours ? 7 : 5; }
 
 std::optional<TimePicture> parse_time(std::string_view p) {
   size_t pos = 1;
   int kind = read_int(p, pos);
-  if (kind != 1 && kind != 4) return std::nullopt;
+  if (kind != 1 && kind != 3 && kind != 4) return std::nullopt;
   TimePicture t;
   t.seconds = kind == 4;
+  t.twelve_hours = kind == 3;
   if (pos < p.size()) {
     char c = p[pos++];
     if (c == '.' || c == '-' || c == ':' || c == ',') t.separator = c;
@@ -178,10 +182,14 @@ std::optional<TimePicture> parse_time(std::string_view p) {
 }
 
 std::string format_time(const TimePicture& t, int64_t hundredths) {
-  int width = t.seconds ? 8 : 5;
-  if (hundredths <= 0) return std::string(width, ' ');
+  if (hundredths <= 0) return std::string(static_cast<size_t>(time_width(t)), ' ');
   int64_t secs = hundredths / 100;
   char s = t.separator;
+  if (t.twelve_hours) {
+    int64_t hour = secs / 3600 % 24;
+    int64_t shown = hour % 12 == 0 ? 12 : hour % 12;
+    return fmt::format("{:02}{}{:02}{}", shown, s, secs / 60 % 60, hour < 12 ? "AM" : "PM");
+  }
   if (t.seconds) return fmt::format("{:02}{}{:02}{}{:02}", secs / 3600 % 24, s, secs / 60 % 60, s, secs % 60);
   return fmt::format("{:02}{}{:02}", secs / 3600 % 24, s, secs / 60 % 60);
 }
@@ -266,7 +274,7 @@ int picture_width(std::string_view picture) {
       if (auto d = parse_date(p)) return date_width(*d);
       return 0;
     case 't':
-      if (auto t = parse_time(p)) return t->seconds ? 8 : 5;
+      if (auto t = parse_time(p)) return time_width(*t);
       return 0;
     case 'p':
       if (auto pattern = parse_pattern(p)) return static_cast<int>(pattern->size());
@@ -307,6 +315,14 @@ Value deformat_picture(std::string_view picture, std::string_view text) {
     for (size_t i = 0; i < typed.size() && count < 3;) {
       if (!is_digit(typed[i])) { ++i; continue; }
       parts[count++] = read_int(typed, i);
+    }
+    if (parse_time(p)->twelve_hours) {
+      // "05:18PM": the hour of the 12-hour clock and the mark after the minutes.
+      bool pm = typed.find_first_of("pP") != std::string::npos;
+      bool marked = pm || typed.find_first_of("aA") != std::string::npos;
+      if (count < 2 || parts[0] > 12 || (marked && parts[0] == 0)) return Value(int64_t{0});
+      if (marked) parts[0] = parts[0] % 12 + (pm ? 12 : 0);
+      parts[2] = 0;
     }
     if (count < 2 || parts[0] > 23 || parts[1] > 59 || parts[2] > 59) return Value(int64_t{0});
     return Value(((int64_t{parts[0]} * 60 + parts[1]) * 60 + parts[2]) * 100);

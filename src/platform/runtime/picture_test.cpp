@@ -30,6 +30,13 @@ TEST(Picture, FormatsTable) {
       {"t4", time, "09:05:07"},
       {"t1", time, "09:05"},
       {"t4.", int64_t{0}, "        "},
+      // The 12-hour clock: hours and minutes, the separator, AM or PM.
+      {"T3-", time, "09-05AM"},
+      {"@T3-", int64_t{((13 * 60 + 5) * 60 + 59) * 100}, "01-05PM"},
+      {"t3", int64_t{(30 * 60) * 100}, "12:30AM"},
+      {"T3-", int64_t{12 * 3600 * 100}, "12-00PM"},
+      {"T3-", int64_t{((23 * 60 + 59) * 60) * 100}, "11-59PM"},
+      {"T3-", int64_t{0}, "       "},
       {"n3", int64_t{7}, "  7"},
       {"n3", int64_t{0}, "  0"},
       {"n3", 2.5, "  3"},                     // half away from zero
@@ -76,7 +83,7 @@ TEST(Picture, FormatsTable) {
 }
 
 TEST(Picture, WidthMatchesTheFormattedText) {
-  for (const char* p : {"s30", "d6.", "d1", "d12", "t4.", "t1", "n-15.2", "n03", "n_12.2", "pPagina <<<#p"})
+  for (const char* p : {"s30", "d6.", "d1", "d12", "t4.", "t1", "T3-", "n-15.2", "n03", "n_12.2", "pPagina <<<#p"})
     EXPECT_EQ(static_cast<size_t>(picture_width(p)), format_picture(p, int64_t{1}).size()) << p;
   EXPECT_EQ(picture_width("n-15.2"), 15);
   EXPECT_EQ(picture_width("@d6."), 10);
@@ -91,6 +98,9 @@ TEST(Picture, DeformatReadsWhatItFormats) {
   EXPECT_EQ(deformat_picture("d6.", "31.02.2024"), Value(int64_t{0}));
   EXPECT_EQ(deformat_picture("d6.", ""), Value(int64_t{0}));
   EXPECT_EQ(deformat_picture("t4.", "13.05.09"), Value(int64_t{((13 * 60 + 5) * 60 + 9) * 100}));
+  EXPECT_EQ(deformat_picture("T3-", "01-05PM"), Value(int64_t{(13 * 60 + 5) * 60 * 100}));
+  EXPECT_EQ(deformat_picture("T3-", "12-10AM"), Value(int64_t{10 * 60 * 100}));
+  EXPECT_EQ(deformat_picture("T3-", "13-10PM"), Value(int64_t{0}));
   EXPECT_EQ(deformat_picture("n_12.2", " 1,234.50"), Value(1234.5));
   EXPECT_EQ(deformat_picture("n-15.2", "-7.25"), Value(-7.25));
   EXPECT_EQ(deformat_picture("n3", " 42"), Value(int64_t{42}));
