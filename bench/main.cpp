@@ -33,9 +33,9 @@ constexpr const char* kUsage =
     "                   [--reps N] [--query-reps N] [--work DIR]\n"
     "  --scales      demo scales to generate (default 1,10,50,200)\n"
     "  --rows        more steps: the demo at scale 1 plus N synthetic rows in each listed table\n"
-    "  --reports     reports to measure (default RptBDG,RptUNI,RptSaiBDG,RptSaiBDGr,RptFAF,RptGuias; those the\n"
-    "                library lacks are skipped); a balance report's or a document's query ms is every\n"
-    "                statement of its traced run\n"
+    "  --reports     reports to measure (default RptBDG,RptUNI,RptSaiBDG,RptSaiBDGr,RptFAF,RptGuias,RptARTL;\n"
+    "                those the library lacks are skipped); a balance report's or a document's query ms\n"
+    "                is every statement of its traced run; --rows adds RptARTL's lots too\n"
     "  --engines     default: sqlite, and postgresql when DARA4_BENCH_PG or DARA4_TEST_PG holds a URI\n"
     "  --reps        runs of each listing per size, full and empty range (default 5)\n"
     "  --query-reps  runs of the engine query per size (default 7)\n"
@@ -263,7 +263,7 @@ class Bench {
     try {
       if (step.synthetic > 0)
         for (const Listing& l : active_)
-          if (!l.balance && !l.document) add_synthetic_rows(url, l.table, step.synthetic);
+          if ((!l.balance && !l.document) || l.grows) add_synthetic_rows(url, l.table, step.synthetic);
       if (engine == "postgresql") analyze(url);
     } catch (const std::exception& e) {
       fail(fmt::format("{} scale {}: cannot add the synthetic rows: {}", engine, step.label, e.what()));

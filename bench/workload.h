@@ -30,6 +30,8 @@ struct Listing {
   bool document = false;
   std::vector<std::pair<std::string, std::string>> empty_sets = {};
   std::vector<std::string> statements = {};
+  // A document that `--rows` grows: the synthetic rows go into its `table`.
+  bool grows = false;
 };
 const std::vector<Listing>& listings();
 
@@ -46,7 +48,8 @@ std::string range_filter(const Listing& l, const Range& range);
 Range code_range(const std::string& url, const Listing& l);
 
 // Adds `count` synthetic rows to `table` ("BDG" or "UNI") of the database at `url`, in companies
-// of their own ("S00000"...), so the demo's rows stay as they are.
+// of their own ("S00000"...), so the demo's rows stay as they are; for "ARTL", `count` lots of the
+// plant's warehouse with their LIV rows and balances.
 void add_synthetic_rows(const std::string& url, const std::string& table, int64_t count);
 
 // Refreshes the planner's statistics after a bulk load (what autovacuum would soon do).
