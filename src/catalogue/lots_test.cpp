@@ -267,6 +267,34 @@ TEST_P(Lots, RunsOnceOverTheUsersWarehouse) {
   }
 }
 
+// The export gets an empty row after every band printed: the article bands and the periods of
+// the stock, the lots of the expiry list.
+TEST_P(Lots, TheExportGetsARowPerPrintedBand) {
+  struct Case {
+    const char* procedure;
+    std::string script;
+    int rows;
+  } cases[] = {
+      {"WinRptARTL", "set ?glo:desde RON-001\nset ?glo:hasta RON-004\naccept ?Button2\n", 2 + 46},
+      {"WinRptLIV", "set ?GLO:ARTICULO RON-001\nset ?Glo:F_D 01.01.2025\nset ?Glo:F_H 31.12.2026\naccept ?Button2\n", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.procedure);
+    auto run = this->run(c.procedure, c.script + "output Pantalla x\npreview export ASCII\npreview close\nclose\n",
+                         {.sets = {{"GLO:F_D", "0"}, {"GLO:F_H", "0"}}});
+    ASSERT_EQ(run.status, 0) << run.error;
+    int calls = 0;
+    for (const auto& call : run.events("call"))
+      if (call.value("name", "") == "WINEXPEXCEL") {
+        ++calls;
+        EXPECT_EQ(call["args"][0], nlohmann::json::array()) << "no columns";
+        EXPECT_EQ(call["args"][1], c.rows);
+        EXPECT_EQ(call["args"][4], "Report the BDG");
+      }
+    EXPECT_EQ(calls, 1);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, Lots, data::testing::engines(), data::testing::engine_name);
 
 }  // namespace
