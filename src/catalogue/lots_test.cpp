@@ -34,7 +34,7 @@ class Lots : public host::testing::ListingTest {
            "' AND SAIL.ARTICULO = '" + article + "' AND SAIL.LOTENROINTERNO = '" + lot +
            "' ORDER BY SAIL.ARTICULO,SAIL.ANO,SAIL.MES";
   }
-  // The day field of each line of a file written with "|" or "," after every value.
+  // Field `index` (from 0) of each line of a file written with `separator` after every value.
   static std::vector<std::string> column(const std::vector<std::string>& file, size_t index, char separator) {
     std::vector<std::string> out;
     for (const std::string& l : file) {
