@@ -33,10 +33,11 @@ constexpr const char* kUsage =
     "                   [--reps N] [--query-reps N] [--work DIR]\n"
     "  --scales      demo scales to generate (default 1,10,50,200)\n"
     "  --rows        more steps: the demo at scale 1 plus N synthetic rows in each listed table (for\n"
-    "                RptARTctlpp, N articles with a balance and a process of two locations)\n"
+    "                RptARTctlpp, N articles with a balance and a process of two locations; for RptARTL,\n"
+    "                N lots)\n"
     "  --reports     reports to measure (default RptBDG,RptUNI,RptSaiBDG,RptSaiBDGr,RptFAF,RptGuias,\n"
-    "                RptPAFAnula,RptARTctlpp; those the library lacks are skipped); a balance report's or\n"
-    "                a document's query ms is every statement of its traced run\n"
+    "                RptPAFAnula,RptARTctlpp,RptARTL; those the library lacks are skipped); a balance\n"
+    "                report's or a document's query ms is every statement of its traced run\n"
     "  --engines     default: sqlite, and postgresql when DARA4_BENCH_PG or DARA4_TEST_PG holds a URI\n"
     "  --reps        runs of each listing per size, full and empty range (default 5)\n"
     "  --query-reps  runs of the engine query per size (default 7)\n"
@@ -266,7 +267,7 @@ class Bench {
         for (const Listing& l : active_) {
           if (l.stock)
             add_stock_articles(url, step.synthetic);
-          else if (!l.balance && !l.document)
+          else if ((!l.balance && !l.document) || l.grows)
             add_synthetic_rows(url, l.table, step.synthetic);
         }
       if (engine == "postgresql") analyze(url);

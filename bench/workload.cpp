@@ -81,6 +81,23 @@ const std::vector<Listing>& listings() {
        false,
        {},
        true},
+      // The stock by lot over every lot of the user's warehouse by expiry date: the lot statement,
+      // one balance statement per lot and the lookups of each printed period; the empty run's
+      // dates run backwards. `--rows` adds synthetic lots to that warehouse.
+      {"RptARTL", "ARTL", "", "", "",
+       {{"GLO:CLASIFICA", "Fecha"},
+        {"GLO:F_D", std::to_string(rt::day_number(2000, 1, 1))},
+        {"GLO:F_H", std::to_string(rt::day_number(2099, 12, 31))}},
+       false,
+       true,
+       {{"GLO:CLASIFICA", "Fecha"},
+        {"GLO:F_D", std::to_string(rt::day_number(2099, 12, 31))},
+        {"GLO:F_H", std::to_string(rt::day_number(2000, 1, 1))}},
+       {"SELECT * FROM ARTL "},
+       false,
+       {},
+       false,
+       true},
   };
   return all;
 }
@@ -153,6 +170,54 @@ Range code_range(const std::string& url, const Listing& l) {
 
 namespace {
 
+// `count` synthetic lots of the plant (company 01, warehouse 01), over its articles in turn: each
+// with its LIV row (expiry dates over 2024 to 2027, storage places of the demo's code tables) and
+// four monthly balances of 2025 closing at 6, 0, -2 and -1 (one more in every second lot): the
+// first period always prints, the second in every second lot, the others never.
+void add_synthetic_lots(sql::Connection& c, int64_t count) {
+  std::vector<std::string> articles;
+  {
+    auto cursor = c.query("SELECT ARTICULO FROM ART WHERE COMPANIA = '01' AND BODEGA = '01' ORDER BY ARTICULO");
+    std::vector<Value> row;
+    while (cursor->next(row)) articles.push_back(row[0].to_text());
+  }
+  if (articles.empty()) throw std::runtime_error("the plant has no articles to give lots");
+  static const std::array<const char*, 3> first{"NOR", "SUR", "CEN"};
+  static const std::array<const char*, 3> second{"R7", "R8", "P1"};
+  const std::vector<std::string> artl{"COMPANIA", "BODEGA", "ARTICULO", "LOTENROINTERNO"};
+  const std::vector<std::string> liv{"COMPANIA", "BODEGA", "LOTENROINTERNO", "NROLOTE", "FECHAVENCMTO",
+                                     "INDICE_UBI2", "INDICE_UBI1", "CODIGO_UBI1", "CODIGO_UBI2"};
+  const std::vector<std::string> sail{"COMPANIA", "BODEGA", "ARTICULO", "LOTENROINTERNO", "ANO", "MES", "Q_INICIAL", "EXIST"};
+  constexpr int64_t kBatch = 2000;
+  std::vector<std::vector<sql::Param>> lots, places, balances;
+  for (int64_t i = 0; i < count; i += kBatch) {
+    lots.clear(), places.clear(), balances.clear();
+    for (int64_t j = i; j < std::min(count, i + kBatch); ++j) {
+      const std::string& article = articles[static_cast<size_t>(j) % articles.size()];
+      std::string lot = fmt::format("S-LOT-{:07}", j);
+      lots.push_back({text_param("01"), text_param("01"), text_param(article), text_param(lot)});
+      places.push_back({text_param("01"), text_param("01"), text_param(lot), text_param(fmt::format("SL{:07}", j)),
+                        {Value(rt::day_number(2024 + static_cast<int>(j % 4), 1 + static_cast<int>(j % 12),
+                                              1 + static_cast<int>(j % 28))),
+                         sql::Type::Date},
+                        text_param("Estante"), text_param("Bodega"), text_param(first[static_cast<size_t>(j % 3)]),
+                        text_param(second[static_cast<size_t>(j / 3 % 3)])});
+      double opening = 0;
+      const std::array<double, 4> closings{6, 0, -2, -1};
+      for (size_t m = 0; m < closings.size(); ++m) {
+        double closing = closings[m] + static_cast<double>(j % 2);
+        balances.push_back({text_param("01"), text_param("01"), text_param(article), text_param(lot), text_param("2025"),
+                            text_param(fmt::format("{:02}", m + 1)), {Value(opening), sql::Type::Real},
+                            {Value(closing - opening), sql::Type::Real}});
+        opening = closing;
+      }
+    }
+    c.insert_rows("ARTL", artl, lots);
+    c.insert_rows("LIV", liv, places);
+    c.insert_rows("SAIL", sail, balances);
+  }
+}
+
 // `count` lines of cancelled requests of the plant, eight to a request, with guide numbers that
 // repeat in pairs of requests and articles of the plant's catalogue.
 void add_cancelled_requests(sql::Connection& c, int64_t count) {
@@ -195,6 +260,18 @@ void add_synthetic_rows(const std::string& url, const std::string& table, int64_
   sql::Connection& c = data::connection();
   if (table == "PAF") {
     add_cancelled_requests(c, count);
+    data::disconnect();
+    return;
+  }
+  if (table == "ARTL") {
+    c.begin();
+    try {
+      add_synthetic_lots(c, count);
+      c.commit();
+    } catch (...) {
+      c.rollback();
+      throw;
+    }
     data::disconnect();
     return;
   }

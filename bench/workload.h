@@ -39,6 +39,8 @@ struct Listing {
   // whose synthetic rows are articles with balances and processes (add_stock_articles), and whose
   // replay gives the stock query's statements the values of its traced calls.
   bool stock = false;
+  // A document that `--rows` grows: the synthetic rows go into its `table`.
+  bool grows = false;
 };
 const std::vector<Listing>& listings();
 
@@ -56,7 +58,8 @@ Range code_range(const std::string& url, const Listing& l);
 
 // Adds `count` synthetic rows to `table` ("BDG" or "UNI") of the database at `url`, in companies
 // of their own ("S00000"...), so the demo's rows stay as they are; for "PAF", `count` request
-// lines of cancelled requests of the plant (01/01), eight to a request, consecutives "SYN-..." .
+// lines of cancelled requests of the plant (01/01), eight to a request, consecutives "SYN-..."; for
+// "ARTL", `count` lots of the plant's warehouse with their LIV rows and balances.
 void add_synthetic_rows(const std::string& url, const std::string& table, int64_t count);
 
 // Adds `count` articles to warehouse "S1" of company 01 (its own, so the demo's rows stay as they

@@ -8,7 +8,7 @@
 // lacks; a formula of another kind than "I"; a formula that contains itself; instructions of
 // several lines, one wider than any box; a picture drawn at demo time and one whose file is
 // missing; a lot whose periods close at 10, 0, -2 and 5, one that never closes above 0, a lot no
-// LIV row describes and a lot whose second storage part DTS lacks.
+// LIV row describes, a lot whose first storage part DTS lacks and one whose second part it lacks.
 #include <cairo.h>
 
 #include <filesystem>
@@ -176,7 +176,8 @@ void load_lots(sql::Connection& c, int scale) {
   std::vector<double> mixed(20, 10.0);
   for (double v : {10.0, 0.0, -2.0, 5.0}) mixed.push_back(v);
   lot("01", "RON-001", "L-RON-001", 2026, 3, "NOR", "R7", mixed);
-  lot("01", "RON-001", "L-RON-001-B", 2025, 6, "SUR", "R8", std::vector<double>(24, 40.0));
+  // The second lot of RON-001 stands in a first storage part ("OES") that DTS lacks.
+  lot("01", "RON-001", "L-RON-001-B", 2025, 6, "OES", "R8", std::vector<double>(24, 40.0));
   lot("01", "RON-002", "L-RON-002", 2025, 11, "CEN", "R99", std::vector<double>(24, 0.0));
   lot("01", "RON-003", "L-RON-003", 2024, 12, nullptr, nullptr, std::vector<double>(24, 12.0));
   {

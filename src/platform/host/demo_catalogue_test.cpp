@@ -95,6 +95,10 @@ TEST_P(CatalogueDemo, LotsCloseAsTheLotReportsNeed) {
                    "AND DTS.CODIGO = LIV.CODIGO_UBI2)"),
             1)
       << "a storage part DTS lacks";
+  EXPECT_EQ(number("SELECT COUNT(*) FROM LIV WHERE NOT EXISTS (SELECT 1 FROM DTS WHERE DTS.INDICE = LIV.INDICE_UBI1 "
+                   "AND DTS.CODIGO = LIV.CODIGO_UBI1)"),
+            1)
+      << "a first storage part DTS lacks";
   EXPECT_EQ(number("SELECT COUNT(DISTINCT ANO) FROM SAIL"), 2);
   // The finished goods' production lines carry lots whose storage place is known.
   EXPECT_GT(number("SELECT COUNT(*) FROM MVM, LIV WHERE MVM.COMPANIA = '01' AND MVM.BODEGA = '05' AND "
