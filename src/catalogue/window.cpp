@@ -9,6 +9,7 @@
 #include "catalogue/procedures.h"
 #include "classification/classification_list.h"
 #include "classification/classification_window.h"
+#include "classification/form_lookups.h"
 #include "frame/parameters.h"
 #include "platform/data/file.h"
 #include "platform/data/record.h"
@@ -230,12 +231,7 @@ class WinClaART : public classification::VentanaClasificacion {
 std::map<std::string, classification::BusquedaForma> busquedas() {
   using report_frame::Lookup;
   std::map<std::string, classification::BusquedaForma> m;
-  auto here = [](const char* table, const char* code) {
-    std::string t(table);
-    return std::vector<report_frame::KeyField>{{t + ":COMPANIA", [] { return zb55::GLO_CIAUSR.get(); }},
-                                               {t + ":BODEGA", [] { return zb55::GLO_BODEGA.get(); }},
-                                               {t + ":" + code}};
-  };
+  auto here = classification::de_la_bodega;
   auto articulo = [here](const char* picked) {
     return [here, picked](Var& v) {
       data::file("ART").clear();
@@ -247,21 +243,7 @@ std::map<std::string, classification::BusquedaForma> busquedas() {
   m["MARCA"] = articulo("ART:MARCA");
   m["PRESENTACION"] = articulo("ART:PRESENTACION");
   m["DESCRIPCION"] = articulo("ART:DESCRIPCION");
-  m["ESTANTES"] = [here](Var& v) {
-    data::file("ETN").clear();
-    return Lookup{.variable = v, .prime = here("ETN", "ESTANTE"), .key = "ETN:ETNLLAVE", .picked = "ETN:ESTANTE",
-                  .selection = tosk1::BRWETN};
-  };
-  m["UNIDADES DE BODEGA"] = [here](Var& v) {
-    data::file("UNI").clear();
-    return Lookup{.variable = v, .prime = here("UNI", "UND"), .key = "UNI:UNILLAVE", .picked = "UNI:UND",
-                  .selection = tosk1::BRWUNI};
-  };
-  m["UNIDADES DE EMPAQUE"] = [here](Var& v) {
-    data::file("UEP").clear();
-    return Lookup{.variable = v, .prime = here("UEP", "UND_EPQ"), .key = "UEP:UEPLLAVE", .picked = "UEP:UND_EPQ",
-                  .selection = tosk1::BRWUEP};
-  };
+  classification::agrega_busquedas_de_bodega(m);
   m["LISTA DE PRECIOS"] = [](Var& v) {
     data::file("LIP").clear();
     return Lookup{.variable = v, .prime = {{"LIP:CODIGO"}}, .key = "LIP:LIPLLAVE", .picked = "LIP:CODIGO",

@@ -10,6 +10,7 @@
 
 #include "classification/classification_list.h"
 #include "classification/classification_window.h"
+#include "classification/form_lookups.h"
 #include "classification/filter.h"
 #include "frame/parameters.h"
 #include "issues/family.h"
@@ -274,41 +275,9 @@ std::map<std::string, classification::BusquedaForma> busquedas() {
   };
   for (const char* table : {"GRUPO", "SUBGRUPO", "UBICACION", "AREA", "CCOSTO", "DEPTO", "SECCION", "SUCURSAL",
                             "OFICIO", "NIVEL"})
-    m[table] = [](Var& v) {
-      zb55::GLO_INDICE = GLO_QCL["CLASIFICA"].get();
-      auto label = [] { return GLO_QCL["CLASIFICA"].get(); };
-      if (GLO_QCL["TABLACIA"].integer() != 0) {
-        data::file("DTX").clear();
-        return Lookup{.variable = v,
-                      .prime = {{"DTX:COMPANIA", [] { return zb55::GLO_CIAUSR.get(); }}, {"DTX:INDICE", label},
-                                {"DTX:CODIGO"}},
-                      .key = "DTX:DTXLLAVE", .picked = "DTX:CODIGO", .selection = tosk0::SLCDTX};
-      }
-      data::file("DTS").clear();
-      return Lookup{.variable = v, .prime = {{"DTS:INDICE", label}, {"DTS:CODIGO"}}, .key = "DTS:DTSLLAVE",
-                    .picked = "DTS:CODIGO", .selection = tosk0::SLCDTS};
-    };
-  auto here = [](const char* table, const char* code) {
-    std::string t(table);
-    return std::vector<report_frame::KeyField>{{t + ":COMPANIA", [] { return zb55::GLO_CIAUSR.get(); }},
-                                               {t + ":BODEGA", [] { return zb55::GLO_BODEGA.get(); }},
-                                               {t + ":" + code}};
-  };
-  m["ESTANTES"] = [here](Var& v) {
-    data::file("ETN").clear();
-    return Lookup{.variable = v, .prime = here("ETN", "ESTANTE"), .key = "ETN:ETNLLAVE", .picked = "ETN:ESTANTE",
-                  .selection = tosk1::BRWETN};
-  };
-  m["UNIDADES DE BODEGA"] = [here](Var& v) {
-    data::file("UNI").clear();
-    return Lookup{.variable = v, .prime = here("UNI", "UND"), .key = "UNI:UNILLAVE", .picked = "UNI:UND",
-                  .selection = tosk1::BRWUNI};
-  };
-  m["UNIDADES DE EMPAQUE"] = [here](Var& v) {
-    data::file("UEP").clear();
-    return Lookup{.variable = v, .prime = here("UEP", "UND_EPQ"), .key = "UEP:UEPLLAVE", .picked = "UEP:UND_EPQ",
-                  .selection = tosk1::BRWUEP};
-  };
+    m[table] = classification::busqueda_tabla_codigos;
+  auto here = classification::de_la_bodega;
+  classification::agrega_busquedas_de_bodega(m);
   m["GRUPO ARTICULO"] = [](Var& v) {
     data::file("GRA").clear();
     return Lookup{.variable = v, .prime = {{"GRA:GRUPOART"}}, .key = "GRA:GRALLAVE", .picked = "GRA:GRUPOART",

@@ -26,6 +26,7 @@
 #include "report_frame/controls.h"
 #include "report_frame/procedure.h"
 #include "stock_control/breaks.h"
+#include "stock_control/consumption_form.h"
 #include "stock_control/procedures.h"
 
 namespace dara::stock_control {
@@ -244,53 +245,10 @@ class WinClaARTctl : public classification::VentanaClasificacion {
   static void FrmQCLARTctl(size_t position);
 };
 
-// The form's lookups by label: the groupings through their code table, the shelves and units of
-// the user's company and warehouse. The article entries have none: their range is disabled.
-std::map<std::string, classification::BusquedaForma> busquedas() {
-  using report_frame::Lookup;
-  std::map<std::string, classification::BusquedaForma> m;
-  for (const char* table : {"GRUPOS", "SUBGRUPOS"})
-    m[table] = [](Var& v) {
-      zb55::GLO_INDICE = GLO_QCL["CLASIFICA"].get();
-      auto label = [] { return GLO_QCL["CLASIFICA"].get(); };
-      if (GLO_QCL["TABLACIA"].integer() != 0) {
-        data::file("DTX").clear();
-        return Lookup{.variable = v,
-                      .prime = {{"DTX:COMPANIA", [] { return zb55::GLO_CIAUSR.get(); }}, {"DTX:INDICE", label},
-                                {"DTX:CODIGO"}},
-                      .key = "DTX:DTXLLAVE", .picked = "DTX:CODIGO", .selection = tosk0::SLCDTX};
-      }
-      data::file("DTS").clear();
-      return Lookup{.variable = v, .prime = {{"DTS:INDICE", label}, {"DTS:CODIGO"}}, .key = "DTS:DTSLLAVE",
-                    .picked = "DTS:CODIGO", .selection = tosk0::SLCDTS};
-    };
-  auto here = [](const char* table, const char* code) {
-    std::string t(table);
-    return std::vector<report_frame::KeyField>{{t + ":COMPANIA", [] { return zb55::GLO_CIAUSR.get(); }},
-                                               {t + ":BODEGA", [] { return zb55::GLO_BODEGA.get(); }},
-                                               {t + ":" + code}};
-  };
-  m["ESTANTES"] = [here](Var& v) {
-    data::file("ETN").clear();
-    return Lookup{.variable = v, .prime = here("ETN", "ESTANTE"), .key = "ETN:ETNLLAVE", .picked = "ETN:ESTANTE",
-                  .selection = tosk1::BRWETN};
-  };
-  m["UNIDADES DE BODEGA"] = [here](Var& v) {
-    data::file("UNI").clear();
-    return Lookup{.variable = v, .prime = here("UNI", "UND"), .key = "UNI:UNILLAVE", .picked = "UNI:UND",
-                  .selection = tosk1::BRWUNI};
-  };
-  m["UNIDADES DE EMPAQUE"] = [here](Var& v) {
-    data::file("UEP").clear();
-    return Lookup{.variable = v, .prime = here("UEP", "UND_EPQ"), .key = "UEP:UEPLLAVE", .picked = "UEP:UND_EPQ",
-                  .selection = tosk1::BRWUEP};
-  };
-  return m;
-}
 
 void WinClaARTctl::FrmQCLARTctl(size_t position) {
   report_frame::run_window<classification::FormaClasificacion>("FrmQCLARTctl", "Dorp2:FrmQCLART", familia_control(),
-                                                               busquedas(), position,
+                                                               busquedas_articulos(false), position,
                                                                std::vector<std::string>{"ART", "ETN", "UEP", "UNI", "DTX"});
 }
 
