@@ -37,14 +37,18 @@ class Line {
  public:
   explicit Line(std::string_view kind) { p_ = std::copy(kind.begin(), kind.end(), buffer_); }
   // Coordinates, sizes and indexes: in 32 bits, whose digits cost less to make than 64 bits'.
+  // Most are under 100,000 (a page is some 11,000 thousandths of an inch high): their digits are
+  // made two at a time without asking how many there are first.
   Line& number(int v) {
     *p_++ = ' ';
-    p_ = std::to_chars(p_, buffer_ + sizeof buffer_, v).ptr;
+    if (v >= 0 && v < 100000) put_small(static_cast<unsigned>(v));
+    else p_ = std::to_chars(p_, buffer_ + sizeof buffer_, v).ptr;
     return *this;
   }
   Line& number(long long v) {
     *p_++ = ' ';
-    p_ = std::to_chars(p_, buffer_ + sizeof buffer_, v).ptr;
+    if (v >= 0 && v < 100000) put_small(static_cast<unsigned>(v));
+    else p_ = std::to_chars(p_, buffer_ + sizeof buffer_, v).ptr;
     return *this;
   }
   Line& rect(Rect r) { return number(r.x).number(r.y).number(r.w).number(r.h); }
@@ -98,6 +102,33 @@ class Line {
   }
 
  private:
+  // v < 100000, in decimal.
+  void put_small(unsigned v) {
+    static constexpr char pairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    auto pair = [&](unsigned two) {
+      *p_++ = pairs[2 * two];
+      *p_++ = pairs[2 * two + 1];
+    };
+    if (v < 10) {
+      *p_++ = static_cast<char>('0' + v);
+    } else if (v < 100) {
+      pair(v);
+    } else if (v < 1000) {
+      *p_++ = static_cast<char>('0' + v / 100);
+      pair(v % 100);
+    } else if (v < 10000) {
+      pair(v / 100);
+      pair(v % 100);
+    } else {
+      *p_++ = static_cast<char>('0' + v / 10000);
+      pair(v / 100 % 100);
+      pair(v % 100);
+    }
+  }
+
   char buffer_[320];  // the longest run of fixed fields is a stamp's, well under this
   char* p_;
 };
@@ -224,6 +255,32 @@ void encode_page_model_into(const Page& page, std::string& s) {
   for (const Font& f : page.fonts) Line("font").font(f).text(s, f.typeface).end(s);
   for (const DrawOp& op : page.ops) std::visit(OpWriter{s}, op);
 }
+
+void PageModelWriter::begin(std::string& out, int number, int width, int height, bool landscape) {
+  out_ = &out;
+  fonts_.clear();
+  last_font_ = nullptr;
+  out += magic;
+  Line("page").number(number).number(width).number(height).number(landscape).end(out);
+}
+
+void PageModelWriter::text(Rect box, Align align, const Font& font, std::string_view text) {
+  if (&font != last_font_) {
+    size_t i = 0;
+    while (i < fonts_.size() && !(fonts_[i] == font)) ++i;
+    if (i == fonts_.size()) {
+      fonts_.push_back(font);
+      Line("font").font(font).text(*out_, font.typeface).end(*out_);
+    }
+    last_font_ = &font;
+    last_index_ = static_cast<int>(i);
+  }
+  Line("text").rect(box).align(align).number(last_index_).last_text(*out_, text);
+}
+
+void PageModelWriter::add(const LineOp& op) { OpWriter{*out_}(op); }
+void PageModelWriter::add(const BoxOp& op) { OpWriter{*out_}(op); }
+void PageModelWriter::add(const ImageOp& op) { OpWriter{*out_}(op); }
 
 std::string encode_page_model(const Page& page) {
   std::string s;
