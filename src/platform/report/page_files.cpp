@@ -28,8 +28,8 @@ std::mutex& registry_mutex() {
   static std::mutex m;
   return m;
 }
-std::map<std::string, PageSpool*>& registry() {
-  static std::map<std::string, PageSpool*> spools;
+std::map<std::string, PageSpool*, std::less<>>& registry() {
+  static std::map<std::string, PageSpool*, std::less<>> spools;
   return spools;
 }
 
@@ -251,7 +251,12 @@ StampResult PageSpool::stamp(size_t index, int page_number, int page_total) {
 std::optional<StampResult> PageSpool::stamp_by_name(const std::filesystem::path& path, int page_number,
                                                     int page_total) {
   std::lock_guard lock(registry_mutex());
-  auto it = registry().find(path.parent_path().lexically_normal().string());
+  // The engine's own names are its folder's as registered, "/" and the file: found by that text
+  // first, which spares making the path anew for each page stamped.
+  const std::string& name = path.native();
+  const size_t slash = name.rfind('/');
+  auto it = slash == std::string::npos ? registry().end() : registry().find(std::string_view(name).substr(0, slash));
+  if (it == registry().end()) it = registry().find(path.parent_path().lexically_normal().string());
   if (it == registry().end()) return std::nullopt;
   std::optional<size_t> index = engine_page_index(path.filename().string());
   if (!index) return std::nullopt;
