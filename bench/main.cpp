@@ -30,7 +30,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: dara4-bench [--scales N,...] [--rows N,...] [--reports NAME,...] [--engines sqlite,postgresql]\n"
-    "                   [--reps N] [--query-reps N] [--work DIR]\n"
+    "                   [--reps N] [--query-reps N] [--work DIR] [--keep]\n"
     "  --scales      demo scales to generate (default 1,10,50,200)\n"
     "  --rows        more steps: the demo at scale 1 plus N synthetic rows in each listed table (for\n"
     "                RptARTctlpp, N articles with a balance and a process of two locations; for RptARTL,\n"
@@ -42,6 +42,7 @@ constexpr const char* kUsage =
     "  --reps        runs of each listing per size, full and empty range (default 5)\n"
     "  --query-reps  runs of the engine query per size (default 7)\n"
     "  --work DIR    folder for databases and logs (default a temporary one, removed at the end)\n"
+    "  --keep        keep the last size's SQLite database (bench.db in the work folder), to profile a run\n"
     "RptFAF reads the payments of box C1, shift 1, over March 2024; its query ms is every statement of\n"
     "the traced run from its count on, replayed through the sql layer alone, and its rows the payments.\n"
     "The PostgreSQL database is overwritten with demo data: give a throw-away one.\n";
@@ -61,6 +62,7 @@ struct Options {
   int reps = 5;
   int query_reps = 7;
   std::optional<fs::path> work;
+  bool keep = false;
 };
 
 std::vector<std::string> split(const std::string& list) {
@@ -113,6 +115,8 @@ Options parse(int argc, char** argv) {
       o.query_reps = static_cast<int>(whole_number(a, value(), 1));
     } else if (a == "--work") {
       o.work = fs::path(value());
+    } else if (a == "--keep") {
+      o.keep = true;
     } else if (a == "--help" || a == "-h") {
       std::cout << kUsage;
       std::exit(0);
@@ -289,7 +293,7 @@ class Bench {
         fail(fmt::format("{} {} scale {}: {}", engine, kCash, step.label, e.what()));
       }
     }
-    if (engine == "sqlite") remove_sqlite_files();
+    if (engine == "sqlite" && !o_.keep) remove_sqlite_files();
   }
 
   // The cash report over a month of box C1, shift 1, and over a month without payments.

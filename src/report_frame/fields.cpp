@@ -5,13 +5,27 @@
 #include "platform/classes/report_manager.h"
 #include "platform/data/file.h"
 #include "platform/data/record.h"
+#include "platform/report/held_value.h"
 #include "platform/runtime/text.h"
 
 namespace dara::report_frame {
 
+namespace {
+
+// A field as a report control reads it: in its buffer, without a copy.
+class FieldSource final : public report::ValueSource {
+ public:
+  explicit FieldSource(data::FieldRef field) : field_(field) {}
+  const Value& held() const override { return field_.record().held(field_.index()); }
+
+ private:
+  data::FieldRef field_;
+};
+
+}  // namespace
+
 std::function<Value()> field_value(std::string_view qualified) {
-  data::FieldRef field = data::FieldRef::of(qualified);
-  return [field] { return field.get(); };
+  return report::HeldValue{std::make_shared<FieldSource>(data::FieldRef::of(qualified))};
 }
 
 std::function<Value()> variable_value(Var& variable) {
@@ -25,9 +39,14 @@ std::string clipped(std::string_view qualified) {
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
   thread_local std::unordered_map<std::string, data::FieldRef, NameHash, std::equal_to<>> found;
-  auto it = found.find(qualified);
-  if (it == found.end()) it = found.emplace(std::string(qualified), data::FieldRef::of(qualified)).first;
-  const data::FieldRef& field = it->second;
+  // And mostly the same one as the last time, which is then not hashed again.
+  thread_local const std::pair<const std::string, data::FieldRef>* last = nullptr;
+  if (!last || last->first != qualified) {
+    auto it = found.find(qualified);
+    if (it == found.end()) it = found.emplace(std::string(qualified), data::FieldRef::of(qualified)).first;
+    last = &*it;
+  }
+  const data::FieldRef& field = last->second;
   const Value& v = field.record().held(field.index());
   return v.is_text() ? rt::clip(v.text()) : rt::clip(v.to_text());
 }

@@ -219,7 +219,19 @@ Table TableBuilder::second_handle(const Table& stored, std::string_view label) {
 }
 
 void add_table(Table t) { registry().add(std::move(t)); }
-const Table* find_table(std::string_view label) { return registry().find(label); }
+const Table* find_table(std::string_view label) {
+  // A report asks for the same table on every row: the last one this thread found is kept, by the
+  // label as it was written. Tables are never removed or replaced, so a found one stays found.
+  thread_local std::string last_label;
+  thread_local const Table* last = nullptr;
+  if (last && label == last_label) return last;
+  const Table* found = registry().find(label);
+  if (found) {
+    last_label.assign(label);
+    last = found;
+  }
+  return found;
+}
 
 const Table& table(std::string_view label) {
   const Table* t = find_table(label);

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/report/held_value.h"
 #include "platform/report/render.h"
 #include "platform/report/wmf.h"
 #include "platform/runtime/picture.h"
@@ -20,6 +21,27 @@ std::string shown(const std::string& picture, const Value& v) {
   std::string text = rt::format_picture(picture, v);
   text.erase(text.find_last_not_of(' ') + 1);  // npos + 1 is 0: a text of blanks is emptied
   return text;
+}
+
+// N of a text picture "@sN" (the "@" may be left out, the "s" may be a capital), as the picture
+// formatting reads it; -1 for any other picture.
+int text_picture_width(std::string_view picture) {
+  if (!picture.empty() && picture[0] == '@') picture.remove_prefix(1);
+  if (picture.size() < 2 || (picture[0] != 's' && picture[0] != 'S')) return -1;
+  int width = 0;
+  for (char ch : picture.substr(1)) {
+    if (ch < '0' || ch > '9' || width > 100000) return -1;  // a width past any page: formatted as ever
+    width = width * 10 + (ch - '0');
+  }
+  return width;
+}
+
+// What a text picture of `width` shows of `text`, as shown() gives it: the text cut to the width,
+// without the blanks on its right; made in `out`, in the room of the text it held.
+void fit_shown(std::string_view text, int width, std::string& out) {
+  text = text.substr(0, static_cast<size_t>(width));
+  const size_t kept = text.find_last_not_of(' ');
+  out.assign(text.data(), kept == std::string_view::npos ? 0 : kept + 1);
 }
 
 // "PAGE0001.wmf" and its model "PAGE0001.page", as this engine names them.
@@ -129,27 +151,28 @@ void Engine::print(std::string_view detail_name) {
 }
 
 void Engine::end_page() {
-  if (!open_ || !page_) return;
+  if (!open_ || !on_page_) return;
   if (page_footer_) {
     const Band& footer = band(*page_footer_);
     count_print(*page_footer_);
     draw(*page_footer_, footer.position.value_or(Point{layout_.area.x, flow_bottom_}), true);
   }
   // The list names page n by its place, so pages must end in their numbers' order.
-  if (page_->number != page_count() + 1) throw std::logic_error("report page ended out of order");
-  ops_a_page_ = std::max(ops_a_page_, page_->ops.size());
-  files_.spool()->append(*page_);
-  if (trace::enabled()) trace::emit("page", {{"page", page_->number}, {"file", PageFiles::path_of(dir_, page_->number)}});
+  if (page_number_ != page_count() + 1) throw std::logic_error("report page ended out of order");
+  on_page_ = false;
+  files_.spool()->end_page();
+  if (trace::enabled()) trace::emit("page", {{"page", page_number_}, {"file", PageFiles::path_of(dir_, page_number_)}});
   files_.add();
-  page_.reset();
 }
 
 void Engine::end_report() {
   require_printing("end_report");
   if (groups_open_) close_groups(0);
-  if (!page_ && page_number_ == 0) begin_page();
+  if (!on_page_ && page_number_ == 0) begin_page();
   end_page();
   ended_ = true;
+  // Pages that could not be written fail the report here at the latest, not when first read.
+  files_.spool()->written();
 }
 
 void Engine::begin_page() {
@@ -157,12 +180,9 @@ void Engine::begin_page() {
   for (size_t t = 0; t < totals_.size(); ++t)
     if (band(totals_[t].band).controls[totals_[t].control].reset == ResetOn::page)
       total_values_[t] = 0;
-  page_.emplace();
-  page_->ops.reserve(ops_a_page_);
-  page_->number = page_number_;
-  page_->width = layout_.page_width();
-  page_->height = layout_.page_height();
-  page_->landscape = layout_.landscape;
+  page_.begin(files_.spool()->begin_page(), page_number_, layout_.page_width(), layout_.page_height(),
+              layout_.landscape);
+  on_page_ = true;
   cursor_y_ = layout_.area.y;
   flow_bottom_ = layout_.area.y + layout_.area.h;
   page_has_flow_ = false;
@@ -176,7 +196,7 @@ void Engine::begin_page() {
 }
 
 void Engine::ensure_room(int height, bool break_before) {
-  if (!page_) {
+  if (!on_page_) {
     begin_page();
   } else if (break_before && page_has_flow_) {
     end_page();
@@ -227,8 +247,9 @@ void Engine::take_snapshots(bool grouped) {
   auto take = [&](size_t band_index) {
     std::vector<std::string>& texts = snapshots_[band_index];
     texts.clear();
+    Value made;
     for (const Control& c : band(band_index).controls)
-      if (c.kind == ControlKind::field) texts.push_back(shown_as(band_index, c, c.value()));
+      if (c.kind == ControlKind::field) texts.push_back(shown_as(band_index, c, value_of(c, made)));
     snapshot_taken_[band_index] = true;
   };
   if (page_footer_) take(*page_footer_);
@@ -244,44 +265,50 @@ void Engine::draw(size_t band_index, Point origin, bool from_snapshot) {
   const bool tracing = trace::enabled();
   nlohmann::json values;  // the band's texts, only while tracing
   size_t field_number = 0;
+  std::string made;  // a page number's or a total's text
+  Value value;       // a field's value when it is not read where it is held
+  // Fonts may have changed in place since the last band.
+  page_.forget_font_places();
 
   for (size_t i = 0; i < b.controls.size(); ++i) {
     const Control& c = b.controls[i];
     const Rect at{origin.x + c.at.x, origin.y + c.at.y, c.at.w, c.at.h};
     const Font& font = c.font ? *c.font : layout_.default_font;
-    std::optional<std::string> value_text;
+    const std::string* value_text = nullptr;
     switch (c.kind) {
       case ControlKind::text:
-        page_->add_text(at, c.align, font, c.text);
+        page_.text(at, c.align, font, c.text);
         break;
       case ControlKind::field:
-        value_text = use_snapshot ? snapshot.at(field_number) : shown_as(band_index, c, c.value());
+        value_text = use_snapshot ? &snapshot.at(field_number) : &shown_as(band_index, c, value_of(c, value));
         ++field_number;
         break;
       case ControlKind::page_number:
-        value_text = shown(c.picture, Value(page_number_));
+        made = shown(c.picture, Value(page_number_));
+        value_text = &made;
         break;
       case ControlKind::total: {
         size_t t = 0;
         while (totals_[t].band != band_index || totals_[t].control != i) ++t;
         Value total = c.total == TotalKind::count ? Value(static_cast<int64_t>(total_values_[t]))
                                                   : Value(total_values_[t]);
-        value_text = shown(c.picture, total);
+        made = shown(c.picture, total);
+        value_text = &made;
         break;
       }
       case ControlKind::image:
-        if (!c.image_path.empty()) page_->add(ImageOp{at, c.image_path});
+        if (!c.image_path.empty()) page_.add(ImageOp{at, c.image_path});
         break;
       case ControlKind::line:
-        page_->add(LineOp{{at.x, at.y}, {at.x + at.w, at.y + at.h}, c.pen_width, c.pen_color});
+        page_.add(LineOp{{at.x, at.y}, {at.x + at.w, at.y + at.h}, c.pen_width, c.pen_color});
         break;
       case ControlKind::box:
-        page_->add(BoxOp{at, c.pen_width, c.pen_color, c.fill});
+        page_.add(BoxOp{at, c.pen_width, c.pen_color, c.fill});
         break;
     }
     if (value_text) {
       if (tracing) values.push_back(trace::text(*value_text));
-      page_->add_text(at, c.align, font, std::move(*value_text));
+      page_.text(at, c.align, font, *value_text);
     }
   }
   if (tracing) {
@@ -290,14 +317,25 @@ void Engine::draw(size_t band_index, Point origin, bool from_snapshot) {
   }
 }
 
-const std::string& Engine::shown_as(size_t band_index, const Control& c, Value value) {
+const Value& Engine::value_of(const Control& c, Value& made) {
+  if (const auto* held = c.value.target<HeldValue>()) return held->source->held();
+  made = c.value();
+  return made;
+}
+
+const std::string& Engine::shown_as(size_t band_index, const Control& c, const Value& value) {
   const size_t control = static_cast<size_t>(&c - band(band_index).controls.data());
   ShownText& last = shown_[band_index][control];
   const bool same_picture = last.valid && last.picture == c.picture;
   if (!same_picture || last.value != value) {
-    last.text = shown(c.picture, value);
-    last.value = std::move(value);
-    if (!same_picture) last.picture = c.picture;
+    if (!same_picture) {
+      last.picture = c.picture;
+      last.text_width = text_picture_width(c.picture);
+    }
+    // A text under a text picture, the most common field, is fitted without formatting it anew.
+    if (last.text_width >= 0 && value.is_text()) fit_shown(value.text(), last.text_width, last.text);
+    else last.text = shown(c.picture, value);
+    last.value = value;  // into the room of the last one
     last.valid = true;
   }
   return last.text;

@@ -60,7 +60,10 @@ class Engine {
   bool same_break(const Value& a, const Value& b) const;
   // What field control `c` of band `band_index` shows for `value`: its picture's text, kept from
   // the last print while the value and the picture are the same.
-  const std::string& shown_as(size_t band_index, const Control& c, Value value);
+  const std::string& shown_as(size_t band_index, const Control& c, const Value& value);
+  // What control `c` shows now: the value where it is held when it can be read there, else the
+  // control's value function's result, kept in `made`.
+  static const Value& value_of(const Control& c, Value& made);
 
   Layout layout_;
   std::filesystem::path dir_;
@@ -82,6 +85,7 @@ class Engine {
     bool valid = false;
     Value value;
     std::string picture;
+    int text_width = -1;  // N of a text picture "@sN", -1 for another picture
     std::string text;
   };
   std::vector<std::vector<ShownText>> shown_;  // per band and control
@@ -89,12 +93,12 @@ class Engine {
   std::vector<Value> break_values_;
   bool groups_open_ = false;
 
-  std::optional<Page> page_;
+  bool on_page_ = false;         // a page is begun and not yet ended
+  PageModelWriter page_;         // its model, written into the spool as it is drawn
   int page_number_ = 0;
   int cursor_y_ = 0;
   int flow_bottom_ = 0;
   bool page_has_flow_ = false;  // a band other than the page header is on the page
-  size_t ops_a_page_ = 0;       // the most drawing operations a page has had: reserved for the next
 
   PageFiles files_;
 };

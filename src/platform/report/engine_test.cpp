@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/report/held_value.h"
 #include "platform/report/wmf.h"
 #include "platform/report/wmf_test_support.h"
+#include "platform/runtime/picture.h"
 #include "platform/runtime/trace.h"
 
 namespace dara::report {
@@ -417,6 +419,50 @@ TEST_F(EngineTest, FieldTextsFollowTheirValuesAndPictures) {
     if (auto t = std::get_if<TextOp>(&op); t && t->box.x == 500 && t->box.y >= 1000 && t->box.y < 2000)
       codes.push_back(t->text);
   EXPECT_EQ(codes, (std::vector<std::string>{"A", "A", "B", "A", "A"}));
+}
+
+// A field shows its picture's text without the blanks on its right, whichever way it is read: a
+// value function, or a value read where it is held (changed in place between prints).
+TEST_F(EngineTest, FieldsShowTheirPicturesTextsReadEitherWay) {
+  struct Case {
+    const char* picture;
+    Value value;
+  };
+  const std::vector<Case> cases{
+      {"s5", Value("abc")},     {"s5", Value("abcdefgh")}, {"s5", Value("ab   ")},  {"s5", Value("  ab")},
+      {"s5", Value("")},        {"s5", Value("a b  c")},   {"@s3", Value("xyz9")}, {"S4", Value("Mixed")},
+      {"s0", Value("gone")},    {"s5", Value(42)},         {"s5", Value(-1.5)},    {"n3", Value("007")},
+      {"@n-6.2", Value(-3.25)}, {"s", Value("no width")},  {"s4x", Value("odd")},  {"", Value("as is  ")},
+  };
+  struct Source final : ValueSource {
+    Value value;
+    const Value& held() const override { return value; }
+  };
+  auto source = std::make_shared<Source>();
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    std::string expected = rt::format_picture(c.picture, c.value);
+    expected.erase(expected.find_last_not_of(' ') + 1);
+    for (bool held : {false, true}) {
+      Layout layout;
+      layout.area = {0, 0, 8000, 10000};
+      Value copy = c.value;
+      std::function<Value()> read = [copy] { return copy; };
+      if (held) read = HeldValue{source};
+      layout.add(detail("line", 200, {field(read, c.picture, {0, 0, 1000, 180})}));
+      Engine engine;
+      engine.open(std::move(layout), dir_ / std::to_string(i));
+      source->value = Value("before");
+      if (held) engine.print("line");
+      source->value = c.value;
+      engine.print("line");
+      engine.end_report();
+      const Page page = engine.page_files().model(0);
+      ASSERT_EQ(page.ops.size(), held ? 2u : 1u);
+      EXPECT_EQ(std::get<TextOp>(page.ops.back()).text, expected)
+          << c.picture << " " << c.value.to_text() << (held ? " (held)" : "");
+    }
+  }
 }
 
 TEST_F(EngineTest, MisuseIsRefused) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <stdexcept>
 
 #include "platform/report/files.h"
@@ -31,20 +32,62 @@ constexpr std::string_view magic = "dara4-page 1\n";
 
 // --- writing -------------------------------------------------------------------------------
 
+// " <v>" for v < 100000, at `p`; where it ends. Written through a local pointer: the bytes
+// stored may alias the line's own pointer, which would otherwise be reloaded after each one.
+[[gnu::always_inline]] inline char* put_small(char* p, unsigned v) {
+  static constexpr char pairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  auto pair = [&](unsigned two) {
+    p[0] = pairs[2 * two];
+    p[1] = pairs[2 * two + 1];
+    p += 2;
+  };
+  *p++ = ' ';
+  if (v < 10) {
+    *p++ = static_cast<char>('0' + v);
+  } else if (v < 100) {
+    pair(v);
+  } else if (v < 1000) {
+    *p++ = static_cast<char>('0' + v / 100);
+    pair(v % 100);
+  } else if (v < 10000) {
+    pair(v / 100);
+    pair(v % 100);
+  } else {
+    *p++ = static_cast<char>('0' + v / 10000);
+    pair(v / 100 % 100);
+    pair(v % 100);
+  }
+  return p;
+}
+
+// " <v>" at `p`, whatever v is (room for it assumed); where it ends.
+[[gnu::always_inline]] inline char* put_number(char* p, long long v) {
+  if (v >= 0 && v < 100000) return put_small(p, static_cast<unsigned>(v));
+  *p++ = ' ';
+  return std::to_chars(p, p + 24, v).ptr;
+}
+
 // One record's fields gathered on the stack and appended at once: a page has hundreds of texts,
 // and growing the string a field at a time cost more than formatting the numbers.
 class Line {
  public:
-  explicit Line(std::string_view kind) { p_ = std::copy(kind.begin(), kind.end(), buffer_); }
+  // The record's kind, a literal: copied by its known length.
+  template <size_t N>
+  explicit Line(const char (&kind)[N]) {
+    p_ = std::copy(kind, kind + N - 1, buffer_);
+  }
   // Coordinates, sizes and indexes: in 32 bits, whose digits cost less to make than 64 bits'.
-  Line& number(int v) {
-    *p_++ = ' ';
-    p_ = std::to_chars(p_, buffer_ + sizeof buffer_, v).ptr;
+  // Most are under 100,000 (a page is some 11,000 thousandths of an inch high): their digits are
+  // made two at a time without asking how many there are first.
+  [[gnu::always_inline]] Line& number(int v) {
+    p_ = put_number(p_, v);
     return *this;
   }
   Line& number(long long v) {
-    *p_++ = ' ';
-    p_ = std::to_chars(p_, buffer_ + sizeof buffer_, v).ptr;
+    p_ = put_number(p_, v);
     return *this;
   }
   Line& rect(Rect r) { return number(r.x).number(r.y).number(r.w).number(r.h); }
@@ -224,6 +267,56 @@ void encode_page_model_into(const Page& page, std::string& s) {
   for (const Font& f : page.fonts) Line("font").font(f).text(s, f.typeface).end(s);
   for (const DrawOp& op : page.ops) std::visit(OpWriter{s}, op);
 }
+
+void PageModelWriter::begin(std::string& out, int number, int width, int height, bool landscape) {
+  out_ = &out;
+  fonts_.clear();
+  last_font_ = nullptr;
+  out += magic;
+  Line("page").number(number).number(width).number(height).number(landscape).end(out);
+}
+
+void PageModelWriter::text(Rect box, Align align, const Font& font, std::string_view text) {
+  if (&font != last_font_) {
+    size_t i = 0;
+    while (i < fonts_.size() && !(fonts_[i] == font)) ++i;
+    if (i == fonts_.size()) {
+      fonts_.push_back(font);
+      Line("font").font(font).text(*out_, font.typeface).end(*out_);
+    }
+    last_font_ = &font;
+    last_index_ = static_cast<int>(i);
+  }
+  // The record made through one local pointer (see put_small), and appended with its text at once
+  // when the text is short, as most are.
+  char line[128];
+  char* p = line;
+  std::memcpy(p, "text", 4);
+  p += 4;
+  p = put_number(p, box.x);
+  p = put_number(p, box.y);
+  p = put_number(p, box.w);
+  p = put_number(p, box.h);
+  *p++ = ' ';
+  *p++ = align == Align::right ? 'r' : align == Align::center ? 'c' : 'l';
+  p = put_number(p, last_index_);
+  p = put_number(p, static_cast<long long>(text.size()));
+  *p++ = ':';
+  if (text.size() < static_cast<size_t>(line + sizeof line - p)) {
+    std::memcpy(p, text.data(), text.size());
+    p += text.size();
+    *p++ = '\n';
+    out_->append(line, p);
+  } else {
+    out_->append(line, p);
+    out_->append(text);
+    *out_ += '\n';
+  }
+}
+
+void PageModelWriter::add(const LineOp& op) { OpWriter{*out_}(op); }
+void PageModelWriter::add(const BoxOp& op) { OpWriter{*out_}(op); }
+void PageModelWriter::add(const ImageOp& op) { OpWriter{*out_}(op); }
 
 std::string encode_page_model(const Page& page) {
   std::string s;

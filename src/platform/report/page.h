@@ -83,6 +83,30 @@ std::string page_model_stamp(Rect box, Align align, const Font& font, std::strin
 // Whether `bytes` look like a whole page model: its first line, and a last record ended.
 bool looks_like_page_model(std::string_view bytes);
 
+// A page's model written record by record as the page is drawn, into a text that may already hold
+// other pages, without a Page in between: decode_page_model reads back the same page as a Page
+// that received the same operations would give. A font's record comes before the first text that
+// uses it.
+class PageModelWriter {
+ public:
+  // Begins a page at the end of `out`.
+  void begin(std::string& out, int number, int width, int height, bool landscape);
+  void text(Rect box, Align align, const Font& font, std::string_view text);
+  void add(const LineOp& op);
+  void add(const BoxOp& op);
+  void add(const ImageOp& op);
+  // The fonts found since the last call are not taken to be where they were: a caller that may
+  // change a font in place calls this between its changes (the writer keeps the last font's
+  // address to spare comparing it again).
+  void forget_font_places() { last_font_ = nullptr; }
+
+ private:
+  std::string* out_ = nullptr;
+  std::vector<Font> fonts_;
+  const Font* last_font_ = nullptr;  // where the last font used was, and its index
+  int last_index_ = 0;
+};
+
 // Kept beside each page file so a page can be drawn again without holding it in memory.
 void write_page_model(const Page& page, const std::filesystem::path& path);
 Page read_page_model(const std::filesystem::path& path);

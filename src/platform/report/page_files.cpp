@@ -28,8 +28,8 @@ std::mutex& registry_mutex() {
   static std::mutex m;
   return m;
 }
-std::map<std::string, PageSpool*>& registry() {
-  static std::map<std::string, PageSpool*> spools;
+std::map<std::string, PageSpool*, std::less<>>& registry() {
+  static std::map<std::string, PageSpool*, std::less<>> spools;
   return spools;
 }
 
@@ -73,26 +73,105 @@ PageSpool::~PageSpool() {
     auto it = registry().find(folder_.lexically_normal().string());
     if (it != registry().end() && it->second == this) registry().erase(it);
   }
+  if (writer_.joinable()) {
+    {
+      std::lock_guard lock(writer_mutex_);
+      stopping_ = true;
+    }
+    writer_wakes_.notify_one();
+    writer_.join();
+  }
   if (fd_ >= 0) ::close(fd_);
 }
 
+namespace {
+
+// Writes `bytes` at `at`; the errno when it cannot.
+int write_all(int fd, const std::string& bytes, uint64_t at) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(at + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n == 0 ? ENOSPC : errno;
+    done += static_cast<size_t>(n);
+  }
+  return 0;
+}
+
+}  // namespace
+
+void PageSpool::write_blocks() {
+  std::unique_lock lock(writer_mutex_);
+  while (true) {
+    writer_wakes_.wait(lock, [&] { return busy_ || stopping_; });
+    if (!busy_) return;
+    lock.unlock();
+    const int error = write_all(fd_, writing_, writing_at_);
+    lock.lock();
+    if (error != 0 && write_error_ == 0) write_error_ = error;
+    writing_.clear();
+    busy_ = false;
+    writer_done_.notify_all();
+  }
+}
+
+void PageSpool::wait_for_writer(std::unique_lock<std::mutex>& lock) const {
+  writer_done_.wait(lock, [&] { return !busy_; });
+  if (write_error_ != 0) {
+    errno = write_error_;
+    spool_failure("write", folder_);
+  }
+}
+
+void PageSpool::hand_over() {
+  std::unique_lock lock(writer_mutex_);
+  wait_for_writer(lock);
+  // The emptied buffer of the last block takes the next one, so neither is allocated again.
+  writing_.swap(pending_);
+  writing_at_ = written_;
+  written_ += writing_.size();
+  busy_ = true;
+  lock.unlock();
+  if (!writer_.joinable()) writer_ = std::thread([this] { write_blocks(); });
+  writer_wakes_.notify_one();
+}
+
+void PageSpool::written() const {
+  std::lock_guard io(io_);
+  flush();
+}
+
 void PageSpool::append(const Page& page) {
+  if (page_open_) throw std::logic_error("a page is appended to the spool while another is being written");
   offsets_.push_back(written_ + pending_.size());
   encode_page_model_into(page, pending_);
-  if (pending_.size() >= kSpoolBlock) flush();
+  end_ = written_ + pending_.size();
+  if (pending_.size() >= kSpoolBlock) hand_over();
+}
+
+std::string& PageSpool::begin_page() {
+  if (page_open_) throw std::logic_error("a page is begun in the spool while another is being written");
+  page_open_ = true;
+  page_begin_ = written_ + pending_.size();
+  return pending_;
+}
+
+void PageSpool::end_page() {
+  if (!page_open_) throw std::logic_error("no page is being written to the spool");
+  page_open_ = false;
+  offsets_.push_back(page_begin_);
+  end_ = written_ + pending_.size();
+  if (pending_.size() >= kSpoolBlock) hand_over();
 }
 
 void PageSpool::flush() const {
-  size_t done = 0;
-  while (done < pending_.size()) {
-    const ssize_t n = ::pwrite(fd_, pending_.data() + done, pending_.size() - done,
-                               static_cast<off_t>(written_ + done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = ENOSPC;
-      spool_failure("write", folder_);
-    }
-    done += static_cast<size_t>(n);
+  {
+    std::unique_lock lock(writer_mutex_);
+    wait_for_writer(lock);
+  }
+  if (const int error = write_all(fd_, pending_, written_); error != 0) {
+    errno = error;
+    spool_failure("write", folder_);
   }
   written_ += pending_.size();
   pending_.clear();
@@ -102,7 +181,7 @@ std::string PageSpool::model_bytes(size_t index) const {
   if (index >= offsets_.size()) throw std::out_of_range("no page " + std::to_string(index + 1) + " in the spool");
   std::lock_guard lock(io_);
   const uint64_t begin = offsets_[index];
-  const uint64_t end = index + 1 < offsets_.size() ? offsets_[index + 1] : written_ + pending_.size();
+  const uint64_t end = index + 1 < offsets_.size() ? offsets_[index + 1] : end_;
   if (begin >= written_) return pending_.substr(begin - written_, end - begin);
   if (end > written_) flush();
   std::string bytes(end - begin, '\0');
@@ -172,7 +251,12 @@ StampResult PageSpool::stamp(size_t index, int page_number, int page_total) {
 std::optional<StampResult> PageSpool::stamp_by_name(const std::filesystem::path& path, int page_number,
                                                     int page_total) {
   std::lock_guard lock(registry_mutex());
-  auto it = registry().find(path.parent_path().lexically_normal().string());
+  // The engine's own names are its folder's as registered, "/" and the file: found by that text
+  // first, which spares making the path anew for each page stamped.
+  const std::string& name = path.native();
+  const size_t slash = name.rfind('/');
+  auto it = slash == std::string::npos ? registry().end() : registry().find(std::string_view(name).substr(0, slash));
+  if (it == registry().end()) it = registry().find(path.parent_path().lexically_normal().string());
   if (it == registry().end()) return std::nullopt;
   std::optional<size_t> index = engine_page_index(path.filename().string());
   if (!index) return std::nullopt;

@@ -13,10 +13,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <iterator>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/report/page.h"
@@ -32,6 +34,9 @@ std::string page_stem(int number);
 // eight bytes a page. Stamps are kept as runs of the numbers they show (stamping pages 1 to T
 // "of T" in order is one run) and added to the model and to the page file when a page is read,
 // exactly as stamping a page file on disk adds them.
+//
+// Full blocks of models are written by a thread of the spool while the report goes on drawing; a
+// block that could not be written fails the next append, end_page() or written().
 class PageSpool {
  public:
   // A spool in `folder` (which must exist); std::runtime_error when no file can be made there.
@@ -45,6 +50,13 @@ class PageSpool {
 
   // Appends a finished page; std::runtime_error when it cannot be written.
   void append(const Page& page);
+  // Or page by page as it is drawn: begin_page() gives the text its model is written into (with a
+  // PageModelWriter), valid until end_page(), which adds the page (std::runtime_error when it
+  // cannot be written). Nothing else is appended meanwhile.
+  std::string& begin_page();
+  void end_page();
+  // Waits until everything appended is written; std::runtime_error when some of it could not be.
+  void written() const;
   // Page `index` (from 0) as its model says, with its stamps. Pages may be read from several
   // threads while none is appended or stamped.
   Page model(size_t index) const;
@@ -65,6 +77,11 @@ class PageSpool {
     int first_number = 0, total = 0;
   };
   void flush() const;
+  // Hands the full block of pending_ to the writing thread.
+  void hand_over();
+  // Waits for the block being written; throws when it could not be. Takes the writer's lock.
+  void wait_for_writer(std::unique_lock<std::mutex>& lock) const;
+  void write_blocks();  // the writing thread
   std::string model_bytes(size_t index) const;
   std::vector<std::pair<int, int>> stamps_of(size_t index) const;
 
@@ -73,8 +90,21 @@ class PageSpool {
   mutable std::mutex io_;  // pages may be read from several threads at once
   mutable std::string pending_;  // appended bytes not yet written
   mutable uint64_t written_ = 0;
+  uint64_t end_ = 0;  // where the last page added ends
+  uint64_t page_begin_ = 0;
+  bool page_open_ = false;
   std::vector<uint64_t> offsets_;  // where each page's model begins; it ends where the next begins
   std::vector<StampRun> stamps_;   // in the order they were made
+
+  // The block being written by the writing thread, at `writing_at_` in the file.
+  mutable std::mutex writer_mutex_;
+  mutable std::condition_variable writer_wakes_, writer_done_;
+  std::string writing_;
+  uint64_t writing_at_ = 0;
+  bool busy_ = false;
+  bool stopping_ = false;
+  mutable int write_error_ = 0;  // the errno of a block that could not be written
+  std::thread writer_;
 };
 
 class PageFiles {

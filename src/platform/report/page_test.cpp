@@ -76,6 +76,54 @@ TEST(PageTest, FontsAreSharedAmongTheTextsThatUseThem) {
   EXPECT_EQ(std::get<TextOp>(page.ops[2]).font, 1);
 }
 
+// A page written record by record reads back as the page its operations make: fonts in the order
+// first used and shared, a font changed in place after forget_font_places() taken as a new one,
+// every kind of operation, texts with any bytes, after other bytes already in the text.
+TEST(PageTest, WrittenRecordByRecordItIsThePageItsOperationsMake) {
+  Page expected;
+  expected.number = 12;
+  expected.width = 11000;
+  expected.height = 8500;
+  expected.landscape = true;
+  std::string out = "bytes of the pages before";
+  const size_t before = out.size();
+  PageModelWriter writer;
+  writer.begin(out, 12, 11000, 8500, true);
+
+  Font plain;
+  Font bold;
+  bold.weight = Font::bold;
+  const Font bold_twin = bold;  // equal, elsewhere
+  auto text = [&](Rect box, Align align, const Font& font, std::string t) {
+    expected.add_text(box, align, font, t);
+    writer.text(box, align, font, t);
+  };
+  text({10, 20, 300, 180}, Align::left, plain, "Compa\xF1ia");
+  text({10, 220, 300, 180}, Align::right, bold, "");
+  text({10, 420, 300, 180}, Align::center, bold_twin, std::string("two\nlines 12:x \0end", 19));
+  text({-5, 100000, 123456, 7}, Align::left, plain, std::string(400, 'w'));
+  const LineOp line{{0, 500}, {8000, 500}, 20, Color{9, 9, 9}};
+  const BoxOp filled{{0, 600, 100, 100}, 10, {}, Color{255, 255, 0}};
+  const BoxOp empty{{0, 800, 100, 100}, 10, {}, std::nullopt};
+  const ImageOp image{{5000, 0, 800, 700}, "C:\\logos\\a\xF1o.bmp"};
+  expected.add(line);
+  writer.add(line);
+  expected.add(filled);
+  writer.add(filled);
+  expected.add(empty);
+  writer.add(empty);
+  expected.add(image);
+  writer.add(image);
+  plain.points = 12;  // the same font object, changed between bands
+  writer.forget_font_places();
+  text({10, 620, 300, 180}, Align::left, plain, "doce");
+  text({10, 820, 300, 180}, Align::left, bold, "negrita");
+
+  ASSERT_EQ(expected.fonts.size(), 3u);
+  EXPECT_EQ(out.substr(0, before), "bytes of the pages before");
+  EXPECT_EQ(decode_page_model(std::string_view(out).substr(before)), expected);
+}
+
 TEST(PageTest, ModelThatIsNoPageIsRefused) {
   const std::string good = encode_page_model(every_operation());
   auto spoiled = [&](std::string_view from, std::string_view to) {

@@ -6,6 +6,12 @@
 // a savepoint, so that a failing one leaves the transaction and the other cursors as they were (as
 // a failing statement does in SQLite). The commands of one step (savepoint, declare, first fetch,
 // release) go in one round trip through libpq's pipeline mode.
+//
+// A cursor asks for its next batch as soon as it takes the current one, and reads on while the
+// server prepares it: the rows are converted and used while the next batch is made and sent. The
+// batch asked ahead is taken in before anything else uses the connection, so every command still
+// has the connection to itself; a batch that failed fails the read that reaches it, as a fetch
+// made then would have.
 #include <libpq-fe.h>
 
 #include <poll.h>
@@ -16,6 +22,7 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <optional>
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -33,6 +40,8 @@ namespace {
 // its savepoint) while a batch held stays a few MB at most.
 constexpr int kFetchBatch = 256;
 constexpr int kLargestFetchBatch = 8192;
+// While a batch is asked ahead, what has come of it is read every so many rows of the one before.
+constexpr int kReadAheadRows = 512;
 constexpr const char* kConnectTimeoutSeconds = "10";
 
 // Type OIDs of the server's built-in types (pg_type.oid, fixed across versions).
@@ -214,6 +223,7 @@ class Session {
 
   explicit Session(PGconn* conn) : conn_(conn) {}
   ~Session() {
+    settle();
     // Statements run while cursors were open belong to the implicit transaction: keep them.
     if (transaction_ == Transaction::Implicit) {
       try {
@@ -252,6 +262,7 @@ class Session {
 
   // A command on its own; throws on failure.
   Result exec(const Command& c) {
+    settle();
     Result r = exec_params(conn_, c);
     if (!r) lost();
     if (!succeeded(r.get())) {
@@ -261,16 +272,20 @@ class Session {
     return r;
   }
 
-  // Several commands in one round trip. Returns the results up to the first failure, which is the
-  // last one returned; the commands after it did not run.
-  std::vector<Result> pipeline(const std::vector<Command>& commands) {
+  // Several commands in one round trip, sent: their answers are not waited for.
+  void send_pipeline(const std::vector<Command>& commands) {
     if (PQenterPipelineMode(conn_) != 1) lost();
     for (const Command& c : commands)
       if (send_params(conn_, c) != 1) lost();
-    if (PQpipelineSync(conn_) != 1) lost();
+    if (PQpipelineSync(conn_) != 1) lost();  // which also sends them
+  }
+
+  // The answers of `count` commands sent by send_pipeline(): the results up to the first failure,
+  // which is the last one returned; the commands after it did not run.
+  std::vector<Result> receive_pipeline(size_t count) {
     std::vector<Result> results;
     bool failed = false;
-    for (size_t i = 0; i < commands.size(); ++i) {
+    for (size_t i = 0; i < count; ++i) {
       Result r(bounded_get_result(conn_));
       if (!r) lost();
       while (PGresult* end = bounded_get_result(conn_)) PQclear(end);  // up to the end of this command
@@ -289,42 +304,43 @@ class Session {
   // is its own transaction; inside one it runs in a savepoint. `open_transaction` makes the
   // statement open the implicit transaction (a cursor's declaration). Returns the results of `work`.
   std::vector<Result> run(std::vector<Command> work, bool open_transaction) {
-    std::vector<Command> commands;
-    bool began = false;
-    if (transaction_ == Transaction::None && open_transaction) {
-      commands.push_back(command("BEGIN"));
-      began = true;
-    } else if (transaction_ != Transaction::None) {
-      commands.push_back(command("SAVEPOINT dara_statement"));
+    settle();
+    Step step = prepare(std::move(work), open_transaction);
+    std::vector<Result> results;
+    if (step.commands.size() == 1) {
+      results = one(step.commands[0]);
+    } else {
+      send_pipeline(step.commands);
+      results = receive_pipeline(step.commands.size());
     }
-    size_t first_work = commands.size();
-    if (transaction_ != Transaction::None) {
-      for (auto& [close, since_begin] : pending_closes_) commands.push_back(command(close));
-      first_work = commands.size();
-      pending_closes_.clear();
-    }
-    for (Command& c : work) commands.push_back(std::move(c));
-    bool savepoint = transaction_ != Transaction::None;
-    if (savepoint) commands.push_back(command("RELEASE SAVEPOINT dara_statement"));
-
-    std::vector<Result> results = commands.size() == 1 ? one(commands[0]) : pipeline(commands);
-    if (results.size() < commands.size() || !succeeded(results.back().get())) {
-      Error error = error_of(results.back().get());
-      if (began) {
-        PQclear(bounded_exec(conn_, "ROLLBACK"));
-      } else if (savepoint) {
-        Result undo(bounded_exec(conn_, "ROLLBACK TO SAVEPOINT dara_statement; RELEASE SAVEPOINT dara_statement"));
-        if (!undo || !succeeded(undo.get())) end_transaction_lost();
-      }
-      if (PQstatus(conn_) == CONNECTION_BAD) lost();
-      throw error;
-    }
-    if (began) transaction_ = Transaction::Implicit;
-    size_t work_count = work.size();
-    std::vector<Result> out;
-    for (size_t i = first_work; i < first_work + work_count; ++i) out.push_back(std::move(results[i]));
-    return out;
+    return finish(step, std::move(results));
   }
+
+  // Sends a cursor's next fetch (`work`, run as run() runs it) and returns at once: the answer is
+  // taken in by settle(), which hands it to `owner`. False when it could not be sent (the
+  // connection is gone): the cursor then fetches when it needs the rows, and fails there.
+  bool ask_ahead(PgCursor* owner, std::vector<Command> work) {
+    settle();
+    try {
+      Step step = prepare(std::move(work), false);
+      send_pipeline(step.commands);
+      ahead_ = Ahead{owner, std::move(step)};
+      return true;
+    } catch (const Error&) {
+      return false;
+    }
+  }
+  bool asked_ahead_by(const PgCursor* cursor) const { return ahead_ && ahead_->owner == cursor; }
+  // Reads what has come of the batch asked ahead, without waiting, so that the server can go on
+  // sending it while the rows before it are used.
+  void read_ahead() {
+    if (ahead_ && PQconsumeInput(conn_) == 0) {
+      // The connection is gone: settle() tells the cursor.
+    }
+  }
+  // Takes in the batch asked ahead, if one is in flight, and hands it (or its failure) to its
+  // cursor. Every other use of the connection calls this first.
+  void settle();
 
   void register_cursor(PgCursor* c) { cursors_.push_back(c); }
   void unregister_cursor(PgCursor* c) { std::erase(cursors_, c); }
@@ -341,6 +357,60 @@ class Session {
   void rollback();
 
  private:
+  // The commands of one run(): the work with its transaction or savepoint around it.
+  struct Step {
+    std::vector<Command> commands;
+    bool began = false;
+    bool savepoint = false;
+    size_t first_work = 0;
+    size_t work_count = 0;
+  };
+  struct Ahead {
+    PgCursor* owner;
+    Step step;
+  };
+
+  Step prepare(std::vector<Command> work, bool open_transaction) {
+    Step step;
+    std::vector<Command>& commands = step.commands;
+    if (transaction_ == Transaction::None && open_transaction) {
+      commands.push_back(command("BEGIN"));
+      step.began = true;
+    } else if (transaction_ != Transaction::None) {
+      commands.push_back(command("SAVEPOINT dara_statement"));
+    }
+    step.first_work = commands.size();
+    if (transaction_ != Transaction::None) {
+      for (auto& [close, since_begin] : pending_closes_) commands.push_back(command(close));
+      step.first_work = commands.size();
+      pending_closes_.clear();
+    }
+    step.work_count = work.size();
+    for (Command& c : work) commands.push_back(std::move(c));
+    step.savepoint = transaction_ != Transaction::None;
+    if (step.savepoint) commands.push_back(command("RELEASE SAVEPOINT dara_statement"));
+    return step;
+  }
+
+  // The results of the work of `step`, or its failure thrown once everything is as it was.
+  std::vector<Result> finish(const Step& step, std::vector<Result> results) {
+    if (results.size() < step.commands.size() || !succeeded(results.back().get())) {
+      Error error = error_of(results.back().get());
+      if (step.began) {
+        PQclear(bounded_exec(conn_, "ROLLBACK"));
+      } else if (step.savepoint) {
+        Result undo(bounded_exec(conn_, "ROLLBACK TO SAVEPOINT dara_statement; RELEASE SAVEPOINT dara_statement"));
+        if (!undo || !succeeded(undo.get())) end_transaction_lost();
+      }
+      if (PQstatus(conn_) == CONNECTION_BAD) lost();
+      throw error;
+    }
+    if (step.began) transaction_ = Transaction::Implicit;
+    std::vector<Result> out;
+    for (size_t i = step.first_work; i < step.first_work + step.work_count; ++i) out.push_back(std::move(results[i]));
+    return out;
+  }
+
   std::vector<Result> one(const Command& c) {
     Result r = exec_params(conn_, c);
     if (!r) lost();
@@ -366,6 +436,7 @@ class Session {
   // opened after begin() inside the implicit transaction (a rollback to its savepoint closes it).
   std::vector<std::pair<std::string, bool>> pending_closes_;
   uint64_t cursor_serial_ = 0;
+  std::optional<Ahead> ahead_;  // a cursor's next batch, asked for and not yet taken in
 };
 
 class PgCursor final : public Cursor {
@@ -386,6 +457,7 @@ class PgCursor final : public Cursor {
   }
 
   ~PgCursor() override {
+    if (session_->asked_ahead_by(this)) session_->settle();
     session_->unregister_cursor(this);
     try {
       close_on_server();
@@ -396,13 +468,14 @@ class PgCursor final : public Cursor {
 
   bool next(std::vector<Value>& row) override {
     if (row_ >= rows_) {
-      if (!server_open_) {
+      if (!server_open_ && !asked_ahead_) {
         if (ended_) throw Error(kErrorUsage, "the cursor was closed when its transaction ended");
         return false;
       }
       fetch();
       if (rows_ == 0) return false;
     }
+    if (asked_ahead_ && row_ % kReadAheadRows == 0) session_->read_ahead();
     int n = PQnfields(batch_.get());
     row.resize(n);
     for (int i = 0; i < n; ++i) row[i] = column_value(batch_.get(), row_, i);
@@ -417,11 +490,21 @@ class PgCursor final : public Cursor {
     return name ? rt::utf8_to_cp1252(name) : std::string();
   }
 
-  // Called by the session when the transaction holding the cursor ended.
+  // Called by the session when the transaction holding the cursor ended: a batch asked ahead is
+  // not read, as it would not have been fetched.
   void transaction_ended(bool only_since_begin) {
     if (!server_open_ || (only_since_begin && !since_begin_)) return;
     server_open_ = false;
     ended_ = true;
+    asked_ahead_ = false;
+    ahead_batch_.reset();
+    ahead_failure_.reset();
+  }
+  // The session hands over the batch asked ahead, or why it could not be fetched.
+  void arrived(Result batch) { ahead_batch_ = std::move(batch); }
+  void arrival_failed(const Error& error) {
+    ahead_failure_ = error;
+    asked_ahead_ = true;  // told at the read that reaches it, even when the transaction ended meanwhile
   }
   bool server_open() const { return server_open_; }
   bool since_begin() const { return since_begin_; }
@@ -432,10 +515,34 @@ class PgCursor final : public Cursor {
     batch_ = std::move(batch);
     rows_ = PQntuples(batch_.get());
     row_ = 0;
-    if (rows_ < asked_) close_on_server();
+    if (rows_ < asked_) {
+      close_on_server();
+      return;
+    }
+    const int next = std::min(asked_ * 2, kLargestFetchBatch);
+    std::vector<Command> work;
+    work.push_back(command(fmt::format("FETCH {} FROM {}", next, name_)));
+    if (session_->ask_ahead(this, std::move(work))) {
+      asked_ = next;
+      asked_ahead_ = true;
+    }
   }
 
   void fetch() {
+    if (asked_ahead_) {
+      if (session_->asked_ahead_by(this)) session_->settle();
+      asked_ahead_ = false;
+      if (ahead_failure_) {
+        Error error = std::move(*ahead_failure_);
+        ahead_failure_.reset();
+        failed_fetch();
+        throw error;
+      }
+      Result batch = std::move(*ahead_batch_);
+      ahead_batch_.reset();
+      take(std::move(batch));
+      return;
+    }
     asked_ = std::min(asked_ * 2, kLargestFetchBatch);
     std::vector<Command> work;
     work.push_back(command(fmt::format("FETCH {} FROM {}", asked_, name_)));
@@ -443,15 +550,19 @@ class PgCursor final : public Cursor {
     try {
       results = session_->run(std::move(work), false);
     } catch (const Error&) {
-      // A failed fetch leaves the cursor unusable on the server.
-      rows_ = row_ = 0;
-      try {
-        close_on_server();
-      } catch (const Error&) {
-      }
+      failed_fetch();
       throw;
     }
     take(std::move(results[0]));
+  }
+
+  // A failed fetch leaves the cursor unusable on the server.
+  void failed_fetch() {
+    rows_ = row_ = 0;
+    try {
+      close_on_server();
+    } catch (const Error&) {
+    }
   }
 
   void close_on_server() {
@@ -468,7 +579,22 @@ class PgCursor final : public Cursor {
   bool server_open_ = false;
   bool ended_ = false;
   bool since_begin_ = false;
+  bool asked_ahead_ = false;  // the next batch was asked for: it comes as ahead_batch_ or ahead_failure_
+  std::optional<Result> ahead_batch_;
+  std::optional<Error> ahead_failure_;
 };
+
+void Session::settle() {
+  if (!ahead_) return;
+  Ahead ahead = std::move(*ahead_);
+  ahead_.reset();
+  try {
+    std::vector<Result> results = finish(ahead.step, receive_pipeline(ahead.step.commands.size()));
+    ahead.owner->arrived(std::move(results[0]));
+  } catch (const Error& e) {
+    ahead.owner->arrival_failed(e);
+  }
+}
 
 void Session::cursor_done(const std::string& name, bool since_begin) {
   --open_on_server_;
@@ -495,6 +621,7 @@ void Session::end_cursors(bool only_since_begin) {
 }
 
 void Session::begin() {
+  settle();
   switch (transaction_) {
     case Transaction::None:
       exec(command("BEGIN"));
@@ -510,6 +637,7 @@ void Session::begin() {
 }
 
 void Session::commit() {
+  settle();
   switch (transaction_) {
     case Transaction::Explicit:
       if (open_on_server_ > 0) {
@@ -538,6 +666,7 @@ void Session::commit() {
 }
 
 void Session::rollback() {
+  settle();
   switch (transaction_) {
     case Transaction::Explicit:
       transaction_ = Transaction::None;
@@ -624,6 +753,7 @@ class PgConnection final : public Connection {
   void execute_script(std::string_view sql) override {
     trace_statement(sql, sql);
     // Several statements go through the simple protocol, outside the pipeline.
+    session_->settle();
     PGconn* conn = session_->conn();
     bool savepoint = session_->transaction() != Session::Transaction::None;
     if (savepoint) session_->exec(command("SAVEPOINT dara_statement"));
@@ -651,6 +781,7 @@ class PgConnection final : public Connection {
       trace::emit("sql", {{"text", trace::text(insert_statement(table, columns))}, {"sent", trace::text(copy)},
                           {"rows", rows.size()}});
     }
+    session_->settle();
     PGconn* conn = session_->conn();
     bool savepoint = session_->transaction() != Session::Transaction::None;
     if (savepoint) session_->exec(command("SAVEPOINT dara_statement"));

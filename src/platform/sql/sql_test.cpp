@@ -256,6 +256,42 @@ TEST_P(DriverTest, BadStatementsRaiseErrorsAndLeaveOtherCursorsWorking) {
   EXPECT_THAT(column("SELECT COUNT(*) FROM E"), ElementsAre("400"));
 }
 
+// Rows that fail past the first fetch while other statements run on the connection before the
+// reader gets to them: those statements run and keep their writes, and the failure is told by the
+// read that reaches the rows, not taken as their end.
+TEST_P(DriverTest, AFailureAheadOfTheReaderIsToldWhereItIsReached) {
+  create_table("E", {{"N", Type::Integer}, {"D", Type::Text}});
+  create_table("W", {{"N", Type::Integer}});
+  std::vector<std::vector<Param>> data;
+  for (int i = 0; i < 1000; ++i)
+    data.push_back({{Value(i), Type::Integer}, {Value(i < 600 ? "2024-31-01" : "2024-01-31"), Type::Text}});
+  db_->insert_rows("E", std::vector<std::string>{"N", "D"}, data);
+
+  // In the order written (a sort would meet the failure before the first row).
+  auto failing = db_->query("SELECT N, CAST(D AS DATETIME) FROM E");
+  std::vector<Value> row;
+  ASSERT_TRUE(failing->next(row));
+  int read = 1;
+  db_->execute("INSERT INTO W (N) VALUES (1)");
+  EXPECT_THAT(column("SELECT COUNT(*) FROM E"), ElementsAre("1000"));
+  db_->begin();
+  db_->execute("INSERT INTO W (N) VALUES (2)");
+  db_->commit();
+  try {
+    while (failing->next(row)) {
+      ASSERT_EQ(row[0], Value(read));
+      ++read;
+    }
+    ADD_FAILURE() << "the rows ended after " << read << " without the failure";
+  } catch (const Error& e) {
+    EXPECT_GT(e.code(), 0) << e.what();
+  }
+  EXPECT_LE(read, 600);
+  EXPECT_GE(read, GetParam() == Engine::PostgreSQL ? 256 : 600);  // the first batch is read whole
+  failing.reset();
+  EXPECT_THAT(column("SELECT N FROM W ORDER BY N"), ElementsAre("1", "2"));
+}
+
 TEST_P(DriverTest, TraceRecordsTheStatementAndWhatWasSentButNoValues) {
   create_table("TR", {{"S", Type::Text}});
   trace::keep_in_memory(true);
