@@ -174,7 +174,7 @@ void load_idle_materials(sql::Connection& c) {
                                          "LOTENROINTERNO", "GRUPOART", "SUBGRUPOART", "IDTERCERO"},
                 lines);
 
-  // The stoppers' process takes them from nave 1 only.
+  // The stoppers' process takes them from nave 1 only; the boxes are in no process.
   c.insert_rows("PORE",
                 std::vector<std::string>{"COMPANIA", "BODEGA", "PROCESO", "DESCRIPCION", "UBICACION", "CCOSTO", "AREA",
                                          "DPTO", "GRUPO", "SUBGRUPO", "SECCION", "SUC_CIA", "OFICIO", "NIVEL",
@@ -182,7 +182,7 @@ void load_idle_materials(sql::Connection& c) {
                 Rows{{t("01"), t("01"), t("P5"), t("Encorchado de Botellas"), t("N1"), t(kCostCentre), t(""), t(""),
                       t(""), t(""), t(""), t("CALI"), t("OPE"), t("1"), t("")}});
   c.insert_rows("PORA", std::vector<std::string>{"COMPANIA", "BODEGA", "ARTICULO", "PROCESO"},
-                Rows{{t("01"), t("01"), t("EM-CORCH"), t("P5")}, {t("01"), t("01"), t("EM-ESTNV"), t("P1")}});
+                Rows{{t("01"), t("01"), t("EM-CORCH"), t("P5")}});
 }
 
 }  // namespace
