@@ -348,12 +348,12 @@ TEST_P(StockControl, TheDemoShowsAStockBelowItsPointInANaveAndItsIdleMaterials) 
   EXPECT_EQ(lines_of("OUT/pp.syt", "EM-CORCH"),
             (std::vector<std::string>{cp1252(
                 "01|Bodega Central Destilería|ART:MARCA|Tapas Pacifico|,Tapas Pacifico|EM-CORCH|Corcho Sintético para "
-                "Botella|Bolsa de 1000 corchos|PORE:UBICACION|N1|,Nave 1 - Barricas|2025|03|       30.00|        0.00|"
+                "Botella|Bolsa de 1000 corchos|PORE:UBICACION|N2|,Nave 2 - Envasado|2025|03|       30.00|        0.00|"
                 "       30.00|       40.00|       30.00|      300.00|R|      270.00||")}));
   auto whole = this->run("winclaARTctl", window_script("En Punto de Pedido", priority("Marca", 1), "Archivo OUT/art",
                                                        "01", "A", "Z", "1"));
   ASSERT_EQ(whole.status, 0) << whole.error;
-  EXPECT_TRUE(lines_of("OUT/art.syt", "EM-CORCH").empty()) << "both naves hold 100";
+  EXPECT_TRUE(lines_of("OUT/art.syt", "EM-CORCH").empty()) << "the store holds 100 in all";
   EXPECT_FALSE(lines_of("OUT/art.syt", "RON-006").empty());
 
   auto idle = this->run("winclaARTctl",

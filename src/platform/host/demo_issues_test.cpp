@@ -27,7 +27,7 @@ class IssuesDemo : public testing::DemoTest {};
 TEST_P(IssuesDemo, EverySeriesClosesWhereTheNextPeriodOpensAndItsLinesAddUp) {
   // Balances of 01/01 and 01/05, 2024 to 2026, every article every month, but for the packing
   // materials that stop early or resume after a gap (their periods below); the stoppers of 01/01
-  // are kept in two naves.
+  // are kept in two places.
   EXPECT_EQ(number("SELECT COUNT(*) FROM SAI WHERE COMPANIA = '01' AND BODEGA = '01'"), 29 * 36 + 9 + 13 + 15);
   EXPECT_EQ(number("SELECT COUNT(*) FROM SAI WHERE COMPANIA = '01' AND BODEGA = '05'"), 28 * 36 + 18 + 14 + 16);
   EXPECT_EQ(number("SELECT COUNT(DISTINCT CNSSAI) FROM SAI"), number("SELECT COUNT(*) FROM SAI"));

@@ -11,8 +11,7 @@
 //
 // Packing materials of their own show what the reports without movement look for: a box the
 // plant stopped stocking, a seasonal gift box whose balances resume after months without any,
-// and stoppers kept in two naves, enough as a whole but below the point in the nave a process
-// takes them from. Their balances chain period to period and their movement lines (at the
+// and stoppers, enough as a whole but below the point in the nave a process takes them from. Their balances chain period to period and their movement lines (at the
 // semi-annual packing runs of May and November) add up to each balance's movement.
 #include <fmt/format.h>
 
@@ -50,10 +49,10 @@ struct IdleMaterial {
 };
 
 const IdleMaterial kIdleMaterials[] = {
-    {"EM-CAJ12", "Caja de Cartón Corrugado x 12 (Descontinuada)", "CAR", "Cartones Valle",
+    {"EM-CAJ12", "Caja de Cartón Corrugado x 12 (Descontinuada)", "CAR", "Troqueles Valle",
      "Paquete de 50 cajas", 400, 50, 100},
     {"EM-CORCH", "Corcho Sintético para Botella", "COR", "Tapas Pacifico", "Bolsa de 1000 corchos", 300, 20, 40},
-    {"EM-ESTNV", "Estuche Navideño de Cartón", "CAR", "Cartones Valle", "Paquete de 25 estuches", 500, 60,
+    {"EM-ESTNV", "Estuche Navideño de Cartón", "CAR", "Troqueles Valle", "Paquete de 25 estuches", 500, 60,
      120},
 };
 
@@ -75,9 +74,10 @@ const IdleSeries kIdleSeries[] = {
     // March to August 2025.
     {"01", "EM-ESTNV", "N2", 90, {{0, 13}, {21, 36}}},
     {"05", "EM-ESTNV", "N2", 45, {{0, 14}, {20, 36}}},
-    // Every month in two naves: 30 in nave 1 and 70 in nave 2 against a point of 40.
-    {"01", "EM-CORCH", "N1", 30, {{0, 36}}},
-    {"01", "EM-CORCH", "N2", 70, {{0, 36}}},
+    // Every month 30 in nave 2, by the bottling line, and 70 in the store without a location,
+    // against a point of 40.
+    {"01", "EM-CORCH", "N2", 30, {{0, 36}}},
+    {"01", "EM-CORCH", "", 70, {{0, 36}}},
 };
 
 constexpr const char* kCompany = "01";
@@ -174,12 +174,12 @@ void load_idle_materials(sql::Connection& c) {
                                          "LOTENROINTERNO", "GRUPOART", "SUBGRUPOART", "IDTERCERO"},
                 lines);
 
-  // The stoppers' process takes them from nave 1 only; the boxes are in no process.
+  // The stoppers' process takes them from nave 2 only; the boxes are in no process.
   c.insert_rows("PORE",
                 std::vector<std::string>{"COMPANIA", "BODEGA", "PROCESO", "DESCRIPCION", "UBICACION", "CCOSTO", "AREA",
                                          "DPTO", "GRUPO", "SUBGRUPO", "SECCION", "SUC_CIA", "OFICIO", "NIVEL",
                                          "LOTENROINTERNO"},
-                Rows{{t("01"), t("01"), t("P5"), t("Encorchado de Botellas"), t("N1"), t(kCostCentre), t(""), t(""),
+                Rows{{t("01"), t("01"), t("P5"), t("Encorchado de Botellas"), t("N2"), t(kCostCentre), t(""), t(""),
                       t(""), t(""), t(""), t("CALI"), t("OPE"), t("1"), t("")}});
   c.insert_rows("PORA", std::vector<std::string>{"COMPANIA", "BODEGA", "ARTICULO", "PROCESO"},
                 Rows{{t("01"), t("01"), t("EM-CORCH"), t("P5")}});
