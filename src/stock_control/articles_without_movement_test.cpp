@@ -136,6 +136,56 @@ TEST_P(ArticlesWithoutMovement, TheFilterReadsTheBoundRangesAndARejectedOneIsMes
   EXPECT_EQ(thrown[0].value("number", 0), 43);
 }
 
+// The plant's demo from February to May 2025: the box it stopped stocking after September 2024
+// and the gift box without balances from February to September 2025 print with their last
+// period; the whiskies, without any balance, print empty.
+TEST_P(ArticlesWithoutMovement, TheDemoShowsTheMaterialsThatStopOrPause) {
+  host::RunOptions plant = options("202502", "202505");
+  plant.warehouse = "01";
+  plant.sets[1].second = "ART:ARTICULO";
+  auto run = this->run("RptARTm", "output Archivo out/d\npreview close\n", plant);
+  ASSERT_EQ(run.status, 0) << run.error;
+  std::vector<std::string> printed;
+  for (const auto& values : prints(run, "ART:BODEGA header")) printed.push_back(values.at(0));
+  EXPECT_EQ(printed, (std::vector<std::string>{"EM-CAJ12", "EM-ESTNV", "WHI-001", "WHI-002", "WHI-003"}));
+  std::vector<std::string> stocked;
+  for (const std::string& l : lines(read("out/d.syt")))
+    if (l != kHeader && l.substr(0, 2) != "||") stocked.push_back(l);
+  EXPECT_EQ(stocked, (std::vector<std::string>{
+                         "2024|09|      175.00|        0.00|      175.00|          0.85|          0.85|",
+                         "2025|01|       80.00|        0.00|       80.00|          0.85|          0.85|",
+                     }));
+}
+
+// The report classifies by what the stock-control window left in its classification list: a
+// window run and then the report in one process (as a host that runs several procedures does).
+// Only the article entries break ("ART." columns); the process location is ignored.
+TEST_P(ArticlesWithoutMovement, BreaksOnTheArticleEntriesOfTheStockControlList) {
+  data::connection().execute(
+      "UPDATE ART SET MARCA = CASE ARTICULO WHEN 'B-003' THEN 'Sur' ELSE 'Norte' END WHERE COMPANIA = '01' AND "
+      "BODEGA = '09'");
+  auto priority = [](const std::string& label, int cns) {
+    return "choose ?LIST1 " + label + "\naccept ?Button2\nset ?QCL:CNS " + std::to_string(cns) + "\naccept ?Button2\n";
+  };
+  auto window = this->run("winclaARTctl", "set ?GLO:BDGD 09\nset ?GLO:BDGH 09\nchoose ?GLO:TIP_INF Sin Existencia\n" +
+                                              priority("Ubicacion", 1) + priority("Marca", 2) + "accept ?Button3\nclose\n");
+  ASSERT_EQ(window.status, 0) << window.error;
+  EXPECT_TRUE(window.events("band").empty()) << "\"Sin Existencia\" prints nothing";
+
+  auto run = this->run("RptARTm", "output Archivo out/b\npreview close\n", options("202502", "202504"));
+  ASSERT_EQ(run.status, 0) << run.error;
+  // B-002, B-003 and B-004 print, by article: a header at each change of brand.
+  EXPECT_EQ(prints(run, "GLO:RPMTO header"),
+            (std::vector<std::vector<std::string>>{{"ART:MARCA", "Norte", ",Norte"},
+                                                   {"ART:MARCA", "Sur", ",Sur"},
+                                                   {"ART:MARCA", "Norte", ",Norte"}}));
+  auto articles = prints(run, "ART:BODEGA header");
+  ASSERT_EQ(articles.size(), 3u);
+  EXPECT_EQ(articles[1].at(0), "B-003");
+  // The file's lines are the same as without a classification.
+  EXPECT_EQ(lines(read("out/b.syt")).size(), 7u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, ArticlesWithoutMovement, data::testing::engines(), data::testing::engine_name);
 
 }  // namespace

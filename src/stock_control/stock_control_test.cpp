@@ -330,6 +330,45 @@ TEST_P(StockControl, PrintedBreaksNestAndBreakPages) {
             "#REPORT,AT(250,1333,7948,9188),PAPER(PAPER:USER,8500,11000)#DETAIL,AT(,,,188)\r\nOUT/one001.wmf\r\n");
 }
 
+// The plant's demo as the example script runs it (brand, then location N1 to N2, March 2025): the
+// stoppers are below their point in the nave their process takes them from, though not as a
+// whole; the boxes the plant stopped stocking, and the gift boxes between two seasons, are
+// without movement with the figures of their last period.
+TEST_P(StockControl, TheDemoShowsAStockBelowItsPointInANaveAndItsIdleMaterials) {
+  auto lines_of = [&](const std::string& file, const std::string& article) {
+    std::vector<std::string> found;
+    for (const std::string& l : lines(read(file)))
+      if (l.find("|" + article + "|") != std::string::npos) found.push_back(l);
+    return found;
+  };
+  const std::string locations = priority("Marca", 1) + priority("Ubicacion", 2, "N1", "N2");
+  auto process = this->run("winclaARTctl",
+                           window_script("En Punto de Pedido", locations, "Archivo OUT/pp", "01", "A", "Z", "1"));
+  ASSERT_EQ(process.status, 0) << process.error;
+  EXPECT_EQ(lines_of("OUT/pp.syt", "EM-CORCH"),
+            (std::vector<std::string>{cp1252(
+                "01|Bodega Central Destilería|ART:MARCA|Tapas Pacifico|,Tapas Pacifico|EM-CORCH|Corcho Sintético para "
+                "Botella|Bolsa de 1000 corchos|PORE:UBICACION|N2|,Nave 2 - Envasado|2025|03|       30.00|        0.00|"
+                "       30.00|       40.00|       30.00|      300.00|R|      270.00||")}));
+  auto whole = this->run("winclaARTctl", window_script("En Punto de Pedido", priority("Marca", 1), "Archivo OUT/art",
+                                                       "01", "A", "Z", "1"));
+  ASSERT_EQ(whole.status, 0) << whole.error;
+  EXPECT_TRUE(lines_of("OUT/art.syt", "EM-CORCH").empty()) << "the store holds 100 in all";
+  EXPECT_FALSE(lines_of("OUT/art.syt", "RON-006").empty());
+
+  auto idle = this->run("winclaARTctl",
+                        window_script("Sin Movimiento", locations, "Archivo OUT/sm", "01", "A", "Z", "1"));
+  ASSERT_EQ(idle.status, 0) << idle.error;
+  std::vector<std::string> stocked;
+  for (const std::string& l : lines(read("OUT/sm.syt")))
+    if (l.substr(0, 2) != "||") stocked.push_back(l);
+  EXPECT_EQ(stocked, (std::vector<std::string>{
+                         "A\xD1O |MES |INICIAL |PERIODO |REALES |INICIAL CCO |PERIODO CCO |",
+                         "2024|09|      175.00|        0.00|      175.00|          0.85|          0.85|",
+                         "2025|01|       80.00|        0.00|       80.00|          0.85|          0.85|",
+                     }));
+}
+
 // GLO:BODEGA follows the articles and is given back at the end, after "Cancel" and after "Abort".
 TEST_P(StockControl, WarehouseRestoredOnEveryWayOut) {
   fixture();

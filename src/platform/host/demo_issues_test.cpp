@@ -7,7 +7,10 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "platform/data/database.h"
 #include "platform/data/schema.h"
@@ -22,24 +25,54 @@ namespace {
 class IssuesDemo : public testing::DemoTest {};
 
 TEST_P(IssuesDemo, EverySeriesClosesWhereTheNextPeriodOpensAndItsLinesAddUp) {
-  // Balances of 01/01 and 01/05, 2024 to 2026, every article every month.
-  EXPECT_EQ(number("SELECT COUNT(*) FROM SAI WHERE COMPANIA = '01' AND BODEGA = '01'"), 27 * 36);
-  EXPECT_EQ(number("SELECT COUNT(*) FROM SAI WHERE COMPANIA = '01' AND BODEGA = '05'"), 28 * 36);
+  // Balances of 01/01 and 01/05, 2024 to 2026, every article every month, but for the packing
+  // materials that stop early or resume after a gap (their periods below); the stoppers of 01/01
+  // are kept in two places.
+  EXPECT_EQ(number("SELECT COUNT(*) FROM SAI WHERE COMPANIA = '01' AND BODEGA = '01'"), 29 * 36 + 9 + 13 + 15);
+  EXPECT_EQ(number("SELECT COUNT(*) FROM SAI WHERE COMPANIA = '01' AND BODEGA = '05'"), 28 * 36 + 18 + 14 + 16);
   EXPECT_EQ(number("SELECT COUNT(DISTINCT CNSSAI) FROM SAI"), number("SELECT COUNT(*) FROM SAI"));
 
   using Series = std::tuple<std::string, std::string, std::string, std::string>;  // warehouse, article, lot, place
+  // The series that do not hold every month: their stretches of periods, each from and to inclusive.
+  const std::map<std::pair<std::string, std::string>, std::vector<std::pair<std::string, std::string>>> partial = {
+      {{"01", "EM-CAJ12"}, {{"202401", "202409"}}},
+      {{"05", "EM-CAJ12"}, {{"202401", "202506"}}},
+      {{"01", "EM-ESTNV"}, {{"202401", "202501"}, {"202510", "202612"}}},
+      {{"05", "EM-ESTNV"}, {{"202401", "202502"}, {"202509", "202612"}}},
+  };
+  auto months = [](const std::string& from, const std::string& to) {
+    std::vector<std::string> out;
+    for (int y = std::stoi(from.substr(0, 4)), m = std::stoi(from.substr(4)); y * 100 + m <= std::stoi(to);
+         m = m % 12 + 1, y += m == 1 ? 1 : 0)
+      out.push_back(std::to_string(y) + (m < 10 ? "0" : "") + std::to_string(m));
+    return out;
+  };
   std::map<Series, double> closing;
+  std::map<Series, std::vector<std::string>> periods;
   int checked = 0;
   for (const auto& r : rows("SELECT BODEGA, ARTICULO, LOTENROINTERNO, UBICACION, ANO, MES, Q_INICIAL, EXIST FROM SAI "
                             "ORDER BY BODEGA, ARTICULO, LOTENROINTERNO, UBICACION, ANO, MES")) {
     Series s{r[0].to_text(), r[1].to_text(), r[2].to_text(), r[3].to_text()};
+    // Across a gap too: the stock is carried over unchanged.
     if (auto it = closing.find(s); it != closing.end()) {
       EXPECT_NEAR(r[6].to_number(), it->second, 1e-9) << r[1].to_text() << " " << r[4].to_text() << r[5].to_text();
       ++checked;
     }
     closing[s] = r[6].to_number() + r[7].to_number();
+    periods[s].push_back(r[4].to_text() + r[5].to_text());
   }
-  EXPECT_EQ(checked, (27 + 28) * 35);
+  size_t rows_seen = 0;
+  for (const auto& [s, held] : periods) {
+    rows_seen += held.size();
+    std::vector<std::string> expected;
+    auto it = partial.find({std::get<0>(s), std::get<1>(s)});
+    for (auto [from, to] : it == partial.end() ? std::vector<std::pair<std::string, std::string>>{{"202401", "202612"}}
+                                               : it->second)
+      for (const std::string& p : months(from, to)) expected.push_back(p);
+    EXPECT_EQ(held, expected) << std::get<0>(s) << " " << std::get<1>(s) << " " << std::get<3>(s);
+  }
+  EXPECT_EQ(checked, static_cast<int>(rows_seen - periods.size()));
+  EXPECT_EQ(periods.size(), 27u + 28 + 6) << "and six of the packing materials";
 
   // Every balance's movement is its matching lines' entries ("DB" in any case) less the others,
   // matched on every column the summing statement compares.
@@ -50,7 +83,7 @@ TEST_P(IssuesDemo, EverySeriesClosesWhereTheNextPeriodOpensAndItsLinesAddUp) {
       "MVM.CCOSTO = SAI.CCOSTO AND MVM.AREA = SAI.AREA AND MVM.DEPTO = SAI.DPTO AND MVM.GRUPO = SAI.GRUPO AND "
       "MVM.SUBGRUPO = SAI.SUBGRUPO AND MVM.SECCION = SAI.SECCION AND MVM.SUCURSAL = SAI.SUC_CIA AND "
       "MVM.LOTENROINTERNO = SAI.LOTENROINTERNO GROUP BY SAI.CNSSAI, SAI.EXIST");
-  ASSERT_EQ(sums.size(), 1980u);
+  ASSERT_EQ(sums.size(), 1980u + 157);
   for (const auto& r : sums) EXPECT_NEAR(r[1].to_number(), r[2].to_number(), 1e-6) << "balance " << r[0].to_text();
 }
 
@@ -188,13 +221,13 @@ TEST_P(IssuesDemo, EveryTextFitsItsFieldAndTheScaleAddsBalances) {
   double before = number("SELECT SUM(Q_INICIAL) FROM SAI");
   create_demo_database(database().url(), 1);
   EXPECT_EQ(number("SELECT SUM(Q_INICIAL) FROM SAI"), before) << "the same data every time";
-  EXPECT_EQ(number("SELECT COUNT(*) FROM SAI"), 1980);
+  EXPECT_EQ(number("SELECT COUNT(*) FROM SAI"), 1980 + 157);
 
   create_demo_database(database().url(), 3);
-  EXPECT_EQ(number("SELECT COUNT(*) FROM SAI"), 1980 + 40 * 2 * 36);
+  EXPECT_EQ(number("SELECT COUNT(*) FROM SAI"), 1980 + 157 + 40 * 2 * 36);
   EXPECT_EQ(number("SELECT COUNT(*) FROM SAI, ART WHERE SAI.COMPANIA = ART.COMPANIA AND SAI.BODEGA = ART.BODEGA "
                    "AND SAI.ARTICULO = ART.ARTICULO"),
-            1980 + 40 * 2 * 36)
+            1980 + 157 + 40 * 2 * 36)
       << "every load-test balance has its article";
   check_fit();
 }
