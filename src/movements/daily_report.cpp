@@ -49,9 +49,15 @@ constexpr const char* kCantidad = "@n-_10.2";
 constexpr const char* kGranTotal = "@n-_21.2";
 constexpr size_t kDocumento = 16;  // what the line's document field holds
 
-// Where each column stands.
-constexpr int kArticulo = 0, kDescripcion = 720, kFecha = 3700, kTrans = 4450, kDocto = 4750, kCostoX = 5550,
-              kCantidadX = 6500, kTotal = 7000;
+// Where each column stands; the numbers by their right edge.
+constexpr int kArticulo = 0, kDescripcion = 720, kFecha = 3700, kTrans = 4400, kDocto = 4850, kCostoR = 6150,
+              kCantidadR = 6950, kTotalR = 7950;
+
+// A number right-aligned at `right`, as wide as `chars` characters of its picture.
+report::Control numero(std::function<Value()> value, const char* picture, size_t chars, int right, int y) {
+  int w = width_of(chars);
+  return report::field(std::move(value), picture, line_at({right - w, y}, w)).aligned(report::Align::right);
+}
 
 // A line's texts beside its movement record: the article's and the line's break.
 struct Linea {
@@ -158,9 +164,9 @@ class RptMVMdiaReport : public InformeMovimientos {
                titulo("Fecha", kFecha, 1100),
                titulo("Trans", kTrans, 1100),
                titulo("Docto", kDocto, 1100),
-               titulo("Costo", kCostoX + 500, 1100),
-               titulo("Cantidad", kCantidadX + 100, 1100),
-               titulo("Costo Total", kTotal + 300, 1100)})
+               titulo("Costo", kCostoR - 380, 1100),
+               titulo("Cantidad", kCantidadR - 560, 1100),
+               titulo("Costo Total", kTotalR - 760, 1100)})
               .at({250, 150}));
     l.add(report::group_header(kRompimiento, 220,
                                {shown(variable_value(zb55::GLO_CAMRPMTO), "@s255", {0, 20}),
@@ -172,26 +178,28 @@ class RptMVMdiaReport : public InformeMovimientos {
                           shown(field_value("MVM:F_TRANS"), "@d6.", {kFecha, 0}),
                           shown(field_value("MVM:TRANS"), "@s2", {kTrans, 0}),
                           shown([this] { return Value(docto_); }, "@s12", {kDocto, 0}),
-                          shown(field_value("MVM:COSTO"), kCosto, {kCostoX - 500, 0}),
-                          shown(field_value("MVM:Q_MVMES"), kCantidad, {kCantidadX, 0}),
-                          shown([this] { return Value(costo_total_); }, kCosto, {kTotal, 0})}));
-    auto suma = [](std::function<Value()> v, const char* picture, int x, size_t chars) {
-      return report::sum(std::move(v), kDetalle, picture, line_at({x, 40}, width_of(chars)))
-          .reset_on_group(kRompimiento);
+                          numero(field_value("MVM:COSTO"), kCosto, 18, kCostoR, 0),
+                          numero(field_value("MVM:Q_MVMES"), kCantidad, 10, kCantidadR, 0),
+                          numero([this] { return Value(costo_total_); }, kCosto, 18, kTotalR, 0)}));
+    auto suma = [](std::function<Value()> v, const char* picture, size_t chars, int right) {
+      int w = width_of(chars);
+      return report::sum(std::move(v), kDetalle, picture, line_at({right - w, 40}, w))
+          .reset_on_group(kRompimiento)
+          .aligned(report::Align::right);
     };
     l.add(report::group_footer(kRompimiento, 280,
                                {shown(field_value("MVM:CRONOLOGIA"), "@s8", {0, 40}),
                                 caption("SubTotal ... ", {kDescripcion, 40}),
-                                suma(field_value("MVM:COSTO"), kCosto, kCostoX - 500, 18),
-                                suma(field_value("MVM:Q_MVMES"), kCantidad, kCantidadX, 10),
-                                suma([this] { return Value(costo_total_); }, kCosto, kTotal, 18)}));
+                                suma(field_value("MVM:COSTO"), kCosto, 18, kCostoR),
+                                suma(field_value("MVM:Q_MVMES"), kCantidad, 10, kCantidadR),
+                                suma([this] { return Value(costo_total_); }, kCosto, 18, kTotalR)}));
     l.add(report::page_footer(
               250, {caption("Total de Registros ... ", {0, 20}),
                     report::count(kDetalle, "@n7", line_at({1700, 20}, width_of(7))),
                     caption("Totales ... ", {kDescripcion + 2000, 20}),
-                    shown([this] { return Value(costo_mvm_); }, kCosto, {kCostoX - 500, 20}),
-                    shown([this] { return Value(cant_mvm_); }, kCantidad, {kCantidadX, 20}),
-                    shown([this] { return Value(total_); }, kGranTotal, {kTotal - 150, 20})})
+                    numero([this] { return Value(costo_mvm_); }, kCosto, 18, kCostoR - 10, 20),
+                    numero([this] { return Value(cant_mvm_); }, kCantidad, 10, kCantidadR - 10, 20),
+                    numero([this] { return Value(total_); }, kGranTotal, 21, kTotalR - 10, 20)})
               .at({260, 9906}));
     return l;
   }
