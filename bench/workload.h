@@ -30,6 +30,14 @@ struct Listing {
   bool document = false;
   std::vector<std::pair<std::string, std::string>> empty_sets = {};
   std::vector<std::string> statements = {};
+  // A report run from its launch window (the movement reports, whose classification lives in the
+  // window's list): `procedure` is run with `script`, or `empty_script` for the empty run, and
+  // `counted` names the table whose fetches are the rows. Its synthetic rows are movement lines.
+  std::string procedure = {};
+  std::string script = {};
+  std::string empty_script = {};
+  std::string counted = {};
+  bool movements = false;
 };
 const std::vector<Listing>& listings();
 
@@ -48,6 +56,10 @@ Range code_range(const std::string& url, const Listing& l);
 // Adds `count` synthetic rows to `table` ("BDG" or "UNI") of the database at `url`, in companies
 // of their own ("S00000"...), so the demo's rows stay as they are.
 void add_synthetic_rows(const std::string& url, const std::string& table, int64_t count);
+
+// Adds `count` movement lines to store 01/01 over the first quarter of 2024, spread over its
+// articles, the demo's third parties and transaction types, numbered above the demo's own.
+void add_movement_lines(const std::string& url, int64_t count);
 
 // Refreshes the planner's statistics after a bulk load (what autovacuum would soon do).
 void analyze(const std::string& url);
