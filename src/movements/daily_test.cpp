@@ -14,6 +14,7 @@
 #include "platform/data/database.h"
 #include "platform/host/demo_rows.h"
 #include "platform/host/host_testing.h"
+#include "platform/runtime/datetime.h"
 #include "platform/runtime/trace.h"
 #include "platform/sql/sql.h"
 
@@ -434,6 +435,46 @@ TEST_P(DailyMovements, PrintedToDiscoWithPageBreaksPerGroup) {
   // The count runs on over the pages.
   auto page_footers = prints(run, "page footer");
   EXPECT_EQ(std::stoi(page_footers.back()[0]), static_cast<int>(prints(run, "RPT:DETAIL").size()));
+}
+
+TEST_P(DailyMovements, ParametersClearedWhenTheWindowOpensAndCloses) {
+  fixture({{1, "01", 5, "RON-001", "A", "800100100", 1, 1, 1}, {2, "01", 6, "RON-001", "B", "800100100", 2, 2, 4}});
+  // Left set by another window: cleared when this one opens, so nothing is merged, classified or
+  // broken, and no transaction list is read.
+  host::RunOptions left;
+  left.sets = {{"GLO:INDTRANS", "1"}, {"GLO:SALTO", "1"}, {"GLO:IND_CLASIFICA", "1"}, {"GLO:LISTA_TRANS", "'09'"}};
+  auto opened = this->run("WinRptMVMdia",
+                          "set ?GLO:F_INICIAL 01.03.2024\nset ?GLO:F_FINAL 31.03.2024\naccept ?BUTTON1\n"
+                          "output Archivo OUT/o\npreview close\nclose\n",
+                          left);
+  ASSERT_EQ(opened.status, 0) << opened.error;
+  EXPECT_EQ(lines(read("OUT/o.syt")).size(), 3u);
+  EXPECT_EQ(written(opened, "SELECT * FROM MVM"),
+            (std::vector<std::string>{kJoin + kDays + " ORDER BY MVM.COMPANIA,MVM.BODEGA," + kTail}));
+  for (const auto& w : opened.events("window.open")) EXPECT_NE(w.value("procedure", ""), "Dara4:winclaMVM");
+
+  // Merged with a page break in the window; once it is closed, the report run on its own finds
+  // neither, while the condition and order stay as the window left them.
+  auto merged = this->run("WinRptMVMdia", script({.merged = true, .salto = true}, "Archivo OUT/m"));
+  ASSERT_EQ(merged.status, 0) << merged.error;
+  EXPECT_EQ(lines(read("OUT/m.syt")).size(), 2u);
+  host::RunOptions days;
+  days.sets = {{"GLO:F_INICIAL", std::to_string(rt::day_number(2024, 3, 1))},
+               {"GLO:F_FINAL", std::to_string(rt::day_number(2024, 3, 31))}};
+  auto alone = this->run("RptMVMdia", "output Archivo OUT/a\npreview close\n", days);
+  ASSERT_EQ(alone.status, 0) << alone.error;
+  EXPECT_EQ(lines(read("OUT/a.syt")).size(), 3u);
+  EXPECT_EQ(written(alone, "SELECT * FROM MVM"), written(merged, "SELECT * FROM MVM"));
+}
+
+TEST_P(DailyMovements, PageImagesOfTheMetaFileOutput) {
+  fixture({{1, "01", 5, "RON-001", "A", "800100100", 1, 1, 1}, {2, "01", 6, "RON-005", "B", "800101211", 2, 2, 4}});
+  // A page per third party.
+  auto run = this->run("WinRptMVMdia", script({.classification = entry("Tercero", 1), .classified = true, .salto = true},
+                                              "MetaFile OUT/w"));
+  ASSERT_EQ(run.status, 0) << run.error;
+  expect_page_images("OUT/w", "#REPORT,AT(250,1531,8000,8344),PAPER(PAPER:LETTER)#DETAIL,AT(,,,198)", 2,
+                     "Movimiento Diario de Inventarios");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DailyMovements, data::testing::engines(), data::testing::engine_name);
