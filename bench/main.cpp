@@ -34,10 +34,11 @@ constexpr const char* kUsage =
     "  --scales      demo scales to generate (default 1,10,50,200)\n"
     "  --rows        more steps: the demo at scale 1 plus N synthetic rows in each listed table (for\n"
     "                RptARTctlpp, N articles with a balance and a process of two locations; for RptARTL,\n"
-    "                N lots)\n"
+    "                N lots; N movement lines in store 01/01 for the movement reports)\n"
     "  --reports     reports to measure (default RptBDG,RptUNI,RptSaiBDG,RptSaiBDGr,RptFAF,RptGuias,\n"
-    "                RptPAFAnula,RptARTctlpp,RptARTL; those the library lacks are skipped); a balance\n"
-    "                report's or a document's query ms is every statement of its traced run\n"
+    "                RptPAFAnula,RptARTctlpp,RptARTL,RptMVMdia,RptMVMdiaA,RptMVM; those the library\n"
+    "                lacks are skipped); a balance report's or a document's query ms is every\n"
+    "                statement of its traced run\n"
     "  --engines     default: sqlite, and postgresql when DARA4_BENCH_PG or DARA4_TEST_PG holds a URI\n"
     "  --reps        runs of each listing per size, full and empty range (default 5)\n"
     "  --query-reps  runs of the engine query per size (default 7)\n"
@@ -45,6 +46,8 @@ constexpr const char* kUsage =
     "  --keep        keep the last size's SQLite database (bench.db in the work folder), to profile a run\n"
     "RptFAF reads the payments of box C1, shift 1, over March 2024; its query ms is every statement of\n"
     "the traced run from its count on, replayed through the sql layer alone, and its rows the payments.\n"
+    "The movement reports run from their launch windows by third party over the first quarter of 2024\n"
+    "(RptMVMdiaA merged per article); their rows are the articles fetched, one a movement line read.\n"
     "The PostgreSQL database is overwritten with demo data: give a throw-away one.\n";
 
 // The cash payments report, which reads with statements of its own rather than a view.
@@ -228,7 +231,7 @@ class Bench {
       auto it = std::find_if(listings().begin(), listings().end(),
                              [&](const Listing& l) { return rt::upper(l.report) == rt::upper(name); });
       if (it == listings().end()) throw UsageError("the benchmark does not know the listing " + name);
-      if (!exported.count(rt::upper(it->report))) {
+      if (!exported.count(rt::upper(it->procedure.empty() ? it->report : it->procedure))) {
         notes_.push_back(it->report + " skipped: the library does not export it yet (dara4 list)");
         continue;
       }
@@ -267,13 +270,16 @@ class Bench {
       return;
     }
     try {
-      if (step.synthetic > 0)
+      if (step.synthetic > 0) {
         for (const Listing& l : active_) {
           if (l.stock)
             add_stock_articles(url, step.synthetic);
           else if ((!l.balance && !l.document) || l.grows)
             add_synthetic_rows(url, l.table, step.synthetic);
         }
+        if (std::any_of(active_.begin(), active_.end(), [](const Listing& l) { return l.movements; }))
+          add_movement_lines(url, step.synthetic);
+      }
       if (engine == "postgresql") analyze(url);
     } catch (const std::exception& e) {
       fail(fmt::format("{} scale {}: cannot add the synthetic rows: {}", engine, step.label, e.what()));
@@ -392,9 +398,16 @@ class Bench {
   }
 
   std::vector<std::string> document_args(const std::string& url, const Listing& l,
-                                         const std::vector<std::pair<std::string, std::string>>& sets) {
-    std::vector<std::string> args{"run", l.report, "--db", url, "--script", script_.string(), "--out",
-                                  (work_ / "out").string()};
+                                         const std::vector<std::pair<std::string, std::string>>& sets,
+                                         bool empty = false) {
+    fs::path script = script_;
+    if (!l.procedure.empty()) {
+      // A launch window's run: its own script, written once per listing and kind of run.
+      script = work_ / (l.report + (empty ? "-empty" : "-full") + ".script");
+      std::ofstream(script, std::ios::trunc) << (empty ? l.empty_script : l.script);
+    }
+    std::vector<std::string> args{"run", l.procedure.empty() ? l.report : l.procedure, "--db", url, "--script",
+                                  script.string(), "--out", (work_ / "out").string()};
     for (const auto& [name, value] : sets) {
       args.push_back("--set");
       args.push_back(name + "=" + rt::cp1252_to_utf8(value));
@@ -412,7 +425,8 @@ class Bench {
     traced.push_back(trace_file.string());
     ChildRun first = host(traced, "run.log");
     if (first.status != 0) throw std::runtime_error("the traced run failed: " + tail(first.log));
-    TracedStatements statements = read_statements(trace_file, l.statements.front(), l.table);
+    TracedStatements statements =
+        read_statements(trace_file, l.statements.front(), l.counted.empty() ? l.table : l.counted);
     std::error_code ec;
     fs::remove(trace_file, ec);
 
@@ -420,7 +434,7 @@ class Bench {
                              statements.statements.size());
     QueryTiming query = time_statements(url, statements.statements, o_.query_reps);
     std::vector<std::string> full_args = document_args(url, l, l.window_sets);
-    std::vector<std::string> empty_args = document_args(url, l, l.empty_sets);
+    std::vector<std::string> empty_args = document_args(url, l, l.empty_sets, true);
     std::vector<double> full_ms, empty_ms;
     long peak_kb = 0;
     for (int i = 0; i < o_.reps; ++i) {

@@ -29,6 +29,37 @@ std::string stock_filter(const std::string& from, const std::string& to) {
          "' AND ART.ARTICULO <= '" + to + "'";
 }
 
+// "Tercero" given the first priority in the classification window, every third party in its range
+// (the per-article window tests both bounds of every entry), then the report.
+const char* const kByThirdParty =
+    "accept ?BUTTON1\nchoose ?LIST1 Tercero\naccept ?Button2\nset ?QCL:CNS 1\nset ?QCL:DESDE 0\nset ?QCL:HASTA 9\n"
+    "accept ?Button2\naccept ?Button3\noutput Pantalla x\npreview close\nclose\n";
+
+std::string quarter(const char* year) {
+  return std::string("set ?GLO:F_INICIAL 01.01.") + year + "\nset ?GLO:F_FINAL 31.03." + year + "\n";
+}
+
+// The daily window's script over the first quarter of `year` (2024 has the movements).
+std::string daily_script(bool merged, const char* year = "2024") {
+  return std::string("set ?GLO:SALTO 0\nset ?GLO:IND_CLASIFICA 1\nset ?GLO:INDTRANS ") + (merged ? "1" : "0") +
+         "\n" + quarter(year) + kByThirdParty;
+}
+
+std::string per_article_script(const char* year = "2024") {
+  return std::string("set ?GLO:SALTO 0\nset ?GLO:INDTRANS 0\naccept ?GLO:INDTRANS\n") + quarter(year) +
+         kByThirdParty;
+}
+
+Listing movement_listing(std::string report, std::string procedure, std::string first, std::string script) {
+  Listing l{.report = std::move(report), .table = "MVM", .document = true, .statements = {std::move(first)}};
+  l.procedure = std::move(procedure);
+  l.script = script;
+  l.empty_script = rt::replace_all(script, "2024", "1990");
+  l.counted = "ART";
+  l.movements = true;
+  return l;
+}
+
 }  // namespace
 
 const std::vector<Listing>& listings() {
@@ -98,6 +129,12 @@ const std::vector<Listing>& listings() {
        {},
        false,
        true},
+      // The movements of the first quarter of 2024 in store 01/01 by third party, from their
+      // launch windows: day by day line by line, day by day merged per article, and per article.
+      // The empty runs ask for a quarter without movements.
+      movement_listing("RptMVMdia", "WinRptMVMdia", "SELECT * FROM MVM,ART ", daily_script(false)),
+      movement_listing("RptMVMdiaA", "WinRptMVMdia", "SELECT * FROM MVM,ART ", daily_script(true)),
+      movement_listing("RptMVM", "WinRptMVM", "SELECT * FROM MVM ", per_article_script()),
   };
   return all;
 }
@@ -296,6 +333,70 @@ void add_synthetic_rows(const std::string& url, const std::string& table, int64_
       rows.clear();
       for (int64_t j = i; j < std::min(count, i + kBatch); ++j) rows.push_back(make(j));
       c.insert_rows(table, columns, rows);
+    }
+    c.commit();
+  } catch (...) {
+    c.rollback();
+    throw;
+  }
+  data::disconnect();
+}
+
+void add_movement_lines(const std::string& url, int64_t count) {
+  data::set_database(url);
+  sql::Connection& c = data::connection();
+  struct Article {
+    std::string code, unit;
+  };
+  std::vector<Article> articles;
+  std::vector<std::string> parties;
+  {
+    auto cursor = c.query("SELECT ARTICULO, UND FROM ART WHERE COMPANIA = '01' AND BODEGA = '01' ORDER BY ARTICULO");
+    std::vector<Value> row;
+    while (cursor->next(row)) articles.push_back({row[0].to_text(), row[1].to_text()});
+    cursor = c.query("SELECT IDTERCERO FROM PRO ORDER BY IDTERCERO");
+    while (cursor->next(row)) parties.push_back(row[0].to_text());
+  }
+  if (articles.empty() || parties.empty()) throw std::runtime_error("store 01/01 has no articles or no third parties");
+  static const std::array<const char*, 9> kinds{"01", "02", "03", "04", "05", "06", "07", "08", "09"};
+  const std::vector<std::string> columns{"CNS",       "COMPANIA", "BODEGA", "ANO",         "MES",     "CNSMVI",
+                                         "TRANS",     "F_TRANS",  "ARTICULO", "DOCTO",     "CRONOLOGIA", "IDTERCERO",
+                                         "COSTO",     "COSTO_TOTAL", "Q_MVMES", "UND",     "UNDCIAL", "DB_CR"};
+  constexpr int64_t kBatch = 5000;
+  constexpr int64_t kFirst = 50'000'000;  // above the demo's consecutives
+  const int64_t first_day = rt::day_number(2024, 1, 1);
+  c.begin();
+  try {
+    std::vector<std::vector<sql::Param>> rows;
+    for (int64_t i = 0; i < count; i += kBatch) {
+      rows.clear();
+      for (int64_t j = i; j < std::min(count, i + kBatch); ++j) {
+        const Article& a = articles[static_cast<size_t>(j) % articles.size()];
+        int64_t day = first_day + (j * 7) % 91;  // January to March
+        auto date = rt::ymd(day);
+        bool exit = (j % 9) % 2 == 1;
+        double cost = 1000 + static_cast<double>(j % 977);
+        double quantity = 1 + static_cast<double>(j % 23);
+        rows.push_back({{Value(kFirst + j), sql::Type::Integer},
+                        text_param("01"),
+                        text_param("01"),
+                        text_param(fmt::format("{:04}", date.year)),
+                        text_param(fmt::format("{:02}", date.month)),
+                        {Value(kFirst + j / 8), sql::Type::Integer},
+                        text_param(kinds[static_cast<size_t>(j) % kinds.size()]),
+                        {Value(day), sql::Type::Date},
+                        text_param(a.code),
+                        text_param(j % 4 == 0 ? "" : fmt::format("FAC-{}", kFirst + j / 8)),
+                        text_param(fmt::format("{:08}", j % 100000000)),
+                        text_param(parties[static_cast<size_t>(j / 3) % parties.size()]),
+                        {Value(cost), sql::Type::Real},
+                        {Value(cost * quantity), sql::Type::Real},
+                        {Value(quantity), sql::Type::Real},
+                        text_param(a.unit),
+                        text_param(a.unit),
+                        text_param(exit ? "CR" : "DB")});
+      }
+      c.insert_rows("MVM", columns, rows);
     }
     c.commit();
   } catch (...) {

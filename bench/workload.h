@@ -41,6 +41,14 @@ struct Listing {
   bool stock = false;
   // A document that `--rows` grows: the synthetic rows go into its `table`.
   bool grows = false;
+  // A report run from its launch window (the movement reports, whose classification lives in the
+  // window's list): `procedure` is run with `script`, or `empty_script` for the empty run, and
+  // `counted` names the table whose fetches are the rows. Its synthetic rows are movement lines.
+  std::string procedure = {};
+  std::string script = {};
+  std::string empty_script = {};
+  std::string counted = {};
+  bool movements = false;
 };
 const std::vector<Listing>& listings();
 
@@ -66,6 +74,9 @@ void add_synthetic_rows(const std::string& url, const std::string& table, int64_
 // are), each with a balance in February 2025 at location N1 and a link to the process "SP", whose
 // two rows take stock at locations N1 and N2.
 void add_stock_articles(const std::string& url, int64_t count);
+// Adds `count` movement lines to store 01/01 over the first quarter of 2024, spread over its
+// articles, the demo's third parties and transaction types, numbered above the demo's own.
+void add_movement_lines(const std::string& url, int64_t count);
 
 // Refreshes the planner's statistics after a bulk load (what autovacuum would soon do).
 void analyze(const std::string& url);

@@ -1,15 +1,13 @@
 // WinRptMVM, "Informes del Movimiento de Inventarios": a date range and, per transaction, a
 // range or a list of transaction codes; "Reporte" opens the movement classification window and
 // runs the movements per article report over the filter and order built here.
-#include <fmt/format.h>
-
 #include <string>
 
 #include "frame/parameters.h"
+#include "movements/launch_common.h"
 #include "movements/procedures.h"
 #include "platform/data/file.h"
 #include "platform/data/record.h"
-#include "platform/runtime/datetime.h"
 #include "platform/runtime/text.h"
 #include "platform/suite/gunt/gunt.h"
 #include "platform/suite/tosk/tosk1_subsystems.h"
@@ -31,25 +29,7 @@ using zb55::GLO_QCL;
 
 namespace {
 
-std::string lit(std::string_view text) { return gunt::FNSQLFMT(rt::clip(text)); }
-
-// The codes of a typed or selected list, each as its literal: split at commas, blanks and one
-// pair of enclosing quotes stripped, empty elements skipped.
-std::string lista_sql(std::string_view list) {
-  std::string out;
-  size_t pos = 0;
-  while (pos <= list.size()) {
-    size_t comma = list.find(',', pos);
-    if (comma == std::string_view::npos) comma = list.size();
-    std::string_view piece = list.substr(pos, comma - pos);
-    while (!piece.empty() && piece.front() == ' ') piece.remove_prefix(1);
-    std::string code = rt::clip(piece);
-    if (code.size() >= 2 && code.front() == '\'' && code.back() == '\'') code = rt::clip(code.substr(1, code.size() - 2));
-    if (!code.empty()) out += (out.empty() ? "" : ",") + gunt::FNSQLFMT(code);
-    pos = comma + 1;
-  }
-  return out;
-}
+std::string lit(std::string_view text) { return literal(text); }
 
 class WinRptMVMWindow : public report_frame::VentanaReporte {
  public:
@@ -177,12 +157,7 @@ class WinRptMVMWindow : public report_frame::VentanaReporte {
   }
 
   void ArmaFiltro() override {
-    auto ymd_i = rt::ymd(GLO_F_INICIAL.integer());
-    auto ymd_f = rt::ymd(GLO_F_FINAL.integer());
-    GLO_ANO_INCIAL = fmt::format("{:04}", ymd_i.year);
-    GLO_MES_INICIAL = fmt::format("{:02}", ymd_i.month);
-    GLO_ANO_FINAL = fmt::format("{:04}", ymd_f.year);
-    GLO_MES_FINAL = fmt::format("{:02}", ymd_f.month);
+    periodos_del_rango();
     bool por_transaccion = GLO_INDTRANS.integer() == 1;
     std::string orden = por_transaccion ? "MVM.COMPANIA,MVM.BODEGA,MVM.TRANS" : "MVM.COMPANIA,MVM.BODEGA";
     std::string pegar = rt::clip(zb55::GLO_DRIVERPEGAR.text());
@@ -195,12 +170,9 @@ class WinRptMVMWindow : public report_frame::VentanaReporte {
       filtrado += " AND MVM.TRANS  >= " + lit(GLO_DESDE.text()) + " AND MVM.TRANS <= " + lit(GLO_HASTA.text());
     if (lista()) filtrado += " AND MVM.TRANS IN(" + lista_sql(GLO_LISTA_TRANS.text()) + ")";
     // AgregaRangosClasificacion: every active entry, both bounds.
-    for (size_t i = 1; GLO_QCL.get(i); ++i) {
-      if (GLO_QCL["CNS"].integer() <= 0) continue;
-      std::string col = rt::clip(GLO_QCL["CAMPO"].text());
-      orden += "," + col;
-      filtrado += " AND " + col + "  >= " + lit(GLO_QCL["DESDE"].text()) + " AND " + col + " <= " +
-                  lit(GLO_QCL["HASTA"].text());
+    for (const EntradaActiva& e : entradas_activas()) {
+      orden += "," + e.campo;
+      filtrado += " AND " + e.campo + "  >= " + lit(e.desde) + " AND " + e.campo + " <= " + lit(e.hasta);
     }
     static_cast<void>(gunt::ODRIVERPEGAR(""));
     orden += ",MVM.ANO,MVM.MES";

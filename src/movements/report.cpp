@@ -5,6 +5,7 @@
 #include <string>
 
 #include "frame/parameters.h"
+#include "movements/movement_report.h"
 #include "movements/procedures.h"
 #include "platform/data/file.h"
 #include "platform/data/record.h"
@@ -38,72 +39,16 @@ constexpr const char* kCosto = "@n-_16.2";
 constexpr const char* kCantidad = "@n-_12.2";
 constexpr const char* kSubCosto = "@n-_18.2";
 
-std::string texto(std::string_view table, std::string_view field) { return rt::clip(data::buffer(table).text(field)); }
-Value mvm(std::string_view field) { return data::buffer("MVM").get(field); }
-
 // Where each column stands.
 constexpr int kFecha = 0, kArticulo = 800, kTrans = 3600, kCostoX = 4700, kCantidadX = 5750, kTotal = 6450,
               kUnd = 7600, kUndCial = 7900;
 
-// What both movement reports share: the company heading, the statement over MVM and its
-// rejection, the days of the range and the article text.
-class InformeMovimientos : public report_frame::GestorReporte {
- public:
-  using GestorReporte::GestorReporte;
-
-  Level init() override {
-    Level level = GestorReporte::init();
-    if (level == window::NivelBenigno) {
-      report_frame::fetch_or_clear("EPR", "EPR:EPRLLAVE", {{"EPR:COMPANIA", zb55::GLO_CIAUSR.get()}});
-      empresa_ = texto("EPR", "NOMBRE") + "  " + texto("EPR", "NIT") + " - " + texto("EPR", "DV");
-    }
-    return level;
-  }
-
- protected:
-  std::string empresa_;   // LOC:EMPRESA
-  std::string articulo_;  // LOC:ARTICULO
-
-  // Sends "SELECT * FROM MVM" with the window's filter and order; false when it was rejected
-  // (two stop prompts, the statement and why: Ignore reads no rows, Abort ends the report).
-  bool envia() {
-    std::string s = "SELECT * FROM MVM ";
-    if (!rt::clip(zb55::GLO_FILTRADO.text()).empty())
-      s = rt::clip(s) + " WHERE " + rt::clip(zb55::GLO_FILTRADO.text());
-    s = rt::clip(s) + " ORDER BY " + rt::clip(zb55::GLO_ORDEN.text());
-    data::File& f = data::file("MVM");
-    if (f.set_sql(rt::clip(s)) == Level::Benign && f.error_text().empty()) return true;
-    window::copy_to_clipboard(s);
-    static_cast<void>(SentenciaRechazada(f, "MVM", s));
-    return false;
-  }
-
-  // The next row of the statement whose day lies in the range; false at the end.
-  static bool siguiente() {
-    data::File& f = data::file("MVM");
-    int64_t desde = zb55::GLO_F_INICIAL.integer();
-    int64_t hasta = zb55::GLO_F_FINAL.integer();
-    while (f.next().row()) {
-      int64_t dia = mvm("F_TRANS").to_int();
-      if (dia >= desde && dia <= hasta) return true;
-    }
-    return false;
-  }
-
-  void trae_articulo() {
-    report_frame::fetch_or_clear("ART", "ART:ARTLLAVE",
-                                 {{"ART:COMPANIA", zb55::GLO_CIAUSR.get()}, {"ART:BODEGA", zb55::GLO_BODEGA.get()},
-                                  {"ART:ARTICULO", mvm("ARTICULO")}});
-    articulo_ = texto("ART", "ARTICULO") + "   " + texto("ART", "DESCRIPCION") + "   " + texto("ART", "PRESENTACION");
-    if (articulo_.size() > 80) articulo_.resize(80);
-  }
-
-  report::Control encabezado_empresa() {
-    return shown([this] { return Value(empresa_); }, "@s100", {0, 0});
-  }
-
-  bool cancelado() { return progress() && progress()->record_done(); }
-};
+// The statement over MVM with the launch window's filter and order.
+std::string sentencia() {
+  std::string s = "SELECT * FROM MVM ";
+  if (!rt::clip(zb55::GLO_FILTRADO.text()).empty()) s = rt::clip(s) + " WHERE " + rt::clip(zb55::GLO_FILTRADO.text());
+  return rt::clip(s) + " ORDER BY " + rt::clip(zb55::GLO_ORDEN.text());
+}
 
 class RptMVMReport : public InformeMovimientos {
  public:
@@ -199,7 +144,7 @@ class RptMVMReport : public InformeMovimientos {
     if (archivo()) write_header("FECHA|ARTICULO|TRANSACCION|DESCRIPCION|COSTO|CANTIDAD|TOTAL|BODEGA|CIALES|");
     costo_t_ = 0;
     cantidad_t_ = 0;
-    if (!envia()) return;
+    if (!envia(sentencia())) return;
     while (siguiente()) {
       report_frame::fetch_or_clear("TRA", "TRA:TRALLAVE",
                                    {{"TRA:COMPANIA", zb55::GLO_CIAUSR.get()}, {"TRA:TRANS", mvm("TRANS")}});
@@ -306,7 +251,7 @@ class RptMVMTRAReport : public InformeMovimientos {
 
   void ProcesaInforme() override {
     if (archivo()) write_header("FECHA|ARTICULO|DOCUMENTO|CANTIDAD|BODEGA|CIAL|");
-    if (!envia()) return;
+    if (!envia(sentencia())) return;
     while (siguiente()) {
       DISRMPTOMVM();
       // The article the buffer holds now: the previous row's.

@@ -41,6 +41,30 @@ TEST_P(MovementsDemo, EveryLineHasItsDocumentAndThirdParty) {
   expect_texts_fit({"MVI", "MVM", "PRO", "CUE", "VGSD", "TRA", "VSV"});
 }
 
+TEST_P(MovementsDemo, TheBusyYearRunsOverPagesAndGroups) {
+  for (const char* warehouse : {"01", "05"}) {
+    std::string store = std::string("MVM.COMPANIA = '01' AND MVM.BODEGA = '") + warehouse + "' AND MVM.ANO = '2023'";
+    // Hundreds of lines every month, each one's article in the store (the daily report joins them).
+    EXPECT_GE(number("SELECT MIN(N) FROM (SELECT COUNT(*) AS N FROM MVM WHERE " + store + " GROUP BY MES) M"), 200)
+        << warehouse;
+    EXPECT_EQ(number("SELECT COUNT(DISTINCT MES) FROM MVM WHERE " + store), 12) << warehouse;
+    EXPECT_EQ(number("SELECT COUNT(*) FROM MVM WHERE " + store +
+                     " AND NOT EXISTS (SELECT 1 FROM ART WHERE ART.COMPANIA = MVM.COMPANIA AND ART.BODEGA = MVM.BODEGA "
+                     "AND ART.ARTICULO = MVM.ARTICULO)"),
+              0)
+        << warehouse;
+    EXPECT_EQ(number("SELECT COUNT(DISTINCT TRANS) FROM MVM WHERE " + store), 9) << warehouse;
+    EXPECT_GE(number("SELECT COUNT(DISTINCT IDTERCERO) FROM MVM WHERE " + store), 20) << warehouse;
+    // Every line's total is its cost times its quantity.
+    EXPECT_EQ(number("SELECT COUNT(*) FROM MVM WHERE " + store + " AND ABS(COSTO_TOTAL - COSTO * Q_MVMES) > 0.001"),
+              0);
+  }
+  // No balance lies in the busy year, so the issues analysis never reads it.
+  EXPECT_EQ(number("SELECT COUNT(*) FROM SAI WHERE ANO = '2023'"), 0);
+  EXPECT_GT(number("SELECT COUNT(*) FROM MVI WHERE ANO = '2023' AND DOCTO = ''"), 0);
+  EXPECT_GT(number("SELECT COUNT(*) FROM MVI WHERE ANO = '2023' AND DOCTO > ''"), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, MovementsDemo, data::testing::engines(), data::testing::engine_name);
 
 }  // namespace

@@ -1,0 +1,351 @@
+// RptMVMdia, "Movimiento Diario de Inventarios": the movement lines of the user's company and
+// warehouse for a range of days, each joined with its article, grouped by the break of the
+// classification chosen and, on request, merged into one line per warehouse, article and break
+// value with its amounts summed. Subtotals per group, a running count and totals at the foot of
+// every page. The daily result file is emptied before the run and opened with its program after
+// it when something filled it meanwhile.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "frame/abre_documento.h"
+#include "frame/parameters.h"
+#include "movements/movement_report.h"
+#include "movements/procedures.h"
+#include "platform/ascii/ascii_file.h"
+#include "platform/data/file.h"
+#include "platform/data/record.h"
+#include "platform/report/layout.h"
+#include "platform/runtime/picture.h"
+#include "platform/runtime/text.h"
+#include "platform/suite/gunt/gunt.h"
+#include "platform/suite/zb55/zb55.h"
+#include "platform/window/codes.h"
+#include "platform/window/message.h"
+#include "report_frame/bands.h"
+#include "report_frame/fields.h"
+#include "report_frame/procedure.h"
+#include "report_frame/report.h"
+
+namespace dara::movements {
+
+using namespace frame;
+using report_frame::caption;
+using report_frame::field_value;
+using report_frame::line_at;
+using report_frame::shown;
+using report_frame::variable_value;
+using report_frame::width_of;
+
+namespace {
+
+constexpr const char* kRompimiento = "GLO:RPMTO";
+constexpr const char* kDetalle = "RPT:DETAIL";
+// The numbers: right-aligned, thousands grouped, a negative with its leading minus.
+constexpr const char* kCosto = "@n-_18.2";
+constexpr const char* kCantidad = "@n-_10.2";
+constexpr const char* kGranTotal = "@n-_21.2";
+constexpr size_t kDocumento = 16;  // what the line's document field holds
+
+// Where each column stands; the numbers by their right edge.
+constexpr int kArticulo = 0, kDescripcion = 720, kFecha = 3700, kTrans = 4400, kDocto = 4850, kCostoR = 6150,
+              kCantidadR = 6950, kTotalR = 7950;
+
+// A number right-aligned at `right`, as wide as `chars` characters of its picture.
+report::Control numero(std::function<Value()> value, const char* picture, size_t chars, int right, int y) {
+  int w = width_of(chars);
+  return report::field(std::move(value), picture, line_at({right - w, y}, w)).aligned(report::Align::right);
+}
+
+// A line's texts beside its movement record: the article's and the line's break.
+struct Linea {
+  std::string dsc_art;       // QMVM:DSC_ART, 60 characters
+  std::string presentacion;  // QMVM:PRESENTACION, 30 characters, kept and not printed
+  std::string rpmto, camrpmto, descpmto;
+};
+
+// An entry of the list of merged lines: the movement record, its document text in its document
+// field and its amounts summed, and the texts of its first line.
+struct Entrada {
+  data::Record record;
+  Linea linea;
+};
+
+// A general variable of the "Transacciones" use.
+struct VariableUso {
+  std::string uso, identificador, idvariable, dato, complemento;
+};
+
+std::string cut(std::string text, size_t n) {
+  if (text.size() > n) text.resize(n);
+  return text;
+}
+
+class RptMVMdiaReport : public InformeMovimientos {
+ public:
+  RptMVMdiaReport()
+      : InformeMovimientos({.name = "RptMVMdia",
+                            .view = report_frame::ViewKind::Logo,
+                            .progress_title = "Generando Reporte...",
+                            .geometry = "#REPORT,AT(250,1531,8000,8344),PAPER(PAPER:LETTER)#DETAIL,AT(,,,198)",
+                            .export_title = "Report the VSV",
+                            .relations = {"ART", "VGSD", "VSV"},
+                            .files = {"ASBG", "GRA", "BDG", "MVI", "MVM", "EPR", "DTR", "DTS", "DTX", "PRO"},
+                            .break_group = kRompimiento,
+                            .names = {{"loc:filter", [this] { return Value(sentencia_); }},
+                                      {"glo:ano_incial"},
+                                      {"glo:ano_final"},
+                                      {"glo:mes_inicial"},
+                                      {"glo:mes_final"},
+                                      {"glo:desde"},
+                                      {"glo:hasta"},
+                                      {"loc:articulo", [this] { return Value(articulo_); }},
+                                      {"LOC:DOCTO", [this] { return Value(docto_); }}}}) {}
+
+  Level init() override {
+    Level level = InformeMovimientos::init();
+    if (level != window::NivelBenigno) return level;
+    report_frame::fetch_or_clear("BDG", "BDG:BDGLLAVE",
+                                 {{"BDG:COMPANIA", zb55::GLO_CIAUSR.get()}, {"BDG:BODEGA", zb55::GLO_BODEGA.get()}});
+    habilita_doc_ =
+        Value(gunt::LEERVSV("Vlem4:RptMVMDiaHA", 0, "Habilitar impresion de Documentos ", "Numerica", "0")).to_int();
+    formato_fecha_ =
+        cut(rt::clip(gunt::LEERVSV("SYS:FormatFecha", 0, "Fecha MSSQL @D12, ORACLE @D10", "Alfanumerica", "@D12")), 10);
+    return level;
+  }
+
+ private:
+  std::string docto_;            // LOC:DOCTO
+  std::string descart_;          // LOC:DESCART
+  double costo_total_ = 0;       // LOC:COSTO_TOTAL
+  double costo_mvm_ = 0;         // LOC:COSTO_MVM
+  double cant_mvm_ = 0;          // LOC:CANT_MVM
+  double total_ = 0;             // LOC:TOTAL
+  int64_t habilita_doc_ = 0;     // LOC:HABILITA_DOC
+  std::string formato_fecha_;    // LOC:FORMATOFECHA
+  std::string sentencia_;        // the statement over MVM and ART
+  std::vector<Entrada> qmvm_;    // QMVM, the merged lines only
+  std::unordered_map<std::string, size_t> por_clave_;  // warehouse, article and break -> entry
+  std::vector<VariableUso> qvgsd_;                     // QVGSD
+  ascii::AsciiFile rru_;                               // the daily result file
+
+  report::Layout build_layout() override {
+    report::Layout l;
+    l.area = {250, 1531, 8000, 8344};
+    l.add_group(kRompimiento, variable_value(zb55::GLO_RPMTO));
+    auto titulo = [](std::string_view t, int x, int y) {
+      return caption(t, {x, y}).with_font(report_frame::bold_underlined());
+    };
+    l.add(report::page_header(
+              1330,
+              {encabezado_empresa(),
+               caption("Sistema - Norvadex", {0, 180}),
+               report::page_number("@pPagina <<<#p", line_at({6900, 0}, width_of(11))),
+               caption("Movimiento Diario de Inventarios ", {2000, 180}).with_font(report_frame::bold_underlined(true)),
+               report::image("", {5600, 180, 800, 500}),
+               caption("Fecha :", {6500, 180}),
+               shown(variable_value(zb55::GLO_FECHA), "@d6.", {7050, 180}),
+               caption("Hora :", {6500, 360}),
+               shown(variable_value(zb55::GLO_HORA), "@t4.", {7050, 360}),
+               caption("Bodega :", {0, 560}),
+               shown(variable_value(zb55::GLO_BODEGA), "@s2", {650, 560}),
+               shown(field_value("BDG:DESCRIPCION"), "@s40", {950, 560}),
+               caption("Del :", {4300, 560}),
+               shown(variable_value(GLO_ANO_INCIAL), "@s4", {4700, 560}),
+               shown(variable_value(GLO_MES_INICIAL), "@s2", {5050, 560}),
+               caption("Al :", {5500, 560}),
+               shown(variable_value(GLO_ANO_FINAL), "@s4", {5850, 560}),
+               shown(variable_value(GLO_MES_FINAL), "@s2", {6200, 560}),
+               shown(variable_value(zb55::GLO_USUARIO), "@s12", {1900, 360}),
+               caption("Ref - Dara4:RptMVMdia", {0, 360}),
+               titulo("Articulo", kArticulo, 1100),
+               titulo("Fecha", kFecha, 1100),
+               titulo("Trans", kTrans, 1100),
+               titulo("Docto", kDocto, 1100),
+               titulo("Costo", kCostoR - 380, 1100),
+               titulo("Cantidad", kCantidadR - 560, 1100),
+               titulo("Costo Total", kTotalR - 760, 1100)})
+              .at({250, 150}));
+    l.add(report::group_header(kRompimiento, 220,
+                               {shown(variable_value(zb55::GLO_CAMRPMTO), "@s255", {0, 20}),
+                                shown(variable_value(zb55::GLO_RPMTO), "@s255", {2600, 20}),
+                                shown(variable_value(zb55::GLO_DESCPMTO), "@s255", {4600, 20})}));
+    l.add(report::detail(kDetalle, 198,
+                         {shown([this] { return Value(articulo_); }, "@s16", {kArticulo, 0}),
+                          shown([this] { return Value(descart_); }, "@s60", {kDescripcion, 0}),
+                          shown(field_value("MVM:F_TRANS"), "@d6.", {kFecha, 0}),
+                          shown(field_value("MVM:TRANS"), "@s2", {kTrans, 0}),
+                          shown([this] { return Value(docto_); }, "@s12", {kDocto, 0}),
+                          numero(field_value("MVM:COSTO"), kCosto, 18, kCostoR, 0),
+                          numero(field_value("MVM:Q_MVMES"), kCantidad, 10, kCantidadR, 0),
+                          numero([this] { return Value(costo_total_); }, kCosto, 18, kTotalR, 0)}));
+    auto suma = [](std::function<Value()> v, const char* picture, size_t chars, int right) {
+      int w = width_of(chars);
+      return report::sum(std::move(v), kDetalle, picture, line_at({right - w, 40}, w))
+          .reset_on_group(kRompimiento)
+          .aligned(report::Align::right);
+    };
+    l.add(report::group_footer(kRompimiento, 280,
+                               {shown(field_value("MVM:CRONOLOGIA"), "@s8", {0, 40}),
+                                caption("SubTotal ... ", {kDescripcion, 40}),
+                                suma(field_value("MVM:COSTO"), kCosto, 18, kCostoR),
+                                suma(field_value("MVM:Q_MVMES"), kCantidad, 10, kCantidadR),
+                                suma([this] { return Value(costo_total_); }, kCosto, 18, kTotalR)}));
+    l.add(report::page_footer(
+              250, {caption("Total de Registros ... ", {0, 20}),
+                    report::count(kDetalle, "@n7", line_at({1700, 20}, width_of(7))),
+                    caption("Totales ... ", {kDescripcion + 2000, 20}),
+                    numero([this] { return Value(costo_mvm_); }, kCosto, 18, kCostoR - 10, 20),
+                    numero([this] { return Value(cant_mvm_); }, kCantidad, 10, kCantidadR - 10, 20),
+                    numero([this] { return Value(total_); }, kGranTotal, 21, kTotalR - 10, 20)})
+              .at({260, 9906}));
+    return l;
+  }
+
+  void ProcesaInforme() override {
+    VaciaResultado();
+    bool aborted = false;
+    Procesa(aborted);
+    if (!aborted) AbreResultado();
+  }
+
+  std::string nombre_resultado() const { return rt::utf8_to_cp1252(zb55::rru_file().string()); }
+
+  // The result file emptied: closed, removed, created and opened again. It is opened to be read,
+  // sharing it with whatever fills it.
+  void VaciaResultado() {
+    std::string name = nombre_resultado();
+    rru_.close();
+    rru_.remove(name);
+    rru_.create(name);
+    rru_.open(name, ascii::Access::ReadOnly, ascii::Share::DenyNone);
+  }
+
+  // Opened with its program when something wrote into it; emptied again otherwise.
+  void AbreResultado() {
+    int64_t size = rru_.is_open() ? rru_.size() : -1;
+    if (size <= 0) {
+      VaciaResultado();
+      return;
+    }
+    GLO_ARCHIVORRU = rt::clip(rru_.name());
+    std::string name = rt::clip(GLO_ARCHIVORRU.text());
+    std::error_code ec;
+    if (!std::filesystem::exists(rt::cp1252_to_utf8(name), ec)) return;
+    rru_.close();
+    AbreDocumento(0, name);
+    rru_.open(name, ascii::Access::ReadOnly, ascii::Share::DenyNone);
+  }
+
+  void Procesa(bool& aborted) {
+    if (archivo())
+      write_header("ROMPIMIENTO|ARTICULO|DESCRIPCION|FECHA|TRANS|DOCTO|COSTO|CANTIDAD|COSTO TOTAL|");
+    LimpiaTotales();
+    CargaVariablesUso();
+    std::string s = "SELECT * FROM MVM,ART ";
+    std::string filtro = rt::clip(zb55::GLO_FILTRADO.text());
+    if (!filtro.empty()) s += " WHERE " + filtro;
+    s += " AND MVM.F_TRANS <= " + gunt::FNSQLFMT(rt::format_picture(formato_fecha_, zb55::GLO_F_FINAL.get())) +
+         " AND MVM.F_TRANS >= " + gunt::FNSQLFMT(rt::format_picture(formato_fecha_, zb55::GLO_F_INICIAL.get())) +
+         " ORDER BY " + rt::clip(zb55::GLO_ORDEN.text());
+    sentencia_ = s;
+    ProcesaMovimientos(aborted);
+  }
+
+  void LimpiaTotales() {
+    qmvm_.clear();
+    por_clave_.clear();
+    qvgsd_.clear();
+    total_ = costo_mvm_ = cant_mvm_ = 0;
+  }
+
+  // The general variables of the report's transactions; a refused statement is told and the run
+  // goes on.
+  void CargaVariablesUso() {
+    data::File& f = data::file("VGSD");
+    std::string s = "SELECT * FROM VGSD WHERE VGSD.USO = " + gunt::FNSQLFMT("Transacciones") + " AND " +
+                    "VGSD.IDVARIABLE = " + gunt::FNSQLFMT("TRA:Valida_Rpt");
+    if (f.set_sql(s) != Level::Benign || !f.error_text().empty()) {
+      window::message(f.error_text());
+      return;
+    }
+    auto up = [](std::string_view field) { return rt::upper(texto("VGSD", field)); };
+    while (f.next().row())
+      qvgsd_.push_back({up("USO"), up("IDENTIFICADOR"), up("IDVARIABLE"), up("DATO"), up("COMPLEMENTO")});
+  }
+
+  void ProcesaMovimientos(bool& aborted) {
+    if (!envia(sentencia_, &aborted)) return;
+    bool agrupa = GLO_INDTRANS.integer() == 1;
+    data::Record& r = data::buffer("MVM");
+    while (siguiente()) {
+      report_frame::fetch_or_clear("ART", "ART:ARTLLAVE",
+                                   {{"ART:COMPANIA", zb55::GLO_CIAUSR.get()}, {"ART:BODEGA", zb55::GLO_BODEGA.get()},
+                                    {"ART:ARTICULO", mvm("ARTICULO")}});
+      progress_text(texto("ART", "DESCRIPCION"));
+      std::string docto = cut(texto("MVM", "DOCTO"), 40);
+      if (habilita_doc_ != 0 && docto.empty()) docto = std::to_string(mvm("CNSMVI").to_int());
+      DISRMPTOMVM();
+      r.set("DOCTO", Value(cut(docto, kDocumento)));
+      Linea linea{.dsc_art = cut(texto("ART", "DESCRIPCION"), 60),
+                  .presentacion = cut(texto("ART", "PRESENTACION"), 30),
+                  .rpmto = rt::clip(zb55::GLO_RPMTO.text()),
+                  .camrpmto = rt::clip(zb55::GLO_CAMRPMTO.text()),
+                  .descpmto = rt::clip(zb55::GLO_DESCPMTO.text())};
+      if (!agrupa) {
+        // Each line prints as it is read, as it would from the list: nothing is kept.
+        Imprime(linea);
+      } else {
+        AcumulaMovimiento(r, std::move(linea));
+      }
+      if (cancelado()) return;
+    }
+    for (const Entrada& e : qmvm_) {
+      r = e.record;
+      Imprime(e.linea);
+    }
+  }
+
+  // Merged: the amounts of a line whose warehouse, article and break an entry has are added to
+  // it; any other line opens an entry, kept in the order first seen.
+  void AcumulaMovimiento(const data::Record& r, Linea linea) {
+    std::string clave = rt::clip(r.text("BODEGA")) + '\x1f' + rt::clip(r.text("ARTICULO")) + '\x1f' + linea.rpmto;
+    auto [at, nueva] = por_clave_.try_emplace(std::move(clave), qmvm_.size());
+    if (nueva) {
+      qmvm_.push_back({r, std::move(linea)});
+      return;
+    }
+    data::Record& e = qmvm_[at->second].record;
+    for (const char* campo : {"COSTO", "Q_MVMES", "COSTO_TOTAL"})
+      e.set(campo, Value(e.number(campo) + r.number(campo)));
+  }
+
+  // One line printed from the MVM buffer and the line's texts.
+  void Imprime(const Linea& l) {
+    docto_ = texto("MVM", "DOCTO");
+    articulo_ = texto("MVM", "ARTICULO");
+    zb55::GLO_RPMTO = l.rpmto;
+    zb55::GLO_CAMRPMTO = l.camrpmto;
+    zb55::GLO_DESCPMTO = l.descpmto;
+    descart_ = l.dsc_art;
+    costo_total_ = mvm("COSTO_TOTAL").to_number();
+    costo_mvm_ += mvm("COSTO").to_number();
+    cant_mvm_ += mvm("Q_MVMES").to_number();
+    total_ += costo_total_;
+    print(kDetalle);
+    CapturaExportacion();
+    if (archivo())
+      write_line(l.rpmto + "-" + l.descpmto + "|" + articulo_ + "|" + l.dsc_art + "|" +
+                 rt::format_picture("@d06", mvm("F_TRANS")) + "|" + texto("MVM", "TRANS") + "|" + docto_ + "|" +
+                 rt::format_picture(kCosto, mvm("COSTO")) + "|" + rt::format_picture(kCantidad, mvm("Q_MVMES")) +
+                 "|" + rt::format_picture(kCantidad, Value(costo_total_)) + "|");
+  }
+};
+
+}  // namespace
+
+void RptMVMdia() { report_frame::run_report<RptMVMdiaReport>(); }
+
+}  // namespace dara::movements

@@ -1,0 +1,43 @@
+#pragma once
+// What the movement reports share: the company heading, a statement sent over MVM and its
+// rejection, the days of the range, the article text and the progress window's cancel.
+#include <string>
+#include <string_view>
+
+#include "platform/runtime/value.h"
+#include "report_frame/report.h"
+
+namespace dara::movements {
+
+// The clipped text of a field of this thread's buffer of `table`.
+std::string texto(std::string_view table, std::string_view field);
+// A field of this thread's MVM buffer.
+Value mvm(std::string_view field);
+
+class InformeMovimientos : public report_frame::GestorReporte {
+ public:
+  using GestorReporte::GestorReporte;
+
+  window::Level init() override;
+
+ protected:
+  std::string empresa_;   // LOC:EMPRESA
+  std::string articulo_;  // LOC:ARTICULO
+
+  // Sends `statement` through MVM; false when it was rejected: the statement goes to the
+  // clipboard and two stop prompts show it and why. `aborted` tells whether Abort ended the report.
+  bool envia(const std::string& statement, bool* aborted = nullptr);
+
+  // The next row of the statement whose day lies in the range; false at the end.
+  static bool siguiente();
+
+  // The movement's article fetched (or cleared), and its code, description and presentation in
+  // articulo_, cut at 80 characters.
+  void trae_articulo();
+
+  report::Control encabezado_empresa();
+
+  bool cancelado();
+};
+
+}  // namespace dara::movements
