@@ -16,6 +16,7 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <unordered_map>
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -593,9 +594,7 @@ class PgConnection final : public Connection {
   Engine engine() const override { return Engine::PostgreSQL; }
 
   std::unique_ptr<Cursor> query(std::string_view sql, std::span<const Param> params) override {
-    std::string translated = translate(sql, Engine::PostgreSQL, session_->types);
-    trace_statement(sql, translated);
-    translated = rt::cp1252_to_utf8(translated);
+    std::string translated = sent_text(sql);
     if (!is_query(translated)) {
       std::vector<Command> work;
       work.push_back(command(translated, params));
@@ -611,9 +610,7 @@ class PgConnection final : public Connection {
   }
 
   int64_t execute(std::string_view sql, std::span<const Param> params) override {
-    std::string translated = translate(sql, Engine::PostgreSQL, session_->types);
-    trace_statement(sql, translated);
-    translated = rt::cp1252_to_utf8(translated);
+    std::string translated = sent_text(sql);
     std::vector<Command> work;
     work.push_back(command(translated, params));
     std::vector<Result> results = session_->run(std::move(work), false);
@@ -642,7 +639,10 @@ class PgConnection final : public Connection {
   void commit() override { session_->commit(); }
   void rollback() override { session_->rollback(); }
 
-  void set_column_types(ColumnTypes types) override { session_->types = std::move(types); }
+  void set_column_types(ColumnTypes types) override {
+    session_->types = std::move(types);
+    translations_.clear();
+  }
 
   void insert_rows(std::string_view table, std::span<const std::string> columns,
                    std::span<const std::vector<Param>> rows) override {
@@ -699,6 +699,29 @@ class PgConnection final : public Connection {
   }
 
  private:
+  // The statement as the server gets it (translated, in UTF-8), traced; kept by the system's text,
+  // so that a statement sent again is not translated again.
+  std::string sent_text(std::string_view sql) {
+    auto found = translations_.find(sql);
+    if (found == translations_.end()) {
+      std::string translated = translate(sql, Engine::PostgreSQL, session_->types);
+      if (translations_.size() >= kCachedTexts) translations_.clear();
+      found = translations_.emplace(std::string(sql), Translated{translated, rt::cp1252_to_utf8(translated)}).first;
+    }
+    trace_statement(sql, found->second.translated);
+    return found->second.utf8;
+  }
+
+  struct Translated {
+    std::string translated;
+    std::string utf8;
+  };
+  struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+  static constexpr size_t kCachedTexts = 256;
+  std::unordered_map<std::string, Translated, TextHash, std::equal_to<>> translations_;
   std::shared_ptr<Session> session_;
 };
 
