@@ -202,6 +202,36 @@ TEST_P(DriverTest, AStatementSentAgainIsTranslatedForTheColumnTypesNowKnown) {
   EXPECT_EQ(sent(), "SELECT COUNT(*) FROM UNTYPED WHERE N = 12");
 }
 
+// A statement of one row at most (a keyed fetch) gives its row outside a transaction, inside one,
+// and while a long cursor is open; one the engine refuses leaves the open cursor readable.
+TEST_P(DriverTest, OneRowStatementsBesideAnOpenCursor) {
+  create_table("NUM", {{"N", Type::Integer}});
+  std::vector<std::vector<Param>> numbers;
+  for (int i = 1; i <= 600; ++i) numbers.push_back({{Value(i), Type::Integer}});
+  db_->insert_rows("NUM", std::vector<std::string>{"N"}, numbers);
+  const std::string one = "SELECT N FROM NUM WHERE N = ? ORDER BY N LIMIT 1";
+  auto n = [](int v) { return std::vector<Param>{{Value(v), Type::Integer}}; };
+  EXPECT_THAT(column(one, n(7)), ElementsAre("7"));
+  EXPECT_THAT(column(one, n(700)), ElementsAre());
+  db_->begin();
+  EXPECT_THAT(column(one, n(8)), ElementsAre("8"));
+  db_->commit();
+
+  auto all = db_->query("SELECT N FROM NUM ORDER BY N");
+  std::vector<Value> row;
+  int64_t read = 0, sum = 0;
+  while (all->next(row)) {
+    ++read;
+    sum += row[0].to_int();
+    if (read % 100 == 0) {
+      EXPECT_THAT(column(one, n(static_cast<int>(read))), ElementsAre(std::to_string(read)));
+      EXPECT_THROW(column("SELECT NOPE FROM NUM WHERE N = 5 LIMIT 1"), Error);
+    }
+  }
+  EXPECT_EQ(read, 600);
+  EXPECT_EQ(sum, 600 * 601 / 2);
+}
+
 // Sizes around the fetch batches (256 rows, then each twice the one before up to 8192): one batch
 // less a row, exactly two batches and a row either side, several and a part, past the largest.
 TEST_P(DriverTest, StreamsResultsLargerThanOneFetch) {
