@@ -250,7 +250,7 @@ void File::end_statement() {
 
 Level File::open() {
   ++open_count_;
-  trace::emit("open", {{"file", table_->label}, {"count", open_count_}});
+  if (trace::enabled()) trace::emit("open", {{"file", table_->label}, {"count", open_count_}});
   return done();
 }
 
@@ -260,7 +260,7 @@ Level File::close() {
     end_statement();
     rejected_ = false;
   }
-  trace::emit("close", {{"file", table_->label}, {"count", open_count_}});
+  if (trace::enabled()) trace::emit("close", {{"file", table_->label}, {"count", open_count_}});
   return done();
 }
 
