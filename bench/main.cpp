@@ -463,28 +463,30 @@ class Bench {
     ChildRun first = host(traced, "run.log");
     if (first.status != 0) throw std::runtime_error("the traced run failed: " + tail(first.log));
     TracedRun view = read_trace(trace_file, l.table);
-    std::error_code ec;
-    fs::remove(trace_file, ec);
     if (static_cast<size_t>(placeholders(view.text)) != l.view_params.size())
       throw std::runtime_error(fmt::format("the view's SELECT has {} parameters, not {}: {}", placeholders(view.text),
                                            l.view_params.size(), view.text));
+    // Every statement of the run from the view's SELECT on: the view with its values, each keyed
+    // fetch with its key's values, each stored variable read with its name.
+    TracedStatements statements = read_statements(trace_file, view.text, l.table, "01", &l.view_params, true);
+    std::error_code ec;
+    fs::remove(trace_file, ec);
     QueryTiming query = time_query(url, view.text, l.view_params, 0);
     if (query.sent != view.sent)
       throw std::runtime_error("the sql layer sent\n  " + query.sent + "\nbut the report's view sent\n  " + view.sent);
     if (view.details < query.rows)
       notes_.push_back(fmt::format("{} {} scale {}: the report printed {} detail bands for {} rows", engine, l.report,
                                    step.label, view.details, query.rows));
+    std::cerr << fmt::format("{} scale {} {}: replaying {} statements\n", engine, step.label, l.report,
+                             statements.statements.size());
+    QueryTiming replay = time_statements(url, statements.statements, o_.query_reps, true);
+    if (replay.rows != query.rows)
+      throw std::runtime_error(fmt::format("the view read {} rows, then {}", query.rows, replay.rows));
     std::vector<std::string> full_args = document_args(url, l, l.window_sets);
     std::vector<std::string> empty_args = document_args(url, l, l.empty_sets);
-    std::vector<double> full_ms, empty_ms, query_ms;
+    std::vector<double> full_ms, empty_ms;
     long peak_kb = 0;
-    for (int i = 0; i < std::max(o_.reps, o_.query_reps); ++i) {
-      if (i < o_.query_reps) {
-        int64_t rows = 0;
-        query_ms.push_back(time_query_fresh(url, view.text, l.view_params, rows));
-        if (rows != query.rows) throw std::runtime_error(fmt::format("the query read {} rows, then {}", query.rows, rows));
-      }
-      if (i >= o_.reps) continue;
+    for (int i = 0; i < o_.reps; ++i) {
       std::cerr << fmt::format("{} scale {} {}: run {} of {}\n", engine, step.label, l.report, i + 1, o_.reps);
       ChildRun empty = host(empty_args, "run.log");
       if (empty.status != 0) throw std::runtime_error("the empty run failed: " + tail(empty.log));
@@ -494,8 +496,7 @@ class Bench {
       full_ms.push_back(full.wall_ms);
       peak_kb = std::max(peak_kb, full.peak_rss_kb);
     }
-    query.median_ms = median(query_ms);
-    results_.push_back({engine, l.report, step.label, query.rows, query.median_ms, median(empty_ms),
+    results_.push_back({engine, l.report, step.label, query.rows, replay.median_ms, median(empty_ms),
                         median(full_ms), peak_kb / 1024.0});
   }
 

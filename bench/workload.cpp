@@ -150,6 +150,9 @@ std::string quoted(const std::string& text) {
 
 sql::Param text_param(std::string cp1252) { return {Value(std::move(cp1252)), sql::Type::Text}; }
 
+// The statement the suite reads a stored system variable with (VERTGE, LEERVSV).
+constexpr std::string_view kStoredSettingRead = "SELECT VALOR FROM VSV WHERE IDVARIABLE = ?";
+
 // The bulk rows of a synthetic warehouse or unit, number `i`.
 std::vector<sql::Param> warehouse_row(int64_t i) {
   static const std::array<const char*, 8> names{"Bodega Central", "Materias Primas", "Producto Terminado",
@@ -606,7 +609,8 @@ std::vector<sql::Param> stock_query_values(const std::string& text, const nlohma
 }  // namespace
 
 TracedStatements read_statements(const std::filesystem::path& trace_file, const std::string& first,
-                                 const std::string& counted, const std::string& company) {
+                                 const std::string& counted, const std::string& company,
+                                 const std::vector<std::string>* first_values, bool stored_settings) {
   std::ifstream in(trace_file);
   if (!in) throw std::runtime_error("cannot read the trace " + trace_file.string());
   TracedStatements out;
@@ -620,9 +624,20 @@ TracedStatements read_statements(const std::filesystem::path& trace_file, const 
     if (kind == "sql") {
       std::string text = e.value("text", "");
       if (!started && !text.starts_with(first)) continue;
-      started = true;
       out.statements.push_back({text, {}});
-      awaiting_values = placeholders(text) > 0;
+      if (!started && first_values) {
+        for (const std::string& v : *first_values) out.statements.back().params.push_back(text_param(v));
+        awaiting_values = false;
+      } else {
+        awaiting_values = placeholders(text) > 0;
+      }
+      started = true;
+    } else if (kind == "call" && started && awaiting_values && stored_settings &&
+               (e.value("name", "") == "VERTGE" || e.value("name", "") == "LEERVSV") &&
+               out.statements.back().text == kStoredSettingRead) {
+      const nlohmann::json& args = e.at("args");
+      out.statements.back().params.push_back(text_param(rt::clip(rt::utf8_to_cp1252(args.at(0).get<std::string>()))));
+      awaiting_values = false;
     } else if (kind == "call" && started && awaiting_values && e.value("name", "") == "VEREXIST") {
       out.statements.back().params = stock_query_values(out.statements.back().text, e.at("args"), company);
       awaiting_values = false;
@@ -654,7 +669,8 @@ TracedStatements read_statements(const std::filesystem::path& trace_file, const 
   return out;
 }
 
-QueryTiming time_statements(const std::string& url, const std::vector<TracedStatement>& statements, int reps) {
+QueryTiming time_statements(const std::string& url, const std::vector<TracedStatement>& statements, int reps,
+                            bool one_transaction) {
   data::set_database(url);
   sql::Connection& c = data::connection();
   QueryTiming timing;
@@ -663,6 +679,7 @@ QueryTiming time_statements(const std::string& url, const std::vector<TracedStat
     uint64_t sum = 0;
     std::vector<Value> row;
     bool first = true;
+    if (one_transaction) c.begin();
     for (const TracedStatement& s : statements) {
       auto cursor = c.query(s.text, s.params);
       int64_t rows = 0;
@@ -672,6 +689,7 @@ QueryTiming time_statements(const std::string& url, const std::vector<TracedStat
       }
       if (first) timing.rows = rows, first = false;
     }
+    if (one_transaction) c.commit();
     g_sink = g_sink + sum;
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   };

@@ -127,11 +127,18 @@ struct TracedStatements {
 // The statements of the trace from the first whose text starts with `first` on; a statement with
 // placeholders takes the values of the fetch event that follows it, or, for the stock query, of the
 // VEREXIST call that follows it, the company being `company` (one without is left out). `counted` names the table
-// whose fetches are the rows.
+// whose fetches are the rows. With `first_values`, the first statement takes them (texts) as its
+// values, as a view's SELECT whose values the trace does not show; with `stored_settings`, a read
+// of a stored system variable takes the name of the VERTGE or LEERVSV call that follows it.
 TracedStatements read_statements(const std::filesystem::path& trace_file, const std::string& first,
-                                 const std::string& counted, const std::string& company = "01");
+                                 const std::string& counted, const std::string& company = "01",
+                                 const std::vector<std::string>* first_values = nullptr,
+                                 bool stored_settings = false);
 // Runs every statement once, reading every column of every row, `reps` times (after one warm-up):
 // the median time of one pass over all of them, and the rows of the first statement.
-QueryTiming time_statements(const std::string& url, const std::vector<TracedStatement>& statements, int reps);
+// With `one_transaction`, each pass runs inside one transaction, as a report's statements run
+// while its view's cursor holds the engine's read transaction open.
+QueryTiming time_statements(const std::string& url, const std::vector<TracedStatement>& statements, int reps,
+                            bool one_transaction = false);
 
 }  // namespace dara::bench

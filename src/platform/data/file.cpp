@@ -250,7 +250,7 @@ void File::end_statement() {
 
 Level File::open() {
   ++open_count_;
-  trace::emit("open", {{"file", table_->label}, {"count", open_count_}});
+  if (trace::enabled()) trace::emit("open", {{"file", table_->label}, {"count", open_count_}});
   return done();
 }
 
@@ -260,7 +260,7 @@ Level File::close() {
     end_statement();
     rejected_ = false;
   }
-  trace::emit("close", {{"file", table_->label}, {"count", open_count_}});
+  if (trace::enabled()) trace::emit("close", {{"file", table_->label}, {"count", open_count_}});
   return done();
 }
 
@@ -292,17 +292,35 @@ std::string File::key_condition(const Key& key, std::vector<sql::Param>& params)
 Read File::fetch(std::string_view key_name) {
   const Key& key = key_or_first_unique(key_name);
   if (!check_open()) return Read::Failed;
-  std::vector<sql::Param> params;
-  std::string statement = "SELECT " + column_list(*table_) + " FROM " + table_->sql_name() + key_condition(key, params);
-  std::string order;
-  for (int c : key.components) order += (order.empty() ? " ORDER BY " : ", ") + table_->fields[c].column;
-  statement += order + " LIMIT 1";
+  // The key's values as parameters; a null one (a date of 0) is matched with IS NULL, so the text
+  // depends on which components are null: built once for each such pattern of each key.
+  const Record& r = record();
+  fetch_params_.clear();
+  uint64_t nulls = 0;
+  for (size_t i = 0; i < key.components.size(); ++i) {
+    sql::Param p = r.param(key.components[i]);
+    if (p.value.is_null()) {
+      nulls |= uint64_t{1} << std::min<size_t>(i, 63);
+    } else {
+      fetch_params_.push_back(std::move(p));
+    }
+  }
+  // A key of more than 63 components (none is declared) would share a pattern: its text is not kept.
+  std::string built;
+  std::string& statement = key.components.size() < 64 ? fetch_sql_[{&key, nulls}] : built;
+  if (statement.empty()) {
+    std::vector<sql::Param> unused;
+    statement = "SELECT " + column_list(*table_) + " FROM " + table_->sql_name() + key_condition(key, unused);
+    std::string order;
+    for (int c : key.components) order += (order.empty() ? " ORDER BY " : ", ") + table_->fields[c].column;
+    statement += order + " LIMIT 1";
+  }
+  const std::vector<sql::Param>& params = fetch_params_;
   Read result = Read::Failed;
   try {
     auto cursor = connection().query(statement, params);
-    std::vector<Value> row;
-    if (cursor->next(row)) {
-      record().assign_row(row);
+    if (cursor->next(row_)) {
+      record().assign_row(row_);
       static_cast<void>(done());
       result = Read::Row;
     } else {

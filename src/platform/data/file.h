@@ -2,7 +2,10 @@
 // File managers: one per table per thread, over this thread's record buffer and connection.
 // Every operation returns a level (reads a data::Read, which tells a failure from no row) and
 // leaves an error code and text to read.
+#include <cstdint>
+#include <map>
 #include <memory>
+#include <utility>
 #include <span>
 #include <string>
 #include <string_view>
@@ -102,6 +105,9 @@ class File {
   std::shared_ptr<sql::Connection> cursor_connection_;
   std::unique_ptr<sql::Cursor> cursor_;
   std::vector<Value> row_;
+  // fetch(): its statement texts by key and pattern of null components; its parameters.
+  std::map<std::pair<const Key*, uint64_t>, std::string> fetch_sql_;
+  std::vector<sql::Param> fetch_params_;
 };
 
 // This thread's file manager of a table (std::out_of_range for an unknown label).

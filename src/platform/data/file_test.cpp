@@ -100,6 +100,12 @@ TEST_P(FileTest, FetchByAKeyWithADateComponent) {
   EXPECT_EQ(dtst.fetch("DTST:DTSTLLAVE1"), level::Benign) << dtst.error_text();
   dtst.record().set("FECHA", 80001);
   EXPECT_EQ(dtst.fetch("DTST:DTSTLLAVE1"), level::Notify);
+  // Back to a date of 0, after fetches with a date: NULL is matched again, and only NULL.
+  dtst.record().set("FECHA", 0);
+  EXPECT_EQ(dtst.fetch("DTST:DTSTLLAVE1"), level::Notify) << "Y has a date";
+  dtst.record().set("CODIGO", "X");
+  ASSERT_EQ(dtst.fetch("DTST:DTSTLLAVE1"), level::Benign) << dtst.error_text();
+  EXPECT_EQ(dtst.record().text("CODIGO"), "X");
 }
 
 TEST_P(FileTest, AFileMustBeOpenAndOpensAreCountedAndTraced) {

@@ -23,6 +23,7 @@
 #include <chrono>
 #include <cmath>
 #include <optional>
+#include <unordered_map>
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -722,10 +723,11 @@ class PgConnection final : public Connection {
   Engine engine() const override { return Engine::PostgreSQL; }
 
   std::unique_ptr<Cursor> query(std::string_view sql, std::span<const Param> params) override {
-    std::string translated = translate(sql, Engine::PostgreSQL, session_->types);
-    trace_statement(sql, translated);
-    translated = rt::cp1252_to_utf8(translated);
-    if (!is_query(translated)) {
+    bool single_row = false;
+    std::string translated = sent_text(sql, &single_row);
+    // A statement of one row at most (a keyed fetch) comes whole, without a cursor to declare and
+    // close: one round trip, and no transaction of its own outside one.
+    if (!is_query(translated) || single_row) {
       std::vector<Command> work;
       work.push_back(command(translated, params));
       std::vector<Result> results = session_->run(std::move(work), false);
@@ -740,9 +742,7 @@ class PgConnection final : public Connection {
   }
 
   int64_t execute(std::string_view sql, std::span<const Param> params) override {
-    std::string translated = translate(sql, Engine::PostgreSQL, session_->types);
-    trace_statement(sql, translated);
-    translated = rt::cp1252_to_utf8(translated);
+    std::string translated = sent_text(sql);
     std::vector<Command> work;
     work.push_back(command(translated, params));
     std::vector<Result> results = session_->run(std::move(work), false);
@@ -772,7 +772,10 @@ class PgConnection final : public Connection {
   void commit() override { session_->commit(); }
   void rollback() override { session_->rollback(); }
 
-  void set_column_types(ColumnTypes types) override { session_->types = std::move(types); }
+  void set_column_types(ColumnTypes types) override {
+    session_->types = std::move(types);
+    translations_.clear();
+  }
 
   void insert_rows(std::string_view table, std::span<const std::string> columns,
                    std::span<const std::vector<Param>> rows) override {
@@ -830,6 +833,44 @@ class PgConnection final : public Connection {
   }
 
  private:
+  // The statement as the server gets it (translated, in UTF-8), traced; kept by the system's text,
+  // so that a statement sent again is not translated again.
+  // `single_row`: whether the statement ends with LIMIT 1, so that it gives one row at most.
+  std::string sent_text(std::string_view sql, bool* single_row = nullptr) {
+    auto found = translations_.find(sql);
+    if (found == translations_.end()) {
+      std::string translated = translate(sql, Engine::PostgreSQL, session_->types);
+      if (translations_.size() >= kCachedTexts) translations_.clear();
+      bool one = ends_with_limit_one(translated);
+      found = translations_.emplace(std::string(sql), Translated{translated, rt::cp1252_to_utf8(translated), one}).first;
+    }
+    trace_statement(sql, found->second.translated);
+    if (single_row) *single_row = found->second.single_row;
+    return found->second.utf8;
+  }
+
+  static bool ends_with_limit_one(std::string_view statement) {
+    std::vector<Token> tokens = tokenize(statement);
+    std::vector<const Token*> last;
+    for (const Token& t : tokens)
+      if (t.kind != TokenKind::Space && t.kind != TokenKind::Comment) last.push_back(&t);
+    while (!last.empty() && last.back()->text == ";") last.pop_back();
+    size_t n = last.size();
+    return n >= 2 && last[n - 2]->kind == TokenKind::Word && rt::equal_nocase(last[n - 2]->text, "LIMIT") &&
+           last[n - 1]->kind == TokenKind::Number && last[n - 1]->text == "1";
+  }
+
+  struct Translated {
+    std::string translated;
+    std::string utf8;
+    bool single_row = false;
+  };
+  struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+  static constexpr size_t kCachedTexts = 256;
+  std::unordered_map<std::string, Translated, TextHash, std::equal_to<>> translations_;
   std::shared_ptr<Session> session_;
 };
 

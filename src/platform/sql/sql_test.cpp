@@ -126,6 +126,112 @@ TEST_P(DriverTest, SeveralCursorsStayOpenAtOnce) {
   EXPECT_EQ(count[0], Value(3));
 }
 
+// A statement sent again is the same statement with new values, whatever the earlier sendings
+// left: a cursor over it still open, an error at binding or at running, a changed table, changed
+// column types.
+TEST_P(DriverTest, AStatementSentAgainRunsWithItsNewValues) {
+  create_table("ART", {{"CODE", Type::Text}, {"QTY", Type::Integer}});
+  db_->execute_script("INSERT INTO ART (CODE, QTY) VALUES ('A', 1), ('B', 2), ('C', 3)");
+  db_->execute_script("CREATE UNIQUE INDEX ART_CODE ON ART (CODE)");
+  const std::string by_code = "SELECT QTY FROM ART WHERE CODE = ?";
+  auto code = [](const char* c) { return std::vector<Param>{{Value(c), Type::Text}}; };
+
+  // Two cursors over one text at once, each with its own values; then the text again after both.
+  auto a = db_->query(by_code, code("A"));
+  auto b = db_->query(by_code, code("B"));
+  std::vector<Value> row;
+  ASSERT_TRUE(b->next(row));
+  EXPECT_EQ(row[0], Value(2));
+  ASSERT_TRUE(a->next(row));
+  EXPECT_EQ(row[0], Value(1));
+  EXPECT_FALSE(a->next(row));
+  a.reset();
+  b.reset();
+  EXPECT_THAT(column(by_code, code("C")), ElementsAre("3"));
+  EXPECT_THAT(column(by_code, code("Z")), ElementsAre());
+  // A cursor left before its end does not keep its rows for the next sending.
+  auto partial = db_->query("SELECT CODE FROM ART ORDER BY CODE");
+  ASSERT_TRUE(partial->next(row));
+  partial.reset();
+  EXPECT_THAT(column("SELECT CODE FROM ART ORDER BY CODE"), ElementsAre("A", "B", "C"));
+
+  // Too few values, then the right ones.
+  EXPECT_THROW(db_->query(by_code), Error);
+  EXPECT_THAT(column(by_code, code("B")), ElementsAre("2"));
+
+  // A write refused (a duplicate key), then the same write with other values.
+  const std::string insert = "INSERT INTO ART (CODE, QTY) VALUES (?, ?)";
+  std::vector<Param> duplicate{{Value("A"), Type::Text}, {Value(9), Type::Integer}};
+  std::vector<Param> fresh{{Value("D"), Type::Text}, {Value(4), Type::Integer}};
+  EXPECT_THROW(db_->execute(insert, duplicate), Error);
+  EXPECT_EQ(db_->execute(insert, fresh), 1);
+  EXPECT_THAT(column(by_code, code("D")), ElementsAre("4"));
+
+  // The table made anew with other columns: the same text reads the new table.
+  const std::string all = "SELECT * FROM ART ORDER BY 1";
+  EXPECT_EQ(rows(all).at(0).size(), 2u);
+  db_->execute_script("DROP TABLE ART");
+  create_table("ART", {{"CODE", Type::Text}, {"QTY", Type::Integer}, {"NAME", Type::Text}});
+  db_->execute_script("INSERT INTO ART (CODE, QTY, NAME) VALUES ('X', 7, 'x')");
+  ASSERT_EQ(rows(all).size(), 1u);
+  EXPECT_EQ(rows(all)[0].size(), 3u);
+  EXPECT_THAT(column(by_code, code("X")), ElementsAre("7"));
+}
+
+TEST_P(DriverTest, AStatementSentAgainIsTranslatedForTheColumnTypesNowKnown) {
+  db_->execute_script("CREATE TABLE UNTYPED (N " + ddl_type(Type::Integer) + ")");
+  db_->execute_script("INSERT INTO UNTYPED (N) VALUES (12)");
+  // A number column compared with a text: its type unknown, the text goes as written; known, as
+  // the number.
+  const std::string statement = "SELECT COUNT(*) FROM UNTYPED WHERE N = '12'";
+  auto sent = [&] {
+    trace::keep_in_memory(true);
+    trace::clear();
+    EXPECT_THAT(column(statement), ElementsAre("1"));
+    auto events = trace::events("sql");
+    trace::keep_in_memory(false);
+    return events.size() == 1 ? events[0]["sent"].get<std::string>() : std::string("several statements");
+  };
+  EXPECT_EQ(sent(), statement);
+  EXPECT_EQ(sent(), statement);
+  db_->set_column_types([](std::string_view t, std::string_view c) -> std::optional<Type> {
+    if (rt::upper(t) == "UNTYPED" && rt::upper(c) == "N") return Type::Integer;
+    return std::nullopt;
+  });
+  EXPECT_EQ(sent(), "SELECT COUNT(*) FROM UNTYPED WHERE N = 12");
+  EXPECT_EQ(sent(), "SELECT COUNT(*) FROM UNTYPED WHERE N = 12");
+}
+
+// A statement of one row at most (a keyed fetch) gives its row outside a transaction, inside one,
+// and while a long cursor is open; one the engine refuses leaves the open cursor readable.
+TEST_P(DriverTest, OneRowStatementsBesideAnOpenCursor) {
+  create_table("NUM", {{"N", Type::Integer}});
+  std::vector<std::vector<Param>> numbers;
+  for (int i = 1; i <= 600; ++i) numbers.push_back({{Value(i), Type::Integer}});
+  db_->insert_rows("NUM", std::vector<std::string>{"N"}, numbers);
+  const std::string one = "SELECT N FROM NUM WHERE N = ? ORDER BY N LIMIT 1";
+  auto n = [](int v) { return std::vector<Param>{{Value(v), Type::Integer}}; };
+  EXPECT_THAT(column(one, n(7)), ElementsAre("7"));
+  EXPECT_THAT(column(one, n(700)), ElementsAre());
+  db_->begin();
+  EXPECT_THAT(column(one, n(8)), ElementsAre("8"));
+  db_->commit();
+
+  auto all = db_->query("SELECT N FROM NUM ORDER BY N");
+  std::vector<Value> row;
+  int64_t read = 0, sum = 0;
+  while (all->next(row)) {
+    ++read;
+    sum += row[0].to_int();
+    if (read % 100 == 0) {
+      EXPECT_THAT(column(one, n(static_cast<int>(read))), ElementsAre(std::to_string(read)));
+      EXPECT_THROW(column("SELECT NOPE FROM NUM WHERE N = 5 LIMIT 1"), Error);
+    }
+  }
+  EXPECT_EQ(read, 600);
+  EXPECT_EQ(sum, 600 * 601 / 2);
+}
+
 // Sizes around the fetch batches (256 rows, then each twice the one before up to 8192): one batch
 // less a row, exactly two batches and a row either side, several and a part, past the largest.
 TEST_P(DriverTest, StreamsResultsLargerThanOneFetch) {

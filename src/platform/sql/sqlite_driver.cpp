@@ -1,6 +1,13 @@
 // The embedded engine. Statements are prepared and stepped one row at a time; several statements
 // may be open at once on one connection, which SQLite allows natively.
+//
+// A connection keeps the statements it prepared, by the system's text: a statement sent again
+// (a keyed fetch, a stored setting read per row) is reset and bound anew, not translated and
+// prepared again. A statement in use by an open cursor is not handed out twice: a second cursor
+// over the same text gets a statement of its own, which is kept as well when it ends.
 #include <sqlite3.h>
+
+#include <unordered_map>
 
 #include <fmt/format.h>
 
@@ -14,11 +21,43 @@ namespace {
 
 constexpr int kBusyTimeoutMs = 5000;
 
+struct StatementDeleter {
+  void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+// A statement text prepared once: what the engine was sent (for the trace) and its idle statements.
+struct Prepared {
+  std::string translated;
+  std::vector<Statement> idle;
+};
+
+// Enough for the statements of any procedure; a run that builds texts with their values in them
+// (pass-through SQL) would otherwise grow it without end, so it is emptied when full.
+constexpr size_t kCachedTexts = 256;
+
+struct TextHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+
 // Shared by a connection and its cursors, so that a cursor never outlives the database handle.
 struct Database {
   sqlite3* db = nullptr;
   ColumnTypes types;
-  ~Database() { sqlite3_close_v2(db); }
+  std::unordered_map<std::string, Prepared, TextHash, std::equal_to<>> prepared;
+  uint64_t generation = 0;  // counts the times `prepared` was emptied
+  ~Database() {
+    prepared.clear();  // finalized before the handle closes
+    sqlite3_close_v2(db);
+  }
+  // A statement given back by a cursor or a finished execute, ready to be bound again.
+  void give_back(Prepared* slot, uint64_t slot_generation, Statement statement) {
+    if (!slot || !statement || slot_generation != generation) return;
+    sqlite3_reset(statement.get());
+    sqlite3_clear_bindings(statement.get());
+    slot->idle.push_back(std::move(statement));
+  }
 };
 
 Error error_of(sqlite3* db) {
@@ -26,11 +65,6 @@ Error error_of(sqlite3* db) {
 }
 
 [[noreturn]] void fail(sqlite3* db) { throw error_of(db); }
-
-struct StatementDeleter {
-  void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
-};
-using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
 // One statement only: a second one after ";" would silently not run.
 Statement prepare(sqlite3* db, std::string_view translated) {
@@ -91,12 +125,22 @@ Value column_value(sqlite3_stmt* statement, int i) {
 
 class SqliteCursor final : public Cursor {
  public:
-  SqliteCursor(std::shared_ptr<Database> database, Statement statement)
-      : database_(std::move(database)), statement_(std::move(statement)) {
-    // The first step runs the statement, so that its errors show where it is sent.
-    step();
+  // `slot` is where the statement goes back when the cursor ends (nullptr: finalized). The slots
+  // of a database live as long as it does, unless the cache is emptied: `generation` tells.
+  SqliteCursor(std::shared_ptr<Database> database, Statement statement, Prepared* slot, uint64_t generation)
+      : database_(std::move(database)), statement_(std::move(statement)), slot_(slot), generation_(generation) {
+    // The first step runs the statement, so that its errors show where it is sent. A failing first
+    // step gives the statement back (the destructor does not run).
+    try {
+      step();
+    } catch (...) {
+      give_back();
+      throw;
+    }
     pending_ = true;
   }
+
+  ~SqliteCursor() override { give_back(); }
 
   bool next(std::vector<Value>& row) override {
     if (done_) return false;
@@ -128,11 +172,20 @@ class SqliteCursor final : public Cursor {
     if (error) throw *error;
   }
 
+  void give_back();
+
   std::shared_ptr<Database> database_;
   Statement statement_;
+  Prepared* slot_;
+  uint64_t generation_;
   bool pending_ = false;  // the row of the last step has not been handed out yet
   bool done_ = false;
 };
+
+void SqliteCursor::give_back() {
+  database_->give_back(slot_, generation_, std::move(statement_));
+  slot_ = nullptr;
+}
 
 void ydm_datetime(sqlite3_context* context, int, sqlite3_value** args) {
   if (sqlite3_value_type(args[0]) == SQLITE_NULL) {
@@ -157,17 +210,26 @@ class SqliteConnection final : public Connection {
   Engine engine() const override { return Engine::SQLite; }
 
   std::unique_ptr<Cursor> query(std::string_view sql, std::span<const Param> params) override {
-    Statement statement = send(sql, params);
-    return std::make_unique<SqliteCursor>(database_, std::move(statement));
+    Prepared* slot = nullptr;
+    Statement statement = send(sql, params, slot);
+    return std::make_unique<SqliteCursor>(database_, std::move(statement), slot, database_->generation);
   }
 
   int64_t execute(std::string_view sql, std::span<const Param> params) override {
-    Statement statement = send(sql, params);
+    Prepared* slot = nullptr;
+    Statement statement = send(sql, params, slot);
+    uint64_t generation = database_->generation;
     int rc;
     while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
     }
-    if (rc != SQLITE_DONE) fail(db());
-    return sqlite3_stmt_readonly(statement.get()) ? 0 : sqlite3_changes64(db());
+    if (rc != SQLITE_DONE) {
+      Error error = error_of(db());
+      database_->give_back(slot, generation, std::move(statement));
+      throw error;
+    }
+    int64_t changed = sqlite3_stmt_readonly(statement.get()) ? 0 : sqlite3_changes64(db());
+    database_->give_back(slot, generation, std::move(statement));
+    return changed;
   }
 
   void execute_script(std::string_view sql) override {
@@ -184,7 +246,10 @@ class SqliteConnection final : public Connection {
   void commit() override { run("COMMIT"); }
   void rollback() override { run("ROLLBACK"); }
 
-  void set_column_types(ColumnTypes types) override { database_->types = std::move(types); }
+  void set_column_types(ColumnTypes types) override {
+    database_->types = std::move(types);
+    forget_statements();  // their translations may read otherwise now
+  }
 
   void insert_rows(std::string_view table, std::span<const std::string> columns,
                    std::span<const std::vector<Param>> rows) override {
@@ -217,12 +282,41 @@ class SqliteConnection final : public Connection {
  private:
   sqlite3* db() const { return database_->db; }
 
-  Statement send(std::string_view sql, std::span<const Param> params) {
-    std::string translated = translate(sql, Engine::SQLite, database_->types);
-    trace_statement(sql, translated);
-    Statement statement = prepare(db(), translated);
-    bind_params(db(), statement.get(), params);
+  // The statement of `sql`, bound to `params`: an idle one prepared earlier for the same text, or
+  // a new one; `slot` is where it goes back.
+  Statement send(std::string_view sql, std::span<const Param> params, Prepared*& slot) {
+    auto& cache = database_->prepared;
+    auto found = cache.find(sql);
+    Statement statement;
+    if (found != cache.end()) {
+      slot = &found->second;
+      trace_statement(sql, slot->translated);
+      if (!slot->idle.empty()) {
+        statement = std::move(slot->idle.back());
+        slot->idle.pop_back();
+      } else {
+        statement = prepare(db(), slot->translated);
+      }
+    } else {
+      std::string translated = translate(sql, Engine::SQLite, database_->types);
+      trace_statement(sql, translated);
+      statement = prepare(db(), translated);
+      if (cache.size() >= kCachedTexts) forget_statements();
+      slot = &cache.emplace(std::string(sql), Prepared{std::move(translated), {}}).first->second;
+    }
+    try {
+      bind_params(db(), statement.get(), params);
+    } catch (...) {
+      database_->give_back(slot, database_->generation, std::move(statement));
+      throw;
+    }
     return statement;
+  }
+
+  // Statements in use stay with their cursors and are finalized when these end.
+  void forget_statements() {
+    database_->prepared.clear();
+    ++database_->generation;
   }
 
   void run(const char* command) {

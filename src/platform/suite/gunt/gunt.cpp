@@ -17,6 +17,7 @@ suite::SiblingState g_state{"GUNT"};
 
 // The stored value of a system variable, clipped; nullopt when none is stored.
 std::optional<std::string> stored_variable(std::string_view id) {
+  // Read at every call: any statement of the run may have changed it.
   std::vector<sql::Param> params{{Value(rt::clip(id)), sql::Type::Text}};
   auto cursor = data::connection().query("SELECT VALOR FROM VSV WHERE IDVARIABLE = ?", params);
   std::vector<Value> row;
@@ -34,7 +35,8 @@ std::string FNSQLFMT(std::string_view text) { return sql::quote_literal(text); }
 std::string LEERVSV(std::string_view id, int flag, std::string_view description, std::string_view kind,
                     std::string_view default_value) {
   std::string value = stored_variable(id).value_or(std::string(default_value));
-  trace::emit("call", {{"name", "LEERVSV"},
+  if (trace::enabled())
+    trace::emit("call", {{"name", "LEERVSV"},
                        {"args", {trace::text(id), flag, trace::text(description), trace::text(kind),
                                  trace::text(default_value)}},
                        {"result", trace::text(value)}});
@@ -43,7 +45,8 @@ std::string LEERVSV(std::string_view id, int flag, std::string_view description,
 
 std::string VERTGE(std::string_view id, std::string_view text1, std::string_view text2, int flag1, int flag2) {
   std::string value = rt::fit_cstring(stored_variable(id).value_or(""), 21);
-  trace::emit("call", {{"name", "VERTGE"},
+  if (trace::enabled())
+    trace::emit("call", {{"name", "VERTGE"},
                        {"args", {trace::text(id), trace::text(text1), trace::text(text2), flag1, flag2}},
                        {"result", trace::text(value)}});
   return value;
