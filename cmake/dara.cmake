@@ -2,7 +2,8 @@
 # One GoogleTest executable per call, registered with CTest test by test.
 include(GoogleTest)
 function(dara_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  # PREFIX names the executable's tests "PREFIX<suite>.<test>", so a run can select them by name.
+  cmake_parse_arguments(T "" "PREFIX" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   set(labels "")
@@ -11,6 +12,7 @@ function(dara_add_test name)
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
+    TEST_PREFIX "${T_PREFIX}"
     PROPERTIES ENVIRONMENT "DARA4_SOURCE_DIR=${PROJECT_SOURCE_DIR}\\;DARA4_BINARY_DIR=${PROJECT_BINARY_DIR}"
                ${labels})
 endfunction()
