@@ -87,7 +87,7 @@ constexpr const char* kCabeceraPP =
     "|PRESENTACION |CAMPO ROMPIMIENTO 2 |ROMPIMIENTO 2 |DESCRIPCION ROMPIMIENTO 2 |A\xD1O |MES |INICIAL |MOVIMIENTO "
     "|REALES |PUNTO DE PEDIDO |EXISTENCIA |MAXIMO |CTL |CANTIDAD";
 
-// The window's filters for the example on the demo: articles A to B of 01, "Lote" a
+// The window's filters for the documented example on the demo: articles A to B of 01, "Lote" a
 // process classification, so the article order stays the default and the processes are read.
 TEST_P(StockControl, WindowBuildsArticleAndProcessStatements) {
   data::connection().execute("INSERT INTO PORA (COMPANIA, BODEGA, ARTICULO, PROCESO) VALUES ('01', '01', 'AGU-001', 'P1')");
