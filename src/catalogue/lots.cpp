@@ -35,6 +35,7 @@ using namespace window;
 using report_frame::blank;
 using report_frame::caption;
 using report_frame::clipped;
+using report_frame::clipped_view;
 using report_frame::field_value;
 using report_frame::shown;
 
@@ -225,7 +226,7 @@ class RptARTLReport : public InformeLotes {
         busca_lote(lote);
         busca_ubicacion();
         busca_articulo(articulo);
-        progress_text(clipped("ART:DESCRIPCION"));
+        progress_text(clipped_view("ART:DESCRIPCION"));
         if (!banda) {
           print("RPT:ARTICULO");
           CapturaExportacion();

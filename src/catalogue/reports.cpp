@@ -36,6 +36,7 @@ namespace dara::catalogue {
 using namespace frame;
 using report_frame::caption;
 using report_frame::clipped;
+using report_frame::clipped_view;
 using report_frame::field_value;
 using report_frame::Place;
 using report_frame::shown;
@@ -260,11 +261,11 @@ class Informe : public report_frame::GestorReporte {
                                      {{"ART:COMPANIA", rlp.get("COMPANIA")}, {"ART:BODEGA", rlp.get("BODEGA")},
                                       {"ART:ARTICULO", rlp.get("CODIGO_ITEM")}});
         report_frame::fetch_or_clear("LIP", "LIP:LIPLLAVE0", {{"LIP:LISTA", rlp.get("LISTA")}});
-        progress_text(clipped("ART:DESCRIPCION"));
+        progress_text(clipped_view("ART:DESCRIPCION"));
         DISRMPTOART();
       } else {
         DISRMPTOART();
-        progress_text(clipped("ART:DESCRIPCION"));
+        progress_text(clipped_view("ART:DESCRIPCION"));
       }
       print("RPT:DETAIL");
       CapturaExportacion();
@@ -291,7 +292,7 @@ class Informe : public report_frame::GestorReporte {
                                    {{"ART:COMPANIA", p.get("COMPANIA")}, {"ART:BODEGA", p.get("BODEGA")},
                                     {"ART:ARTICULO", p.get("ARTICULO")}});
       unidad("ART:UND");
-      progress_text(clipped("ART:DESCRIPCION"));
+      progress_text(clipped_view("ART:DESCRIPCION"));
       DISRMPTOART();
       print("RPT:DETAIL");
       if (!resumido) {

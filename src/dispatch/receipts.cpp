@@ -33,6 +33,7 @@ namespace dara::dispatch {
 using namespace frame;
 using report_frame::caption;
 using report_frame::clipped;
+using report_frame::clipped_view;
 using report_frame::field_value;
 using report_frame::shown;
 
@@ -187,7 +188,7 @@ class RptBRPTReport : public report_frame::GestorReporte {
       art.clear();
       return;
     }
-    progress_text(clipped("ART:DESCRIPCION"));
+    progress_text(clipped_view("ART:DESCRIPCION"));
     articulo_ = rt::fit_cstring(clipped("ART:ARTICULO") + "   " + clipped("ART:DESCRIPCION") + "   " + clipped("ART:PRESENTACION"), 81);
     report_frame::fetch_or_clear("BDG", "BDG:BDGLLAVE", {{"COMPANIA", zb55::GLO_CIAUSR.get()}, {"BODEGA", mvm.get("BODEGA")}});
     report_frame::fetch_or_clear("LIV", "LIV:LIVLLAVE",

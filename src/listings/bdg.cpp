@@ -217,7 +217,7 @@ class RptBDGReport : public report_frame::GestorReporte {
         "BODEGA |DESCRIPCION |UBICACION |COMPROBANTE |TIPO DE COSTO |MODELO |POLITICA DE VENTA |"
         "POLITICA DE REQUISICION |POLITICA DE REPOSICION |");
     data::Record& b = bdg();
-    progress_text(report_frame::clipped("BDG:DESCRIPCION"));
+    progress_text(report_frame::clipped_view("BDG:DESCRIPCION"));
     print("warehouse");
     CapturaExportacion();
     if (archivo()) {
@@ -226,7 +226,7 @@ class RptBDGReport : public report_frame::GestorReporte {
         line += rt::clip(b.text(f)) + "|";
       write_line(line);
     }
-    if (rt::upper(rt::clip(GLO_TIP_INF.text())) != "RESUMIDO") {
+    if (!rt::is_upper_of(GLO_TIP_INF.text(), "RESUMIDO")) {
       print("policies");
       CapturaExportacion();
       if (archivo()) {

@@ -137,7 +137,7 @@ class CodeListingReport : public report_frame::GestorReporte {
     if (archivo() && salida().lines_written() == 0)
       for (const std::string& line : listing_.header_lines) write_line(line);
     if (listing_.look_up) listing_.look_up();
-    progress_text(report_frame::clipped(description_));
+    progress_text(report_frame::clipped_view(description_));
     print("detail");
     CapturaExportacion();
     if (archivo()) {

@@ -13,13 +13,15 @@ namespace dara::report_frame {
 namespace {
 
 // A field as a report control reads it: in its buffer, without a copy.
+// The buffer is the one of the thread that builds the layout, which is the thread that prints it.
 class FieldSource final : public report::ValueSource {
  public:
-  explicit FieldSource(data::FieldRef field) : field_(field) {}
-  const Value& held() const override { return field_.record().held(field_.index()); }
+  explicit FieldSource(data::FieldRef field) : record_(field.record()), index_(field.index()) {}
+  const Value& held() const override { return record_.held(index_); }
 
  private:
-  data::FieldRef field_;
+  const data::Record& record_;
+  int index_;
 };
 
 }  // namespace
@@ -32,7 +34,7 @@ std::function<Value()> variable_value(Var& variable) {
   return [&variable] { return variable.get(); };
 }
 
-std::string clipped(std::string_view qualified) {
+std::string_view clipped_view(std::string_view qualified) {
   // Each name is found once: the reports read the same fields on every row.
   struct NameHash {
     using is_transparent = void;
@@ -48,8 +50,12 @@ std::string clipped(std::string_view qualified) {
   }
   const data::FieldRef& field = last->second;
   const Value& v = field.record().held(field.index());
-  return v.is_text() ? rt::clip(v.text()) : rt::clip(v.to_text());
+  thread_local std::string made;  // a number's text
+  std::string_view text = v.is_text() ? std::string_view(v.text()) : std::string_view(made = v.to_text());
+  return text.substr(0, text.find_last_not_of(' ') + 1);  // npos + 1 is 0: blanks give ""
 }
+
+std::string clipped(std::string_view qualified) { return std::string(clipped_view(qualified)); }
 
 bool blank(const Var& v) { return v.is_text() ? rt::clip(v.text()).empty() : v.get().to_number() == 0; }
 

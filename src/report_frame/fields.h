@@ -16,6 +16,9 @@ std::function<Value()> field_value(std::string_view qualified);
 std::function<Value()> variable_value(Var& variable);
 // The field's text with trailing blanks removed.
 std::string clipped(std::string_view qualified);
+// The same where the buffer holds it, without a copy: valid until the field changes or the next
+// call (a number's text is made in a place of the thread's own).
+std::string_view clipped_view(std::string_view qualified);
 
 // Whether an entry's variable holds nothing: a text of blanks, or a number 0.
 bool blank(const Var& variable);

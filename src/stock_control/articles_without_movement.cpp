@@ -22,6 +22,7 @@ namespace dara::stock_control {
 using namespace frame;
 using report_frame::caption;
 using report_frame::clipped;
+using report_frame::clipped_view;
 using report_frame::field_value;
 using report_frame::shown;
 using report_frame::variable_value;
@@ -167,7 +168,7 @@ class RptARTmReport : public report_frame::GestorReporte {
   // LeeSaldosArticulo.
   void ProcesaInforme() override {
     if (archivo()) write_line(rt::utf8_to_cp1252("AÑO |MES |INICIAL |PERIODO |REAL |INICIAL |PERIODO"));
-    progress_text(clipped("ART:DESCRIPCION"));
+    progress_text(clipped_view("ART:DESCRIPCION"));
     periodos_ = 0;
     ano_ultimo_.clear();
     mes_ultimo_.clear();

@@ -24,6 +24,7 @@ namespace dara::stock_control {
 using namespace frame;
 using report_frame::caption;
 using report_frame::clipped;
+using report_frame::clipped_view;
 using report_frame::field_value;
 using report_frame::shown;
 using report_frame::variable_value;
@@ -141,7 +142,7 @@ class RptArtConsumosReport : public report_frame::GestorReporte {
     cantidad_ = consumo("C");
     valor_ = consumo("V");
     DISRMPTOARTCONS();
-    progress_text(clipped("ART:DESCRIPCION"));
+    progress_text(clipped_view("ART:DESCRIPCION"));
     // The warehouse key is the company and the warehouse: both are primed.
     report_frame::fetch_or_clear("BDG", "BDG:BDGLLAVE",
                                  {{"BDG:COMPANIA", data::buffer("ART").get("COMPANIA")},

@@ -40,6 +40,7 @@ namespace dara::stock_control {
 using namespace frame;
 using report_frame::caption;
 using report_frame::clipped;
+using report_frame::clipped_view;
 using report_frame::Place;
 using report_frame::shown;
 
@@ -254,7 +255,7 @@ class Informe : public report_frame::GestorReporte {
     data::File& art = data::file("ART");
     if (!envia(art, "ART", s)) return;
     while (!fin_ && siguiente(art)) {
-      progress_text(clipped("ART:DESCRIPCION"));
+      progress_text(clipped_view("ART:DESCRIPCION"));
       zb55::GLO_BODEGA = art.record().get("BODEGA");
       report_frame::fetch_or_clear("BDG", "BDG:BDGLLAVE",
                                    {{"BDG:COMPANIA", art.record().get("COMPANIA")}, {"BDG:BODEGA", art.record().get("BODEGA")}});

@@ -37,11 +37,11 @@ int text_picture_width(std::string_view picture) {
 }
 
 // What a text picture of `width` shows of `text`, as shown() gives it: the text cut to the width,
-// without the blanks on its right; made in `out`, in the room of the text it held.
-void fit_shown(std::string_view text, int width, std::string& out) {
+// without the blanks on its right.
+std::string_view fitted(std::string_view text, int width) {
   text = text.substr(0, static_cast<size_t>(width));
   const size_t kept = text.find_last_not_of(' ');
-  out.assign(text.data(), kept == std::string_view::npos ? 0 : kept + 1);
+  return text.substr(0, kept == std::string_view::npos ? 0 : kept + 1);
 }
 
 // "PAGE0001.wmf" and its model "PAGE0001.page", as this engine names them.
@@ -91,7 +91,12 @@ void Engine::open(Layout layout, std::filesystem::path page_dir) {
   total_values_.assign(totals_.size(), 0.0);
   snapshots_.assign(layout_.bands.size(), {});
   shown_.resize(layout_.bands.size());
-  for (size_t i = 0; i < layout_.bands.size(); ++i) shown_[i].resize(layout_.bands[i].controls.size());
+  for (size_t i = 0; i < layout_.bands.size(); ++i) {
+    const std::vector<Control>& controls = layout_.bands[i].controls;
+    shown_[i].resize(controls.size());
+    for (size_t c = 0; c < controls.size(); ++c)
+      if (const auto* held = controls[c].value.target<HeldValue>()) shown_[i][c].held = held->source.get();
+  }
   snapshot_taken_.assign(layout_.bands.size(), false);
   open_ = true;
 }
@@ -249,7 +254,7 @@ void Engine::take_snapshots(bool grouped) {
     texts.clear();
     Value made;
     for (const Control& c : band(band_index).controls)
-      if (c.kind == ControlKind::field) texts.push_back(shown_as(band_index, c, value_of(c, made)));
+      if (c.kind == ControlKind::field) texts.emplace_back(shown_as(band_index, c, value_of(band_index, c, made)));
     snapshot_taken_[band_index] = true;
   };
   if (page_footer_) take(*page_footer_);
@@ -274,18 +279,19 @@ void Engine::draw(size_t band_index, Point origin, bool from_snapshot) {
     const Control& c = b.controls[i];
     const Rect at{origin.x + c.at.x, origin.y + c.at.y, c.at.w, c.at.h};
     const Font& font = c.font ? *c.font : layout_.default_font;
-    const std::string* value_text = nullptr;
+    std::optional<std::string_view> value_text;
     switch (c.kind) {
       case ControlKind::text:
         page_.text(at, c.align, font, c.text);
         break;
       case ControlKind::field:
-        value_text = use_snapshot ? &snapshot.at(field_number) : &shown_as(band_index, c, value_of(c, value));
+        value_text = use_snapshot ? std::string_view(snapshot.at(field_number))
+                                  : shown_as(band_index, c, value_of(band_index, c, value));
         ++field_number;
         break;
       case ControlKind::page_number:
         made = shown(c.picture, Value(page_number_));
-        value_text = &made;
+        value_text = made;
         break;
       case ControlKind::total: {
         size_t t = 0;
@@ -293,7 +299,7 @@ void Engine::draw(size_t band_index, Point origin, bool from_snapshot) {
         Value total = c.total == TotalKind::count ? Value(static_cast<int64_t>(total_values_[t]))
                                                   : Value(total_values_[t]);
         made = shown(c.picture, total);
-        value_text = &made;
+        value_text = made;
         break;
       }
       case ControlKind::image:
@@ -317,26 +323,28 @@ void Engine::draw(size_t band_index, Point origin, bool from_snapshot) {
   }
 }
 
-const Value& Engine::value_of(const Control& c, Value& made) {
-  if (const auto* held = c.value.target<HeldValue>()) return held->source->held();
+const Value& Engine::value_of(size_t band_index, const Control& c, Value& made) {
+  const size_t control = static_cast<size_t>(&c - band(band_index).controls.data());
+  if (const ValueSource* held = shown_[band_index][control].held) return held->held();
   made = c.value();
   return made;
 }
 
-const std::string& Engine::shown_as(size_t band_index, const Control& c, const Value& value) {
+std::string_view Engine::shown_as(size_t band_index, const Control& c, const Value& value) {
   const size_t control = static_cast<size_t>(&c - band(band_index).controls.data());
   ShownText& last = shown_[band_index][control];
-  const bool same_picture = last.valid && last.picture == c.picture;
-  if (!same_picture || last.value != value) {
-    if (!same_picture) {
-      last.picture = c.picture;
-      last.text_width = text_picture_width(c.picture);
-    }
-    // A text under a text picture, the most common field, is fitted without formatting it anew.
-    if (last.text_width >= 0 && value.is_text()) fit_shown(value.text(), last.text_width, last.text);
-    else last.text = shown(c.picture, value);
+  if (!last.picture_known || last.picture != c.picture) {
+    last.picture = c.picture;
+    last.picture_known = true;
+    last.text_width = text_picture_width(c.picture);
+    last.cached = false;
+  }
+  // A text under a text picture, the most common field, is the part of it that fits: no copy.
+  if (last.text_width >= 0 && value.is_text()) return fitted(value.text(), last.text_width);
+  if (!last.cached || last.value != value) {
+    last.text = shown(c.picture, value);
     last.value = value;  // into the room of the last one
-    last.valid = true;
+    last.cached = true;
   }
   return last.text;
 }

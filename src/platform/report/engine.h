@@ -20,6 +20,8 @@
 
 namespace dara::report {
 
+class ValueSource;
+
 class Engine {
  public:
   // Takes the layout (checked; std::invalid_argument when it is not sound) and the folder for
@@ -28,7 +30,7 @@ class Engine {
   bool is_open() const { return open_; }
 
   // The layout being printed: fonts, images and page-break flags may change between prints;
-  // bands and controls may not be added or removed.
+  // bands and controls may not be added or removed, nor a control's value function replaced.
   Layout& layout() { return layout_; }
 
   void print(std::string_view detail_name);
@@ -58,12 +60,14 @@ class Engine {
   void close_groups(size_t from_level);
   void take_snapshots(bool grouped);
   bool same_break(const Value& a, const Value& b) const;
-  // What field control `c` of band `band_index` shows for `value`: its picture's text, kept from
-  // the last print while the value and the picture are the same.
-  const std::string& shown_as(size_t band_index, const Control& c, const Value& value);
-  // What control `c` shows now: the value where it is held when it can be read there, else the
-  // control's value function's result, kept in `made`.
-  static const Value& value_of(const Control& c, Value& made);
+  // What field control `c` of band `band_index` shows for `value`: its picture's text. A text
+  // under a text picture is shown as the part of it that fits, where the value holds it; any other
+  // is formatted and kept from the last print while the value and the picture are the same. The
+  // text is valid until the value changes or the control is next shown.
+  std::string_view shown_as(size_t band_index, const Control& c, const Value& value);
+  // What control `c` of band `band_index` shows now: the value where it is held when it can be
+  // read there, else the control's value function's result, kept in `made`.
+  const Value& value_of(size_t band_index, const Control& c, Value& made);
 
   Layout layout_;
   std::filesystem::path dir_;
@@ -82,10 +86,12 @@ class Engine {
   std::vector<bool> snapshot_taken_;
 
   struct ShownText {
-    bool valid = false;
-    Value value;
+    const ValueSource* held = nullptr;  // where the control's value is read, when it is held
+    bool picture_known = false;
     std::string picture;
-    int text_width = -1;  // N of a text picture "@sN", -1 for another picture
+    int text_width = -1;  // N of the picture when it is a text picture "@sN", else -1
+    bool cached = false;  // `text` is what `picture` shows of `value`
+    Value value;
     std::string text;
   };
   std::vector<std::vector<ShownText>> shown_;  // per band and control

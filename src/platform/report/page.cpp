@@ -114,7 +114,7 @@ class Line {
   Line& text(std::string& s, std::string_view t) {
     number(static_cast<long long>(t.size()));
     *p_++ = ':';
-    s.append(buffer_, p_);
+    s.append(buffer_, static_cast<size_t>(p_ - buffer_));
     s.append(t);
     p_ = buffer_;
     return *this;
@@ -127,9 +127,9 @@ class Line {
     if (t.size() < static_cast<size_t>(buffer_ + sizeof buffer_ - p_)) {
       p_ = std::copy(t.begin(), t.end(), p_);
       *p_++ = '\n';
-      s.append(buffer_, p_);
+      s.append(buffer_, static_cast<size_t>(p_ - buffer_));
     } else {
-      s.append(buffer_, p_);
+      s.append(buffer_, static_cast<size_t>(p_ - buffer_));
       s.append(t);
       s += '\n';
     }
@@ -137,7 +137,7 @@ class Line {
   }
   void end(std::string& s) {
     *p_++ = '\n';
-    s.append(buffer_, p_);
+    s.append(buffer_, static_cast<size_t>(p_ - buffer_));
   }
 
  private:
@@ -306,9 +306,9 @@ void PageModelWriter::text(Rect box, Align align, const Font& font, std::string_
     std::memcpy(p, text.data(), text.size());
     p += text.size();
     *p++ = '\n';
-    out_->append(line, p);
+    out_->append(line, static_cast<size_t>(p - line));
   } else {
-    out_->append(line, p);
+    out_->append(line, static_cast<size_t>(p - line));
     out_->append(text);
     *out_ += '\n';
   }

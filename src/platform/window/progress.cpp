@@ -50,7 +50,7 @@ Progress::~Progress() {
 }
 
 void Progress::set_text(std::string_view text) {
-  if (text_line_) window_.set_text(text_line_, std::string(text));
+  if (text_line_) window_.set_text(text_line_, text);
   show();
 }
 

@@ -274,7 +274,8 @@ void Window::select(int n) {
 // ---- properties ----
 
 std::string Window::text(int n) const { return state(n).text; }
-void Window::set_text(int n, std::string text) { state(n).text = std::move(text); }
+// Into the room of the text before: a progress line is set on every record.
+void Window::set_text(int n, std::string_view text) { state(n).text.assign(text); }
 
 std::vector<std::string> Window::items(int n) const {
   std::vector<std::string> out;

@@ -114,7 +114,7 @@ class Window {
 
   // Properties.
   std::string text(int n) const;
-  void set_text(int n, std::string text);
+  void set_text(int n, std::string_view text);
   std::vector<std::string> items(int n) const;  // drop lists and lists: items; options: radios; sheets: tabs
   void set_items(int n, std::string_view items);  // "A|B|C"
   void set_items(int n, const std::vector<std::string>& items);
