@@ -35,23 +35,27 @@ std::function<Value()> variable_value(Var& variable) {
 }
 
 std::string_view clipped_view(std::string_view qualified) {
-  // Each name is found once: the reports read the same fields on every row.
   struct NameHash {
     using is_transparent = void;
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
-  thread_local std::unordered_map<std::string, data::FieldRef, NameHash, std::equal_to<>> found;
-  // And mostly the same one as the last time, which is then not hashed again.
-  thread_local const std::pair<const std::string, data::FieldRef>* last = nullptr;
-  if (!last || last->first != qualified) {
-    auto it = found.find(qualified);
-    if (it == found.end()) it = found.emplace(std::string(qualified), data::FieldRef::of(qualified)).first;
-    last = &*it;
+  // One thread-local object, found once a call.
+  struct Found {
+    // Each name is found once: the reports read the same fields on every row.
+    std::unordered_map<std::string, data::FieldRef, NameHash, std::equal_to<>> fields;
+    // And mostly the same one as the last time, which is then not hashed again.
+    const std::pair<const std::string, data::FieldRef>* last = nullptr;
+    std::string made;  // a number's text
+  };
+  thread_local Found found;
+  if (!found.last || found.last->first != qualified) {
+    auto it = found.fields.find(qualified);
+    if (it == found.fields.end()) it = found.fields.emplace(std::string(qualified), data::FieldRef::of(qualified)).first;
+    found.last = &*it;
   }
-  const data::FieldRef& field = last->second;
+  const data::FieldRef& field = found.last->second;
   const Value& v = field.record().held(field.index());
-  thread_local std::string made;  // a number's text
-  std::string_view text = v.is_text() ? std::string_view(v.text()) : std::string_view(made = v.to_text());
+  std::string_view text = v.is_text() ? std::string_view(v.text()) : std::string_view(found.made = v.to_text());
   return text.substr(0, text.find_last_not_of(' ') + 1);  // npos + 1 is 0: blanks give ""
 }
 

@@ -110,17 +110,22 @@ size_t Record::assign_row(const std::vector<Value>& row, size_t first) {
 }
 
 size_t Record::take_row(std::vector<Value>& row, size_t first) {
+  auto fits = [](const Field& f, const Value& v) {
+    return v.is_text() && ((f.kind == FieldKind::CString && v.text().size() + 1 <= static_cast<size_t>(f.size)) ||
+                           (f.kind == FieldKind::Fixed && v.text().size() == static_cast<size_t>(f.size)));
+  };
+  // A row of this table alone becomes the buffer whole: only what does not fit is converted.
+  if (first == 0 && row.size() == values_.size()) {
+    for (size_t i = 0; i < row.size(); ++i)
+      if (!fits(table_->fields[i], row[i])) row[i] = convert(table_->fields[i], row[i]);
+    values_.swap(row);
+    return values_.size();
+  }
   size_t taken = 0;
   for (size_t i = 0; i < values_.size() && first + i < row.size(); ++i, ++taken) {
     const Field& f = table_->fields[i];
     Value& v = row[first + i];
-    const bool fits = v.is_text() && ((f.kind == FieldKind::CString && v.text().size() + 1 <= static_cast<size_t>(f.size)) ||
-                                      (f.kind == FieldKind::Fixed && v.text().size() == static_cast<size_t>(f.size)));
-    if (fits) {
-      values_[i] = std::move(v);
-    } else {
-      values_[i] = convert(f, v);
-    }
+    values_[i] = fits(f, v) ? std::move(v) : convert(f, v);
   }
   return taken;
 }
@@ -130,15 +135,19 @@ double Record::number(std::string_view field) const { return get(field).to_numbe
 int64_t Record::integer(std::string_view field) const { return get(field).to_int(); }
 
 Record& buffer(const Table& table) {
-  thread_local std::unordered_map<const Table*, std::unique_ptr<Record>> buffers;
-  // A report reads the same buffer for every control of a row: the last one found is kept.
-  thread_local const Table* last_table = nullptr;
-  thread_local Record* last_record = nullptr;
-  if (last_table == &table) return *last_record;
-  auto& slot = buffers[&table];
+  // One thread-local object: each one is found anew on every access from a shared library.
+  struct Buffers {
+    std::unordered_map<const Table*, std::unique_ptr<Record>> of;
+    // A report reads the same buffer for every control of a row: the last one found is kept.
+    const Table* last_table = nullptr;
+    Record* last_record = nullptr;
+  };
+  thread_local Buffers buffers;
+  if (buffers.last_table == &table) return *buffers.last_record;
+  auto& slot = buffers.of[&table];
   if (!slot) slot = std::make_unique<Record>(table);
-  last_table = &table;
-  last_record = slot.get();
+  buffers.last_table = &table;
+  buffers.last_record = slot.get();
   return *slot;
 }
 

@@ -94,8 +94,11 @@ void Engine::open(Layout layout, std::filesystem::path page_dir) {
   for (size_t i = 0; i < layout_.bands.size(); ++i) {
     const std::vector<Control>& controls = layout_.bands[i].controls;
     shown_[i].resize(controls.size());
-    for (size_t c = 0; c < controls.size(); ++c)
+    for (size_t c = 0; c < controls.size(); ++c) {
       if (const auto* held = controls[c].value.target<HeldValue>()) shown_[i][c].held = held->source.get();
+      shown_[i][c].picture = controls[c].picture;
+      shown_[i][c].text_width = text_picture_width(controls[c].picture);
+    }
   }
   snapshot_taken_.assign(layout_.bands.size(), false);
   open_ = true;
@@ -108,10 +111,14 @@ void Engine::require_printing(const char* what) const {
 
 void Engine::print(std::string_view detail_name) {
   require_printing("print");
-  auto it = details_.find(std::string(detail_name));
-  if (it == details_.end())
-    throw std::invalid_argument("report: no detail band \"" + std::string(detail_name) + "\"");
-  const size_t detail_index = it->second;
+  // Most reports print one detail band over and over: the last one found is kept.
+  if (!last_detail_ || band(*last_detail_).name != detail_name) {
+    auto it = details_.find(detail_name);
+    if (it == details_.end())
+      throw std::invalid_argument("report: no detail band \"" + std::string(detail_name) + "\"");
+    last_detail_ = it->second;
+  }
+  const size_t detail_index = *last_detail_;
   const Band& detail = band(detail_index);
   const size_t levels = layout_.groups.size();
 
@@ -333,9 +340,8 @@ const Value& Engine::value_of(size_t band_index, const Control& c, Value& made) 
 std::string_view Engine::shown_as(size_t band_index, const Control& c, const Value& value) {
   const size_t control = static_cast<size_t>(&c - band(band_index).controls.data());
   ShownText& last = shown_[band_index][control];
-  if (!last.picture_known || last.picture != c.picture) {
+  if (last.picture != c.picture) {  // changed in the layout since the last print
     last.picture = c.picture;
-    last.picture_known = true;
     last.text_width = text_picture_width(c.picture);
     last.cached = false;
   }

@@ -74,7 +74,12 @@ class Engine {
   bool open_ = false;
   bool ended_ = false;
 
-  std::unordered_map<std::string, size_t> details_;
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, size_t, NameHash, std::equal_to<>> details_;
+  std::optional<size_t> last_detail_;  // the band of the last print
   std::optional<size_t> page_header_, page_footer_;
   std::vector<std::optional<size_t>> group_headers_, group_footers_;  // per group
 
@@ -87,8 +92,7 @@ class Engine {
 
   struct ShownText {
     const ValueSource* held = nullptr;  // where the control's value is read, when it is held
-    bool picture_known = false;
-    std::string picture;
+    std::string picture;  // the control's picture when text_width was read from it
     int text_width = -1;  // N of the picture when it is a text picture "@sN", else -1
     bool cached = false;  // `text` is what `picture` shows of `value`
     Value value;

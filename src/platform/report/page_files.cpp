@@ -55,7 +55,11 @@ std::optional<size_t> engine_page_index(const std::string& file_name) {
 std::string page_stem(int number) { return fmt::format("PAGE{:04}", number); }
 
 std::string PageFiles::path_of(const std::filesystem::path& folder, int number) {
-  return (folder / (page_stem(number) + ".wmf")).string();
+  // As folder / name gives it, without taking the folder apart for every page.
+  std::string path = folder.native();
+  if (!path.empty() && path.back() != '/') path += '/';
+  fmt::format_to(std::back_inserter(path), "PAGE{:04}.wmf", number);
+  return path;
 }
 
 PageSpool::PageSpool(std::filesystem::path folder) : folder_(std::move(folder)) {
