@@ -148,6 +148,9 @@ struct Result {
   int64_t rows = 0;
   double query_ms = 0, empty_ms = 0, full_ms = 0;
   double peak_rss_mb = 0;
+  // The median of each repetition's own ratio: its full run less its empty run, over the query
+  // timed just before them (negative where the runs are not paired so).
+  double paired_ratio = -1;
 };
 
 class Bench {
@@ -563,8 +566,13 @@ class Bench {
                                              full.peak_rss_kb, full.launcher_peak_kb));
     }
     query.median_ms = median(query_ms);
+    // A burst of other work on a shared machine that outlasts a few runs moves one median and not
+    // the other; a repetition's three timings, taken one after the other, share it.
+    std::vector<double> paired;
+    for (size_t i = 0; i < std::min(query_ms.size(), full_ms.size()); ++i)
+      if (query_ms[i] > 0) paired.push_back((full_ms[i] - empty_ms[i]) / query_ms[i]);
     results_.push_back({engine, l.report, step.label, query.rows, query.median_ms, median(empty_ms),
-                        median(full_ms), peak_kb / 1024.0});
+                        median(full_ms), peak_kb / 1024.0, paired.empty() ? -1 : median(paired)});
   }
 
   void fail(const std::string& message) {
@@ -579,13 +587,16 @@ class Bench {
                              "average {} at the start and {} at the end.\n\n",
                              o_.reps, o_.query_reps, std::thread::hardware_concurrency(), load_at_start_,
                              load_average());
-    std::cout << fmt::format("{:<10} {:<10} {:>9} {:>8} {:>10} {:>9} {:>11} {:>9} {:>9}\n", "engine", "report",
-                             "scale", "rows", "query ms", "empty ms", "report ms", "ratio", "peak MB");
+    std::cout << fmt::format("{:<10} {:<10} {:>9} {:>8} {:>10} {:>9} {:>11} {:>7} {:>7} {:>9}\n", "engine",
+                             "report", "scale", "rows", "query ms", "empty ms", "report ms", "ratio", "paired",
+                             "peak MB");
     for (const Result& r : results_) {
       double net = r.full_ms - r.empty_ms;
-      std::string ratio = r.query_ms > 0 ? fmt::format("{:.1f}", net / r.query_ms) : "-";
-      std::cout << fmt::format("{:<10} {:<10} {:>9} {:>8} {:>10.2f} {:>9.1f} {:>11.1f} {:>9} {:>9.1f}\n", r.engine,
-                               r.report, r.step, r.rows, r.query_ms, r.empty_ms, net, ratio, r.peak_rss_mb);
+      std::string ratio = r.query_ms > 0 ? fmt::format("{:.2f}", net / r.query_ms) : "-";
+      std::string paired = r.paired_ratio >= 0 ? fmt::format("{:.2f}", r.paired_ratio) : "-";
+      std::cout << fmt::format("{:<10} {:<10} {:>9} {:>8} {:>10.2f} {:>9.1f} {:>11.1f} {:>7} {:>7} {:>9.1f}\n",
+                               r.engine, r.report, r.step, r.rows, r.query_ms, r.empty_ms, net, ratio, paired,
+                               r.peak_rss_mb);
     }
   }
 
