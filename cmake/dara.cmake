@@ -13,6 +13,7 @@ function(dara_add_test name)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     TEST_PREFIX "${T_PREFIX}"
-    PROPERTIES ENVIRONMENT "DARA4_SOURCE_DIR=${PROJECT_SOURCE_DIR}\\;DARA4_BINARY_DIR=${PROJECT_BINARY_DIR}"
-               ${labels})
+    # One variable: a list here reaches the generated script as separate words, which took the
+    # properties after it (the labels) apart.
+    PROPERTIES ENVIRONMENT "DARA4_SOURCE_DIR=${PROJECT_SOURCE_DIR}" ${labels})
 endfunction()

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "classification/classification_list.h"
+#include "frame/parameters.h"
 #include "platform/runtime/picture.h"
 #include "platform/runtime/text.h"
 #include "platform/suite/waf55/waf55.h"
@@ -14,6 +15,10 @@ namespace dara::classification {
 
 using namespace window;
 using zb55::GLO_QCL;
+using frame::GLO_ARTD;
+using frame::GLO_ARTH;
+using frame::GLO_BDGD;
+using frame::GLO_BDGH;
 
 namespace {
 
@@ -192,6 +197,35 @@ Level FormaClasificacion::aceptar() {
   set_response(RespuestaCompletada);
   window().post(Event::CloseWindow);
   return NivelBenigno;
+}
+
+void VentanaClasificacion::rangos_bodega_articulo() {
+  add_lookup(1, "TOSK1:SLCBDG");
+  add_lookup(3, "TOSK1:SLCART");
+  on_accepted("?GLO:BDGD", [this] { return SeleccionRegistro(bodega(GLO_BDGD), "?GLO:BDGD"); });
+  on_accepted("?CallLookup:3", [this] { return SeleccionRegistroBoton(bodega(GLO_BDGD)); });
+  on_accepted("?GLO:BDGH", [this] { return SeleccionRegistro(bodega(GLO_BDGH), "?GLO:BDGH"); });
+  on_accepted("?CallLookup:4", [this] { return SeleccionRegistroBoton(bodega(GLO_BDGH)); });
+  on_accepted("?GLO:ARTD", [this] { return SeleccionRegistro(articulo(GLO_ARTD, true), "?GLO:ARTD"); });
+  on_accepted("?CallLookup", [this] { return SeleccionRegistroBoton(articulo(GLO_ARTD, true)); });
+  on_accepted("?GLO:ARTH", [this] { return SeleccionRegistro(articulo(GLO_ARTH, false), "?GLO:ARTH"); });
+  on_accepted("?CallLookup:2", [this] { return SeleccionRegistroBoton(articulo(GLO_ARTH, false)); });
+}
+
+report_frame::Lookup VentanaClasificacion::bodega(CStringVar& value) {
+  return {.variable = value, .prime = {{"BDG:BODEGA"}}, .key = "BDG:BDGLLAVE", .number = 1, .picked = "BDG:BODEGA"};
+}
+
+report_frame::Lookup VentanaClasificacion::articulo(CStringVar& value, bool start) {
+  report_frame::Lookup l{.variable = value, .prime = {{"ART:ARTICULO"}}, .key = "ART:ARTLLAVE", .number = 3,
+                         .picked = "ART:ARTICULO"};
+  if (start)
+    l.follow_up = [this] {
+      // Compared as the server compares codes: letter case and trailing blanks ignored.
+      if (rt::upper(rt::clip(GLO_ARTH.text())) < rt::upper(rt::clip(GLO_ARTD.text()))) GLO_ARTH = GLO_ARTD.get();
+      window().display();
+    };
+  return l;
 }
 
 }  // namespace dara::classification

@@ -39,8 +39,15 @@ class VentanaClasificacion : public report_frame::VentanaReporte {
   // runs the report; a family whose launch window builds the filter itself closes instead.
   virtual window::Level continuar();
 
+  // The warehouse range (GLO:BDGD to GLO:BDGH) and the article range (GLO:ARTD to GLO:ARTH): each
+  // entry looks a typed code up, and its button opens the list (the warehouses are lookup 1, the
+  // articles 3); from the article start, an end that sorts before it takes the start.
+  void rangos_bodega_articulo();
+
  private:
   void opened(window::Window& w) override;
+  static report_frame::Lookup bodega(CStringVar& value);
+  report_frame::Lookup articulo(CStringVar& value, bool start);
   window::Level indicar();
   int fila_ = 0;  // the highlighted row when the form was opened
 };
@@ -60,6 +67,8 @@ class FormaClasificacion : public report_frame::VentanaReporte {
  private:
   window::WindowResource declare() override;
   void opened(window::Window& w) override;
+  static report_frame::Lookup bodega(CStringVar& value);
+  report_frame::Lookup articulo(CStringVar& value, bool start);
   window::Level entrada(Var& value, bool fills_end, std::string_view equate);
   window::Level boton(Var& value, bool fills_end);
   window::Level aceptar();

@@ -75,22 +75,13 @@ class WinClaSAI : public classification::VentanaClasificacion {
                               "?Button3", "?Close"},
                              {"ART", "ASBG", "ETN", "GRA", "LIP", "UEP", "UNI", "VSV", "WDUM", "DTR", "DTS", "DTX",
                               "RLP", "SAI", "BDG", "PORE", "TRC", "TRCP"}) {
-    add_lookup(1, "TOSK1:SLCBDG");
-    add_lookup(3, "TOSK1:SLCART");
+    rangos_bodega_articulo();
     on_accepted("?GLO:TIP_INF", [this] {
       window().display();
       return NivelBenigno;
     });
     on_accepted("?Button7", [this] { return BotonCalendario(GLO_F_D); });
     on_accepted("?Button9", [this] { return BotonCalendario(GLO_F_H); });
-    on_accepted("?GLO:BDGD", [this] { return SeleccionRegistro(bodega(GLO_BDGD), "?GLO:BDGD"); });
-    on_accepted("?CallLookup:3", [this] { return SeleccionRegistroBoton(bodega(GLO_BDGD)); });
-    on_accepted("?GLO:BDGH", [this] { return SeleccionRegistro(bodega(GLO_BDGH), "?GLO:BDGH"); });
-    on_accepted("?CallLookup:4", [this] { return SeleccionRegistroBoton(bodega(GLO_BDGH)); });
-    on_accepted("?GLO:ARTD", [this] { return SeleccionRegistro(articulo(GLO_ARTD, true), "?GLO:ARTD"); });
-    on_accepted("?CallLookup", [this] { return SeleccionRegistroBoton(articulo(GLO_ARTD, true)); });
-    on_accepted("?GLO:ARTH", [this] { return SeleccionRegistro(articulo(GLO_ARTH, false), "?GLO:ARTH"); });
-    on_accepted("?CallLookup:2", [this] { return SeleccionRegistroBoton(articulo(GLO_ARTH, false)); });
   }
 
  private:
@@ -130,23 +121,6 @@ class WinClaSAI : public classification::VentanaClasificacion {
                 button("?Button3", "Continuar con Informe"),
                 button("?Close", "Salir").with_icon("Exits.ico"),
             }};
-  }
-
-  report_frame::Lookup bodega(CStringVar& value) {
-    return {.variable = value, .prime = {{"BDG:BODEGA"}}, .key = "BDG:BDGLLAVE", .number = 1, .picked = "BDG:BODEGA"};
-  }
-
-  // The article lookups; from the start, a range end that sorts before the start takes it.
-  report_frame::Lookup articulo(CStringVar& value, bool start) {
-    report_frame::Lookup l{.variable = value, .prime = {{"ART:ARTICULO"}}, .key = "ART:ARTLLAVE", .number = 3,
-                           .picked = "ART:ARTICULO"};
-    if (start)
-      l.follow_up = [this] {
-        // Compared as the server compares codes: letter case and trailing blanks ignored.
-        if (rt::upper(rt::clip(GLO_ARTH.text())) < rt::upper(rt::clip(GLO_ARTD.text()))) GLO_ARTH = GLO_ARTD.get();
-        window().display();
-      };
-    return l;
   }
 
   void inicio() override {
