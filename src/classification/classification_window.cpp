@@ -79,8 +79,7 @@ Level VentanaClasificacion::continuar() {
   zb55::GLO_FILTRADO.clear();
   zb55::GLO_ORDEN.clear();
   PrimerOrden();
-  if (rt::clip(zb55::GLO_ORDEN.text()).empty())
-    message("No Indico Clasificacion", "Atencion", Icon::Information, Buttons::Ok);
+  if (rt::clip(zb55::GLO_ORDEN.text()).empty()) AvisaSinClasificacion();
   zb55::GLO_FILTRADO.clear();
   zb55::GLO_ORDEN.clear();
   PreparaInforme([this] { ArmaFiltro(); });
@@ -88,6 +87,10 @@ Level VentanaClasificacion::continuar() {
   reset(true);
   MuestraLista();
   return NivelBenigno;
+}
+
+void VentanaClasificacion::AvisaSinClasificacion() {
+  message("No Indico Clasificacion", "Atencion", Icon::Information, Buttons::Ok);
 }
 
 FormaClasificacion::FormaClasificacion(std::string name, std::string help_id, const Familia& familia,

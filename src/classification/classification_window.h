@@ -38,6 +38,8 @@ class VentanaClasificacion : public report_frame::VentanaReporte {
   // "Continuar con Informe": by default warns when no entry has a priority, builds the filter and
   // runs the report; a family whose launch window builds the filter itself closes instead.
   virtual window::Level continuar();
+  // What continuar() says when no entry has a priority; the run goes on after it.
+  virtual void AvisaSinClasificacion();
 
   // The warehouse range (GLO:BDGD to GLO:BDGH) and the article range (GLO:ARTD to GLO:ARTH): each
   // entry looks a typed code up, and its button opens the list (the warehouses are lookup 1, the

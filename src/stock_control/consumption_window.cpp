@@ -145,21 +145,9 @@ class WinClaArtConsumos : public classification::VentanaClasificacion {
     return true;
   }
 
-  Level continuar() override {
-    update();
-    if (!PuedeContinuar()) return NivelAviso;
-    zb55::GLO_FILTRADO.clear();
-    zb55::GLO_ORDEN.clear();
-    classification::PrimerOrden();
-    if (rt::clip(zb55::GLO_ORDEN.text()).empty())
-      message("No Indico Clasificacion", "", Icon::Exclamation, Buttons::Ok);
-    zb55::GLO_FILTRADO.clear();
-    zb55::GLO_ORDEN.clear();
-    classification::PreparaInforme([this] { ArmaFiltro(); });
-    LlamaInforme();
-    reset(true);
-    MuestraLista();
-    return NivelBenigno;
+  // The warning has the exclamation icon and no caption.
+  void AvisaSinClasificacion() override {
+    message("No Indico Clasificacion", "", Icon::Exclamation, Buttons::Ok);
   }
 
   void ArmaFiltro() override {

@@ -154,20 +154,8 @@ class WinClaARTctl : public classification::VentanaClasificacion {
 
   // "Continuar con Informe": the warning when no entry has a priority is the launch window's
   // exclamation; the run goes on.
-  Level continuar() override {
-    update();
-    zb55::GLO_FILTRADO.clear();
-    zb55::GLO_ORDEN.clear();
-    classification::PrimerOrden();
-    if (rt::clip(zb55::GLO_ORDEN.text()).empty())
-      message("No Indico Clasificacion", "Atencion", Icon::Exclamation, Buttons::Ok);
-    zb55::GLO_FILTRADO.clear();
-    zb55::GLO_ORDEN.clear();
-    classification::PreparaInforme([this] { ArmaFiltro(); });
-    LlamaInforme();
-    reset(true);
-    MuestraLista();
-    return NivelBenigno;
+  void AvisaSinClasificacion() override {
+    message("No Indico Clasificacion", "Atencion", Icon::Exclamation, Buttons::Ok);
   }
 
   void ArmaFiltro() override {
