@@ -25,6 +25,7 @@
 #include "report_frame/bands.h"
 #include "report_frame/fields.h"
 #include "report_frame/launch_window.h"
+#include "report_frame/layouts.h"
 #include "report_frame/procedure.h"
 #include "report_frame/report.h"
 
@@ -452,5 +453,11 @@ void WinRptARTL() { report_frame::run_window<WinRptARTLWindow>(); }
 void RptARTL() { report_frame::run_report<RptARTLReport>(); }
 void WinRptLIV() { report_frame::run_window<WinRptLIVWindow>(); }
 void RptLIV() { report_frame::run_report<RptLIVReport>(); }
+
+namespace {
+// The layouts, for the checks over every report's layout.
+[[maybe_unused]] const bool registered1 = report_frame::register_report<RptARTLReport>();
+[[maybe_unused]] const bool registered2 = report_frame::register_report<RptLIVReport>();
+}  // namespace
 
 }  // namespace dara::catalogue

@@ -28,6 +28,7 @@
 #include "platform/window/progress.h"
 #include "report_frame/bands.h"
 #include "report_frame/fields.h"
+#include "report_frame/layouts.h"
 #include "report_frame/procedure.h"
 #include "report_frame/report.h"
 
@@ -442,11 +443,11 @@ Tabla ubicacion() {
   t.llave = kLlaveART;
   t.encabezado = "ARTICULO |DESCRIPCION |BODEGA |GRUPO |SUBGRUPO |ESTANTE |CAJON |PRESENTACION |MARCA |TIPO";
   t.columnas = {"BODEGA", "ARTICULO", "DESCRIPCION", "GRUPO", "ESTANTE", "CAJON", "SUBGRUPO"};
-  t.columnas_x = {0, 400, 1500, 4800, 6000, 6400, 6800};
-  t.detalle = {campo("ART:BODEGA", "@s2", {0, 0}),          campo("ART:ARTICULO", "@s16", {400, 0}),
+  t.columnas_x = {0, 550, 1500, 4800, 6000, 6560, 7000};
+  t.detalle = {campo("ART:BODEGA", "@s2", {0, 0}),          campo("ART:ARTICULO", "@s16", {550, 0}),
                campo("ART:DESCRIPCION", "@s60", {1500, 0}),   campo("ART:GRUPOART", "@s20", {4800, 0}),
-               campo("ART:ESTANTE", "@s2", {6000, 0}),        campo("ART:CAJON", "@s2", {6400, 0}),
-               campo("ART:SUBGRUPOART", "@s20", {6800, 0})};
+               campo("ART:ESTANTE", "@s2", {6000, 0}),        campo("ART:CAJON", "@s2", {6560, 0}),
+               campo("ART:SUBGRUPOART", "@s20", {7000, 0})};
   t.alto_detalle1 = 220;
   t.detalle1 = {texto("MARCA", {400, 0}),   campo("ART:MARCA", "@s15", {1000, 0}),
                 texto("TIPO", {2300, 0}),   campo("ART:TIPO", "@s1", {2800, 0}),
@@ -460,9 +461,9 @@ Tabla ubicacion() {
 // The second band of both price reports.
 void precios_detalle1(Tabla& t) {
   t.alto_detalle1 = 220;
-  t.detalle1 = {campo("ART:ARANCEL", "@s16", {1200, 0}), texto("% IVA", {0, 0}),
-                texto("ARANCEL", {700, 0}),              texto("GASTOS DE ADMON", {3000, 0}),
-                texto("MARCA", {5600, 0}),               campo("ART:IVA", "@n10.2", {300, 0}),
+  t.detalle1 = {campo("ART:ARANCEL", "@s16", {1560, 0}), texto("% IVA", {0, 0}),
+                texto("ARANCEL", {1000, 0}),             texto("GASTOS DE ADMON", {3000, 0}),
+                texto("MARCA", {5600, 0}),               campo("ART:IVA", "@n10.2", {350, 0}),
                 campo("RLP:VR_ADMON", "@n10.2", {4200, 0}), campo("ART:MARCA", "@s15", {6200, 0})};
   t.linea1 = {{"ART:IVA", ""}, {"RLP:VR_ADMON", ""}, {"ART:ARANCEL", ""}, {"ART:MARCA", ""}};
 }
@@ -483,10 +484,10 @@ Tabla lipart() {
       "CAMPO ROMPIMIENTO|ROMPIMIENTO|DESCRIPCION ROMPIMIENTO|ARTICULO|DESCRIPCION|PRESENTACION|LISTA|DESCRIPCION|"
       "PRECIO|MONEDA|IVA|GASTOS DE ADMON|ARANCEL|MARCA|";
   t.columnas = {"ARTICULO", "DESCRIPCION", "PRESENTACION", "LISTA", "PRECIO", "MONEDA"};
-  t.columnas_x = {0, 3000, 1100, 7500, 5900, 7100};
+  t.columnas_x = {0, 3000, 1100, 7400, 5900, 6860};
   t.detalle = {campo("ART:ARTICULO", "@s16", {0, 0}),     campo("ART:PRESENTACION", "@s30", {1100, 0}),
                campo("ART:DESCRIPCION", "@s60", {3000, 0}), campo("RLP:PRECIO", "@n15.2", {5900, 0}),
-               campo("RLP:MONEDA_PATRON", "@s3", {7100, 0}), campo("RLP:LISTA_PRECIOS", "@n2", {7500, 0})};
+               campo("RLP:MONEDA_PATRON", "@s3", {6860, 0}), campo("RLP:LISTA_PRECIOS", "@n2", {7400, 0})};
   t.linea = {{"ART:ARTICULO", ""},           {"ART:DESCRIPCION", ""},   {"ART:PRESENTACION", ""},
              {"RLP:LISTA_PRECIOS", "@n02"},  {"RLP:PRECIO", "@n15.2"},  {"RLP:MONEDA_PATRON", ""}};
   precios_detalle1(t);
@@ -505,7 +506,7 @@ Tabla lip() {
       "LISTA|DESCRIPCION|CAMPO ROMPIMIENTO|ROMPIMIENTO|DESCRIPCION ROMPIMIENTO|ARTICULO|DESCRIPCION|PRESENTACION|"
       "PRECIO|MONEDA|IVA|GASTOS DE ADMON|ARANCEL|MARCA|";
   t.columnas = {"ARTICULO", "DESCRIPCION", "PRESENTACION", "PRECIO", "MONEDA"};
-  t.columnas_x = {0, 3000, 1100, 5900, 7100};
+  t.columnas_x = {0, 3000, 1100, 5900, 6860};
   t.detalle.pop_back();
   t.linea = {{"ART:ARTICULO", ""}, {"ART:DESCRIPCION", ""}, {"ART:PRESENTACION", ""}, {"RLP:PRECIO", "@n15.2"},
              {"RLP:MONEDA_PATRON", ""}};
@@ -544,5 +545,14 @@ void RptART() { report_frame::run_table_report<Informe, art>(); }
 void RptARTubicacion() { report_frame::run_table_report<Informe, ubicacion>(); }
 void RptLIPART() { report_frame::run_table_report<Informe, lipart>(); }
 void RptLIP() { report_frame::run_table_report<Informe, lip>(); }
+
+namespace {
+// The layouts, for the checks over every report's layout.
+[[maybe_unused]] const bool registered1 = report_frame::register_report<Informe, poci>();
+[[maybe_unused]] const bool registered2 = report_frame::register_report<Informe, art>();
+[[maybe_unused]] const bool registered3 = report_frame::register_report<Informe, ubicacion>();
+[[maybe_unused]] const bool registered4 = report_frame::register_report<Informe, lipart>();
+[[maybe_unused]] const bool registered5 = report_frame::register_report<Informe, lip>();
+}  // namespace
 
 }  // namespace dara::catalogue

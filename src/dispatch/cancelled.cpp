@@ -21,6 +21,7 @@
 #include "platform/suite/zb55/zb55.h"
 #include "report_frame/bands.h"
 #include "report_frame/fields.h"
+#include "report_frame/layouts.h"
 #include "report_frame/procedure.h"
 #include "report_frame/report.h"
 
@@ -223,5 +224,10 @@ class RptPAFAnulaReport : public report_frame::GestorReporte {
 void SlcPAFAnula() { run_selection_list(slc_paf_anula()); }
 void WinRptAnulada() { run_guide_window(win_rpt_anulada()); }
 void RptPAFAnula() { report_frame::run_report<RptPAFAnulaReport>(); }
+
+namespace {
+// The layouts, for the checks over every report's layout.
+[[maybe_unused]] const bool registered = report_frame::register_report<RptPAFAnulaReport>();
+}  // namespace
 
 }  // namespace dara::dispatch

@@ -24,6 +24,7 @@
 #include "platform/window/codes.h"
 #include "report_frame/bands.h"
 #include "report_frame/fields.h"
+#include "report_frame/layouts.h"
 #include "report_frame/procedure.h"
 #include "report_frame/report.h"
 
@@ -185,5 +186,10 @@ const VentanaGuiasDef& pendient() {
 
 void WinRptPendient() { run_guide_window(pendient()); }
 void RptPAFPendient() { report_frame::run_report<RptPAFPendientReport>(); }
+
+namespace {
+// The layouts, for the checks over every report's layout.
+[[maybe_unused]] const bool registered = report_frame::register_report<RptPAFPendientReport>();
+}  // namespace
 
 }  // namespace dara::dispatch

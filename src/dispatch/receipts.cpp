@@ -25,6 +25,7 @@
 #include "platform/window/message.h"
 #include "report_frame/bands.h"
 #include "report_frame/fields.h"
+#include "report_frame/layouts.h"
 #include "report_frame/procedure.h"
 #include "report_frame/report.h"
 
@@ -242,7 +243,8 @@ class RptBRPTReport : public report_frame::GestorReporte {
                              shown(field_value("MVM:F_TRANS"), "@d6.", {42, 10}),
                              report::field([this] { return Value(articulo_); }, "@s80", {760, 10, 4385, 167}),
                              shown([this] { return Value(ubicacion_); }, "@s20", {5146, 10}),
-                             shown(field_value("MVM:Q_MVMES"), "@n_12.2", {6344, 10}).aligned(report::Align::right),
+                             // Right-aligned: its box ends before the consecutive's begins.
+                             shown(field_value("MVM:Q_MVMES"), "@n_12.2", {6230, 10}).aligned(report::Align::right),
                              shown(field_value("MVI:CNSMVI"), "@s40", {7229, 10}),
                          }));
     l.add(report::page_footer(0, {}));
@@ -260,5 +262,10 @@ class RptBRPTReport : public report_frame::GestorReporte {
 void SlcMVM() { run_selection_list(slc_mvm()); }
 void WinRptBRPT() { run_guide_window(win_rpt_brpt()); }
 void RptBRPT() { report_frame::run_report<RptBRPTReport>(); }
+
+namespace {
+// The layouts, for the checks over every report's layout.
+[[maybe_unused]] const bool registered = report_frame::register_report<RptBRPTReport>();
+}  // namespace
 
 }  // namespace dara::dispatch

@@ -25,6 +25,7 @@
 #include "platform/window/progress.h"
 #include "report_frame/bands.h"
 #include "report_frame/fields.h"
+#include "report_frame/layouts.h"
 #include "report_frame/procedure.h"
 #include "report_frame/report.h"
 
@@ -201,12 +202,14 @@ class Informe : public report_frame::GestorReporte {
       return Nombrada{report::group_footer(g, 300,
                                   {report::line({0, 20, 7800, 0}), caption("Total ..", {0, 60}),
                                    shown(field_value("ART:ARTICULO"), "@s16", {600, 60}),
-                                   suma([](const Cifras& c) { return c.debito; }, "@n-15.2", 2600, g),
+                                   suma([](const Cifras& c) { return c.debito; }, "@n-15.2", 2560, g),
                                    suma([](const Cifras& c) { return c.credito; }, "@n-14.2", 3500, g),
                                    suma([](const Cifras& c) { return c.existr; }, "@n14.2", 4400, g),
                                    suma([](const Cifras& c) { return c.qreal; }, "@n-18.2", 6600, g)})}
           .named_band();
     if (g == kBodega && n == "RptSaiART") return Nombrada{report::group_footer(g, 200, {})}.named_band();
+    // The summary's warehouse footer is an empty band too, inside the article's total block.
+    if (g == kBodega && n == "RptSaiARTr") return report::group_footer(g, 200, {});
     if (g == kRompimiento && n == "RptSaiBDG") return Nombrada{report::group_footer(g, 200, {})}.named_band();
     if (g == kRompimiento && n == "RptSaiBDGr")
       return Nombrada{report::group_footer(g, 260,
@@ -533,7 +536,7 @@ Tabla bdgr() {
   t.salto = kRompimiento;
   t.encabezado = "ARTICULO|DESCRIPCION|INICIAL|ENTRADA|SALIDA|REAL|INICIAL|PERIODO|REAL|";
   t.detalle = {{de("ART:ARTICULO"), "s10", {0, 0}},             {de("ART:DESCRIPCION"), "s30", {700, 0}},
-               {cifra(&Cifras::q_inicial), "n-15.2", {kX[2] + 600, 0}}, {cifra(&Cifras::debito), "n12.2", {kX[3] + 500, 0}},
+               {cifra(&Cifras::q_inicial), "n-15.2", {kX[2] + 560, 0}}, {cifra(&Cifras::debito), "n12.2", {kX[3] + 500, 0}},
                {cifra(&Cifras::credito), "n12.2", {kX[4] + 400, 0}},    {cifra(&Cifras::existr), "n-15.2", {kX[5] + 300, 0}},
                {cifra(&Cifras::qcosto_i), "n12.2", {kX[6] + 200, 0}},   {cifra(&Cifras::qcosto), "n12.2", {kX[7] + 100, 0}},
                {cifra(&Cifras::qreal), "n-15.2", {kX[8], 0}}};
@@ -553,5 +556,13 @@ void RptSaiART() { report_frame::run_table_report<Informe, art>(); }
 void RptSaiARTr() { report_frame::run_table_report<Informe, artr>(); }
 void RptSaiBDG() { report_frame::run_table_report<Informe, bdg>(); }
 void RptSaiBDGr() { report_frame::run_table_report<Informe, bdgr>(); }
+
+namespace {
+// The layouts, for the checks over every report's layout.
+[[maybe_unused]] const bool registered1 = report_frame::register_report<Informe, art>();
+[[maybe_unused]] const bool registered2 = report_frame::register_report<Informe, artr>();
+[[maybe_unused]] const bool registered3 = report_frame::register_report<Informe, bdg>();
+[[maybe_unused]] const bool registered4 = report_frame::register_report<Informe, bdgr>();
+}  // namespace
 
 }  // namespace dara::issues

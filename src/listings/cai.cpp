@@ -14,6 +14,7 @@
 #include "report_frame/controls.h"
 #include "report_frame/fields.h"
 #include "report_frame/launch_window.h"
+#include "report_frame/layouts.h"
 #include "report_frame/procedure.h"
 #include "report_frame/report.h"
 
@@ -194,5 +195,10 @@ class RptCAIReport : public report_frame::GestorReporte {
 
 void WinRptCAI() { run_window<WinRptCAIWindow>(); }
 void RptCAI() { run_report<RptCAIReport>(); }
+
+namespace {
+// The layouts, for the checks over every report's layout.
+[[maybe_unused]] const bool registered = report_frame::register_report<RptCAIReport>();
+}  // namespace
 
 }  // namespace dara::listings

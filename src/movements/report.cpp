@@ -18,6 +18,7 @@
 #include "platform/window/message.h"
 #include "report_frame/bands.h"
 #include "report_frame/fields.h"
+#include "report_frame/layouts.h"
 #include "report_frame/procedure.h"
 #include "report_frame/report.h"
 
@@ -40,7 +41,7 @@ constexpr const char* kCantidad = "@n-_12.2";
 constexpr const char* kSubCosto = "@n-_18.2";
 
 // Where each column stands.
-constexpr int kFecha = 0, kArticulo = 800, kTrans = 3600, kCostoX = 4700, kCantidadX = 5750, kTotal = 6450,
+constexpr int kFecha = 0, kArticulo = 800, kTrans = 3600, kCostoX = 4700, kCantidadX = 5750, kTotal = 6520,
               kUnd = 7600, kUndCial = 7900;
 
 // The statement over MVM with the launch window's filter and order.
@@ -105,7 +106,7 @@ class RptMVMReport : public InformeMovimientos {
                titulo("Cantidad", kCantidadX + 200, 1020),
                titulo("Total", kTotal + 300, 1020),
                titulo("Bodega", kUnd - 100, 1020),
-               titulo("Ciales", kUndCial, 1020)})
+               titulo("Ciales", kUndCial + 50, 1020)})
               .at({281, 150}));
     l.add(report::group_header(kRompimiento, 220,
                                {shown(variable_value(zb55::GLO_CAMRPMTO), "@s255", {0, 20}),
@@ -134,8 +135,10 @@ class RptMVMReport : public InformeMovimientos {
               420, {caption("Total de Registros ...", {0, 20}),
                     report::count("RPT:DETAIL", "@n7", line_at({1700, 20}, width_of(7))),
                     caption("Totales ... ", {kArticulo, 220}),
-                    shown([this] { return Value(costo_t_); }, kSubCosto, {kCostoX - 200, 220}),
-                    shown([this] { return Value(cantidad_t_); }, kCantidad, {kCantidadX, 220})})
+                    // The running totals count a line before it prints: a footer that its
+                    // overflow prints already includes it.
+                    shown([this] { return Value(costo_t_); }, kSubCosto, {kCostoX - 200, 220}).shown_when_printed(),
+                    shown([this] { return Value(cantidad_t_); }, kCantidad, {kCantidadX, 220}).shown_when_printed()})
               .at({281, 1458 + 8948}));
     return l;
   }
@@ -274,7 +277,7 @@ class RptMVMTRAReport : public InformeMovimientos {
         CapturaExportacion();
         if (archivo())
           write_line(rt::format_picture("@d6.", mvm("F_TRANS")) + "|" + rt::clip(articulo_) + "|" + docto_ + "|" +
-                     rt::format_picture("@n12.2", mvm("Q_MVMES")) + "|" + rt::clip(mvm("UND").to_text()) + "|" +
+                     rt::format_picture(kCantidad, mvm("Q_MVMES")) + "|" + rt::clip(mvm("UND").to_text()) + "|" +
                      rt::clip(mvm("UNDCIAL").to_text()) + "|");
       }
       if (cancelado()) return;
@@ -286,5 +289,11 @@ class RptMVMTRAReport : public InformeMovimientos {
 
 void RptMVM() { report_frame::run_report<RptMVMReport>(); }
 void RptMVMTRA() { report_frame::run_report<RptMVMTRAReport>(); }
+
+namespace {
+// The layouts, for the checks over every report's layout.
+[[maybe_unused]] const bool registered1 = report_frame::register_report<RptMVMReport>();
+[[maybe_unused]] const bool registered2 = report_frame::register_report<RptMVMTRAReport>();
+}  // namespace
 
 }  // namespace dara::movements

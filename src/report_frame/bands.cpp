@@ -1,5 +1,7 @@
 #include "report_frame/bands.h"
 
+#include <algorithm>
+
 #include "platform/runtime/picture.h"
 #include "platform/runtime/text.h"
 #include "report_frame/fields.h"
@@ -37,7 +39,7 @@ report::Control shown(std::function<Value()> value, std::string picture, Place a
 }
 
 report::Control count_of(std::string counted_band, Place at, int width) {
-  return report::count(std::move(counted_band), "@s10", line_at(at, width));
+  return report::count(std::move(counted_band), "@s10", line_at(at, std::max(width, width_of(10))));
 }
 
 report::Band detail_band(std::string name, int height, const std::vector<Column>& columns) {

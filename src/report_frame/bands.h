@@ -32,7 +32,8 @@ report::Rect line_at(Place at, int width);
 report::Control caption(std::string_view utf8, Place at);
 report::Control shown(std::function<Value()> value, std::string picture, Place at);
 // A count of the prints of `counted_band` (every detail when empty), shown whole even when it has
-// more digits than its field is wide: cut to the field it would show a smaller number.
+// more digits than its field is wide: cut to the field it would show a smaller number. Its box
+// holds the ten digits its picture can show, however narrow the field it stands for.
 report::Control count_of(std::string counted_band, Place at, int width);
 // A detail band of fields of this thread's buffers.
 report::Band detail_band(std::string name, int height, const std::vector<Column>& columns);

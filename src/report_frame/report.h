@@ -108,6 +108,9 @@ class GestorReporte : public classes::ReportManager {
   void execute();
 
   const ReportFrame& frame() const { return frame_; }
+  // The report's layout as it opens, its texts' boxes fitted to what they print (a value longer
+  // than its place is cut there); nothing is read or printed.
+  report::Layout fresh_layout();
   ExportData& export_data() { return export_; }
   SalidaReporte& salida() { return salida_; }
 

@@ -15,6 +15,7 @@
 #include "platform/window/codes.h"
 #include "report_frame/bands.h"
 #include "report_frame/fields.h"
+#include "report_frame/layouts.h"
 #include "report_frame/procedure.h"
 #include "report_frame/report.h"
 #include "stock_control/procedures.h"
@@ -165,5 +166,10 @@ class RptArtConsumosReport : public report_frame::GestorReporte {
 }  // namespace
 
 void RptArtConsumos() { report_frame::run_report<RptArtConsumosReport>(); }
+
+namespace {
+// The layouts, for the checks over every report's layout.
+[[maybe_unused]] const bool registered = report_frame::register_report<RptArtConsumosReport>();
+}  // namespace
 
 }  // namespace dara::stock_control
