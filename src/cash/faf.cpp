@@ -164,10 +164,10 @@ class RptFAFReport : public report_frame::GestorReporte {
                   report::label("Ref - Dara4:RptFAF", at(135, 875, 1500)),
                   report::label("Pago", at(208, 1188, 500)),
                   report::label(rt::utf8_to_cp1252("Descripción"), at(875, 1188, 900)),
-                  report::label("Valor", at(2660, 1188, 500)),
-                  report::label("Iva", at(4160, 1188, 500)),
-                  report::label("Propina", at(5160, 1188, 600)),
-                  report::label("Total", at(6660, 1188, 500)),
+                  report::label("Valor", at(2830, 1188, 500)),
+                  report::label("Iva", at(4270, 1188, 500)),
+                  report::label("Propina", at(5300, 1188, 600)),
+                  report::label("Total", at(6720, 1188, 500)),
                   report::label("Porcentaje", at(7090, 1188, 800)),
               })
               .at({219, 115}));

@@ -244,7 +244,7 @@ class RptBRPTReport : public report_frame::GestorReporte {
                              report::field([this] { return Value(articulo_); }, "@s80", {760, 10, 4385, 167}),
                              shown([this] { return Value(ubicacion_); }, "@s20", {5146, 10}),
                              // Right-aligned: its box ends before the consecutive's begins.
-                             shown(field_value("MVM:Q_MVMES"), "@n_12.2", {6230, 10}).aligned(report::Align::right),
+                             shown(field_value("MVM:Q_MVMES"), "@n_12.2", {6130, 10}).aligned(report::Align::right),
                              shown(field_value("MVI:CNSMVI"), "@s40", {7229, 10}),
                          }));
     l.add(report::page_footer(0, {}));
