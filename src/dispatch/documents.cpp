@@ -271,10 +271,15 @@ std::function<Value()> loc(std::string Locales::*member) {
   return [member] { return Value(g_loc.*member); };
 }
 // A setting of the dispatching company in the waybill's origin block: printed as it is, with the
-// room of the longest setting the table holds, up to the block's right edge.
+// room of the longest setting the table holds, up to the block's right edge. The street address,
+// the longest of them, is set smaller, so that an address of a street, a zone and a town fits the
+// block whole.
 constexpr int kOriginX = 1440, kOriginRight = 3880;
-report::Control origin(std::string Locales::*member, int y) {
-  return report::field(loc(member), "@s255", report_frame::line_at({kOriginX, y}, kOriginRight - kOriginX));
+report::Control origin(std::string Locales::*member, int y, int points = 10) {
+  report::Font font;
+  font.points = points;
+  return report::field(loc(member), "@s255", report_frame::line_at({kOriginX, y}, kOriginRight - kOriginX))
+      .with_font(font);
 }
 std::function<Value()> observation(size_t i) {
   return [i] { return Value(g_loc.observaciones[i]); };
@@ -442,7 +447,7 @@ std::vector<report::Control> waybill_heading(bool blank) {
              val(loc(&Locales::movilizacion), "@s1", 1729, 1510), val(loc(&Locales::reenvio), "@s1", 4750, 1500),
              val(loc(&Locales::transito), "@s1", 7094, 1500), origin(&Locales::nit, 2344),
              origin(&Locales::razon_social, 2552), at("SANTORVE", kOriginX, 2760),
-             origin(&Locales::dir_bodega, 2990), fld("PAF:NOMMEDICO", "@s45", 5760, 2344),
+             origin(&Locales::dir_bodega, 3010, 8), fld("PAF:NOMMEDICO", "@s45", 5760, 2344),
              fld("PAF:IDCONTRATANTE", "@s20", 5760, 2552), fld("WAD:CAMPO_4", "@s40", 5760, 2750),
              fld("WAD:CAMPO_10", "@s40", 1771, 3563), fld("WAD:CAMPO_5", "@s28", 1781, 3802),
              fld("PAF:NOMAFILIADO", "@s28", 5938, 3583), fld("PAF:IDAFILIADO", "@s20", 5938, 3802)})
