@@ -90,7 +90,8 @@ TEST_P(PrintedListing, RefusedRightAfterDiscoLeavesThePrinterSwitched) {
       "VALUES ('DEMO', 'DARA4', 'Dara4:RptBDG', 0, 0, 0, 0, 0)");
   fake_lp();
   auto run = this->run("WinRptBDG", "accept ?Button2\noutput Disco OUT/refused 1 Oficina\nclose\n");
-  ASSERT_EQ(run.status, 0) << run.error;
+  ASSERT_EQ(run.status, 3) << run.error;
+  EXPECT_EQ(run.error, "dara4: el usuario DEMO no tiene derecho a RptBDG\n");
   EXPECT_EQ(classes::printer().device, "Oficina");
   EXPECT_TRUE(classes::printer().to_file);
   EXPECT_EQ(classes::printer().file_name, "OUT/refused");
