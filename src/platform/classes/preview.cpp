@@ -87,7 +87,7 @@ bool PrintPreview::display(int zoom) {
                                {"zoom", zoom},
                                {"maximized", maximize_},
                                {"buttons", buttons}});
-  window::PreviewView view{procedure_, &pages_, {}};
+  window::PreviewView view{procedure_, &pages_, {}, note_};
   for (const auto& b : buttons_) view.buttons.emplace_back(b.number, b.text);
   try {
     while (!close_requested_) {

@@ -14,11 +14,13 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/classes/printer.h"
 #include "platform/runtime/text.h"
 #include "platform/runtime/trace.h"
 #include "platform/window/codes.h"
+#include "platform/window/message.h"
 
 namespace dara::classes {
 
@@ -230,9 +232,21 @@ void ReportManager::end_report() {
 void ReportManager::show_preview() {
   if (!preview_) return;
   preview_->clear_failures();
+  // A print to a file happens only on "Imprimir": the preview says so, and closing it without
+  // printing leaves word that no file was written.
+  const PrinterSettings& p = printer();
+  std::string pdf;
+  if (p.to_file) {
+    std::error_code ec;
+    std::filesystem::path file = std::filesystem::absolute(print_file_path(p), ec);
+    pdf = rt::utf8_to_cp1252((ec ? print_file_path(p) : file).string());
+  }
+  preview_->set_note(pdf.empty() ? "" : "\"Imprimir\" escribe el PDF " + pdf);
   bool print = preview_->display(zoom_);
+  preview_->set_note("");
   failures_.insert(failures_.end(), preview_->failures().begin(), preview_->failures().end());
   if (print) print_pages();
+  else if (!pdf.empty()) window::notice("no se escribi\xF3 el PDF " + pdf + ": la vista previa se cerr\xF3 sin \"Imprimir\"");
 }
 
 bool ReportManager::print_pages() {

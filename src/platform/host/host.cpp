@@ -288,6 +288,12 @@ class WorkingDirectory {
   fs::path saved_;
 };
 
+// What the library left word of for the person (a print to a file not made), one line each.
+void tell_notices(std::ostream& err) {
+  for (const std::string& text : window::take_notices())
+    err << "dara4: " << rt::cp1252_to_utf8(rt::replace_all(text, "|", " ")) << '\n';
+}
+
 int run_list(std::ostream& out) {
   Library lib;
   for (const Dara4Procedure* p = lib.procedures(); p->name; ++p) out << p->name << '\n';
@@ -346,6 +352,7 @@ int run(const RunOptions& o, std::ostream& err) {
     std::optional<BackendKind> kind = choose_backend(o, display_named());
     // none of an earlier run in this process
     window::take_stop_prompts();
+    window::take_notices();
     window::take_script_end();
     waf55::take_refusals();
     if (o.trace) {
@@ -384,6 +391,7 @@ int run(const RunOptions& o, std::ostream& err) {
     if (!refusals.empty()) throw RefusedError(refusal_line(refusals.front(), user_known));
     window::script().expect_end();
     // A stop prompt shown fails the run, whatever the user answered.
+    tell_notices(err);
     std::vector<std::string> stops = window::take_stop_prompts();
     for (const std::string& text : stops) err << "dara4: " << rt::cp1252_to_utf8(rt::replace_all(text, "|", " ")) << '\n';
     std::string waiting = window::take_script_end();
@@ -392,18 +400,22 @@ int run(const RunOptions& o, std::ostream& err) {
     data::disconnect();
     return stops.empty() && waiting.empty() ? 0 : 1;
   } catch (const UsageError& e) {
+    tell_notices(err);
     err << "dara4: " << e.what() << '\n' << kUsage;
     if (o.trace) trace::open_file("");
     return 2;
   } catch (const StartError& e) {
+    tell_notices(err);
     err << "dara4: " << e.what() << '\n';
     if (o.trace) trace::open_file("");
     return 2;
   } catch (const RefusedError& e) {
+    tell_notices(err);
     err << "dara4: " << e.what() << '\n';
     if (o.trace) trace::open_file("");
     return 3;
   } catch (const std::exception& e) {
+    tell_notices(err);
     err << "dara4: " << e.what() << '\n';
     if (o.trace) trace::open_file("");
     return 1;

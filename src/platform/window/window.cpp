@@ -41,11 +41,20 @@ bool same_text(std::string_view a, std::string_view b) { return rt::equal_nocase
 std::mutex g_script_end_mutex;
 std::string g_script_end;
 
+// The windows open, in the order they opened.
+std::mutex g_open_mutex;
+std::vector<const Window*> g_open;
+
 }  // namespace
 
 std::string take_script_end() {
   std::lock_guard lock(g_script_end_mutex);
   return std::exchange(g_script_end, {});
+}
+
+std::string top_window_title() {
+  std::lock_guard lock(g_open_mutex);
+  return g_open.empty() ? std::string() : g_open.back()->title();
 }
 
 std::string_view event_name(Event event) {
@@ -103,6 +112,10 @@ void Window::open() {
   if (open_) return;
   display();
   open_ = true;
+  {
+    std::lock_guard lock(g_open_mutex);
+    g_open.push_back(this);
+  }
   open_event_sent_ = false;
   current_ = {};
   trace::emit("window.open", {{"procedure", trace::text(procedure_)}, {"title", trace::text(resource_.title)}});
@@ -112,6 +125,10 @@ void Window::open() {
 void Window::close() {
   if (!open_) return;
   open_ = false;
+  {
+    std::lock_guard lock(g_open_mutex);
+    g_open.erase(std::remove(g_open.begin(), g_open.end(), this), g_open.end());
+  }
   backend().window_closed(*this);
   trace::emit("window.close", {{"procedure", trace::text(procedure_)}, {"title", trace::text(resource_.title)}});
 }

@@ -76,6 +76,9 @@ struct SizeLimits {
 // host fails the run: a script that ends too early is no complete run.
 std::string take_script_end();
 
+// The title of the window opened last of those still open (Windows-1252); "" when none is.
+std::string top_window_title();
+
 class Window {
  public:
   Window(WindowResource resource, std::string procedure);
