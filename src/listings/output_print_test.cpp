@@ -152,11 +152,11 @@ struct FailedPrint {
 // Nothing printed is reported, told to the user, and the run does not claim success.
 TEST_P(PrintedListing, FailedPrintsFailTheRun) {
   const FailedPrint cases[] = {
-      {"no lp", nullptr, "preview print\n", "the print command lp is not installed"},
+      {"no lp", nullptr, "preview print\n", "no se pudo imprimir en Recepcion: el comando de impresión lp no está instalado"},
       {"lp refuses", "echo 'lp: The printer or class does not exist.' >&2\nexit 1\n", "preview print\n",
-       "lp failed (exit 1): lp: The printer or class does not exist."},
+       "lp falló (salida 1): lp: The printer or class does not exist."},
       {"picture folder is a file", "exit 0\n", "preview png OUT/blocked\npreview close\n", "OUT/blocked"},
-      {"lp hangs", "sleep 30\n", "preview print\n", "lp did not finish in time (1 s, setting command_timeout)"},
+      {"lp hangs", "sleep 30\n", "preview print\n", "lp no terminó a tiempo (1 s, ajuste command_timeout)"},
   };
   ScopedEnv timeout("DARA4_COMMAND_TIMEOUT", "1");
   for (const auto& c : cases) {

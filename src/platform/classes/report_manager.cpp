@@ -145,18 +145,18 @@ Level ReportManager::open_report() {
   std::error_code ec;
   fs::path temp = fs::temp_directory_path(ec);
   if (ec) {
-    failures_.push_back("no folder for the page files: " + rt::utf8_to_cp1252(ec.message()));
+    failures_.push_back("no hay carpeta para los archivos de p\xE1gina: " + rt::utf8_to_cp1252(ec.message()));
     return Level::Fatal;
   }
   if (!rt::fits_cp1252(temp.string())) {
-    failures_.push_back(rt::utf8_to_cp1252("the folder for the page files (TMPDIR) " + temp.string() +
-                                           " has characters outside Windows-1252"));
+    failures_.push_back(rt::utf8_to_cp1252("la carpeta de los archivos de página (TMPDIR) " + temp.string() +
+                                           " tiene caracteres fuera de Windows-1252"));
     return Level::Fatal;
   }
   remove_abandoned_page_folders(temp);
   std::string templ = (temp / (std::string(kPagesPrefix) + std::to_string(getpid()) + ".XXXXXX")).string();
   if (!mkdtemp(templ.data())) {
-    failures_.push_back(rt::utf8_to_cp1252("cannot make a folder for the page files in " + temp.string() + ": " +
+    failures_.push_back(rt::utf8_to_cp1252("no se pudo crear una carpeta para los archivos de página en " + temp.string() + ": " +
                                            std::strerror(errno)));
     return Level::Fatal;
   }
