@@ -191,6 +191,8 @@ uint8_t ReportManager::run() {
   if (level == window::NivelBenigno) {
     if (open_report() == window::NivelBenigno) {
       response_ = window::RespuestaCompletada;
+      if (progress_ && process_)
+        if (int64_t total = process_->records_to_process(); total > 0) progress_->set_total(total);
       try {
         while (true) {
           if (progress_ && progress_->check_cancel()) {
