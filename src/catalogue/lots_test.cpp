@@ -295,6 +295,29 @@ TEST_P(Lots, TheExportGetsARowPerPrintedBand) {
   }
 }
 
+// A stored expiry the calendar cannot hold (30 February, which SQLite keeps as it was written, and
+// a day before its first, which both engines keep) is no date: blank where it prints, and traced.
+TEST_P(Lots, AnExpiryTheCalendarCannotHoldIsBlankNotInvented) {
+  std::vector<std::string> bad = {"1700-01-01"};
+  if (GetParam() == data::testing::kSQLite) bad.push_back("2024-02-30");
+  for (const std::string& expiry : bad) {
+    data::connection().execute("UPDATE LIV SET FECHAVENCMTO = '" + expiry + "' WHERE LOTENROINTERNO = 'L-RON-001'");
+    auto run = this->run("WinRptARTL",
+                         "set ?glo:desde RON-001\nset ?glo:hasta RON-001\naccept ?Button2\noutput Archivo OUT/b\n"
+                         "preview close\nclose\n");
+    ASSERT_EQ(run.status, 0) << run.error;
+    auto file = lines(read("OUT/b.syt"));
+    ASSERT_GT(file.size(), 2u);
+    // Blank, as an empty date is.
+    EXPECT_EQ(file[2], "2024|01|        0.00|       10.00|       10.00|NORTE  RACK 7|NLRON-001|          |") << expiry;
+    auto traced = run.events("read.bad_date");
+    ASSERT_FALSE(traced.empty()) << expiry;
+    EXPECT_EQ(traced[0].value("table", ""), "LIV");
+    EXPECT_EQ(traced[0].value("field", ""), "FECHAVENCMTO");
+    EXPECT_EQ(traced[0].value("text", ""), expiry);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, Lots, data::testing::engines(), data::testing::engine_name);
 
 }  // namespace
