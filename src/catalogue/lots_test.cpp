@@ -318,6 +318,19 @@ TEST_P(Lots, AnExpiryTheCalendarCannotHoldIsBlankNotInvented) {
   }
 }
 
+// A NUL typed into an entry ends the value there (texts are zero-terminated): the statement gets
+// the text before it, and the engine is not sent a literal it would cut.
+TEST_P(Lots, ATypedValueEndsAtItsFirstNul) {
+  using namespace std::string_literals;
+  auto run = this->run("WinRptARTL", "set ?glo:desde RON-001\0' OR 1=1\nset ?glo:hasta RON-001\0\naccept ?Button2\n"
+                                     "output Archivo OUT/n\npreview close\nclose\n"s);
+  ASSERT_EQ(run.status, 0) << run.error;
+  auto statements = sent(run, "SELECT * FROM ARTL");
+  ASSERT_EQ(statements.size(), 1u);
+  EXPECT_NE(statements[0].find("(ARTL.ARTICULO BETWEEN'RON-001' AND 'RON-001')"), std::string::npos) << statements[0];
+  EXPECT_EQ(lines(read("OUT/n.syt")).at(1), kRon001 + "|");
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, Lots, data::testing::engines(), data::testing::engine_name);
 
 }  // namespace
