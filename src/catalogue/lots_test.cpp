@@ -53,6 +53,7 @@ class Lots : public host::testing::ListingTest {
 const std::string kHeader = "ARTICULO |A\xD1O |MES |INICIAL |PERIODO |REAL |UBICACION |LOTE |VENCIMIENTO |";
 // RON-001's code, description and presentation, cut to 80 characters.
 const std::string kRon001 = "RON-001 Ron A\xF1" "ejo Norvadex 3 A\xF1os Botella 750 ml Botella de vidrio 750 ml, caja";
+const std::string kRon001Comma = "RON-001 Ron A\xF1" "ejo Norvadex 3 A\xF1os Botella 750 ml Botella de vidrio 750 ml  caja";
 
 TEST_P(Lots, ArticleRangeListsEachLotWithItsPeriodsAboveZero) {
   auto run = this->run("WinRptARTL",
@@ -178,8 +179,9 @@ TEST_P(Lots, ArticlesLotsByExpiryWithTheirLatestStock) {
   } cases[] = {
       // Both lots of RON-001 in expiry order, each with its latest closing.
       {"RON-001",
-       {"ARTICULO,LOTE,EXISTENCIA,VENCIMIENTO,", kRon001 + ",NLRON-001-B,       40.00,28.06.2025,",
-        kRon001 + ",NLRON-001,        5.00,28.03.2026,"}},
+       // The comma of the presentation is the file's separator: a blank.
+       {"ARTICULO,LOTE,EXISTENCIA,VENCIMIENTO,", kRon001Comma + ",NLRON-001-B,       40.00,28.06.2025,",
+        kRon001Comma + ",NLRON-001,        5.00,28.03.2026,"}},
       // Listed whatever its stock: a lot that closed below 0 shows its minus.
       {"RON-004",
        {"ARTICULO,LOTE,EXISTENCIA,VENCIMIENTO,",
