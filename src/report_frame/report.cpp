@@ -253,6 +253,7 @@ std::string TextoRechazo(const data::File& file, std::string_view label, std::st
 }
 
 bool GestorReporte::SentenciaRechazada(const data::File& file, std::string_view label, const std::string& statement) {
+  note_failure(TextoRechazo(file, label, statement));  // the run's line says why, not the statement alone
   bool abort = stop_prompt(statement) == Button::Abort;
   abort = stop_prompt(TextoRechazo(file, label, statement)) == Button::Abort || abort;
   if (abort) set_response(RespuestaCancelada);
