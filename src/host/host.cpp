@@ -1,4 +1,4 @@
-#include "platform/host/host.h"
+#include "host/host.h"
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -14,7 +14,7 @@
 #include "platform/classes/ini_manager.h"
 #include "platform/classes/printer.h"
 #include "platform/data/database.h"
-#include "platform/host/demo.h"
+#include "host/demo.h"
 #include "platform/runtime/text.h"
 #include "platform/runtime/trace.h"
 #include "platform/runtime/variable.h"
@@ -347,11 +347,18 @@ std::optional<BackendKind> choose_backend(const RunOptions& o, bool display) {
   return std::nullopt;
 }
 
+// The run's first failure noted (UTF-8, "|" made a blank), else `otherwise`.
+static std::string first_failure(const std::string& otherwise) {
+  std::string first = window::take_first_failure();
+  return first.empty() ? otherwise : rt::cp1252_to_utf8(rt::replace_all(first, "|", " "));
+}
+
 int run(const RunOptions& o, std::ostream& err) {
   try {
     std::optional<BackendKind> kind = choose_backend(o, display_named());
     // none of an earlier run in this process
     window::take_stop_prompts();
+    window::take_first_failure();
     window::take_notices();
     window::take_script_end();
     waf55::take_refusals();
@@ -385,17 +392,19 @@ int run(const RunOptions& o, std::ostream& err) {
     procedure->entry();
     std::string failure = last_error() ? last_error() : "";
     kill();
+    // A failed run gets one line, its first failure (a stop prompt shown, whatever the user
+    // answered, fails the run too); the trace keeps the rest.
     if (!failure.empty()) throw RunError(failure);
     // The library says nothing of a refusal: the host does, before any script line it left.
     std::vector<waf55::Refusal> refusals = waf55::take_refusals();
     if (!refusals.empty()) throw RefusedError(refusal_line(refusals.front(), user_known));
     window::script().expect_end();
-    // A stop prompt shown fails the run, whatever the user answered.
     tell_notices(err);
     std::vector<std::string> stops = window::take_stop_prompts();
-    for (const std::string& text : stops) err << "dara4: " << rt::cp1252_to_utf8(rt::replace_all(text, "|", " ")) << '\n';
+    if (!stops.empty()) err << "dara4: " << first_failure("") << '\n';
     std::string waiting = window::take_script_end();
-    if (!waiting.empty()) err << "dara4: the script ended while " << waiting << " was waiting for the user\n";
+    if (!waiting.empty() && stops.empty())
+      err << "dara4: the script ended while " << waiting << " was waiting for the user\n";
     if (o.trace) trace::open_file("");
     data::disconnect();
     return stops.empty() && waiting.empty() ? 0 : 1;
@@ -416,7 +425,7 @@ int run(const RunOptions& o, std::ostream& err) {
     return 3;
   } catch (const std::exception& e) {
     tell_notices(err);
-    err << "dara4: " << e.what() << '\n';
+    err << "dara4: " << first_failure(e.what()) << '\n';
     if (o.trace) trace::open_file("");
     return 1;
   }
