@@ -1,6 +1,7 @@
 #pragma once
 // What the movement reports share: the company heading, a statement sent over MVM and its
 // rejection, the days of the range, the article text and the progress window's cancel.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -35,7 +36,8 @@ class InformeMovimientos : public report_frame::GestorReporte {
   // articulo_, cut at 80 characters.
   void trae_articulo();
 
-  report::Control encabezado_empresa();
+  // The company of the page heading: LOC:EMPRESA.
+  std::function<Value()> empresa() const;
 
   bool cancelado();
 };
