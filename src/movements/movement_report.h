@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/runtime/value.h"
+#include "report_frame/bands.h"
 #include "report_frame/report.h"
 
 namespace dara::movements {
@@ -24,6 +25,8 @@ class InformeMovimientos : public report_frame::GestorReporte {
  protected:
   std::string empresa_;   // LOC:EMPRESA
   std::string articulo_;  // LOC:ARTICULO
+  // The values the report's columns name.
+  report_frame::Names names_{{"LOC:ARTICULO", [this] { return Value(articulo_); }}};
 
   // Sends `statement` through MVM; false when it was rejected: the statement goes to the
   // clipboard and two stop prompts show it and why. `aborted` tells whether Abort ended the report.

@@ -26,6 +26,7 @@ namespace dara::movements {
 
 using namespace frame;
 using report_frame::caption;
+using report_frame::Column;
 using report_frame::column_title;
 using report_frame::Piece;
 using report_frame::field_value;
@@ -53,6 +54,17 @@ std::string sentencia() {
   return rt::clip(s) + " ORDER BY " + rt::clip(zb55::GLO_ORDEN.text());
 }
 
+// A movement's line, on the page and in the delimited file.
+const std::vector<Column> kDetalle = {
+    {"MVM:F_TRANS", "@d6.", {kFecha, 0}},        {"LOC:ARTICULO", "@s40", {kArticulo, 0}},
+    {"MVM:TRANS", "@s2", {kTrans, 0}},           {"TRA:DESCRIPCION", "@s15", {kTrans + 200, 0}},
+    {"MVM:COSTO", kCosto, {kCostoX, 0}},         {"MVM:Q_MVMES", kCantidad, {kCantidadX, 0}},
+    {"LOC:VALOR", kCosto, {kTotal, 0}},          {"MVM:UND", "@s4", {kUnd, 0}},
+    {"MVM:UNDCIAL", "@s4", {kUndCial, 0}}};
+const std::vector<Column> kLinea = {{"MVM:F_TRANS", "@d6."}, {"LOC:ARTICULO"},         {"MVM:TRANS"},
+                                    {"TRA:DESCRIPCION"},     {"MVM:COSTO", kCosto},    {"MVM:Q_MVMES", kCantidad},
+                                    {"LOC:VALOR", kCosto},   {"MVM:UND"},              {"MVM:UNDCIAL"}};
+
 class RptMVMReport : public InformeMovimientos {
  public:
   RptMVMReport()
@@ -63,7 +75,9 @@ class RptMVMReport : public InformeMovimientos {
                        .export_title = "Report the VSV",
                        .relations = {"VSV"},
                        .files = {"MVM", "TRA", "ART", "EPR", "PRO", "GRA", "ASBG", "DTS", "DTX"},
-                       .break_group = kRompimiento}) {}
+                       .break_group = kRompimiento}) {
+    names_["LOC:VALOR"] = [this] { return Value(valor_); };
+  }
 
  private:
   double valor_ = 0;       // LOC:VALOR
@@ -114,16 +128,7 @@ class RptMVMReport : public InformeMovimientos {
          .company_code = field_value("MVM:COMPANIA"),
          .warehouse_code = field_value("MVM:BODEGA")}));
     l.add(report_frame::break_header());
-    l.add(report::detail("RPT:DETAIL", 208,
-                         {shown(field_value("MVM:F_TRANS"), "@d6.", {kFecha, 0}),
-                          shown([this] { return Value(articulo_); }, "@s40", {kArticulo, 0}),
-                          shown(field_value("MVM:TRANS"), "@s2", {kTrans, 0}),
-                          shown(field_value("TRA:DESCRIPCION"), "@s15", {kTrans + 200, 0}),
-                          shown(field_value("MVM:COSTO"), kCosto, {kCostoX, 0}),
-                          shown(field_value("MVM:Q_MVMES"), kCantidad, {kCantidadX, 0}),
-                          shown([this] { return Value(valor_); }, kCosto, {kTotal, 0}),
-                          shown(field_value("MVM:UND"), "@s4", {kUnd, 0}),
-                          shown(field_value("MVM:UNDCIAL"), "@s4", {kUndCial, 0})}));
+    l.add(report_frame::detail_band("RPT:DETAIL", 208, kDetalle, &names_));
     auto suma = [](std::function<Value()> v, const char* picture, int x) {
       return report::sum(std::move(v), "RPT:DETAIL", picture, line_at({x, 40}, width_of(18)))
           .reset_on_group(kRompimiento);
@@ -162,12 +167,7 @@ class RptMVMReport : public InformeMovimientos {
       cantidad_t_ += cantidad * signo;
       print("RPT:DETAIL");
       CapturaExportacion();
-      if (archivo())
-        write_line(rt::format_picture("@d6.", mvm("F_TRANS")) + "|" + rt::clip(articulo_) + "|" +
-                   rt::clip(mvm("TRANS").to_text()) + "|" + texto("TRA", "DESCRIPCION") + "|" +
-                   rt::format_picture(kCosto, mvm("COSTO")) + "|" + rt::format_picture(kCantidad, mvm("Q_MVMES")) +
-                   "|" + rt::format_picture(kCosto, Value(valor_)) + "|" + rt::clip(mvm("UND").to_text()) + "|" +
-                   rt::clip(mvm("UNDCIAL").to_text()) + "|");
+      if (archivo()) write_line(report_frame::delimited_line(kLinea, &names_));
       if (cancelado()) return;
     }
   }
@@ -186,7 +186,9 @@ class RptMVMTRAReport : public InformeMovimientos {
                             .export_title = "Report the VSV",
                             .relations = {"VSV"},
                             .files = {"MVM", "BDG", "TRA", "MVI", "ART", "EPR", "PRO", "GRA", "ASBG", "DTS", "DTX"},
-                            .break_group = kRompimiento}) {}
+                            .break_group = kRompimiento}) {
+    names_["LOC:DOCTO"] = [this] { return Value(docto_); };
+  }
 
   Level init() override {
     Level level = InformeMovimientos::init();
@@ -237,13 +239,15 @@ class RptMVMTRAReport : public InformeMovimientos {
                                {caption("Transaccion :", {0, 20}), shown(field_value("MVM:TRANS"), "@s2", {1000, 20}),
                                 shown(field_value("TRA:DESCRIPCION"), "@s40", {1300, 20})}));
     l.add(report_frame::break_header());
-    l.add(report::detail("RPT:DETAIL", 177,
-                         {shown(field_value("MVM:F_TRANS"), "@d6.", {0, 0}),
-                          shown([this] { return Value(articulo_); }, "@s80", {800, 0}),
-                          shown([this] { return Value(docto_); }, "@s40", {4300, 0}),
-                          shown([] { return Value(rt::clip(mvm("Q_MVMES").to_text())); }, "@s12", {6300, 0}),
-                          shown(field_value("MVM:UND"), "@s4", {7250, 0}),
-                          shown(field_value("MVM:UNDCIAL"), "@s4", {7750, 0})}));
+    l.add(report_frame::detail_band(
+        "RPT:DETAIL", 177,
+        {{"MVM:F_TRANS", "@d6.", {0, 0}},
+         {"LOC:ARTICULO", "@s80", {800, 0}},
+         {"LOC:DOCTO", "@s40", {4300, 0}},
+         {.picture = "@s12", .at = {6300, 0}, .value = [] { return Value(rt::clip(mvm("Q_MVMES").to_text())); }},
+         {"MVM:UND", "@s4", {7250, 0}},
+         {"MVM:UNDCIAL", "@s4", {7750, 0}}},
+        &names_));
     l.add(report::group_footer(kRompimiento, 120, {}));
     l.add(report::page_footer(200, {}).at({250, 1583 + 8760}));
     return l;
