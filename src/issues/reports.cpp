@@ -140,8 +140,7 @@ class Informe : public report_frame::GestorReporte {
     report_frame::PageHeading heading{
         .title = t_.title,
         .ref = t_.ref,
-        .items = {Piece::company, Piece::page_number, Piece::logo, Piece::system, Piece::title, Piece::date_label,
-                  Piece::date, Piece::time_label, Piece::time, Piece::ref, Piece::user},
+        .items = report_frame::usual_pieces(),
         .band = {t_.area.x, 150},
         .height = 1140,
         .company_picture = t_.company_from_epr ? "@s100" : "@s40",

@@ -66,6 +66,11 @@ report::Band page_heading(const PageHeading& h) {
   return report::page_header(h.height, std::move(controls)).at({h.band.x, h.band.y});
 }
 
+std::vector<HeadingItem> usual_pieces() {
+  return {Piece::company,    Piece::page_number, Piece::logo, Piece::system, Piece::title, Piece::date_label,
+          Piece::date,       Piece::time_label,  Piece::time, Piece::ref,    Piece::user};
+}
+
 report::Control column_title(std::string_view utf8, Place at) { return caption(utf8, at).with_font(bold_underlined()); }
 
 report::Band page_footing(const PageFooting& f) {

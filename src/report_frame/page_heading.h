@@ -69,6 +69,10 @@ struct PageHeading {
 
 report::Band page_heading(const PageHeading& heading);
 
+// The pieces most analysis reports open their heading with, in their order and at their usual
+// places: company, page number, logo, system line, title, date, time, reference and user.
+std::vector<HeadingItem> usual_pieces();
+
 // A column's title in a page heading: bold and underlined; `utf8` as written in this file.
 report::Control column_title(std::string_view utf8, Place at);
 
