@@ -71,6 +71,7 @@ class RptARTmReport : public report_frame::GestorReporte {
   std::string ano_ultimo_;   // LOC:ANO_ULTIMO
   std::string mes_ultimo_;   // LOC:MES_ULTIMO
   int periodos_ = 0;         // LOC:PERIODOS
+  report_frame::Names names_{{"LOC:EXISTR", [this] { return Value(existr_); }}};
 
   data::View* data_view() override { return &view_; }
 
@@ -128,14 +129,15 @@ class RptARTmReport : public report_frame::GestorReporte {
                                {caption("ARTICULO :", {0, 20}), shown(field_value("ART:ARTICULO"), "@s16", {800, 20}),
                                 shown(field_value("ART:DESCRIPCION"), "@s60", {2000, 20}),
                                 shown(field_value("ART:PRESENTACION"), "@s30", {5600, 20})}));
-    l.add(report::detail(kDetalle, 167,
-                         {shown(field_value("SAI:Q_INICIAL"), "@n-12.2b", {kInicialX, 0}),
-                          shown(field_value("SAI:ANO"), "@s4", {kAnoX, 0}),
-                          shown(field_value("SAI:MES"), "@s2", {kMesX, 0}),
-                          shown(field_value("SAI:EXIST"), "@n-12.2b", {kExistX, 0}),
-                          shown(field_value("SAI:COSTO_I"), "@n14.2b", {kCostoIX, 0}),
-                          shown(field_value("SAI:COSTO"), "@n14.2b", {kCostoX, 0}),
-                          shown([this] { return Value(existr_); }, "@n-12.2b", {kRealX, 0})}));
+    l.add(report_frame::detail_band(kDetalle, 167,
+                                    {{"SAI:Q_INICIAL", "@n-12.2b", {kInicialX, 0}},
+                                     {"SAI:ANO", "@s4", {kAnoX, 0}},
+                                     {"SAI:MES", "@s2", {kMesX, 0}},
+                                     {"SAI:EXIST", "@n-12.2b", {kExistX, 0}},
+                                     {"SAI:COSTO_I", "@n14.2b", {kCostoIX, 0}},
+                                     {"SAI:COSTO", "@n14.2b", {kCostoX, 0}},
+                                     {"LOC:EXISTR", "@n-12.2b", {kRealX, 0}}},
+                                    &names_));
     report::Band footer = report::group_footer(kArticulo, 60, {});
     footer.name = "RPT:FOOTER";
     l.add(std::move(footer));
@@ -204,11 +206,14 @@ class RptARTmReport : public report_frame::GestorReporte {
     print(kDetalle);
     CapturaExportacion();
     if (archivo())
-      write_line(rt::clip(sai.text("ANO")) + "|" + rt::clip(sai.text("MES")) + "|" +
-                 rt::format_picture("@n12.2", sai.get("Q_INICIAL")) + "|" +
-                 rt::format_picture("@n12.2", sai.get("EXIST")) + "|" + rt::format_picture("@n12.2", Value(existr_)) +
-                 "|" + rt::format_picture("@n14.2", sai.get("COSTO_I")) + "|" +
-                 rt::format_picture("@n14.2", sai.get("COSTO")) + "|");
+      write_line(report_frame::delimited_line({{"SAI:ANO"},
+                                               {"SAI:MES"},
+                                               {"SAI:Q_INICIAL", "@n12.2"},
+                                               {"SAI:EXIST", "@n12.2"},
+                                               {"LOC:EXISTR", "@n12.2"},
+                                               {"SAI:COSTO_I", "@n14.2"},
+                                               {"SAI:COSTO", "@n14.2"}},
+                                              &names_));
   }
 };
 

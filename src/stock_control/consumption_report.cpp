@@ -63,6 +63,8 @@ class RptArtConsumosReport : public report_frame::GestorReporte {
   std::string empresa_;  // LOC:EMPRESA
   double cantidad_ = 0;  // LOC:Q_COMSUMO
   double valor_ = 0;     // LOC:V_COMSUMO
+  report_frame::Names names_{{"LOC:Q_COMSUMO", [this] { return Value(cantidad_); }},
+                             {"LOC:V_COMSUMO", [this] { return Value(valor_); }}};
 
   data::View* data_view() override { return &view_; }
 
@@ -109,12 +111,13 @@ class RptArtConsumosReport : public report_frame::GestorReporte {
                                       .company_code = field_value("ART:COMPANIA"),
                                       .warehouse_code = field_value("ART:BODEGA")}));
     l.add(report_frame::break_header());
-    l.add(report::detail(kDetalle, 208,
-                         {shown(field_value("ART:PRESENTACION"), "@s40", {kPresentacionX, 10}),
-                          shown(field_value("ART:ARTICULO"), "@s16", {kArticuloX, 10}),
-                          shown(field_value("ART:DESCRIPCION"), "@s60", {kDescripcionX, 10}),
-                          shown([this] { return Value(cantidad_); }, "@n-15.2", {kCantidadX, 10}),
-                          shown([this] { return Value(valor_); }, "@n-15.2", {kValorX, 10})}));
+    l.add(report_frame::detail_band(kDetalle, 208,
+                                    {{"ART:PRESENTACION", "@s40", {kPresentacionX, 10}},
+                                     {"ART:ARTICULO", "@s16", {kArticuloX, 10}},
+                                     {"ART:DESCRIPCION", "@s60", {kDescripcionX, 10}},
+                                     {"LOC:Q_COMSUMO", "@n-15.2", {kCantidadX, 10}},
+                                     {"LOC:V_COMSUMO", "@n-15.2", {kValorX, 10}}},
+                                    &names_));
     report::Band footer = report::group_footer(kRompimiento, 100, {});
     footer.name = "RPT:FOOTER";
     l.add(std::move(footer));
@@ -148,12 +151,18 @@ class RptArtConsumosReport : public report_frame::GestorReporte {
     print(kDetalle);
     CapturaExportacion();
     if (!archivo()) return;
-    auto texto = [](std::string_view v) { return rt::clip(v); };
-    write_line(clipped("ART:BODEGA") + "|" + clipped("BDG:DESCRIPCION") + "|" + texto(zb55::GLO_CAMRPMTO.text()) +
-               "|" + texto(zb55::GLO_RPMTO.text()) + "|" + texto(zb55::GLO_DESCPMTO.text()) + "|" +
-               clipped("ART:ARTICULO") + "|" + clipped("ART:DESCRIPCION") + "|" + clipped("ART:PRESENTACION") + "|" +
-               rt::format_picture("@n15.2", Value(cantidad_)) + "|" + rt::format_picture("@n15.2", Value(valor_)) +
-               "|");
+    write_line(report_frame::delimited_line({{"ART:BODEGA"},
+                                             {"BDG:DESCRIPCION"},
+                                             {.variable = &zb55::GLO_CAMRPMTO},
+                                             {.variable = &zb55::GLO_RPMTO},
+                                             {.variable = &zb55::GLO_DESCPMTO},
+                                             {"ART:ARTICULO"},
+                                             {"ART:DESCRIPCION"},
+                                             {"ART:PRESENTACION"},
+                                             {"LOC:Q_COMSUMO", "@n15.2"},
+                                             {"LOC:V_COMSUMO", "@n15.2"}},
+                                            &names_));
+    // Then the article and its figures again, comma-separated and zero-filled.
     write_line(clipped("ART:PRESENTACION") + "," + clipped("ART:ARTICULO") + "," + clipped("ART:DESCRIPCION") + "," +
                rt::format_picture("@n015.2", Value(cantidad_)) + "," + rt::format_picture("@n015.2", Value(valor_)) +
                ",");
