@@ -277,9 +277,9 @@ class RptMVMTRAReport : public InformeMovimientos {
         print("RPT:DETAIL");
         CapturaExportacion();
         if (archivo())
-          write_line(rt::format_picture("@d6.", mvm("F_TRANS")) + "|" + rt::clip(articulo_) + "|" + docto_ + "|" +
-                     rt::format_picture("@n12.2", mvm("Q_MVMES")) + "|" + rt::clip(mvm("UND").to_text()) + "|" +
-                     rt::clip(mvm("UNDCIAL").to_text()) + "|");
+          write_line(rt::format_picture("@d6.", mvm("F_TRANS")) + "|" + report_frame::campo(rt::clip(articulo_)) + "|" + report_frame::campo(docto_) + "|" +
+                     rt::format_picture("@n12.2", mvm("Q_MVMES")) + "|" + report_frame::campo(rt::clip(mvm("UND").to_text())) + "|" +
+                     report_frame::campo(rt::clip(mvm("UNDCIAL").to_text())) + "|");
       }
       if (cancelado()) return;
     }

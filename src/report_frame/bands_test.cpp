@@ -26,6 +26,8 @@ TEST(Columns, ValueComesFromItsFunctionVariableOrNameInThatOrder) {
            Case{{.variable = &variable}, "  var|", "  var"},
            Case{{.picture = "@s3", .variable = &variable}, "  v|", "  v"},
            Case{{"LOC:X", "", {}, "", &variable, [] { return Value("own "); }}, "own|", "own"},
+           // A separator or line end inside a value cannot add a column or a record.
+           Case{{.value = [] { return Value("a|b\r\nc"); }}, "a b  c|", "a b  c"},
        }) {
     EXPECT_EQ(delimited_line({c.column}, &names), c.closed);
     EXPECT_EQ(delimited_line({c.column}, &names, false), c.open);
