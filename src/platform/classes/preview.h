@@ -27,6 +27,12 @@ class PrintPreview {
   void set_maximize(bool on) { maximize_ = on; }
   void set_procedure(std::string name) { procedure_ = std::move(name); }
   const std::string& procedure() const { return procedure_; }
+  // The pages are what a failed run read before it failed: the title says the report is
+  // incomplete.
+  void set_incomplete(bool on) { incomplete_ = on; }
+  bool incomplete() const { return incomplete_; }
+  // The title the preview shows.
+  std::string title() const;
 
   // The page files, in page order.
   report::PageFiles& pages() { return pages_; }
@@ -67,6 +73,7 @@ class PrintPreview {
   Translator* translator_ = nullptr;
   bool user_zoom_ = false;
   bool maximize_ = false;
+  bool incomplete_ = false;
   std::string procedure_;
   report::PageFiles pages_;
   std::vector<ButtonInfo> buttons_;

@@ -52,6 +52,7 @@ struct PreviewView {
   std::string procedure;
   const report::PageFiles* pages = nullptr;
   std::vector<std::pair<int, std::string>> buttons;
+  bool incomplete = false;  // the pages of a run that failed: its title says so
 };
 
 class Backend {
