@@ -67,7 +67,7 @@ bool PrintPreview::save_pictures(const std::string& folder) {
       ++saved;
     }
   } catch (const std::exception& e) {
-    error = std::string("cannot save the pages as pictures in ") + folder + ": " + e.what();
+    error = std::string("no se pudieron guardar las páginas como imágenes en ") + folder + ": " + e.what();
     failures_.push_back(rt::utf8_to_cp1252(error));
   }
   trace::emit("preview.png", {{"procedure", trace::text(procedure_)}, {"folder", folder}, {"pages", saved},
@@ -93,7 +93,7 @@ bool PrintPreview::display(int zoom) {
                       {"buttons", buttons}};
   if (incomplete_) opened["title"] = trace::text(title());
   trace::emit("preview.open", std::move(opened));
-  window::PreviewView view{procedure_, &pages_, {}, incomplete_};
+  window::PreviewView view{procedure_, &pages_, {}, note_, incomplete_};
   for (const auto& b : buttons_) view.buttons.emplace_back(b.number, b.text);
   try {
     while (!close_requested_) {

@@ -26,6 +26,8 @@ class PrintPreview {
   void allow_user_zoom(bool on) { user_zoom_ = on; }
   void set_maximize(bool on) { maximize_ = on; }
   void set_procedure(std::string name) { procedure_ = std::move(name); }
+  // The line shown beside the page count (Windows-1252); "" for none.
+  void set_note(std::string note) { note_ = std::move(note); }
   const std::string& procedure() const { return procedure_; }
   // The pages are what a failed run read before it failed: the title says the report is
   // incomplete.
@@ -75,6 +77,7 @@ class PrintPreview {
   bool maximize_ = false;
   bool incomplete_ = false;
   std::string procedure_;
+  std::string note_;
   report::PageFiles pages_;
   std::vector<ButtonInfo> buttons_;
   std::vector<std::string> failures_;

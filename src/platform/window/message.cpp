@@ -5,6 +5,7 @@
 #include "platform/runtime/text.h"
 #include "platform/runtime/trace.h"
 #include "platform/window/backend.h"
+#include "platform/window/window.h"
 
 namespace dara::window {
 
@@ -107,6 +108,24 @@ size_t stop_prompts_shown() {
   return g_stops_shown;
 }
 
+namespace {
+std::mutex g_notice_mutex;
+std::vector<std::string> g_notices;
+}  // namespace
+
+void notice(std::string_view text) {
+  {
+    std::lock_guard lock(g_notice_mutex);
+    g_notices.emplace_back(text);
+  }
+  trace::emit("notice", {{"text", trace::text(text)}});
+}
+
+std::vector<std::string> take_notices() {
+  std::lock_guard lock(g_notice_mutex);
+  return std::exchange(g_notices, {});
+}
+
 std::vector<std::string> take_stop_prompts() {
   std::lock_guard lock(g_stop_mutex);
   return std::exchange(g_stop_prompts, {});
@@ -114,7 +133,10 @@ std::vector<std::string> take_stop_prompts() {
 
 Button message(std::string_view text, std::string_view caption, Icon icon, Buttons buttons, Button default_button) {
   if (buttons_of(buttons).empty()) buttons = Buttons::Ok;
-  MessageBox box{std::string(text), std::string(caption), icon, buttons, default_button};
+  std::string title(caption);
+  if (rt::clip(title).empty()) title = top_window_title();
+  if (rt::clip(title).empty()) title = "DARA4";
+  MessageBox box{std::string(text), title, icon, buttons, default_button};
   Answer answer = backend().answer(box);
   if (trace::enabled()) {
     trace::Event::array_t names;

@@ -43,6 +43,8 @@ std::string_view icon_name(Icon icon);   // "information", ...
 
 struct MessageBox {
   std::string text;  // Windows-1252, "|" for new lines
+  // The title bar's text: the caption the program gives, else the title of the window beneath
+  // (the procedure's), else "DARA4". The trace records the caption as the program gave it.
   std::string caption;
   Icon icon = Icon::None;
   Buttons buttons = Buttons::Ok;
@@ -60,6 +62,12 @@ Button message(std::string_view text, std::string_view caption = {}, Icon icon =
 // text) and hands it to the backend, which puts it on the display's clipboard.
 void copy_to_clipboard(std::string_view text);
 std::string clipboard();
+
+// A word for the person that no window of the program shows (Windows-1252): traced as "notice"
+// (text) and kept for the host, which writes it on standard error when the run ends.
+void notice(std::string_view text);
+// The notices since the last call, oldest first.
+std::vector<std::string> take_notices();
 
 // The stop prompt, where a procedure lets the user end it: a message box with the stop icon,
 // `text`, and "Abort" and "Ignore", "Ignore" the default. A run that showed one has failed
