@@ -57,6 +57,7 @@ namespace {
 std::mutex g_stop_mutex;
 std::vector<std::string> g_stop_prompts;
 std::string g_first_failure;
+size_t g_stops_shown = 0;
 bool g_failure_noted = false;
 }  // namespace
 
@@ -78,6 +79,7 @@ Button stop_prompt(std::string_view text, std::string_view caption) {
   {
     std::lock_guard lock(g_stop_mutex);
     g_stop_prompts.emplace_back(text);
+    ++g_stops_shown;
   }
   return message(text, caption, Icon::Hand, Button::Abort | Button::Ignore, Button::Ignore);
 }
@@ -99,6 +101,11 @@ void copy_to_clipboard(std::string_view text) {
 std::string clipboard() {
   std::lock_guard lock(g_clipboard_mutex);
   return g_clipboard;
+}
+
+size_t stop_prompts_shown() {
+  std::lock_guard lock(g_stop_mutex);
+  return g_stops_shown;
 }
 
 namespace {

@@ -75,6 +75,9 @@ std::vector<std::string> take_notices();
 Button stop_prompt(std::string_view text, std::string_view caption = {});
 // The stop prompts' texts shown since the last call (Windows-1252), oldest first.
 std::vector<std::string> take_stop_prompts();
+// How many stop prompts the process has shown: a part of a run that compares the count before
+// and after knows whether it showed one (and so failed), whoever takes their texts.
+size_t stop_prompts_shown();
 // The run's first failure, the one line the host writes for a failed run: a stop prompt notes its
 // text, and a procedure notes why it failed (a read, an output); later notes are kept by the
 // trace alone. Windows-1252.
