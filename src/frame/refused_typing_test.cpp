@@ -10,7 +10,8 @@ namespace {
 class RefusedTyping : public host::testing::ProcedureTest {};
 
 TEST_P(RefusedTyping, AnUnreadableDayIsToldAndNotTaken) {
-  auto run = this->run("WinRptMVMdia", "set ?GLO:F_INICIAL 32.13.2024\nset ?GLO:F_FINAL 31.03.2024\naccept ?BUTTON1\nclose\n");
+  auto run = this->run("WinRptMVMdia",
+                       "set ?GLO:F_INICIAL 32.13.2024\nset ?GLO:F_FINAL 31.03.2024\naccept ?BUTTON1\nclose\n");
   EXPECT_EQ(run.status, 0) << run.error;
   auto messages = run.events("message");
   ASSERT_EQ(messages.size(), 2u);
