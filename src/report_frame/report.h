@@ -141,6 +141,9 @@ class GestorReporte : public classes::ReportManager {
   bool archivo_ = false;
   bool header_written_ = false;
   bool failure_told_ = false;  // the failure was shown in a message box of its own
+  size_t stops_before_ = 0;    // stop prompts the process had shown when the report began
+  // Whether the report showed a stop prompt (a statement refused): the run has failed.
+  bool refused() const;
   std::unique_ptr<data::View> frame_view_;
   ProcesoReporte process_{*this};
   VistaPrevia preview_{*this};
