@@ -242,6 +242,10 @@ class DocumentoDespacho : public report_frame::GestorReporte {
       }
       if (!read.row()) return Lectura::Done;
       if (!each()) return Lectura::Aborted;
+      if (report_frame::Cancelado()) {
+        aborted_ = true;
+        return Lectura::Aborted;
+      }
     }
   }
 

@@ -65,6 +65,12 @@ struct ReportFrame {
 
 class GestorReporte;
 
+// The progress window's "Cancel", looked at once a row by every loop over rows that the report
+// running on this thread drives itself, as the view's loop looks at it once a record: each call
+// counts a row (`progress cancel after N` presses it once N are done); true when it was pressed,
+// and the report then ends as cancelled. False outside a report.
+bool Cancelado();
+
 // Why a statement was refused: the file's error code, the table's label, the driver's text and the
 // statement, blank-separated.
 std::string TextoRechazo(const data::File& file, std::string_view label, std::string_view statement);
