@@ -27,6 +27,7 @@
 #include "report_frame/launch_window.h"
 #include "report_frame/procedure.h"
 #include "report_frame/report.h"
+#include "report_frame/statements.h"
 
 namespace dara::catalogue {
 
@@ -104,24 +105,12 @@ class InformeLotes : public report_frame::GestorReporte {
     return report::field([this] { return Value(articulo_); }, "@s80", at);
   }
 
-  // Sends `statement` on `table` and hands each row to `each`. A statement the database refuses,
-  // or whose rows it loses, shows the stop prompt with why: "Ignore" goes on as if no further
-  // rows came, "Abort" ends the report as "Cancel" does (false then).
-  template <typename Each>
-  bool lee(const char* table, const std::string& statement, Each each) {
-    data::File& f = data::file(table);
-    bool rejected = f.set_sql(statement) != Level::Benign;
-    while (!rejected) {
-      data::Read read = f.next();
-      if (read.failed()) break;
-      if (!read.row()) return true;
-      if (!each()) return false;
-    }
-    if (stop_prompt(report_frame::TextoRechazo(f, table, statement)) == Button::Abort) {
-      set_response(RespuestaCancelada);
-      return false;
-    }
-    return true;
+  // Sends `statement` on `table` and hands each row to `each`. A statement the database refuses
+  // shows the stop prompt with why: "Ignore" goes on as if no further rows came, "Abort" ends the
+  // report as "Cancel" does (false then, as when `each` stops).
+  bool read_rows(const char* table, const std::string& statement, const std::function<bool()>& each) {
+    return report_frame::Statement(table, report_frame::refusal::kReason, this).rows(statement, each).end ==
+           report_frame::End::Done;
   }
 
   // Each row of the lot statement (left in GLO:FILTRADO): the lot's LIV row and its article
@@ -129,7 +118,7 @@ class InformeLotes : public report_frame::GestorReporte {
   template <typename Each>
   void lotes(const std::string& statement, Each each) {
     zb55::GLO_FILTRADO = statement;
-    static_cast<void>(lee("WAD", statement, [&] {
+    static_cast<void>(read_rows("WAD", statement, [&] {
       data::Record& wad = data::buffer("WAD");
       std::string articulo = rt::clip(wad.text("DATO1"));
       std::string lote = rt::clip(wad.text("DATO2"));
@@ -219,7 +208,7 @@ class RptARTLReport : public InformeLotes {
           "ARTICULO |AÑO |MES |INICIAL |PERIODO |REAL |UBICACION |LOTE |VENCIMIENTO |"));
     lotes(sentencia(), [this](const std::string& articulo, const std::string& lote) {
       bool banda = false;  // the article band of this lot printed
-      return lee("SAIL", saldos(articulo, lote), [&] {
+      return read_rows("SAIL", saldos(articulo, lote), [&] {
         data::Record& sail = data::buffer("SAIL");
         existencia_ = sail.get("Q_INICIAL").to_number() + sail.get("EXIST").to_number();
         if (existencia_ <= 0) return true;
@@ -283,7 +272,7 @@ class RptLIVReport : public InformeLotes {
     lotes(sentencia(), [this](const std::string& articulo, const std::string& lote) {
       // The stock: the closing of the lot's latest period, 0 when it has none.
       existencia_ = 0;
-      if (!lee("SAIL", saldos(articulo, lote), [&] {
+      if (!read_rows("SAIL", saldos(articulo, lote), [&] {
             data::Record& sail = data::buffer("SAIL");
             existencia_ = sail.get("Q_INICIAL").to_number() + sail.get("EXIST").to_number();
             return true;

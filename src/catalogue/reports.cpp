@@ -30,6 +30,7 @@
 #include "report_frame/fields.h"
 #include "report_frame/procedure.h"
 #include "report_frame/report.h"
+#include "report_frame/statements.h"
 
 namespace dara::catalogue {
 
@@ -202,13 +203,6 @@ class Informe : public report_frame::GestorReporte {
     return l;
   }
 
-  // A rejected statement: two stop prompts, the statement, then why. "Abort" ends the report as
-  // "Cancel" does; "Ignore" reads no row.
-  bool rechazada(const data::File& f, const std::string& statement) {
-    static_cast<void>(SentenciaRechazada(f, t_.archivo, statement));
-    return false;
-  }
-
   // The order completed with the driving rows' key, so that both engines give tied rows alike.
   std::string orden() const {
     std::string orden = rt::clip(zb55::GLO_ORDEN.text());
@@ -241,22 +235,18 @@ class Informe : public report_frame::GestorReporte {
   void ProcesaInforme() override {
     if (archivo()) write_header(t_.encabezado);
     std::string s = sentencia();
-    data::File& f = data::file(t_.archivo);
-    if (f.set_sql(s) != Level::Benign || !f.error_text().empty()) {
-      rechazada(f, s);
-      return;
-    }
+    // A rejected statement: two stop prompts, the statement, then why. "Abort" ends the report as
+    // "Cancel" does; "Ignore" reads no row.
+    report_frame::Statement rows(t_.archivo, report_frame::refusal::kStatementAndReason, this);
+    if (!rows.send(s)) return;
     bool resumido = rt::upper(rt::clip(GLO_TIP_INF.text())) == "RESUMIDO";
     if (t_.formulas) {
-      formulas(f, resumido);
+      formulas(rows, resumido);
       return;
     }
-    while (true) {
-      data::Read read = f.next();
-      if (read.failed()) throw classes::ReportFailure("cannot read " + f.table().label + ": " + f.error_text());
-      if (!read.row()) break;
+    while (rows.next()) {
       if (t_.archivo == "RLP") {
-        data::Record& rlp = f.record();
+        data::Record& rlp = rows.record();
         report_frame::fetch_or_clear("ART", "ART:ARTLLAVE",
                                      {{"ART:COMPANIA", rlp.get("COMPANIA")}, {"ART:BODEGA", rlp.get("BODEGA")},
                                       {"ART:ARTICULO", rlp.get("CODIGO_ITEM")}});
@@ -282,11 +272,8 @@ class Informe : public report_frame::GestorReporte {
   // The instruction box's width, in thousandths of an inch, in the report's font.
   static constexpr int kAnchoInstrucciones = 7400;
 
-  void formulas(data::File& poco, bool resumido) {
-    while (true) {
-      data::Read read = poco.next();
-      if (read.failed()) throw classes::ReportFailure("cannot read " + poco.table().label + ": " + poco.error_text());
-      if (!read.row()) break;
+  void formulas(report_frame::Statement& poco, bool resumido) {
+    while (poco.next()) {
       data::Record& p = poco.record();
       report_frame::fetch_or_clear("ART", "ART:ARTLLAVE",
                                    {{"ART:COMPANIA", p.get("COMPANIA")}, {"ART:BODEGA", p.get("BODEGA")},

@@ -42,7 +42,7 @@ data::Record& fetch(std::string_view table, std::string_view key,
   f.clear();
   for (const auto& [field, value] : prime) f.record().set(field, value);
   data::Read read = f.fetch(key);
-  if (read.failed()) throw classes::ReportFailure("cannot read " + f.table().label + ": " + f.error_text());
+  if (read.failed()) throw classes::ReportFailure::reading(f.table().label, f.error_text());
   if (!read.row()) f.clear();
   return f.record();
 }

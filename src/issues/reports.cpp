@@ -27,6 +27,7 @@
 #include "report_frame/fields.h"
 #include "report_frame/procedure.h"
 #include "report_frame/report.h"
+#include "report_frame/statements.h"
 
 namespace dara::issues {
 
@@ -121,6 +122,7 @@ class Informe : public report_frame::GestorReporte {
   Cifras c_;
   std::string empresa_;  // LOC:EMPRESA
   int ver_exist_ = 0;
+  std::optional<report_frame::Statement> balances_;  // the balance statement of the run
 
   report::Layout build_layout() override {
     report::Layout l;
@@ -222,15 +224,16 @@ class Informe : public report_frame::GestorReporte {
     return std::nullopt;
   }
 
-  // A rejected statement: the statement, then why, in two stop prompts or two plain boxes. An
-  // answer "Abort" ends the report as "Cancel" does. Returns false when the report is to end.
-  bool rechazada(const data::File& f, std::string_view label, const std::string& statement) {
-    if (!t_.stop_prompts) {
-      window::message(statement);
-      window::message(report_frame::TextoRechazo(f, label, statement));
-      return true;
-    }
-    return !SentenciaRechazada(f, label, statement);
+  // A statement on `file` whose refusal shows the statement, then why, in two stop prompts or two
+  // plain boxes; "Abort" ends the report as "Cancel" does.
+  report_frame::Statement statement_on(std::string_view file, std::string_view label) {
+    return report_frame::Statement(file, t_.stop_prompts ? report_frame::refusal::kStatementAndReason
+                                                         : report_frame::refusal::kStatementAndReasonMessages,
+                                   this, label);
+  }
+  // Sends `text` clipped; false when the report is to end (an "Abort" at its refusal).
+  static bool sent(report_frame::Statement& statement, const std::string& text) {
+    return statement.send(rt::clip(text), text) || statement.outcome().end != report_frame::End::Stopped;
   }
 
   // One more balance row done in a pass that services the progress window; false once "Cancel"
@@ -250,13 +253,12 @@ class Informe : public report_frame::GestorReporte {
     };
     for (const auto& [condition, field] : kConditions) s += std::string(" AND ") + condition + lit(field);
     s += " GROUP BY DB_CR,ARTICULO";
-    data::File& wdum = data::file("WDUM");
-    bool go_on = true;
-    if (wdum.set_sql(rt::clip(s)) != Level::Benign || !wdum.error_text().empty()) go_on = rechazada(wdum, "MVM", s);
+    report_frame::Statement sums = statement_on("WDUM", "MVM");
+    bool go_on = sent(sums, s);
     // Each mark's group adds to its side: the groups come in no order.
-    while (wdum.next().row()) {
-      double sum = Value(wdum.record().get("COLUMNA1").to_text()).to_number();
-      if (rt::upper(rt::clip(wdum.record().text("COLUMNA2"))) == "DB") c_.debito += sum;
+    while (sums.next()) {
+      double sum = Value(sums.record().get("COLUMNA1").to_text()).to_number();
+      if (rt::upper(rt::clip(sums.record().text("COLUMNA2"))) == "DB") c_.debito += sum;
       else c_.credito += sum;
     }
     return go_on;
@@ -285,10 +287,8 @@ class Informe : public report_frame::GestorReporte {
 
   // Sends the balance statement; false when the report is to end.
   bool saldos() {
-    std::string s = sentencia();
-    data::File& sai = data::file("SAI");
-    if (sai.set_sql(rt::clip(s)) != Level::Benign || !sai.error_text().empty()) return rechazada(sai, "SAI", s);
-    return true;
+    balances_.emplace(statement_on("SAI", "SAI"));
+    return sent(*balances_, sentencia());
   }
 
   void linea() {
@@ -307,9 +307,8 @@ class Informe : public report_frame::GestorReporte {
 
   void detallado() {
     if (!saldos()) return;
-    data::File& sai = data::file("SAI");
-    data::Record& s = sai.record();
-    while (sai.next().row()) {
+    data::Record& s = balances_->record();
+    while (balances_->next()) {
       report_frame::fetch_or_clear("BDG", "BDG:BDGLLAVE", {{"BDG:COMPANIA", s.get("COMPANIA")}, {"BDG:BODEGA", s.get("BODEGA")}});
       report_frame::fetch_or_clear("ART", "ART:ARTLLAVE",
                                    {{"ART:COMPANIA", s.get("COMPANIA")}, {"ART:BODEGA", s.get("BODEGA")},
@@ -330,13 +329,12 @@ class Informe : public report_frame::GestorReporte {
 
   void resumido() {
     if (!saldos()) return;
-    data::File& sai = data::file("SAI");
-    data::Record& s = sai.record();
+    data::Record& s = balances_->record();
     // One row per company, warehouse and article (upper-cased), in the order they first come.
     std::vector<std::vector<Value>> filas;
     std::map<std::string, size_t> posicion;
     const size_t n = static_cast<size_t>(s.size());
-    while (sai.next().row()) {
+    while (balances_->next()) {
       if (t_.progreso_acumula && !servicio()) return;  // this row is taken in
       std::string key;
       for (const char* f : {"COMPANIA", "BODEGA", "ARTICULO"}) key += rt::upper(rt::clip(s.text(f))) + '\x01';

@@ -264,23 +264,20 @@ class RptMVMdiaReport : public InformeMovimientos {
   // The general variables of the report's transactions; a refused statement is told and the run
   // goes on.
   void CargaVariablesUso() {
-    data::File& f = data::file("VGSD");
     std::string s = "SELECT * FROM VGSD WHERE VGSD.USO = " + gunt::FNSQLFMT("Transacciones") + " AND " +
                     "VGSD.IDVARIABLE = " + gunt::FNSQLFMT("TRA:Valida_Rpt");
-    if (f.set_sql(s) != Level::Benign || !f.error_text().empty()) {
-      window::message(f.error_text());
-      return;
-    }
     auto up = [](std::string_view field) { return rt::upper(texto("VGSD", field)); };
-    while (f.next().row())
+    static_cast<void>(report_frame::Statement("VGSD", report_frame::refusal::kDriverTextMessage, this).rows(s, [&] {
       qvgsd_.push_back({up("USO"), up("IDENTIFICADOR"), up("IDVARIABLE"), up("DATO"), up("COMPLEMENTO")});
+      return true;
+    }));
   }
 
   void ProcesaMovimientos(bool& aborted) {
-    if (!envia(sentencia_, &aborted)) return;
+    if (!send_movements(sentencia_, &aborted)) return;
     bool agrupa = GLO_INDTRANS.integer() == 1;
     data::Record& r = data::buffer("MVM");
-    while (siguiente()) {
+    while (next_movement()) {
       report_frame::fetch_or_clear("ART", "ART:ARTLLAVE",
                                    {{"ART:COMPANIA", zb55::GLO_CIAUSR.get()}, {"ART:BODEGA", zb55::GLO_BODEGA.get()},
                                     {"ART:ARTICULO", mvm("ARTICULO")}});
@@ -300,7 +297,7 @@ class RptMVMdiaReport : public InformeMovimientos {
       } else {
         AcumulaMovimiento(r, std::move(linea));
       }
-      if (cancelado()) return;
+      if (cancelled()) return;
     }
     for (const Entrada& e : qmvm_) {
       r = e.record;

@@ -23,20 +23,17 @@ window::Level InformeMovimientos::init() {
   return level;
 }
 
-bool InformeMovimientos::envia(const std::string& statement, bool* aborted) {
-  data::File& f = data::file("MVM");
-  if (f.set_sql(rt::clip(statement)) == Level::Benign && f.error_text().empty()) return true;
-  window::copy_to_clipboard(statement);
-  bool ended = SentenciaRechazada(f, "MVM", statement);
-  if (aborted) *aborted = ended;
+bool InformeMovimientos::send_movements(const std::string& statement, bool* aborted) {
+  movements_.emplace("MVM", report_frame::refusal::kCopiedStatementAndReason, this);
+  if (movements_->send(rt::clip(statement), statement)) return true;
+  if (aborted) *aborted = movements_->outcome().end == report_frame::End::Stopped;
   return false;
 }
 
-bool InformeMovimientos::siguiente() {
-  data::File& f = data::file("MVM");
+bool InformeMovimientos::next_movement() {
   int64_t desde = zb55::GLO_F_INICIAL.integer();
   int64_t hasta = zb55::GLO_F_FINAL.integer();
-  while (f.next().row()) {
+  while (movements_->next()) {
     int64_t dia = mvm("F_TRANS").to_int();
     if (dia >= desde && dia <= hasta) return true;
   }
@@ -55,6 +52,6 @@ report::Control InformeMovimientos::encabezado_empresa() {
   return report_frame::shown([this] { return Value(empresa_); }, "@s100", {0, 0});
 }
 
-bool InformeMovimientos::cancelado() { return progress() && progress()->record_done(); }
+bool InformeMovimientos::cancelled() { return progress() && progress()->record_done(); }
 
 }  // namespace dara::movements

@@ -144,8 +144,8 @@ class RptMVMReport : public InformeMovimientos {
     if (archivo()) write_header("FECHA|ARTICULO|TRANSACCION|DESCRIPCION|COSTO|CANTIDAD|TOTAL|BODEGA|CIALES|");
     costo_t_ = 0;
     cantidad_t_ = 0;
-    if (!envia(sentencia())) return;
-    while (siguiente()) {
+    if (!send_movements(sentencia())) return;
+    while (next_movement()) {
       report_frame::fetch_or_clear("TRA", "TRA:TRALLAVE",
                                    {{"TRA:COMPANIA", zb55::GLO_CIAUSR.get()}, {"TRA:TRANS", mvm("TRANS")}});
       trae_articulo();
@@ -165,7 +165,7 @@ class RptMVMReport : public InformeMovimientos {
                    rt::format_picture(kCosto, mvm("COSTO")) + "|" + rt::format_picture(kCantidad, mvm("Q_MVMES")) +
                    "|" + rt::format_picture(kCosto, Value(valor_)) + "|" + rt::clip(mvm("UND").to_text()) + "|" +
                    rt::clip(mvm("UNDCIAL").to_text()) + "|");
-      if (cancelado()) return;
+      if (cancelled()) return;
     }
   }
 };
@@ -251,8 +251,8 @@ class RptMVMTRAReport : public InformeMovimientos {
 
   void ProcesaInforme() override {
     if (archivo()) write_header("FECHA|ARTICULO|DOCUMENTO|CANTIDAD|BODEGA|CIAL|");
-    if (!envia(sentencia())) return;
-    while (siguiente()) {
+    if (!send_movements(sentencia())) return;
+    while (next_movement()) {
       DISRMPTOMVM();
       // The article the buffer holds now: the previous row's.
       progress_text(texto("ART", "DESCRIPCION"));
@@ -277,7 +277,7 @@ class RptMVMTRAReport : public InformeMovimientos {
                      rt::format_picture("@n12.2", mvm("Q_MVMES")) + "|" + rt::clip(mvm("UND").to_text()) + "|" +
                      rt::clip(mvm("UNDCIAL").to_text()) + "|");
       }
-      if (cancelado()) return;
+      if (cancelled()) return;
     }
   }
 };

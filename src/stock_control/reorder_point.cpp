@@ -31,6 +31,7 @@
 #include "report_frame/fields.h"
 #include "report_frame/procedure.h"
 #include "report_frame/report.h"
+#include "report_frame/statements.h"
 #include "stock_control/breaks.h"
 #include "stock_control/procedures.h"
 #include "stock_control/reorder_point.h"
@@ -198,19 +199,15 @@ class Informe : public report_frame::GestorReporte {
     return l;
   }
 
-  // Sends `statement` on `table`'s file. A statement the database refuses shows the two stop
-  // prompts; "Abort" ends the report, "Ignore" goes on reading nothing.
-  bool envia(data::File& f, std::string_view label, const std::string& statement) {
-    if (f.set_sql(statement) == Level::Benign && f.error_text().empty()) return true;
-    if (SentenciaRechazada(f, label, statement)) fin_ = true;
+  // Sends `text` as `statement`. A statement the database refuses shows the two stop prompts;
+  // "Abort" ends the report, "Ignore" goes on reading nothing.
+  bool sent(report_frame::Statement& statement, const std::string& text) {
+    if (statement.send(text)) return true;
+    if (statement.outcome().end == report_frame::End::Stopped) fin_ = true;
     return false;
   }
-
-  // The next row of a statement sent; false at the end.
-  static bool siguiente(data::File& f) {
-    data::Read read = f.next();
-    if (read.failed()) throw classes::ReportFailure("cannot read " + f.table().label + ": " + f.error_text());
-    return read.row();
+  report_frame::Statement statement_on(std::string_view file) {
+    return report_frame::Statement(file, report_frame::refusal::kStatementAndReason, this);
   }
 
   void escribe() {
@@ -252,9 +249,10 @@ class Informe : public report_frame::GestorReporte {
     if (!filtro.empty()) s += " WHERE " + filtro;
     s += " ORDER BY " + rt::clip(zb55::GLO_ORDEN.text());
     if (s.size() > kCapacidadSentencia) s.resize(kCapacidadSentencia);
-    data::File& art = data::file("ART");
-    if (!envia(art, "ART", s)) return;
-    while (!fin_ && siguiente(art)) {
+    report_frame::Statement articles = statement_on("ART");
+    data::File& art = articles.file();
+    if (!sent(articles, s)) return;
+    while (!fin_ && articles.next()) {
       progress_text(clipped_view("ART:DESCRIPCION"));
       zb55::GLO_BODEGA = art.record().get("BODEGA");
       report_frame::fetch_or_clear("BDG", "BDG:BDGLLAVE",
@@ -277,10 +275,10 @@ class Informe : public report_frame::GestorReporte {
     std::string s = "SELECT * FROM PORA  WHERE  PORA.COMPANIA   = " + gunt::FNSQLFMT(rt::clip(zb55::GLO_CIAUSR.text())) +
                     " AND " + "PORA.BODEGA = " + gunt::FNSQLFMT(clipped("ART:BODEGA")) + " AND " +
                     "PORA.ARTICULO = " + gunt::FNSQLFMT(clipped("ART:ARTICULO")) + " ORDER BY PORA.PROCESO";
-    data::File& pora = data::file("PORA");
+    report_frame::Statement pora = statement_on("PORA");
     bool hay_procesos = false;
-    if (envia(pora, "PORA", s))
-      while (!fin_ && siguiente(pora)) {
+    if (sent(pora, s))
+      while (!fin_ && pora.next()) {
         hay_procesos = true;
         LeeDatosProceso();
       }
@@ -294,9 +292,9 @@ class Informe : public report_frame::GestorReporte {
     if (!rt::clip(GLO_FILTRADOPORE.text()).empty()) s += " AND " + rt::clip(GLO_FILTRADOPORE.text());
     if (!rt::clip(GLO_ORDENPORE.text()).empty()) s += " ORDER BY " + rt::clip(GLO_ORDENPORE.text());
     if (s.size() > kCapacidadSentencia) s.resize(kCapacidadSentencia);
-    data::File& pore = data::file("PORE");
-    if (!envia(pore, "PORE", s)) return;
-    while (!fin_ && siguiente(pore)) {
+    report_frame::Statement pore = statement_on("PORE");
+    if (!sent(pore, s)) return;
+    while (!fin_ && pore.next()) {
       CargaUbicacionProceso(pore.record());
       if (t_.evaluacion == Evaluacion::PuntoPedido) {
         ExistenciaPuntoPedido();

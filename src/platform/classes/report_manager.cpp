@@ -177,7 +177,7 @@ void ReportManager::fail(std::string message) {
 
 std::string ReportManager::read_failure() {
   if (!process_ || !process_->has_view()) return "the report's rows cannot be read";
-  return "cannot read " + process_->view().primary().label + ": " + process_->error_text();
+  return ReportFailure::reading(process_->view().primary().label, process_->error_text()).what();
 }
 
 Level ReportManager::take_record() { return process_->take_record(); }

@@ -1,0 +1,76 @@
+#include "report_frame/statements.h"
+
+#include "platform/window/codes.h"
+#include "platform/window/message.h"
+#include "report_frame/report.h"
+
+namespace dara::report_frame {
+
+Statement::Statement(std::string_view file, const Refusal& refusal, classes::ReportManager* report,
+                     std::string_view label)
+    : file_(&data::file(file)), refusal_(&refusal), report_(report), label_(label.empty() ? file : label) {}
+
+bool Statement::send(std::string_view text, std::string_view shown) {
+  outcome_ = {};
+  sent_ = true;
+  // A benign result leaves no error text (see File::set_sql).
+  if (file_->set_sql(text) == Level::Benign) return true;
+  sent_ = false;
+  outcome_.refused = true;
+  std::string statement(shown.empty() ? text : shown);
+  if (refusal_->clipboard) window::copy_to_clipboard(statement);
+  bool abort = false;
+  for (Refusal::Text t : refusal_->texts) {
+    std::string box;
+    switch (t) {
+      case Refusal::Text::Statement: box = statement; break;
+      case Refusal::Text::Reason: box = TextoRechazo(*file_, label_, statement); break;
+      case Refusal::Text::DriverText: box = file_->error_text(); break;
+      case Refusal::Text::CodeTextStatement:
+        box = std::to_string(file_->error_code()) + " " + file_->error_text() + " " + statement;
+        break;
+    }
+    // Every box shows, whatever an earlier one was answered.
+    if (refusal_->box == Refusal::Box::Message) window::message(box);
+    else abort = window::stop_prompt(box) == window::Button::Abort || abort;
+  }
+  if (abort) {
+    outcome_.end = End::Stopped;
+    if (report_) report_->set_response(window::RespuestaCancelada);
+  }
+  return false;
+}
+
+bool Statement::next() {
+  if (!sent_) return false;
+  data::Read read = file_->next();
+  if (read.row()) return true;
+  sent_ = false;
+  if (read.failed()) {
+    outcome_.end = End::Failed;
+    fail_reading(*file_);
+  }
+  return false;
+}
+
+Outcome Statement::rows(std::string_view text, const std::function<bool()>& each, std::string_view shown) {
+  if (!send(text, shown)) return outcome_;
+  while (next()) {
+    if (!each()) {
+      outcome_.end = End::Stopped;
+      sent_ = false;
+      break;
+    }
+  }
+  return outcome_;
+}
+
+void fail_reading(const data::File& file) { throw classes::ReportFailure::reading(file.table().label, file.error_text()); }
+
+bool fetch_row(data::File& file, std::string_view key) {
+  data::Read read = file.fetch(key);
+  if (read.failed()) fail_reading(file);
+  return read.row();
+}
+
+}  // namespace dara::report_frame
