@@ -16,6 +16,11 @@ bool Statement::send(std::string_view text, std::string_view shown) {
   // A benign result leaves no error text (see File::set_sql).
   if (file_->set_sql(text) == Level::Benign) return true;
   sent_ = false;
+  // The database lost what the statement reads before its first row: a failed read, no refusal.
+  if (file_->error_code() == data::error::ReadFailed) {
+    outcome_.end = End::Failed;
+    fail_reading(*file_);
+  }
   outcome_.refused = true;
   std::string statement(shown.empty() ? text : shown);
   if (refusal_->clipboard) window::copy_to_clipboard(statement);

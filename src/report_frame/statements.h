@@ -70,7 +70,8 @@ class Statement {
 
   // Sends `text`; `shown`, when given, is the statement the refusal shows (the text before the
   // procedure clipped it). False when the database refused it: the refusal has shown and the
-  // outcome says what was answered; no row is read then.
+  // outcome says what was answered; no row is read then. When the database lost the data the
+  // statement reads (a sorted statement reads them all here) it throws classes::ReportFailure.
   bool send(std::string_view text, std::string_view shown = {});
   // The next row into the file's buffer: true while one came, false at the end or after a
   // refusal. A read the database failed throws classes::ReportFailure.

@@ -353,7 +353,7 @@ Level File::set_sql(std::string_view statement) {
   } catch (const sql::Error& e) {
     end_statement();
     rejected_ = true;
-    return fail(level::Fatal, error::DatabaseError, e.what());
+    return fail(level::Fatal, sql::lost_reading(e) ? error::ReadFailed : error::DatabaseError, e.what());
   }
 }
 
@@ -373,7 +373,7 @@ Read File::next() {
   } catch (const sql::Error& e) {
     end_statement();
     rejected_ = true;
-    return read_failed(error::DatabaseError, e.what());
+    return read_failed(sql::lost_reading(e) ? error::ReadFailed : error::DatabaseError, e.what());
   }
   end_statement();
   static_cast<void>(fail(level::Notify, error::RecordNotFound, "no further row"));

@@ -33,6 +33,8 @@ constexpr int RecordNotFound = 33;  // no row for the key; no further row of a s
 constexpr int FileNotOpen = 37;
 constexpr int DuplicateKey = 40;
 constexpr int DatabaseError = 90;   // the database refused the statement; the text says why
+constexpr int ReadFailed = 91;      // the database lost the statement or its data (a page it cannot
+                                    // read, the connection ended); the text says why
 constexpr int BadFilter = 800;      // a view filter that does not parse or names an unknown name
 constexpr int BadOrder = 801;       // a view order naming an unknown field
 }  // namespace error
@@ -66,8 +68,11 @@ class File {
   // first row here, so a statement the database refuses is told by this result, not by a read:
   // - Benign: the database took it. The error code is 0 and error_text() is empty: a benign
   //   result never leaves an error text, so there is nothing more to check.
-  // - Fatal: error::DatabaseError with the engine's words (a missing table, a statement that
-  //   does not parse, a failed first row), or error::FileNotOpen when the file is not open.
+  // - Fatal: error::DatabaseError with the engine's words when the database refused it (a
+  //   missing table, a statement that does not parse, a value it will not take);
+  //   error::ReadFailed when it lost the statement or the data it reads up to the first row (a
+  //   sorted statement reads them all here: a page it cannot read, the connection ended), which
+  //   is a failed read and no refusal; error::FileNotOpen when the file is not open.
   Level set_sql(std::string_view statement);
   const std::string& sql() const { return sql_; }
   // The next row of the statement into the buffer by column position (extra columns dropped,
@@ -77,7 +82,8 @@ class File {
   //   the file was not open); error::RecordNotFound and the text "no further row" are left, so
   //   error_text() is not empty after this result, which is no failure.
   // - Read::Failed: the database lost the statement while its rows came (a page it cannot read,
-  //   the connection ended between batches): error::DatabaseError with the engine's words. Every
+  //   the connection ended between batches): error::ReadFailed with the engine's words
+  //   (error::DatabaseError for an error of another kind, as one of a value in a row). Every
   //   next() after it, and after a statement the database refused, is Failed too, keeping the
   //   file's last error. Never taken for the end.
   Read next();
