@@ -42,7 +42,7 @@ using report_frame::shown;
 
 namespace {
 
-std::string lit(std::string_view value) { return gunt::FNSQLFMT(value); }
+using report_frame::lit;
 std::string texto(const Var& v) { return rt::clip(v.text()); }
 
 // A day as the statements' CASTs read it: year, day, month ("2024-05-03" is 5 March 2024).
@@ -364,10 +364,7 @@ class WinRptARTLWindow : public report_frame::VentanaReporte {
     if (por_fecha()) {
       window().hide(control(articulo));
       window().unhide(control(fecha));
-      dia = waf55::O_CALENDAR(static_cast<int32_t>(dia.integer()));
-      if (primero && GLO_F_H.integer() <= 0) GLO_F_H = GLO_F_D.get();
-      window().display();
-      return NivelBenigno;
+      return BotonCalendario(dia, primero ? &GLO_F_H : nullptr);
     }
     window().unhide(control(articulo));
     window().hide(control(fecha));
@@ -388,13 +385,7 @@ class WinRptLIVWindow : public report_frame::VentanaReporte {
     add_lookup(1, "TOSK1:SLCART");
     on_accepted("?GLO:ARTICULO", [this] { return SeleccionRegistro(articulo(), "?GLO:ARTICULO"); });
     on_accepted("?CallLookup", [this] { return SeleccionRegistroBoton(articulo()); });
-    on_accepted("?Button3", [this] {
-      update();
-      GLO_F_D = waf55::O_CALENDAR(static_cast<int32_t>(GLO_F_D.integer()));
-      if (GLO_F_H.integer() <= 0) GLO_F_H = GLO_F_D.get();
-      window().display();
-      return NivelBenigno;
-    });
+    on_accepted("?Button3", [this] { return BotonCalendario(GLO_F_D, &GLO_F_H); });
     on_accepted("?Button4", [this] { return BotonCalendario(GLO_F_H); });
     on_accepted("?Button2", [this] {
       update();

@@ -58,7 +58,7 @@ thread_local Locales g_loc;
 data::Record& paf() { return data::buffer("PAF"); }
 data::Record& pafd() { return data::buffer("PAFD"); }
 std::string text_of(std::string_view qualified) { return report_frame::clipped(qualified); }
-std::string lit(std::string_view value) { return gunt::FNSQLFMT(value); }
+using report_frame::lit;
 std::string pictured(const char* picture, const Value& v) { return rt::format_picture(picture, v); }
 
 // The statement of the lines of the request in the buffer that the documents print.

@@ -36,7 +36,7 @@ using report_frame::variable_value;
 
 namespace {
 
-std::string lit(std::string_view value) { return gunt::FNSQLFMT(value); }
+using report_frame::lit;
 std::string glo(const CStringVar& v) { return rt::clip(v.text()); }
 
 

@@ -45,7 +45,7 @@ struct Locales {
 };
 thread_local Locales g_loc;
 
-std::string lit(std::string_view value) { return gunt::FNSQLFMT(value); }
+using report_frame::lit;
 std::string glo(const CStringVar& v) { return rt::clip(v.text()); }
 
 std::string request_statement() {

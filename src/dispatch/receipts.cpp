@@ -115,7 +115,7 @@ std::string year_day_month(int64_t day) {
          rt::format_picture("@n02", Value(int64_t{d.month}));
 }
 
-std::string lit(std::string_view text) { return gunt::FNSQLFMT(text); }
+using report_frame::lit;
 
 // The document statement of the window's mode; empty for any other mode.
 std::string document_statement() {

@@ -193,7 +193,7 @@ class WinClaSAI : public classification::VentanaClasificacion {
     GLO_MES_INICIAL = month(GLO_F_D.integer());
     GLO_ANO_FINAL = year(GLO_F_H.integer());
     GLO_MES_FINAL = month(GLO_F_H.integer());
-    auto lit = [](const Var& v) { return gunt::FNSQLFMT(rt::clip(v.text())); };
+    using report_frame::lit;
     std::string orden;
     std::string filtrado = "ART.COMPANIA   = " + lit(zb55::GLO_CIAUSR) + " AND " + "ART.BODEGA    >= " + lit(GLO_BDGD) +
                            " AND " + "ART.BODEGA   <= " + lit(GLO_BDGH) + " AND " + "ART.ARTICULO  >= " +

@@ -78,11 +78,6 @@ struct VariableUso {
   std::string uso, identificador, idvariable, dato, complemento;
 };
 
-std::string cut(std::string text, size_t n) {
-  if (text.size() > n) text.resize(n);
-  return text;
-}
-
 class RptMVMdiaReport : public InformeMovimientos {
  public:
   RptMVMdiaReport()
@@ -112,7 +107,7 @@ class RptMVMdiaReport : public InformeMovimientos {
     habilita_doc_ =
         Value(gunt::LEERVSV("Vlem4:RptMVMDiaHA", 0, "Habilitar impresion de Documentos ", "Numerica", "0")).to_int();
     formato_fecha_ =
-        cut(rt::clip(gunt::LEERVSV("SYS:FormatFecha", 0, "Fecha MSSQL @D12, ORACLE @D10", "Alfanumerica", "@D12")), 10);
+        rt::cut(rt::clip(gunt::LEERVSV("SYS:FormatFecha", 0, "Fecha MSSQL @D12, ORACLE @D10", "Alfanumerica", "@D12")), 10);
     return level;
   }
 
@@ -282,12 +277,12 @@ class RptMVMdiaReport : public InformeMovimientos {
                                    {{"ART:COMPANIA", zb55::GLO_CIAUSR.get()}, {"ART:BODEGA", zb55::GLO_BODEGA.get()},
                                     {"ART:ARTICULO", mvm("ARTICULO")}});
       progress_text(texto("ART", "DESCRIPCION"));
-      std::string docto = cut(texto("MVM", "DOCTO"), 40);
+      std::string docto = rt::cut(texto("MVM", "DOCTO"), 40);
       if (habilita_doc_ != 0 && docto.empty()) docto = std::to_string(mvm("CNSMVI").to_int());
       DISRMPTOMVM();
-      r.set("DOCTO", Value(cut(docto, kDocumento)));
-      Linea linea{.dsc_art = cut(texto("ART", "DESCRIPCION"), 60),
-                  .presentacion = cut(texto("ART", "PRESENTACION"), 30),
+      r.set("DOCTO", Value(rt::cut(docto, kDocumento)));
+      Linea linea{.dsc_art = rt::cut(texto("ART", "DESCRIPCION"), 60),
+                  .presentacion = rt::cut(texto("ART", "PRESENTACION"), 30),
                   .rpmto = rt::clip(zb55::GLO_RPMTO.text()),
                   .camrpmto = rt::clip(zb55::GLO_CAMRPMTO.text()),
                   .descpmto = rt::clip(zb55::GLO_DESCPMTO.text())};

@@ -82,9 +82,10 @@ Level VentanaReporte::SeleccionRegistroBoton(const Lookup& lookup) {
   return NivelBenigno;
 }
 
-Level VentanaReporte::BotonCalendario(Var& date) {
+Level VentanaReporte::BotonCalendario(Var& date, Var* end) {
   update();
   date = waf55::O_CALENDAR(static_cast<int32_t>(date.integer()));
+  if (end) end_takes_start({{*end, date}});
   window().display();
   return NivelBenigno;
 }
@@ -114,8 +115,8 @@ void VentanaReporte::end_takes_start(std::initializer_list<std::pair<Var&, const
   for (const auto& [end, start] : ends) end = start.get();
 }
 
-Level VentanaReporte::refuse(std::string_view text, std::string_view caption, std::string_view focus) {
-  message(text, caption, Icon::Information, Buttons::Ok);
+Level VentanaReporte::refuse(std::string_view text, std::string_view caption, std::string_view focus, Icon icon) {
+  message(text, caption, icon, Buttons::Ok);
   window().select(control(focus));
   return NivelAviso;
 }

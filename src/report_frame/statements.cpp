@@ -1,5 +1,7 @@
 #include "report_frame/statements.h"
 
+#include "platform/runtime/text.h"
+#include "platform/suite/gunt/gunt.h"
 #include "platform/window/codes.h"
 #include "platform/window/message.h"
 #include "report_frame/report.h"
@@ -69,6 +71,9 @@ Outcome Statement::rows(std::string_view text, const std::function<bool()>& each
   }
   return outcome_;
 }
+
+std::string lit(std::string_view text) { return gunt::FNSQLFMT(text); }
+std::string lit(const Var& variable) { return gunt::FNSQLFMT(rt::clip(variable.text())); }
 
 void fail_reading(const data::File& file) { throw classes::ReportFailure::reading(file.table().label, file.error_text()); }
 

@@ -10,6 +10,7 @@
 
 #include "platform/classes/report_manager.h"
 #include "platform/data/file.h"
+#include "platform/runtime/variable.h"
 
 namespace dara::report_frame {
 
@@ -92,6 +93,11 @@ class Statement {
   Outcome outcome_;
   bool sent_ = false;
 };
+
+// A text as a literal of a statement or filter: FNSQLFMT, which every procedure calls.
+std::string lit(std::string_view text);
+// A variable's clipped text as such a literal.
+std::string lit(const Var& variable);
 
 // The failure of a read of `file`: "cannot read LABEL: what the engine said".
 [[noreturn]] void fail_reading(const data::File& file);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "classification/filter.h"
 #include "frame/parameters.h"
 #include "platform/data/file.h"
 #include "platform/data/record.h"
@@ -54,11 +55,7 @@ void CargaUbicacionProceso(const data::Record& pore) {
   int at = t.field_index("UBICACION");
   // The seven classification values that follow the location, by their place in the record.
   std::string* to[] = {&PCTO.CCOSTO, &PCTO.AREA, &PCTO.DPTO, &PCTO.GRUPO, &PCTO.SUBGRUPO, &PCTO.SECCION, &PCTO.SUCURSAL};
-  auto cut = [](std::string s) {
-    s = rt::clip(s);
-    if (s.size() > 20) s.resize(20);
-    return s;
-  };
+  auto cut = [](std::string_view s) { return rt::cut(rt::clip(s), 20); };
   PCTO.UBICACION = cut(pore.text("UBICACION"));
   for (int i = 0; i < 7; ++i) *to[i] = cut(pore.text(t.fields[static_cast<size_t>(at + 1 + i)].name));
 }
@@ -99,7 +96,6 @@ struct Tabla {
 };
 
 constexpr report::Rect kArea{250, 1333, 7948, 9188};
-constexpr size_t kCapacidadSentencia = 10039;  // the statement's text holds 10039 characters
 
 class Informe : public report_frame::GestorReporte {
  public:
@@ -248,7 +244,7 @@ class Informe : public report_frame::GestorReporte {
     std::string filtro = rt::clip(zb55::GLO_FILTRADO.text());
     if (!filtro.empty()) s += " WHERE " + filtro;
     s += " ORDER BY " + rt::clip(zb55::GLO_ORDEN.text());
-    if (s.size() > kCapacidadSentencia) s.resize(kCapacidadSentencia);
+    s = classification::cut_to_filter(s);  // the statement's text holds what GLO:FILTRADO holds
     report_frame::Statement articles = statement_on("ART");
     data::File& art = articles.file();
     if (!sent(articles, s)) return;
@@ -291,7 +287,7 @@ class Informe : public report_frame::GestorReporte {
                     " PORE.PROCESO   = " + gunt::FNSQLFMT(clipped("PORA:PROCESO"));
     if (!rt::clip(GLO_FILTRADOPORE.text()).empty()) s += " AND " + rt::clip(GLO_FILTRADOPORE.text());
     if (!rt::clip(GLO_ORDENPORE.text()).empty()) s += " ORDER BY " + rt::clip(GLO_ORDENPORE.text());
-    if (s.size() > kCapacidadSentencia) s.resize(kCapacidadSentencia);
+    s = classification::cut_to_filter(s);  // the statement's text holds what GLO:FILTRADO holds
     report_frame::Statement pore = statement_on("PORE");
     if (!sent(pore, s)) return;
     while (!fin_ && pore.next()) {

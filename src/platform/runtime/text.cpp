@@ -115,10 +115,9 @@ int compare_nocase(std::string_view a, std::string_view b) {
 
 bool equal_nocase(std::string_view a, std::string_view b) { return compare_nocase(a, b) == 0; }
 
-std::string fit_cstring(std::string_view s, size_t capacity) {
-  size_t held = capacity == 0 ? 0 : capacity - 1;
-  return std::string(s.substr(0, std::min(held, s.size())));
-}
+std::string cut(std::string_view s, size_t n) { return std::string(s.substr(0, std::min(n, s.size()))); }
+
+std::string fit_cstring(std::string_view s, size_t capacity) { return cut(s, capacity == 0 ? 0 : capacity - 1); }
 
 std::string fit_fixed(std::string_view s, size_t length) {
   std::string out(s.substr(0, std::min(length, s.size())));
