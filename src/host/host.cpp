@@ -326,10 +326,17 @@ std::optional<BackendKind> choose_backend(const RunOptions& o, bool display) {
   return std::nullopt;
 }
 
+// The run's first failure noted (UTF-8, "|" made a blank), else `otherwise`.
+static std::string first_failure(const std::string& otherwise) {
+  std::string first = window::take_first_failure();
+  return first.empty() ? otherwise : rt::cp1252_to_utf8(rt::replace_all(first, "|", " "));
+}
+
 int run(const RunOptions& o, std::ostream& err) {
   try {
     std::optional<BackendKind> kind = choose_backend(o, display_named());
     window::take_stop_prompts();  // none of an earlier run in this process
+    window::take_first_failure();
     if (o.trace) {
       trace::open_file(*o.trace);
       if (!trace::file_open()) throw RunError("cannot write the trace file " + *o.trace + ": " + std::strerror(errno));
@@ -360,11 +367,12 @@ int run(const RunOptions& o, std::ostream& err) {
     procedure->entry();
     std::string failure = last_error() ? last_error() : "";
     kill();
+    // A failed run gets one line, its first failure (a stop prompt shown, whatever the user
+    // answered, fails the run too); the trace keeps the rest.
     if (!failure.empty()) throw RunError(failure);
     window::script().expect_end();
-    // A stop prompt shown fails the run, whatever the user answered.
     std::vector<std::string> stops = window::take_stop_prompts();
-    for (const std::string& text : stops) err << "dara4: " << rt::cp1252_to_utf8(rt::replace_all(text, "|", " ")) << '\n';
+    if (!stops.empty()) err << "dara4: " << first_failure("") << '\n';
     if (o.trace) trace::open_file("");
     if (!stops.empty()) {
       data::disconnect();
@@ -381,7 +389,7 @@ int run(const RunOptions& o, std::ostream& err) {
     if (o.trace) trace::open_file("");
     return 2;
   } catch (const std::exception& e) {
-    err << "dara4: " << e.what() << '\n';
+    err << "dara4: " << first_failure(e.what()) << '\n';
     if (o.trace) trace::open_file("");
     return 1;
   }
