@@ -116,7 +116,7 @@ class InformeLotes : public report_frame::GestorReporte {
   // Each row of the lot statement (left in GLO:FILTRADO): the lot's LIV row and its article
   // looked up, then `each` with the article code and internal lot number.
   template <typename Each>
-  void lotes(const std::string& statement, Each each) {
+  void each_lot(const std::string& statement, Each each) {
     zb55::GLO_FILTRADO = statement;
     static_cast<void>(read_rows("WAD", statement, [&] {
       data::Record& wad = data::buffer("WAD");
@@ -180,7 +180,7 @@ class RptARTLReport : public InformeLotes {
     return l;
   }
 
-  std::string sentencia() const {
+  std::string statement() const {
     std::string s = kLotes;
     if (texto(GLO_CLASIFICA) == "Articulo")
       // The lots in the order of their article and lot, on every engine.
@@ -206,7 +206,7 @@ class RptARTLReport : public InformeLotes {
     if (archivo())
       write_header(rt::utf8_to_cp1252(
           "ARTICULO |AÑO |MES |INICIAL |PERIODO |REAL |UBICACION |LOTE |VENCIMIENTO |"));
-    lotes(sentencia(), [this](const std::string& articulo, const std::string& lote) {
+    each_lot(statement(), [this](const std::string& articulo, const std::string& lote) {
       bool banda = false;  // the article band of this lot printed
       return read_rows("SAIL", saldos(articulo, lote), [&] {
         data::Record& sail = data::buffer("SAIL");
@@ -262,14 +262,14 @@ class RptLIVReport : public InformeLotes {
     return l;
   }
 
-  std::string sentencia() const {
+  std::string statement() const {
     return std::string(kLotes) + " AND ARTL.ARTICULO = " + lit(texto(GLO_ARTICULO)) + kMismoAlmacen + del_almacen() +
            por_vencimiento(",ARTL.LOTENROINTERNO");
   }
 
   void ProcesaInforme() override {
     if (archivo()) write_header("ARTICULO,LOTE,EXISTENCIA,VENCIMIENTO,");
-    lotes(sentencia(), [this](const std::string& articulo, const std::string& lote) {
+    each_lot(statement(), [this](const std::string& articulo, const std::string& lote) {
       // The stock: the closing of the lot's latest period, 0 when it has none.
       existencia_ = 0;
       if (!read_rows("SAIL", saldos(articulo, lote), [&] {

@@ -71,23 +71,23 @@ struct Tabla {
   std::string progress_title;
   std::string geometry;
   report::Rect area;
-  std::string titulo;
+  std::string title;
   std::string ref;
-  bool empresa_epr = false;  // the heading's company from EPR; else GLO:EMPRESA
-  std::string archivo;       // the file the statement is sent on, "ART" or "RLP"
-  std::string base;          // the statement before the filter
-  std::string union_filtro;  // " WHERE " or " AND "
-  std::vector<std::string> llave;  // the driving rows' key, completing the order
-  bool por_lista = false;    // rows grouped by price list first
-  bool formulas = false;     // the formulas: picture, instructions and component tree
-  std::string encabezado;    // the delimited file's header line
-  std::vector<std::string> columnas;  // the page header's column titles with their places
-  std::vector<int> columnas_x;
-  std::vector<Columna> detalle;
-  int alto_detalle1 = 0;
-  std::vector<Columna> detalle1;
-  std::vector<Valor> linea;
-  std::vector<Valor> linea1;
+  bool company_from_epr = false;           // the heading's company from EPR; else GLO:EMPRESA
+  std::string file;                        // the file the statement is sent on, "ART" or "RLP"
+  std::string base;                        // the statement before the filter
+  std::string filter_join;                 // " WHERE " or " AND "
+  std::vector<std::string> key;            // the driving rows' key, completing the order
+  bool by_price_list = false;              // rows grouped by price list first
+  bool formulas = false;                   // the formulas: picture, instructions and component tree
+  std::string header;                      // the delimited file's header line
+  std::vector<std::string> column_titles;  // the page header's column titles with their places
+  std::vector<int> column_title_x;
+  std::vector<Columna> detail;
+  int detail1_height = 0;
+  std::vector<Columna> detail1;
+  std::vector<Valor> line;
+  std::vector<Valor> line1;
 };
 
 Value valor(std::string_view field) {
@@ -108,14 +108,14 @@ class Informe : public report_frame::GestorReporte {
                        .progress_title = t.progress_title,
                        .geometry = t.geometry,
                        .export_title = "Report the VSV",
-                       .relations = t.archivo == "RLP"    ? std::vector<std::string>{"ART", "LIP", "MND", "VSV"}
-                                    : t.archivo == "POCO" ? std::vector<std::string>{"ART", "POCI", "UNI", "VSV"}
+                       .relations = t.file == "RLP"    ? std::vector<std::string>{"ART", "LIP", "MND", "VSV"}
+                                    : t.file == "POCO" ? std::vector<std::string>{"ART", "POCI", "UNI", "VSV"}
                                                           : std::vector<std::string>{"ART", "VSV"},
                        // The break's description tables too: a report run alone still describes
                        // the list's entries.
-                       .files = t.archivo == "RLP"
+                       .files = t.file == "RLP"
                                     ? std::vector<std::string>{"EPR", "RLP", "DTS", "DTX", "ETN", "UNI", "UEP"}
-                                : t.archivo == "POCO"
+                                : t.file == "POCO"
                                     ? std::vector<std::string>{"EPR", "POCO", "A_ART", "LIP", "DTS", "DTX", "ETN", "UEP"}
                                     : std::vector<std::string>{"EPR", "LIP", "DTS", "DTX", "ETN", "UNI", "UEP"},
                        .break_group = kRompimiento}),
@@ -143,15 +143,15 @@ class Informe : public report_frame::GestorReporte {
   report::Layout build_layout() override {
     report::Layout l;
     l.area = t_.area;
-    if (t_.por_lista) l.add_group(kLista, field_value(kLista));
+    if (t_.by_price_list) l.add_group(kLista, field_value(kLista));
     l.add_group(kRompimiento, variable_value(zb55::GLO_RPMTO));
     std::vector<report::Control> header;
-    if (t_.empresa_epr) header.push_back(shown([this] { return Value(empresa_); }, "@s100", {0, 0}));
+    if (t_.company_from_epr) header.push_back(shown([this] { return Value(empresa_); }, "@s100", {0, 0}));
     else header.push_back(shown(variable_value(zb55::GLO_EMPRESA), "@s100", {0, 0}));
     header.push_back(report::page_number("@pPagina <<<#p", report_frame::line_at({6400, 0}, report_frame::width_of(11))));
-    header.push_back(report::image(t_.empresa_epr ? "" : "KELBRA.JPG", {5200, 180, 800, 500}));
+    header.push_back(report::image(t_.company_from_epr ? "" : "KELBRA.JPG", {5200, 180, 800, 500}));
     header.push_back(caption("Sistema - Norvadex", {0, 180}));
-    header.push_back(caption(t_.titulo, {2000, 180}).with_font(report_frame::bold_underlined()));
+    header.push_back(caption(t_.title, {2000, 180}).with_font(report_frame::bold_underlined()));
     header.push_back(caption("Fecha :", {6200, 180}));
     header.push_back(shown(variable_value(zb55::GLO_FECHA), "@d6.", {6750, 180}));
     header.push_back(caption("Hora :", {6200, 360}));
@@ -164,11 +164,11 @@ class Informe : public report_frame::GestorReporte {
     }
     header.push_back(caption("Bodega :", {4100, 360}));
     header.push_back(shown(field_value("ART:BODEGA"), "@s2", {4700, 360}));
-    for (size_t i = 0; i < t_.columnas.size(); ++i)
-      header.push_back(caption(t_.columnas[i], {t_.columnas_x[i], 760}).with_font(report_frame::bold_underlined()));
+    for (size_t i = 0; i < t_.column_titles.size(); ++i)
+      header.push_back(caption(t_.column_titles[i], {t_.column_title_x[i], 760}).with_font(report_frame::bold_underlined()));
     l.add(report::page_header(960, std::move(header)).at({t_.area.x, 150}));
 
-    if (t_.por_lista)
+    if (t_.by_price_list)
       l.add(report::group_header(kLista, 220,
                                  {caption("LISTA", {0, 20}), shown(field_value("RLP:LISTA_PRECIOS"), "@n2", {600, 20})}));
     l.add(report::group_header(kRompimiento, 220,
@@ -176,7 +176,7 @@ class Informe : public report_frame::GestorReporte {
                                 shown(variable_value(zb55::GLO_RPMTO), "@s255", {2600, 20}),
                                 shown(variable_value(zb55::GLO_DESCPMTO), "@s255", {4600, 20})}));
     if (t_.formulas) {
-      std::vector<report::Control> formula = controles(t_.detalle);
+      std::vector<report::Control> formula = controles(t_.detail);
       formula.insert(formula.begin(), report::line({0, 10, 7800, 0}));
       l.add(report::detail("RPT:DETAIL", 230, std::move(formula)));
       report::Control picture = report::image("", {0, 20, 1500, 1000});
@@ -192,8 +192,8 @@ class Informe : public report_frame::GestorReporte {
            shown([this] { return Value(unidad_); }, "@s4", {6200, 0}),
            shown([this] { return Value(descripcion_); }, "@s50", {2000, 0}), report::line({0, 190, 7800, 0})}));
     } else {
-      l.add(report::detail("RPT:DETAIL", 200, controles(t_.detalle)));
-      l.add(report::detail("RPT:DETAIL1", t_.alto_detalle1, controles(t_.detalle1)));
+      l.add(report::detail("RPT:DETAIL", 200, controles(t_.detail)));
+      l.add(report::detail("RPT:DETAIL1", t_.detail1_height, controles(t_.detail1)));
     }
     l.add(nombrada(report::group_footer(kRompimiento, 100, {})));
     l.add(report::page_footer(250, {caption("TOTALES DE REGISTROS >>>", {0, 20}),
@@ -208,22 +208,22 @@ class Informe : public report_frame::GestorReporte {
     std::string orden = rt::clip(zb55::GLO_ORDEN.text());
     if (orden.empty()) return orden;
     std::string upper = "," + rt::upper(orden) + ",";
-    for (const std::string& k : t_.llave)
+    for (const std::string& k : t_.key)
       if (upper.find("," + k + ",") == std::string::npos) orden += "," + k;
     return orden;
   }
 
-  std::string sentencia() const {
+  std::string statement() const {
     std::string s = t_.base;
     if (t_.formulas) s += gunt::FNSQLFMT("I");
     std::string filtro = rt::clip(zb55::GLO_FILTRADO.text());
-    if (!filtro.empty()) s = rt::clip(s) + t_.union_filtro + filtro;
+    if (!filtro.empty()) s = rt::clip(s) + t_.filter_join + filtro;
     std::string o = orden();
     if (!o.empty()) s = rt::clip(s) + " ORDER BY " + o;
     return rt::clip(s);
   }
 
-  void escribe(const std::vector<Valor>& valores) {
+  void write_values(const std::vector<Valor>& valores) {
     std::string text;
     for (const Valor& v : valores) {
       Value value = v.variable ? v.variable->get() : valor(v.field);
@@ -233,11 +233,11 @@ class Informe : public report_frame::GestorReporte {
   }
 
   void ProcesaInforme() override {
-    if (archivo()) write_header(t_.encabezado);
-    std::string s = sentencia();
+    if (archivo()) write_header(t_.header);
+    std::string s = statement();
     // A rejected statement: two stop prompts, the statement, then why. "Abort" ends the report as
     // "Cancel" does; "Ignore" reads no row.
-    report_frame::Statement rows(t_.archivo, report_frame::refusal::kStatementAndReason, this);
+    report_frame::Statement rows(t_.file, report_frame::refusal::kStatementAndReason, this);
     if (!rows.send(s)) return;
     bool resumido = rt::upper(rt::clip(GLO_TIP_INF.text())) == "RESUMIDO";
     if (t_.formulas) {
@@ -245,7 +245,7 @@ class Informe : public report_frame::GestorReporte {
       return;
     }
     while (rows.next()) {
-      if (t_.archivo == "RLP") {
+      if (t_.file == "RLP") {
         data::Record& rlp = rows.record();
         report_frame::fetch_or_clear("ART", "ART:ARTLLAVE",
                                      {{"ART:COMPANIA", rlp.get("COMPANIA")}, {"ART:BODEGA", rlp.get("BODEGA")},
@@ -259,11 +259,11 @@ class Informe : public report_frame::GestorReporte {
       }
       print("RPT:DETAIL");
       CapturaExportacion();
-      if (archivo()) escribe(t_.linea);
+      if (archivo()) write_values(t_.line);
       if (!resumido) {
         print("RPT:DETAIL1");
         CapturaExportacion();
-        if (archivo()) escribe(t_.linea1);
+        if (archivo()) write_values(t_.line1);
       }
       if (progress() && progress()->record_done()) return;
     }
@@ -358,7 +358,7 @@ class Informe : public report_frame::GestorReporte {
  public:
   Level init() override {
     Level level = GestorReporte::init();
-    if (t_.empresa_epr && level == window::NivelBenigno) {
+    if (t_.company_from_epr && level == window::NivelBenigno) {
       report_frame::fetch_or_clear("EPR", "EPR:EPRLLAVE", {{"EPR:COMPANIA", zb55::GLO_CIAUSR.get()}});
       // LOC:EMPRESA: name, two blanks, tax id, " - ", check digit.
       empresa_ = clipped("EPR:NOMBRE") + "  " + clipped("EPR:NIT") + " - " + clipped("EPR:DV");
@@ -380,23 +380,23 @@ Tabla art() {
   t.progress_title = "Generando Reporte...";
   t.geometry = "#REPORT,AT(250,1417,7948,8573),PAPER(PAPER:LETTER)#DETAIL,AT(10,10,7927,875)";
   t.area = {250, 1417, 7948, 8573};
-  t.titulo = "Catalogo de Articulos";
+  t.title = "Catalogo de Articulos";
   t.ref = "Ref - Dara4:RptART";
-  t.empresa_epr = true;
-  t.archivo = "ART";
+  t.company_from_epr = true;
+  t.file = "ART";
   t.base = "SELECT * FROM ART ";
-  t.union_filtro = " WHERE ";
-  t.llave = kLlaveART;
-  t.encabezado =
+  t.filter_join = " WHERE ";
+  t.key = kLlaveART;
+  t.header =
       "CAMPO ROMPIMIENTO |ROMPIMIENTO |DESCRIPCION ROMPIMIENTO |ARTICULO |DESCRIPCION |PRESENTACION |MARCA |SINONIMO "
       "|ARANCEL |PESO_BRUTO |PESO_NETO |VOLUMEN |ULTIMA TRANSACCION |CODIGO CONTABLE |CLASIFICACION ABC "
       "|CLASIFICACION XYZ |PUNTO ROP";
-  t.columnas = {"ARTICULO", "MARCA", "PRESENTACION", "DESCRIPCION"};
-  t.columnas_x = {0, 1200, 2300, 4600};
-  t.detalle = {campo("ART:ARTICULO", "@s16", {0, 0}), campo("ART:MARCA", "@s15", {1200, 0}),
+  t.column_titles = {"ARTICULO", "MARCA", "PRESENTACION", "DESCRIPCION"};
+  t.column_title_x = {0, 1200, 2300, 4600};
+  t.detail = {campo("ART:ARTICULO", "@s16", {0, 0}), campo("ART:MARCA", "@s15", {1200, 0}),
                campo("ART:PRESENTACION", "@s40", {2300, 0}), campo("ART:DESCRIPCION", "@s60", {4600, 0})};
-  t.alto_detalle1 = 620;
-  t.detalle1 = {texto("ARANCEL", {0, 0}),          campo("ART:ARANCEL", "@s16", {900, 0}),
+  t.detail1_height = 620;
+  t.detail1 = {texto("ARANCEL", {0, 0}),          campo("ART:ARANCEL", "@s16", {900, 0}),
                 texto("PESO BRUTO", {2300, 0}),     campo("ART:PESO_BRUTO", "@n9.2", {3300, 0}),
                 texto("PESO NETO", {4300, 0}),      campo("ART:PESO_NETO", "@n9.2", {5300, 0}),
                 texto("VOLUMEN", {6300, 0}),        campo("ART:VOLUMEN", "@n9.5", {7000, 0}),
@@ -408,9 +408,9 @@ Tabla art() {
                 texto("CLASIFICACION XYZ", {3800, 400}), campo("ART:CLA_XYZ", "@s1", {5000, 400}),
                 texto("ULTIMA TRANSACCION", {5300, 400}), campo("ART:F_ULTTRANS", "@d6.", {6600, 400}),
                 texto("SINONIMO", {6300, 200}),     campo("ART:SINONIMO", "@s4", {7000, 200})};
-  t.linea = {{"", "", &zb55::GLO_CAMRPMTO}, {"", "", &zb55::GLO_RPMTO}, {"", "", &zb55::GLO_DESCPMTO}, {"ART:ARTICULO", ""},
+  t.line = {{"", "", &zb55::GLO_CAMRPMTO}, {"", "", &zb55::GLO_RPMTO}, {"", "", &zb55::GLO_DESCPMTO}, {"ART:ARTICULO", ""},
              {"ART:DESCRIPCION", ""}, {"ART:PRESENTACION", ""}, {"ART:MARCA", ""}};
-  t.linea1 = {{"ART:SINONIMO", ""},          {"ART:ARANCEL", ""},         {"ART:PESO_BRUTO", "@n9.2"},
+  t.line1 = {{"ART:SINONIMO", ""},          {"ART:ARANCEL", ""},         {"ART:PESO_BRUTO", "@n9.2"},
               {"ART:PESO_NETO", "@n9.2"},    {"ART:VOLUMEN", "@n9.5"},    {"ART:F_ULTTRANS", "@d6."}};
   return t;
 }
@@ -421,37 +421,37 @@ Tabla ubicacion() {
   t.progress_title = "Report Progress...";
   t.geometry = "#REPORT,AT(250,1260,7948,9073),PAPER(PAPER:LETTER)#DETAIL,AT(10,,7896,490)";
   t.area = {250, 1260, 7948, 9073};
-  t.titulo = "Catalogo Para la Ubicacion de Articulos";
+  t.title = "Catalogo Para la Ubicacion de Articulos";
   t.ref = "Ref - Dorp2:RptARTubicacion";
-  t.archivo = "ART";
+  t.file = "ART";
   t.base = "SELECT * FROM ART";
-  t.union_filtro = " WHERE ";
-  t.llave = kLlaveART;
-  t.encabezado = "ARTICULO |DESCRIPCION |BODEGA |GRUPO |SUBGRUPO |ESTANTE |CAJON |PRESENTACION |MARCA |TIPO";
-  t.columnas = {"BODEGA", "ARTICULO", "DESCRIPCION", "GRUPO", "ESTANTE", "CAJON", "SUBGRUPO"};
-  t.columnas_x = {0, 400, 1500, 4800, 6000, 6400, 6800};
-  t.detalle = {campo("ART:BODEGA", "@s2", {0, 0}),          campo("ART:ARTICULO", "@s16", {400, 0}),
+  t.filter_join = " WHERE ";
+  t.key = kLlaveART;
+  t.header = "ARTICULO |DESCRIPCION |BODEGA |GRUPO |SUBGRUPO |ESTANTE |CAJON |PRESENTACION |MARCA |TIPO";
+  t.column_titles = {"BODEGA", "ARTICULO", "DESCRIPCION", "GRUPO", "ESTANTE", "CAJON", "SUBGRUPO"};
+  t.column_title_x = {0, 400, 1500, 4800, 6000, 6400, 6800};
+  t.detail = {campo("ART:BODEGA", "@s2", {0, 0}),          campo("ART:ARTICULO", "@s16", {400, 0}),
                campo("ART:DESCRIPCION", "@s60", {1500, 0}),   campo("ART:GRUPOART", "@s20", {4800, 0}),
                campo("ART:ESTANTE", "@s2", {6000, 0}),        campo("ART:CAJON", "@s2", {6400, 0}),
                campo("ART:SUBGRUPOART", "@s20", {6800, 0})};
-  t.alto_detalle1 = 220;
-  t.detalle1 = {texto("MARCA", {400, 0}),   campo("ART:MARCA", "@s15", {1000, 0}),
+  t.detail1_height = 220;
+  t.detail1 = {texto("MARCA", {400, 0}),   campo("ART:MARCA", "@s15", {1000, 0}),
                 texto("TIPO", {2300, 0}),   campo("ART:TIPO", "@s1", {2800, 0}),
                 texto("PRESENTACION", {3200, 0}), campo("ART:PRESENTACION", "@s40", {4300, 0})};
-  t.linea = {{"ART:ARTICULO", ""}, {"ART:DESCRIPCION", ""}, {"ART:BODEGA", ""}, {"ART:GRUPOART", ""},
+  t.line = {{"ART:ARTICULO", ""}, {"ART:DESCRIPCION", ""}, {"ART:BODEGA", ""}, {"ART:GRUPOART", ""},
              {"ART:SUBGRUPOART", ""}, {"ART:ESTANTE", ""}, {"ART:CAJON", ""}};
-  t.linea1 = {{"ART:PRESENTACION", ""}, {"ART:MARCA", ""}, {"ART:TIPO", ""}};
+  t.line1 = {{"ART:PRESENTACION", ""}, {"ART:MARCA", ""}, {"ART:TIPO", ""}};
   return t;
 }
 
 // The second band of both price reports.
 void precios_detalle1(Tabla& t) {
-  t.alto_detalle1 = 220;
-  t.detalle1 = {campo("ART:ARANCEL", "@s16", {1200, 0}), texto("% IVA", {0, 0}),
+  t.detail1_height = 220;
+  t.detail1 = {campo("ART:ARANCEL", "@s16", {1200, 0}), texto("% IVA", {0, 0}),
                 texto("ARANCEL", {700, 0}),              texto("GASTOS DE ADMON", {3000, 0}),
                 texto("MARCA", {5600, 0}),               campo("ART:IVA", "@n10.2", {300, 0}),
                 campo("RLP:VR_ADMON", "@n10.2", {4200, 0}), campo("ART:MARCA", "@s15", {6200, 0})};
-  t.linea1 = {{"ART:IVA", ""}, {"RLP:VR_ADMON", ""}, {"ART:ARANCEL", ""}, {"ART:MARCA", ""}};
+  t.line1 = {{"ART:IVA", ""}, {"RLP:VR_ADMON", ""}, {"ART:ARANCEL", ""}, {"ART:MARCA", ""}};
 }
 
 Tabla lipart() {
@@ -460,21 +460,21 @@ Tabla lipart() {
   t.progress_title = "Report Progress...";
   t.geometry = "#REPORT,AT(250,1260,7948,9052),PAPER(PAPER:LETTER)#DETAIL,AT(31,,7896,417)";
   t.area = {250, 1260, 7948, 9052};
-  t.titulo = "Catalogo de Precios de Articulos";
+  t.title = "Catalogo de Precios de Articulos";
   t.ref = "Ref - Dara4:RptLIPART";
-  t.archivo = "RLP";
+  t.file = "RLP";
   t.base = kBaseRLP;
-  t.union_filtro = " AND ";
-  t.llave = kLlaveRLP;
-  t.encabezado =
+  t.filter_join = " AND ";
+  t.key = kLlaveRLP;
+  t.header =
       "CAMPO ROMPIMIENTO|ROMPIMIENTO|DESCRIPCION ROMPIMIENTO|ARTICULO|DESCRIPCION|PRESENTACION|LISTA|DESCRIPCION|"
       "PRECIO|MONEDA|IVA|GASTOS DE ADMON|ARANCEL|MARCA|";
-  t.columnas = {"ARTICULO", "DESCRIPCION", "PRESENTACION", "LISTA", "PRECIO", "MONEDA"};
-  t.columnas_x = {0, 3000, 1100, 7500, 5900, 7100};
-  t.detalle = {campo("ART:ARTICULO", "@s16", {0, 0}),     campo("ART:PRESENTACION", "@s30", {1100, 0}),
+  t.column_titles = {"ARTICULO", "DESCRIPCION", "PRESENTACION", "LISTA", "PRECIO", "MONEDA"};
+  t.column_title_x = {0, 3000, 1100, 7500, 5900, 7100};
+  t.detail = {campo("ART:ARTICULO", "@s16", {0, 0}),     campo("ART:PRESENTACION", "@s30", {1100, 0}),
                campo("ART:DESCRIPCION", "@s60", {3000, 0}), campo("RLP:PRECIO", "@n15.2", {5900, 0}),
                campo("RLP:MONEDA_PATRON", "@s3", {7100, 0}), campo("RLP:LISTA_PRECIOS", "@n2", {7500, 0})};
-  t.linea = {{"ART:ARTICULO", ""},           {"ART:DESCRIPCION", ""},   {"ART:PRESENTACION", ""},
+  t.line = {{"ART:ARTICULO", ""},           {"ART:DESCRIPCION", ""},   {"ART:PRESENTACION", ""},
              {"RLP:LISTA_PRECIOS", "@n02"},  {"RLP:PRECIO", "@n15.2"},  {"RLP:MONEDA_PATRON", ""}};
   precios_detalle1(t);
   return t;
@@ -485,16 +485,16 @@ Tabla lip() {
   t.name = "RptLIP";
   t.geometry = "#REPORT,AT(250,1260,7946,9069),PAPER(PAPER:LETTER)#DETAIL,AT(31,,7892,415)";
   t.area = {250, 1260, 7946, 9069};
-  t.titulo = "Catalogo de Lista de Precios ";
+  t.title = "Catalogo de Lista de Precios ";
   t.ref = "Ref - Dara4:RptLIP";
-  t.por_lista = true;
-  t.encabezado =
+  t.by_price_list = true;
+  t.header =
       "LISTA|DESCRIPCION|CAMPO ROMPIMIENTO|ROMPIMIENTO|DESCRIPCION ROMPIMIENTO|ARTICULO|DESCRIPCION|PRESENTACION|"
       "PRECIO|MONEDA|IVA|GASTOS DE ADMON|ARANCEL|MARCA|";
-  t.columnas = {"ARTICULO", "DESCRIPCION", "PRESENTACION", "PRECIO", "MONEDA"};
-  t.columnas_x = {0, 3000, 1100, 5900, 7100};
-  t.detalle.pop_back();
-  t.linea = {{"ART:ARTICULO", ""}, {"ART:DESCRIPCION", ""}, {"ART:PRESENTACION", ""}, {"RLP:PRECIO", "@n15.2"},
+  t.column_titles = {"ARTICULO", "DESCRIPCION", "PRESENTACION", "PRECIO", "MONEDA"};
+  t.column_title_x = {0, 3000, 1100, 5900, 7100};
+  t.detail.pop_back();
+  t.line = {{"ART:ARTICULO", ""}, {"ART:DESCRIPCION", ""}, {"ART:PRESENTACION", ""}, {"RLP:PRECIO", "@n15.2"},
              {"RLP:MONEDA_PATRON", ""}};
   return t;
 }
@@ -505,20 +505,20 @@ Tabla poci() {
   t.progress_title = "Generando Reporte...";
   t.geometry = "#REPORT,AT(250,1260,7948,9052),PAPER(PAPER:LETTER)#DETAIL,AT(,,7896,230)";
   t.area = {250, 1260, 7948, 9052};
-  t.titulo = "Catalogo de Formulaciones de Articulos";
+  t.title = "Catalogo de Formulaciones de Articulos";
   t.ref = "Ref - Dara4:RptPOCI";
-  t.empresa_epr = true;
+  t.company_from_epr = true;
   t.formulas = true;
-  t.archivo = "POCO";
+  t.file = "POCO";
   t.base =
       "SELECT * FROM POCO,ART  WHERE  POCO.COMPANIA = ART.COMPANIA AND  POCO.BODEGA   = ART.BODEGA   AND  POCO.ARTICULO "
       "= ART.ARTICULO  AND  POCO.TIPO     = ";
-  t.union_filtro = " AND ";
-  t.llave = kLlaveART;
-  t.encabezado = "ARTICULO|DESCRIPCION|PRESENTACION|CANTIDAD|UNIDAD|INSTRUCCION|";
-  t.columnas = {"Articulo", "Descripcion", "Presentacion", "Cantidad", "Unidad"};
-  t.columnas_x = {0, 2000, 1100, 5200, 6200};
-  t.detalle = {campo("ART:ARTICULO", "@s16", {0, 30}),      campo("ART:PRESENTACION", "@s30", {1100, 30}),
+  t.filter_join = " AND ";
+  t.key = kLlaveART;
+  t.header = "ARTICULO|DESCRIPCION|PRESENTACION|CANTIDAD|UNIDAD|INSTRUCCION|";
+  t.column_titles = {"Articulo", "Descripcion", "Presentacion", "Cantidad", "Unidad"};
+  t.column_title_x = {0, 2000, 1100, 5200, 6200};
+  t.detail = {campo("ART:ARTICULO", "@s16", {0, 30}),      campo("ART:PRESENTACION", "@s30", {1100, 30}),
                campo("POCO:CANTIDAD", "@n10.2", {5200, 30}), campo("UNI:DESCRIPCION", "@s15", {6600, 30}),
                campo("ART:DESCRIPCION", "@s60", {2000, 30}), campo("ART:UND", "@s4", {6200, 30})};
   return t;

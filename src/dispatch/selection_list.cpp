@@ -233,10 +233,10 @@ class VentanaSeleccion : public report_frame::VentanaSegura {
     if (highlighted > 0 && static_cast<size_t>(highlighted) <= row_links_.size()) {
       data::View view(lines.table);
       for (const auto& [label, key] : lines.joined) view.join(label, key, {}, data::JoinKind::Outer);
-      if (view.set_order(lines.key) != data::level::Benign) throw std::logic_error(lines.table + ": " + view.error_text());
+      if (view.set_order(lines.key) != NivelBenigno) throw std::logic_error(lines.table + ": " + view.error_text());
       const std::vector<Value>& values = row_links_[static_cast<size_t>(highlighted - 1)];
       for (size_t i = 0; i < links_.size(); ++i) view.add_range(lines.table + ":" + links_[i].second, values[i]);
-      if (view.open() != data::level::Benign) throw std::runtime_error(lines.table + ": " + view.error_text());
+      if (view.open() != NivelBenigno) throw std::runtime_error(lines.table + ": " + view.error_text());
       while (true) {
         data::Read read = view.next();
         if (read.failed()) throw std::runtime_error(lines.table + ": " + view.error_text());

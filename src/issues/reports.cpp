@@ -238,7 +238,7 @@ class Informe : public report_frame::GestorReporte {
 
   // One more balance row done in a pass that services the progress window; false once "Cancel"
   // was pressed.
-  bool servicio() { return !(progress() && progress()->record_done()); }
+  bool serviced() { return !(progress() && progress()->record_done()); }
 
   // LOC:DEBITO and LOC:CREDITO of the balance row in `row` (the SAI record or a summary row).
   bool SumaMovimientos(const data::Record& row) {
@@ -273,7 +273,7 @@ class Informe : public report_frame::GestorReporte {
 
   static double costo(double periodo, double inicial) { return periodo > 0 ? periodo : inicial; }
 
-  std::string sentencia() const {
+  std::string statement() const {
     std::string s =
         "SELECT * FROM SAI,ART  WHERE  SAI.COMPANIA = ART.COMPANIA AND  SAI.BODEGA   = ART.BODEGA   AND  SAI.ARTICULO = "
         "ART.ARTICULO";
@@ -288,7 +288,7 @@ class Informe : public report_frame::GestorReporte {
   // Sends the balance statement; false when the report is to end.
   bool saldos() {
     balances_.emplace(statement_on("SAI", "SAI"));
-    return sent(*balances_, sentencia());
+    return sent(*balances_, statement());
   }
 
   void linea() {
@@ -323,7 +323,7 @@ class Informe : public report_frame::GestorReporte {
         DISRMPTOSAI();
         linea();
       }
-      if (!go_on || !servicio()) return;
+      if (!go_on || !serviced()) return;
     }
   }
 
@@ -335,7 +335,7 @@ class Informe : public report_frame::GestorReporte {
     std::map<std::string, size_t> posicion;
     const size_t n = static_cast<size_t>(s.size());
     while (balances_->next()) {
-      if (t_.progreso_acumula && !servicio()) return;  // this row is taken in
+      if (t_.progreso_acumula && !serviced()) return;  // this row is taken in
       std::string key;
       for (const char* f : {"COMPANIA", "BODEGA", "ARTICULO"}) key += rt::upper(rt::clip(s.text(f))) + '\x01';
       auto found = posicion.find(key);
@@ -372,7 +372,7 @@ class Informe : public report_frame::GestorReporte {
         DISRMPTOSAI();
         linea();
       }
-      if (!go_on || !servicio()) return;
+      if (!go_on || !serviced()) return;
     }
   }
 

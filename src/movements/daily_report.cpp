@@ -89,7 +89,7 @@ class RptMVMdiaReport : public InformeMovimientos {
                             .relations = {"ART", "VGSD", "VSV"},
                             .files = {"ASBG", "GRA", "BDG", "MVI", "MVM", "EPR", "DTR", "DTS", "DTX", "PRO"},
                             .break_group = kRompimiento,
-                            .names = {{"loc:filter", [this] { return Value(sentencia_); }},
+                            .names = {{"loc:filter", [this] { return Value(statement_); }},
                                       {"glo:ano_incial"},
                                       {"glo:ano_final"},
                                       {"glo:mes_inicial"},
@@ -120,7 +120,7 @@ class RptMVMdiaReport : public InformeMovimientos {
   double total_ = 0;             // LOC:TOTAL
   int64_t habilita_doc_ = 0;     // LOC:HABILITA_DOC
   std::string formato_fecha_;    // LOC:FORMATOFECHA
-  std::string sentencia_;        // the statement over MVM and ART
+  std::string statement_;        // the statement over MVM and ART
   std::vector<Entrada> qmvm_;    // QMVM, the merged lines only
   std::unordered_map<std::string, size_t> por_clave_;  // warehouse, article and break -> entry
   std::vector<VariableUso> qvgsd_;                     // QVGSD
@@ -245,7 +245,7 @@ class RptMVMdiaReport : public InformeMovimientos {
     s += " AND MVM.F_TRANS <= " + gunt::FNSQLFMT(rt::format_picture(formato_fecha_, zb55::GLO_F_FINAL.get())) +
          " AND MVM.F_TRANS >= " + gunt::FNSQLFMT(rt::format_picture(formato_fecha_, zb55::GLO_F_INICIAL.get())) +
          " ORDER BY " + rt::clip(zb55::GLO_ORDEN.text());
-    sentencia_ = s;
+    statement_ = s;
     ProcesaMovimientos(aborted);
   }
 
@@ -269,7 +269,7 @@ class RptMVMdiaReport : public InformeMovimientos {
   }
 
   void ProcesaMovimientos(bool& aborted) {
-    if (!send_movements(sentencia_, &aborted)) return;
+    if (!send_movements(statement_, &aborted)) return;
     bool agrupa = GLO_INDTRANS.integer() == 1;
     data::Record& r = data::buffer("MVM");
     while (next_movement()) {

@@ -44,7 +44,7 @@ constexpr int kFecha = 0, kArticulo = 800, kTrans = 3600, kCostoX = 4700, kCanti
               kUnd = 7600, kUndCial = 7900;
 
 // The statement over MVM with the launch window's filter and order.
-std::string sentencia() {
+std::string statement() {
   std::string s = "SELECT * FROM MVM ";
   if (!rt::clip(zb55::GLO_FILTRADO.text()).empty()) s = rt::clip(s) + " WHERE " + rt::clip(zb55::GLO_FILTRADO.text());
   return rt::clip(s) + " ORDER BY " + rt::clip(zb55::GLO_ORDEN.text());
@@ -144,7 +144,7 @@ class RptMVMReport : public InformeMovimientos {
     if (archivo()) write_header("FECHA|ARTICULO|TRANSACCION|DESCRIPCION|COSTO|CANTIDAD|TOTAL|BODEGA|CIALES|");
     costo_t_ = 0;
     cantidad_t_ = 0;
-    if (!send_movements(sentencia())) return;
+    if (!send_movements(statement())) return;
     while (next_movement()) {
       report_frame::fetch_or_clear("TRA", "TRA:TRALLAVE",
                                    {{"TRA:COMPANIA", zb55::GLO_CIAUSR.get()}, {"TRA:TRANS", mvm("TRANS")}});
@@ -251,7 +251,7 @@ class RptMVMTRAReport : public InformeMovimientos {
 
   void ProcesaInforme() override {
     if (archivo()) write_header("FECHA|ARTICULO|DOCUMENTO|CANTIDAD|BODEGA|CIAL|");
-    if (!send_movements(sentencia())) return;
+    if (!send_movements(statement())) return;
     while (next_movement()) {
       DISRMPTOMVM();
       // The article the buffer holds now: the previous row's.

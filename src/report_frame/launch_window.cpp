@@ -5,12 +5,12 @@
 #include "platform/data/file.h"
 #include "platform/data/record.h"
 #include "platform/runtime/text.h"
-#include "platform/sql/dialect.h"
 #include "platform/suite/waf55/waf55.h"
 #include "platform/window/codes.h"
 #include "platform/window/message.h"
 #include "platform/window/request.h"
 #include "report_frame/fields.h"
+#include "report_frame/statements.h"
 
 namespace dara::report_frame {
 
@@ -106,8 +106,7 @@ Level VentanaReporte::PasoParametros(const std::function<void()>& report) {
 
 std::string VentanaReporte::range_filter(std::string_view field, const Var& from, const Var& to) {
   std::string f(field);
-  return f + " >= " + sql::quote_literal(rt::clip(from.text())) + " AND " + f + " <= " +
-         sql::quote_literal(rt::clip(to.text()));
+  return f + " >= " + lit(from) + " AND " + f + " <= " + lit(to);
 }
 
 void VentanaReporte::end_takes_start(std::initializer_list<std::pair<Var&, const Var&>> ends) {

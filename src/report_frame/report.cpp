@@ -118,7 +118,7 @@ Level GestorReporte::init() {
       break;
     case ViewKind::Bodega:
       frame_view_ = std::make_unique<data::View>("BDG");
-      if (frame_view_->set_order("BDG:BDGLLAVE") != data::level::Benign) throw std::logic_error(frame_view_->error_text());
+      if (frame_view_->set_order("BDG:BDGLLAVE") != NivelBenigno) throw std::logic_error(frame_view_->error_text());
       // The user's warehouse of the user's company: a warehouse code may exist in two companies.
       frame_view_->add_range("BDG:COMPANIA", [] { return GLO_CIAUSR.get(); });
       frame_view_->add_range("BDG:BODEGA", [] { return GLO_BODEGA.get(); });
@@ -136,9 +136,9 @@ Level GestorReporte::init() {
   if (frame_.view == ViewKind::Logo) {
     std::string filter = frame_.logo_filter.empty() ? "UPPER(VSV:IDVARIABLE) = " + rt::upper(gunt::FNSQLFMT("Rpt:Logo"))
                                                     : frame_.logo_filter;
-    if (!frame_.logo_order.empty() && view->set_order(frame_.logo_order) != data::level::Benign)
+    if (!frame_.logo_order.empty() && view->set_order(frame_.logo_order) != NivelBenigno)
       throw std::logic_error(view->error_text());
-    if (view->set_filter(filter) != data::level::Benign) throw std::logic_error(view->error_text());
+    if (view->set_filter(filter) != NivelBenigno) throw std::logic_error(view->error_text());
   }
   return NivelBenigno;
 }
@@ -151,7 +151,7 @@ data::Read GestorReporte::next() {
     static_cast<void>(view.set_order(rt::clip(GLO_ORDEN.text())));
     // A filter that does not parse ends the report without reading: reading the view without it
     // would give every row, and GLO:FILTRADO may hold a text another window left.
-    if (view.set_filter(rt::clip(GLO_FILTRADO.text())) != data::level::Benign) {
+    if (view.set_filter(rt::clip(GLO_FILTRADO.text())) != NivelBenigno) {
       std::string detail = view.error_text();
       frame::GestorErrores().throw_message(43, detail);
       failure_told_ = true;

@@ -16,7 +16,7 @@ bool Statement::send(std::string_view text, std::string_view shown) {
   outcome_ = {};
   sent_ = true;
   // A benign result leaves no error text (see File::set_sql).
-  if (file_->set_sql(text) == Level::Benign) return true;
+  if (file_->set_sql(text) == NivelBenigno) return true;
   sent_ = false;
   // The database lost what the statement reads before its first row: a failed read, no refusal.
   if (file_->error_code() == data::error::ReadFailed) {

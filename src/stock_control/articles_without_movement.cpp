@@ -76,7 +76,7 @@ class RptARTmReport : public report_frame::GestorReporte {
 
   Level init() override {
     Level level = GestorReporte::init();
-    if (level == window::NivelBenigno) {
+    if (level == NivelBenigno) {
       progress_text("");
       report_frame::fetch_or_clear("EPR", "EPR:EPRLLAVE", {{"EPR:COMPANIA", zb55::GLO_CIAUSR.get()}});
       empresa_ = clipped("EPR:NOMBRE") + "  " + clipped("EPR:NIT") + " - " + clipped("EPR:DV");
@@ -159,7 +159,7 @@ class RptARTmReport : public report_frame::GestorReporte {
       v.add_range("SAI:MES", Value(mes_ultimo_));
     }
     static_cast<void>(v.set_order("SAI:SAILLAVE1"));
-    if (v.open() != data::level::Benign) throw classes::ReportFailure::reading("SAI", v.error_text());
+    if (v.open() != NivelBenigno) throw classes::ReportFailure::reading("SAI", v.error_text());
   }
 
   static bool lee(data::View& v) {

@@ -206,7 +206,7 @@ class Informe : public report_frame::GestorReporte {
     return report_frame::Statement(file, report_frame::refusal::kStatementAndReason, this);
   }
 
-  void escribe() {
+  void write_line_of_row() {
     std::string text;
     for (const Valor& v : t_.linea) {
       Value value = valor(v.name)();
@@ -218,7 +218,7 @@ class Informe : public report_frame::GestorReporte {
   void imprime() {
     print("RPT:DETAIL");
     CapturaExportacion();
-    if (archivo()) escribe();
+    if (archivo()) write_line_of_row();
   }
 
   void ProcesaInforme() override {

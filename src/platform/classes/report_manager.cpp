@@ -144,25 +144,25 @@ Level ReportManager::open_report() {
   fs::path temp = fs::temp_directory_path(ec);
   if (ec) {
     failures_.push_back("no folder for the page files: " + rt::utf8_to_cp1252(ec.message()));
-    return Level::Fatal;
+    return NivelFatal;
   }
   if (!rt::fits_cp1252(temp.string())) {
     failures_.push_back(rt::utf8_to_cp1252("the folder for the page files (TMPDIR) " + temp.string() +
                                            " has characters outside Windows-1252"));
-    return Level::Fatal;
+    return NivelFatal;
   }
   remove_abandoned_page_folders(temp);
   std::string templ = (temp / (std::string(kPagesPrefix) + std::to_string(getpid()) + ".XXXXXX")).string();
   if (!mkdtemp(templ.data())) {
     failures_.push_back(rt::utf8_to_cp1252("cannot make a folder for the page files in " + temp.string() + ": " +
                                            std::strerror(errno)));
-    return Level::Fatal;
+    return NivelFatal;
   }
   page_dir_ = templ;
   guard_against_signals();
   page_slot_ = register_page_folder(page_dir_);
   engine_.open(layout_, page_dir_);
-  return Level::Benign;
+  return NivelBenigno;
 }
 
 data::Read ReportManager::next() { return process_->next(); }
@@ -186,8 +186,8 @@ uint8_t ReportManager::run(int, uint8_t) { return window::RespuestaCancelada; }
 
 uint8_t ReportManager::run() {
   Level level = init();
-  if (level == window::NivelBenigno) {
-    if (open_report() == window::NivelBenigno) {
+  if (level == NivelBenigno) {
+    if (open_report() == NivelBenigno) {
       response_ = window::RespuestaCompletada;
       try {
         while (true) {
@@ -259,7 +259,7 @@ Level ReportManager::kill() {
   }
   kept_ = nullptr;
   progress_.reset();
-  return Level::Benign;
+  return NivelBenigno;
 }
 
 void ReportManager::keep_position(WindowPosition& position) {

@@ -49,13 +49,13 @@ class ReportManager {
 
   uint8_t run();
 
-  virtual Level init() { return Level::Benign; }
+  virtual Level init() { return NivelBenigno; }
   virtual Level kill();
   virtual Level open_report();
   virtual void ask_preview();
   virtual data::Read next();
   virtual Level take_record();
-  virtual Level take_window_event() { return Level::Benign; }
+  virtual Level take_window_event() { return NivelBenigno; }
   virtual uint8_t run(int number, uint8_t request);
 
   // The parts a report hands the manager in its init.

@@ -19,13 +19,9 @@
 
 namespace dara::data {
 
-// Levels returned by file, relation and view operations: Benign done; Fatal the database failed or
-// the file is not open; Notify nothing found, end of rows, a duplicate, a rejected filter or order.
-namespace level {
-inline constexpr Level Benign = Level::Benign;
-inline constexpr Level Fatal = Level::Fatal;
-inline constexpr Level Notify = Level::Notify;
-}  // namespace level
+// Levels returned by file, relation and view operations (runtime/level.h): NivelBenigno done;
+// NivelFatal the database failed or the file is not open; NivelAviso nothing found, end of rows, a
+// duplicate, a rejected filter or order.
 
 // Error codes left after an operation (0 after success).
 namespace error {

@@ -141,7 +141,7 @@ class SelectionWindow : public classes::WindowManager {
   // and returns false to stop.
   void browse(const std::function<bool(int)>& visit) {
     data::View view(table_.label);
-    if (view.set_order(list_.key) != data::level::Benign) throw std::logic_error(list_.procedure + ": " + view.error_text());
+    if (view.set_order(list_.key) != NivelBenigno) throw std::logic_error(list_.procedure + ": " + view.error_text());
     if (table_.field_index("COMPANIA") >= 0)
       view.add_range(table_.label + ":COMPANIA", [] { return zb55::GLO_CIAUSR.get(); });
     for (const SelectionRange& r : list_.ranges) {
@@ -149,7 +149,7 @@ class SelectionWindow : public classes::WindowManager {
       if (r.applies && !r.applies(variable->get())) continue;
       view.add_range(r.field, [variable] { return variable->get(); });
     }
-    if (view.open() != data::level::Benign)
+    if (view.open() != NivelBenigno)
       throw std::runtime_error(list_.procedure + ": " + view.error_text());
     int row = 0;
     while (true) {
