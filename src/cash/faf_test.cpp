@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 #include <vector>
@@ -270,10 +271,9 @@ TEST_P(CashPayments, RefusedShareStatementStopsWithThePrompt) {
   std::string said = ignored.error;
   for (char& ch : said) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
   EXPECT_NE(said.find("faij"), std::string::npos) << ignored.error;
-  // Without their lines the payments carry no tax or tips.
-  EXPECT_NE(read("out/faf.syt").find("|EF|EFECTIVO|" + fmt::format("{:18.2f}|{:18.2f}|", 60.0, 0.0)),
-            std::string::npos)
-      << read("out/faf.syt");
+  // The run failed: no file that ends with its total as if complete.
+  EXPECT_FALSE(exists("out/faf.syt"));
+  EXPECT_EQ(std::count(ignored.error.begin(), ignored.error.end(), '\n'), 1) << "one line for the run";
 
   auto aborted = run("WinRptFAF",
                      "accept ?BUTTON2\ncalendar 2024-03-05\naccept ?BUTTON3\ncalendar 2024-03-07\naccept ?BUTTON4\n"

@@ -1,11 +1,13 @@
 #pragma once
 // What the movement reports share: the company heading, a statement sent over MVM and its
 // rejection, the days of the range, the article text and the progress window's cancel.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/runtime/value.h"
+#include "report_frame/bands.h"
 #include "report_frame/report.h"
 #include "report_frame/statements.h"
 
@@ -25,6 +27,8 @@ class InformeMovimientos : public report_frame::GestorReporte {
  protected:
   std::string empresa_;   // LOC:EMPRESA
   std::string articulo_;  // LOC:ARTICULO
+  // The values the report's columns name.
+  report_frame::Names names_{{"LOC:ARTICULO", [this] { return Value(articulo_); }}};
 
   // Sends `statement` through MVM; false when it was rejected: the statement goes to the
   // clipboard and two stop prompts show it and why. `aborted` tells whether Abort ended the report.
@@ -38,7 +42,8 @@ class InformeMovimientos : public report_frame::GestorReporte {
   // articulo_, cut at 80 characters.
   void trae_articulo();
 
-  report::Control encabezado_empresa();
+  // The company of the page heading: LOC:EMPRESA.
+  std::function<Value()> empresa() const;
 
   bool cancelled();
 

@@ -49,7 +49,7 @@ class WinSlcTRAWindow : public report_frame::VentanaSegura {
             "",
             {
                 sheet("?SHEET1"),
-                tab("?TAB1", "Por Transacción"),
+                tab("?TAB1", rt::utf8_to_cp1252("Por Transacción")),
                 list_box("?LIST1"),
                 button("?BUTTON2", "Seleccionar").with_icon("Seleccionar.ico"),
                 button("?CLOSE", "Salir").with_icon("Exits.ico"),

@@ -75,7 +75,10 @@ void GestorReporte::bind(const std::vector<BoundName>& names) {
   }
 }
 
+bool GestorReporte::refused() const { return stop_prompts_shown() != stops_before_; }
+
 Level GestorReporte::init() {
+  stops_before_ = stop_prompts_shown();
   core_.begin();
   bind(frame_.names_first);
   WAF_PROCESO = core_.procedure();
@@ -191,7 +194,11 @@ Level GestorReporte::open_report() {
 void GestorReporte::ask_preview() {
   end_report();
   report::PageFiles pages = engine().page_files();  // MYPREVIEWFILENAME
-  salida_.ProcesaPaginas(pages);
+  // A run that showed a stop prompt has failed, whatever the answer: its pages are neither
+  // stamped, indexed nor mailed, and the preview of what was read says it is incomplete.
+  const bool failed_run = refused();
+  if (!failed_run) salida_.ProcesaPaginas(pages);
+  preview_.set_incomplete(failed_run);
   if (preview() && response() == RespuestaCompletada) {
     // Skip-preview is always 0: the preview shows, and prints when the user asks.
     preview()->pages() = engine().page_files();
@@ -227,6 +234,9 @@ void GestorReporte::execute() {
     problems.push_back(failure());
     salida_.discard_text_file();
   }
+  // After a stop prompt the delimited file holds what was read around the refusal: it goes, as
+  // the file of a failed read does. The prompts told the user; the host fails the run.
+  if (refused()) salida_.discard_text_file();
   problems.insert(problems.end(), salida_.errors().begin(), salida_.errors().end());
   problems.insert(problems.end(), failures().begin(), failures().end());
   if (!problems.empty()) {
@@ -246,19 +256,6 @@ void GestorReporte::write_header(std::string_view header) {
 }
 
 void GestorReporte::print(std::string_view band) { engine().print(band); }
-
-std::string TextoRechazo(const data::File& file, std::string_view label, std::string_view statement) {
-  return std::to_string(file.error_code()) + " " + std::string(label) + " " + file.error_text() + " " +
-         std::string(statement);
-}
-
-bool GestorReporte::SentenciaRechazada(const data::File& file, std::string_view label, const std::string& statement) {
-  note_failure(TextoRechazo(file, label, statement));  // the run's line says why, not the statement alone
-  bool abort = stop_prompt(statement) == Button::Abort;
-  abort = stop_prompt(TextoRechazo(file, label, statement)) == Button::Abort || abort;
-  if (abort) set_response(RespuestaCancelada);
-  return abort;
-}
 
 void GestorReporte::progress_text(std::string_view text) {
   if (!progress()) return;

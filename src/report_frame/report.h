@@ -65,9 +65,6 @@ struct ReportFrame {
 
 class GestorReporte;
 
-// Why a statement was refused: the file's error code, the table's label, the driver's text and the
-// statement, blank-separated.
-std::string TextoRechazo(const data::File& file, std::string_view label, std::string_view statement);
 
 // The process: each record the view delivers runs the report's ProcesaInforme.
 class ProcesoReporte : public classes::Process {
@@ -128,9 +125,6 @@ class GestorReporte : public classes::ReportManager {
   void write_line(std::string_view line) { salida_.write_line(line); }
   void print(std::string_view band);
   void progress_text(std::string_view text);
-  // A statement the database refused: two stop prompts, the statement and then why
-  // (TextoRechazo). "Abort" to either ends the report as "Cancel" does; true when it did.
-  bool SentenciaRechazada(const data::File& file, std::string_view label, const std::string& statement);
 
  private:
   void bind(const std::vector<BoundName>& names);
@@ -141,6 +135,9 @@ class GestorReporte : public classes::ReportManager {
   bool archivo_ = false;
   bool header_written_ = false;
   bool failure_told_ = false;  // the failure was shown in a message box of its own
+  size_t stops_before_ = 0;    // stop prompts the process had shown when the report began
+  // Whether the report showed a stop prompt (a statement refused): the run has failed.
+  bool refused() const;
   std::unique_ptr<data::View> frame_view_;
   ProcesoReporte process_{*this};
   VistaPrevia preview_{*this};

@@ -4,7 +4,6 @@
 #include "platform/suite/gunt/gunt.h"
 #include "platform/window/codes.h"
 #include "platform/window/message.h"
-#include "report_frame/report.h"
 
 namespace dara::report_frame {
 
@@ -26,12 +25,16 @@ bool Statement::send(std::string_view text, std::string_view shown) {
   outcome_.refused = true;
   std::string statement(shown.empty() ? text : shown);
   if (refusal_->clipboard) window::copy_to_clipboard(statement);
+  // The run's one line says why it failed, not the statement a first box shows.
+  if (refusal_->box == Refusal::Box::StopPrompt && refusal_->texts.size() > 1 && refusal_->texts.front() != Refusal::Text::Reason)
+    for (Refusal::Text t : refusal_->texts)
+      if (t == Refusal::Text::Reason) window::note_failure(refusal_reason(*file_, label_, statement));
   bool abort = false;
   for (Refusal::Text t : refusal_->texts) {
     std::string box;
     switch (t) {
       case Refusal::Text::Statement: box = statement; break;
-      case Refusal::Text::Reason: box = TextoRechazo(*file_, label_, statement); break;
+      case Refusal::Text::Reason: box = refusal_reason(*file_, label_, statement); break;
       case Refusal::Text::DriverText: box = file_->error_text(); break;
       case Refusal::Text::CodeTextStatement:
         box = std::to_string(file_->error_code()) + " " + file_->error_text() + " " + statement;
@@ -70,6 +73,11 @@ Outcome Statement::rows(std::string_view text, const std::function<bool()>& each
     }
   }
   return outcome_;
+}
+
+std::string refusal_reason(const data::File& file, std::string_view label, std::string_view statement) {
+  return std::to_string(file.error_code()) + " " + std::string(label) + " " + file.error_text() + " " +
+         std::string(statement);
 }
 
 std::string lit(std::string_view text) { return gunt::FNSQLFMT(text); }

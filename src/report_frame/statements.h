@@ -19,7 +19,7 @@ struct Refusal {
   enum class Box { Message, StopPrompt };
   enum class Text {
     Statement,          // the statement as sent
-    Reason,             // TextoRechazo: code, label, the driver's text, the statement
+    Reason,             // refusal_reason: code, label, the driver's text, the statement
     DriverText,         // the driver's text alone
     CodeTextStatement,  // code, the driver's text, the statement (no label)
   };
@@ -34,7 +34,7 @@ namespace refusal {
 inline const Refusal kDriverText{Refusal::Box::StopPrompt, {Refusal::Text::DriverText}};
 // One stop prompt with why (the lot reports).
 inline const Refusal kReason{Refusal::Box::StopPrompt, {Refusal::Text::Reason}};
-// Two stop prompts, the statement and then why (SentenciaRechazada).
+// Two stop prompts, the statement and then why.
 inline const Refusal kStatementAndReason{Refusal::Box::StopPrompt,
                                          {Refusal::Text::Statement, Refusal::Text::Reason}};
 // The same after the statement is copied to the clipboard (the movement reports).
@@ -93,6 +93,10 @@ class Statement {
   Outcome outcome_;
   bool sent_ = false;
 };
+
+// Why a statement was refused: the file's error code, the table's label, the driver's text and the
+// statement, blank-separated.
+std::string refusal_reason(const data::File& file, std::string_view label, std::string_view statement);
 
 // A text as a literal of a statement or filter: FNSQLFMT, which every procedure calls.
 std::string lit(std::string_view text);
