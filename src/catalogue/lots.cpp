@@ -68,7 +68,7 @@ std::string por_vencimiento(std::string_view desempate) {
 }
 
 // The periods of one lot of the user's warehouse, in period order.
-std::string saldos(const std::string& articulo, const std::string& lote) {
+std::string balance_statement(const std::string& articulo, const std::string& lote) {
   return "SELECT * FROM SAIL WHERE SAIL.COMPANIA = " + lit(texto(zb55::GLO_CIAUSR)) +
          " AND SAIL.BODEGA = " + lit(texto(zb55::GLO_BODEGA)) + " AND SAIL.ARTICULO = " + lit(rt::clip(articulo)) +
          " AND SAIL.LOTENROINTERNO = " + lit(rt::clip(lote)) + " ORDER BY SAIL.ARTICULO,SAIL.ANO,SAIL.MES";
@@ -107,7 +107,7 @@ class InformeLotes : public report_frame::GestorReporte {
     return report_frame::page_heading(h);
   }
 
-  report::Control local_articulo(report::Rect at) {
+  report::Control article_text(report::Rect at) {
     return report::field([this] { return Value(articulo_); }, "@s80", at);
   }
 
@@ -169,7 +169,7 @@ class RptARTLReport : public InformeLotes {
     l.add(encabezado(820, "Dara4:RptARTL", {}));
     l.add(report::detail(
         "RPT:ARTICULO", 600,
-        {caption("ARTICULO", {0, 30}), local_articulo({900, 30, 7200, 177}),
+        {caption("ARTICULO", {0, 30}), article_text({900, 30, 7200, 177}),
          caption("EXISTENCIAS", {1900, 220}).with_font(report_frame::bold_underlined()),
          caption("AÑO", {0, 400}), caption("MES", {500, 400}), caption("INICIAL", {1100, 400}),
          caption("PERIODO", {2100, 400}), caption("REAL", {3200, 400}), caption("UBICACION", {4100, 400}),
@@ -214,7 +214,7 @@ class RptARTLReport : public InformeLotes {
           "ARTICULO |AÑO |MES |INICIAL |PERIODO |REAL |UBICACION |LOTE |VENCIMIENTO |"));
     each_lot(statement(), [this](const std::string& articulo, const std::string& lote) {
       bool banda = false;  // the article band of this lot printed
-      return read_rows("SAIL", saldos(articulo, lote), [&] {
+      return read_rows("SAIL", balance_statement(articulo, lote), [&] {
         data::Record& sail = data::buffer("SAIL");
         existencia_ = sail.get("Q_INICIAL").to_number() + sail.get("EXIST").to_number();
         if (existencia_ <= 0) return true;
@@ -262,7 +262,7 @@ class RptLIVReport : public InformeLotes {
                       caption("EXISTENCIA", {5800, 1150}).with_font(report_frame::bold_underlined()),
                       caption("VENCIMIENTO", {7000, 1150}).with_font(report_frame::bold_underlined())}));
     l.add(report::detail("RPT:LOTE", 219,
-                         {local_articulo({0, 20, 4500, 177}), shown(field_value("LIV:NROLOTE"), "@s15", {4600, 20}),
+                         {article_text({0, 20, 4500, 177}), shown(field_value("LIV:NROLOTE"), "@s15", {4600, 20}),
                           shown([this] { return Value(existencia_); }, "@n-12.2", {5700, 20}),
                           shown(field_value("LIV:FECHAVENCMTO"), "@d6.", {7000, 20})}));
     return l;
@@ -278,7 +278,7 @@ class RptLIVReport : public InformeLotes {
     each_lot(statement(), [this](const std::string& articulo, const std::string& lote) {
       // The stock: the closing of the lot's latest period, 0 when it has none.
       existencia_ = 0;
-      if (!read_rows("SAIL", saldos(articulo, lote), [&] {
+      if (!read_rows("SAIL", balance_statement(articulo, lote), [&] {
             data::Record& sail = data::buffer("SAIL");
             existencia_ = sail.get("Q_INICIAL").to_number() + sail.get("EXIST").to_number();
             return true;
@@ -345,7 +345,7 @@ class WinRptARTLWindow : public report_frame::VentanaReporte {
   }
 
   static bool por_articulo() { return texto(GLO_CLASIFICA) == "Articulo"; }
-  static bool por_fecha() { return texto(GLO_CLASIFICA) == "Fecha"; }
+  static bool by_date() { return texto(GLO_CLASIFICA) == "Fecha"; }
 
   void defaults() override {
     GLO_CLASIFICA = "Articulo";
@@ -357,7 +357,7 @@ class WinRptARTLWindow : public report_frame::VentanaReporte {
 
   // The date entries in mode "Fecha", the article entries in any other.
   void MuestraRango() override {
-    bool fechas = por_fecha();
+    bool fechas = by_date();
     for (const char* e : {"?GLO:F_D", "?GLO:F_H"}) fechas ? window().unhide(control(e)) : window().hide(control(e));
     for (const char* e : {"?GLO:DESDE", "?GLO:HASTA"}) fechas ? window().hide(control(e)) : window().unhide(control(e));
     window().display();
@@ -367,7 +367,7 @@ class WinRptARTLWindow : public report_frame::VentanaReporte {
   // empty last one), else the article list (a first article fills a blank last one).
   Level valor(const char* fecha, const char* articulo, LongVar& dia, CStringVar& codigo, bool primero) {
     update();
-    if (por_fecha()) {
+    if (by_date()) {
       window().hide(control(articulo));
       window().unhide(control(fecha));
       return BotonCalendario(dia, primero ? &GLO_F_H : nullptr);

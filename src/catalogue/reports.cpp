@@ -88,7 +88,7 @@ Value valor(std::string_view field) {
 }
 
 // The footer band the frame breaks the page after, by its name in the layout.
-report::Band nombrada(report::Band band) {
+report::Band named_footer(report::Band band) {
   band.name = "RPT:FOOTER";
   return band;
 }
@@ -161,7 +161,7 @@ class Informe : public report_frame::GestorReporte {
       l.add(report_frame::detail_band("RPT:DETAIL", 200, t_.detail));
       l.add(report_frame::detail_band("RPT:DETAIL1", t_.detail1_height, t_.detail1));
     }
-    l.add(nombrada(report::group_footer(kRompimiento, 100, {})));
+    l.add(named_footer(report::group_footer(kRompimiento, 100, {})));
     l.add(report_frame::page_footing({.band = {t_.area.x, t_.area.y + t_.area.h},
                                       .label = {0, 20},
                                       .count = {2200, 20},
@@ -227,7 +227,7 @@ class Informe : public report_frame::GestorReporte {
     while (poco.next()) {
       data::Record& p = poco.record();
       t_.related(p);
-      unidad("ART:UND");
+      show_unit("ART:UND");
       progress_text(clipped_view("ART:DESCRIPCION"));
       DISRMPTOART();
       print("RPT:DETAIL");
@@ -250,7 +250,7 @@ class Informe : public report_frame::GestorReporte {
   }
 
   // UNI of the user's warehouse for the unit in `field`; a missing one leaves it cleared.
-  static void unidad(std::string_view field) {
+  static void show_unit(std::string_view field) {
     report_frame::fetch_or_clear("UNI", "UNI:UNILLAVE",
                                  {{"UNI:COMPANIA", zb55::GLO_CIAUSR.get()}, {"UNI:BODEGA", zb55::GLO_BODEGA.get()},
                                   {"UNI:UND", field.find(':') == std::string_view::npos ? Value(std::string(field))
@@ -287,7 +287,7 @@ class Informe : public report_frame::GestorReporte {
       report_frame::fetch_or_clear("A_ART", "A_ART:ARTLLAVE",
                                    {{"A_ART:COMPANIA", zb55::GLO_CIAUSR.get()}, {"A_ART:BODEGA", zb55::GLO_BODEGA.get()},
                                     {"A_ART:ARTICULO", zb55::GLO_QPOCI["CODIGO"].get()}});
-      unidad(rt::clip(zb55::GLO_QPOCI["UNIDAD"].text()));
+      show_unit(rt::clip(zb55::GLO_QPOCI["UNIDAD"].text()));
       int64_t nivel = zb55::GLO_QPOCI["PRIORIDAD"].integer();
       if (GLO_SUBPRODUCTO.integer() == 0 && nivel > 2) continue;
       articulo_ = (marca(nivel) + rt::clip(zb55::GLO_QPOCI["CODIGO"].text())).substr(0, 21);

@@ -223,7 +223,7 @@ class Informe : public report_frame::GestorReporte {
   }
 
   // Whether the line is left out: opening, entries and exits all round to 0 at two decimals.
-  static bool omitida(double inicial, double debito, double credito) {
+  static bool left_out(double inicial, double debito, double credito) {
     // Rounded as a decimal number: the shortest text of v * 100 taken to its nearest whole.
     auto zero = [](double v) { return std::round(std::stod(fmt::format("{:.9f}", v * 100))) == 0; };
     return zero(inicial) && zero(debito) && zero(credito);
@@ -244,7 +244,7 @@ class Informe : public report_frame::GestorReporte {
   }
 
   // Sends the balance statement; false when the report is to end.
-  bool saldos() {
+  bool send_balances() {
     balances_.emplace(statement_on("SAI", "SAI"));
     return sent(*balances_, statement());
   }
@@ -255,8 +255,8 @@ class Informe : public report_frame::GestorReporte {
     if (archivo()) write_line(report_frame::delimited_line(t_.line, &names_, t_.line_closed));
   }
 
-  void detallado() {
-    if (!saldos()) return;
+  void detailed() {
+    if (!send_balances()) return;
     data::Record& s = balances_->record();
     while (balances_->next()) {
       report_frame::fetch_or_clear("BDG", "BDG:BDGLLAVE", {{"BDG:COMPANIA", s.get("COMPANIA")}, {"BDG:BODEGA", s.get("BODEGA")}});
@@ -267,7 +267,7 @@ class Informe : public report_frame::GestorReporte {
       c_ = {};
       bool go_on = SumaMovimientos(s);
       double inicial = s.get("Q_INICIAL").to_number();
-      if (!omitida(inicial, c_.debito, c_.credito)) {
+      if (!left_out(inicial, c_.debito, c_.credito)) {
         c_.existr = inicial + c_.debito - c_.credito;
         c_.qreal = c_.existr * costo(s.get("COSTO").to_number(), s.get("COSTO_I").to_number());
         DISRMPTOSAI();
@@ -277,8 +277,8 @@ class Informe : public report_frame::GestorReporte {
     }
   }
 
-  void resumido() {
-    if (!saldos()) return;
+  void summarised() {
+    if (!send_balances()) return;
     data::Record& s = balances_->record();
     // One row per company, warehouse and article (upper-cased), in the order they first come.
     std::vector<std::vector<Value>> filas;
@@ -316,7 +316,7 @@ class Informe : public report_frame::GestorReporte {
       c_.qcosto_i = s.get("COSTO_I").to_number();
       c_.qcosto = s.get("COSTO").to_number();
       bool go_on = SumaMovimientos(s);
-      if (!omitida(c_.q_inicial, c_.debito, c_.credito)) {
+      if (!left_out(c_.q_inicial, c_.debito, c_.credito)) {
         c_.existr = c_.q_inicial + c_.debito - c_.credito;
         c_.qreal = c_.existr * costo(c_.qcosto, c_.qcosto_i);
         DISRMPTOSAI();
@@ -330,8 +330,8 @@ class Informe : public report_frame::GestorReporte {
     if (archivo()) write_header(t_.header);
     ver_exist_ = static_cast<int>(
         Value(gunt::LEERVSV("PAF:Ver_Exist", 0, "Ver Existencias 3-Total del Periodo", "Numerica", "0")).to_int());
-    if (t_.summary) resumido();
-    else detallado();
+    if (t_.summary) summarised();
+    else detailed();
     report_frame::fetch_or_clear("BDG", "BDG:BDGLLAVE",
                                  {{"BDG:COMPANIA", zb55::GLO_CIAUSR.get()}, {"BDG:BODEGA", zb55::GLO_BODEGA.get()}});
   }

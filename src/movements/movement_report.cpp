@@ -38,7 +38,7 @@ bool InformeMovimientos::next_movement() {
   return false;
 }
 
-void InformeMovimientos::trae_articulo() {
+void InformeMovimientos::fetch_article() {
   report_frame::fetch_or_clear("ART", "ART:ARTLLAVE",
                                {{"ART:COMPANIA", zb55::GLO_CIAUSR.get()}, {"ART:BODEGA", zb55::GLO_BODEGA.get()},
                                 {"ART:ARTICULO", mvm("ARTICULO")}});

@@ -40,7 +40,7 @@ class InformeMovimientos : public report_frame::GestorReporte {
 
   // The movement's article fetched (or cleared), and its code, description and presentation in
   // articulo_, cut at 80 characters.
-  void trae_articulo();
+  void fetch_article();
 
   // The company of the page heading: LOC:EMPRESA.
   std::function<Value()> empresa() const;

@@ -156,7 +156,7 @@ class RptMVMReport : public InformeMovimientos {
     while (next_movement()) {
       report_frame::fetch_or_clear("TRA", "TRA:TRALLAVE",
                                    {{"TRA:COMPANIA", zb55::GLO_CIAUSR.get()}, {"TRA:TRANS", mvm("TRANS")}});
-      trae_articulo();
+      fetch_article();
       double signo = rt::upper(texto("TRA", "TIPO")) == "02" ? -1 : 1;
       double costo = mvm("COSTO").to_number();
       double cantidad = mvm("Q_MVMES").to_number();
@@ -267,7 +267,7 @@ class RptMVMTRAReport : public InformeMovimientos {
       report_frame::fetch_or_clear("MVI", "MVI:MVILLAVE",
                                    {{"MVI:COMPANIA", zb55::GLO_CIAUSR.get()}, {"MVI:BODEGA", zb55::GLO_BODEGA.get()},
                                     {"MVI:CNSMVI", mvm("CNSMVI")}});
-      trae_articulo();
+      fetch_article();
       docto_ = texto("MVI", "DOCTO");
       if (docto_.empty()) docto_ = std::to_string(data::buffer("MVI").get("CNSMVI").to_int());
       if (docto_.size() > 40) docto_.resize(40);

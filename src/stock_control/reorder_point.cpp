@@ -199,7 +199,7 @@ class Informe : public report_frame::GestorReporte {
     return report_frame::Statement(file, report_frame::refusal::kStatementAndReason, this);
   }
 
-  void imprime() {
+  void print_detail() {
     print("RPT:DETAIL");
     CapturaExportacion();
     if (archivo()) write_line(report_frame::delimited_line(t_.line, &locales_));
@@ -286,7 +286,7 @@ class Informe : public report_frame::GestorReporte {
         RompimientoArticulo();
         RompimientoProceso();
         existr_ = exist_;
-        imprime();
+        print_detail();
       }
     }
   }
@@ -305,7 +305,7 @@ class Informe : public report_frame::GestorReporte {
       if (!ExistenciaSinMovimiento()) return;
       existr_ = exist_;
       RompimientoArticulo();
-      imprime();
+      print_detail();
     }
   }
 
@@ -351,7 +351,7 @@ class Informe : public report_frame::GestorReporte {
     obs_ = condicion == 2 ? "Maximo en Cero" : "";
     existr_ = data::buffer("SAI").number("Q_INICIAL") + data::buffer("SAI").number("EXIST");
     exist_ = exist_impresa_;
-    imprime();
+    print_detail();
   }
 };
 
