@@ -284,6 +284,26 @@ TEST_P(CashPayments, RefusedShareStatementStopsWithThePrompt) {
   EXPECT_EQ(written_statements(aborted, "SELECT * FROM FAIJ").size(), 1u) << "no payment read after Abort";
 }
 
+// A share statement held up by another session's lock past the network timeout fails; the reads
+// after it fail too, on the connection it left, but the run's one line is the first failure.
+TEST_P(CashPayments, TheLineOfARunIsItsFirstFailure) {
+  if (GetParam() != data::testing::kPostgreSQL) GTEST_SKIP() << "the network timeout is PostgreSQL's";
+  only_the_fixed_rows();
+  auto holder = sql::connect(database().url());
+  holder->begin();
+  holder->execute("LOCK TABLE FAIJ IN ACCESS EXCLUSIVE MODE");
+  host::testing::ScopedEnv timeout("DARA4_DB_TIMEOUT", "1");
+  auto run = this->run("WinRptFAF",
+                       "accept ?BUTTON2\ncalendar 2024-03-05\naccept ?BUTTON3\ncalendar 2024-03-07\naccept ?BUTTON4\n"
+                       "output Archivo out/faf\npreview close\nclose\n");
+  holder->rollback();
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(std::count(run.error.begin(), run.error.end(), '\n'), 1) << run.error;
+  EXPECT_NE(run.error.find("waited more than 1 seconds for a lock"), std::string::npos) << run.error;
+  EXPECT_FALSE(run.events("report.failed").empty()) << "a later read failed too";
+  EXPECT_FALSE(exists("out/faf.syt"));
+}
+
 TEST_P(CashPayments, CancelWhileReadingThePaymentsPrintsNothing) {
   only_the_fixed_rows();
   auto run = this->run("WinRptFAF",

@@ -87,12 +87,6 @@ Value valor(std::string_view field) {
   return data::buffer(field.substr(0, field.find(':'))).get(field.substr(field.find(':') + 1));
 }
 
-// The footer band the frame breaks the page after, by its name in the layout.
-report::Band named_footer(report::Band band) {
-  band.name = "RPT:FOOTER";
-  return band;
-}
-
 class Informe : public report_frame::GestorReporte {
  public:
   explicit Informe(const Table& t)
@@ -116,6 +110,11 @@ class Informe : public report_frame::GestorReporte {
   double cantidad_ = 0;      // LOC:CANTIDAD
   std::string unidad_;       // LOC:UNIDAD
   std::string dscunidad_;    // LOC:DSCUNIDAD
+  report_frame::Names names_{{"LOC:ARTICULO", [this] { return Value(articulo_); }},
+                             {"LOC:DESCRIPCION", [this] { return Value(descripcion_); }},
+                             {"LOC:CANTIDAD", [this] { return Value(cantidad_); }},
+                             {"LOC:UNIDAD", [this] { return Value(unidad_); }},
+                             {"LOC:DSCUNIDAD", [this] { return Value(dscunidad_); }}};
   std::vector<guntfi::FormulaLine> trabajo_;  // the tree's work queue
 
   report::Layout build_layout() override {
@@ -149,19 +148,21 @@ class Informe : public report_frame::GestorReporte {
       picture.name = "?Image1";
       l.add(report::detail("RPT:DETAIL1", 1060, {picture}));
       l.add(report::detail("RPT:INSTRUCCION", 180, {shown([this] { return Value(instruccion_); }, "@s120", {0, 0})}));
-      l.add(report::detail(
-          "RPT:COMPONENTE", 200,
-          {shown([this] { return Value(dscunidad_); }, "@s15", {6600, 0}),
-           shown([] { return zb55::GLO_QPOCI["PRIORIDAD"].get(); }, "@n02", {0, 0}),
-           shown([this] { return Value(articulo_); }, "@s31", {300, 0}),
-           shown([this] { return Value(cantidad_); }, "@n10.2", {5200, 0}),
-           shown([this] { return Value(unidad_); }, "@s4", {6200, 0}),
-           shown([this] { return Value(descripcion_); }, "@s50", {2000, 0}), report::line({0, 190, 7800, 0})}));
+      std::vector<report::Control> componente = report_frame::controls_of(
+          {{"LOC:DSCUNIDAD", "@s15", {6600, 0}},
+           {.picture = "@n02", .at = {0, 0}, .value = [] { return zb55::GLO_QPOCI["PRIORIDAD"].get(); }},
+           {"LOC:ARTICULO", "@s31", {300, 0}},
+           {"LOC:CANTIDAD", "@n10.2", {5200, 0}},
+           {"LOC:UNIDAD", "@s4", {6200, 0}},
+           {"LOC:DESCRIPCION", "@s50", {2000, 0}}},
+          &names_);
+      componente.push_back(report::line({0, 190, 7800, 0}));
+      l.add(report::detail("RPT:COMPONENTE", 200, std::move(componente)));
     } else {
       l.add(report_frame::detail_band("RPT:DETAIL", 200, t_.detail));
       l.add(report_frame::detail_band("RPT:DETAIL1", t_.detail1_height, t_.detail1));
     }
-    l.add(named_footer(report::group_footer(kRompimiento, 100, {})));
+    l.add(report_frame::footer_band(kRompimiento, 100));
     l.add(report_frame::page_footing({.band = {t_.area.x, t_.area.y + t_.area.h},
                                       .label = {0, 20},
                                       .count = {2200, 20},
@@ -239,9 +240,14 @@ class Informe : public report_frame::GestorReporte {
         engine().layout().set_image("?Image1", existe ? imagen : "");
         print("RPT:DETAIL1");
         CapturaExportacion();
+        // The instruction's column is left empty: each instruction line follows on a line of its own.
         if (archivo())
-          write_line(report_frame::campo(clipped("ART:ARTICULO")) + "|" + report_frame::campo(clipped("ART:DESCRIPCION")) + "|" + report_frame::campo(clipped("ART:PRESENTACION")) +
-                     "|" + rt::format_picture("@n10.2", p.get("CANTIDAD")) + "|" + report_frame::campo(clipped("UNI:DESCRIPCION")) + "||");
+          write_line(report_frame::delimited_line({{"ART:ARTICULO"},
+                                                   {"ART:DESCRIPCION"},
+                                                   {"ART:PRESENTACION"},
+                                                   {"POCO:CANTIDAD", "@n10.2"},
+                                                   {"UNI:DESCRIPCION"},
+                                                   {.value = [] { return Value(""); }}}));
         ImprimeInstrucciones(p.text("INSTRUCCIONES"));
       }
       ImprimeComponentes(p.text("ARTICULO"));
@@ -298,8 +304,12 @@ class Informe : public report_frame::GestorReporte {
       print("RPT:COMPONENTE");
       CapturaExportacion();
       if (archivo())
-        write_line(report_frame::campo(rt::clip(articulo_)) + "|" + report_frame::campo(rt::clip(descripcion_)) + "|" + rt::format_picture("@n10.2", Value(cantidad_)) +
-                   "|" + report_frame::campo(unidad_) + "|" + report_frame::campo(rt::clip(dscunidad_)) + "|");
+        write_line(report_frame::delimited_line({{"LOC:ARTICULO"},
+                                                 {"LOC:DESCRIPCION"},
+                                                 {"LOC:CANTIDAD", "@n10.2"},
+                                                 {"LOC:UNIDAD"},
+                                                 {"LOC:DSCUNIDAD"}},
+                                                &names_));
     }
     zb55::GLO_QPOCI.free();
   }

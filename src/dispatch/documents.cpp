@@ -222,7 +222,13 @@ class DocumentoDespacho : public report_frame::GestorReporte {
   report_frame::Outcome read_rows(const char* label, const std::string& statement, const std::function<bool()>& each) {
     if (aborted_) return {.end = report_frame::End::Stopped};
     zb55::GLO_FILTRADO = statement;
-    report_frame::Outcome read = report_frame::Statement(label, report_frame::refusal::kDriverText, this).rows(statement, each);
+    // "Cancel", looked at after each row, ends the report as "Abort" does.
+    report_frame::Outcome read = report_frame::Statement(label, report_frame::refusal::kDriverText, this).rows(statement, [&] {
+      if (!each()) return false;
+      if (!report_frame::Cancelado()) return true;
+      aborted_ = true;
+      return false;
+    });
     if (read.refused && read.end == report_frame::End::Stopped) aborted_ = true;
     return read;
   }

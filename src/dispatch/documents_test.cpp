@@ -450,6 +450,25 @@ TEST_P(DispatchDocuments, ARefusedStatementLeavesNothingThatLooksComplete) {
     }
 }
 
+// The progress window's "Cancel" stops a long run of guides: the request and line loops look at it
+// after each row, as the view's loop does after each record, and the report ends as cancelled with
+// the pages printed so far.
+TEST_P(DispatchDocuments, CancelStopsTheGuidesBetweenRows) {
+  auto whole = this->run("WinRptGuias", by_number("G1000", "G1004", "Archivo out/all"));
+  ASSERT_EQ(whole.status, 0) << whole.error;
+  ASSERT_EQ(prints(whole, "heading").size(), 4u);
+  auto run = this->run("WinRptGuias", "set ?GLO:DESDE G1000\nset ?GLO:HASTA G1004\naccept ?BUTTON2\noutput Archivo out/c\n"
+                                      "progress cancel after 2\npreview close\nclose\n");
+  ASSERT_EQ(run.status, 0) << run.error;
+  auto cancels = run.events("progress.cancel");
+  ASSERT_EQ(cancels.size(), 1u);
+  EXPECT_EQ(cancels[0].value("records", 0), 2);
+  // The first request and its line were read; nothing after the press.
+  EXPECT_EQ(prints(run, "heading").size(), 1u);
+  EXPECT_EQ(written_statements(run, "SELECT * FROM PAFD ").size(), 1u);
+  EXPECT_EQ(run.events("preview.open").size(), 1u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, DispatchDocuments, data::testing::engines(), data::testing::engine_name);
 
 }  // namespace

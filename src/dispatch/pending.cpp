@@ -82,9 +82,10 @@ class RptPAFPendientReport : public report_frame::GestorReporte {
     // Another mode than the window's four sends nothing and prints nothing.
     if (statement.empty()) return;
     zb55::GLO_FILTRADO = statement;
-    // "Abort" at a refusal cancels the report; a request whose lines were aborted ends the rows.
+    // "Abort" at a refusal cancels the report, as "Cancel" after a row does; a request whose lines
+    // were aborted ends the rows.
     static_cast<void>(report_frame::Statement("PAF", report_frame::refusal::kDriverText, this)
-                          .rows(statement, [this] { return request(); }));
+                          .rows(statement, [this] { return request() && !report_frame::Cancelado(); }));
   }
 
   bool request() {
@@ -112,7 +113,7 @@ class RptPAFPendientReport : public report_frame::GestorReporte {
         write_line(report_frame::campo(rt::clip(pafd.text("ARTICULO"))) + "|" + report_frame::campo(rt::clip(art.text("DESCRIPCION"))) + "|" +
                    report_frame::campo(rt::clip(art.text("PRESENTACION"))) + "|" + rt::format_picture("@n9.2", pafd.get("Q_P_SOLICITA")) + "|");
       }
-      return true;
+      return !report_frame::Cancelado();
     });
     return read.end == report_frame::End::Done;
   }

@@ -78,9 +78,10 @@ class RptPlanillaReport : public report_frame::GestorReporte {
     write_header("PRODUCTO|UBICACION|ESTIBAS|CAJAS|UNIDADES|");
     std::string statement = request_statement();
     zb55::GLO_FILTRADO = statement;
-    // "Abort" at a refusal cancels the report; a request whose lines were aborted ends the rows.
+    // "Abort" at a refusal cancels the report, as "Cancel" after a row does; a request whose lines
+    // were aborted ends the rows.
     static_cast<void>(report_frame::Statement("PAF", report_frame::refusal::kDriverText, this)
-                          .rows(statement, [this] { return request(); }));
+                          .rows(statement, [this] { return request() && !report_frame::Cancelado(); }));
   }
 
   // One request: the clock, the additional data, the totals reset, its picking lines.
@@ -92,7 +93,7 @@ class RptPlanillaReport : public report_frame::GestorReporte {
     g_loc.split.total_estibas = g_loc.split.total_cajas_linea = g_loc.split.total_unidades = g_loc.split.total_cajas = 0;
     std::string lines = "SELECT * FROM PAFM WHERE PAFM.CNSPAF = " + lit(report_frame::clipped("PAF:CNSPAF"));
     return report_frame::Statement("PAFM", report_frame::refusal::kDriverText, this)
-               .rows(lines, [this] { return line(); })
+               .rows(lines, [this] { return line() && !report_frame::Cancelado(); })
                .end == report_frame::End::Done;
   }
 

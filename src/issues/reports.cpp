@@ -74,7 +74,7 @@ struct Group {
   std::vector<Column> columns;
   std::vector<Total> totals;  // sums reset by the group
   bool rule = false;          // a rule across the top
-  bool breaks_page = false;   // the footer the frame breaks the page after under GLO:SALTO
+  bool named = false;         // a footer the layout names "RPT:FOOTER"
 };
 
 // One of the four reports as data.
@@ -156,11 +156,9 @@ class Informe : public report_frame::GestorReporte {
 
     for (const Group& g : t_.headers) l.add(report::group_header(g.group, g.height, controls(g)));
     l.add(report_frame::detail_band("RPT:DETAIL", 198, t_.detail, &names_));
-    for (const Group& g : t_.footers) {
-      report::Band footer = report::group_footer(g.group, g.height, controls(g));
-      if (g.breaks_page) footer.name = "RPT:FOOTER";
-      l.add(std::move(footer));
-    }
+    for (const Group& g : t_.footers)
+      l.add(g.named ? report_frame::footer_band(g.group, g.height, controls(g))
+                    : report::group_footer(g.group, g.height, controls(g)));
     if (!t_.page_totals.empty()) {
       std::vector<report::Control> totals;
       for (const Total& t : t_.page_totals) totals.push_back(suma(t));
@@ -386,7 +384,7 @@ Table art() {
   t.ref = "Ref - Dara4:RptSAIART";
   t.stop_prompts = true;
   t.headers = {kCabeceraArticulo, kCabeceraBodega, cabecera_rompimiento()};
-  t.footers = {{.group = kBodega, .height = 200, .breaks_page = true}};
+  t.footers = {{.group = kBodega, .height = 200, .named = true}};
   t.page_break = kBodega;
   t.header = "ANO|MES|INICIAL|ENTRADA|SALIDA|REAL|INICIAL|PERIODO|REAL|";
   t.detail = {{"SAI:ANO", "@s4", {kX[0], 0}},           {"SAI:MES", "@s2", {kX[1], 0}},
@@ -419,7 +417,7 @@ Table artr() {
                            {"LOC:EXISTR", "@n14.2", {4400, 60}},
                            {"LOC:QREAL", "@n-18.2", {6600, 60}}},
                 .rule = true,
-                .breaks_page = true}};
+                .named = true}};
   t.page_break = kArticulo;
   t.header = "INICIAL|ENTRADA|SALIDA|REAL|INICIAL|PERIODO|REAL|";
   t.detail = {{"LOC:Q_INICIAL", "@n-15.2", {kX[2], 0}}, {"LOC:DEBITO", "@n12.2", {kX[3], 0}},
@@ -443,7 +441,7 @@ Table bdg() {
   t.ref = "Ref - Dara4:RptSAIBDG";
   t.company_from_epr = true;
   t.headers = {kCabeceraBodega, cabecera_rompimiento(), kCabeceraArticulo};
-  t.footers = {{.group = kRompimiento, .height = 200, .breaks_page = true}};
+  t.footers = {{.group = kRompimiento, .height = 200, .named = true}};
   t.page_break = kRompimiento;
   t.header =
       "DEL|AL|CAMPO ROMPIMIENTO|ROMPIMIENTO|DESCRIPCION ROMPIMIENTO|BODEGA|DESCRIPCION|ARTICULO|DESCRIPCION|"
@@ -494,7 +492,7 @@ Table bdgr() {
                 .columns = {text("Total ...", {0, 60}), {.picture = "@s255", .at = {600, 60}, .variable = &zb55::GLO_RPMTO},
                             {.picture = "@s255", .at = {2600, 60}, .variable = &zb55::GLO_DESCPMTO}},
                 .totals = {{"LOC:QREAL", "@n-18.2", {6600, 60}}},
-                .breaks_page = true},
+                .named = true},
                {.group = kBodega,
                 .height = 260,
                 .columns = {text("Total ...", {0, 60}), {"ART:BODEGA", "@s2", {600, 60}},

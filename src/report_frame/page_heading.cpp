@@ -90,6 +90,12 @@ report::Band break_header(std::string group, const std::vector<Column>& columns,
   return report::group_header(std::move(group), 220, controls_of(columns, names));
 }
 
+report::Band footer_band(std::string group, int height, std::vector<report::Control> controls) {
+  report::Band band = report::group_footer(std::move(group), height, std::move(controls));
+  band.name = "RPT:FOOTER";
+  return band;
+}
+
 std::string company_heading() {
   fetch_or_clear("EPR", "EPR:EPRLLAVE", {{"EPR:COMPANIA", zb55::GLO_CIAUSR.get()}});
   return clipped("EPR:NOMBRE") + "  " + clipped("EPR:NIT") + " - " + clipped("EPR:DV");

@@ -95,6 +95,9 @@ std::vector<Column> break_columns();
 report::Band break_header(std::string group = "GLO:RPMTO", const std::vector<Column>& columns = break_columns(),
                           const Names* names = nullptr);
 
+// A break group's footer under the name the layouts give it, "RPT:FOOTER".
+report::Band footer_band(std::string group, int height, std::vector<report::Control> controls = {});
+
 // LOC:EMPRESA, the company heading: the EPR row of GLO:CIAUSR fetched (or cleared), then its name,
 // two blanks, tax id, " - " and check digit.
 std::string company_heading();

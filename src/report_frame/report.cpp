@@ -25,6 +25,11 @@ using namespace window;
 using namespace waf55;
 using namespace zb55;
 
+namespace {
+thread_local GestorReporte* t_running = nullptr;  // the report whose progress window is open here
+}  // namespace
+
+
 Level ProcesoReporte::take_record() {
   Level level = classes::Process::take_record();
   report_.ProcesaInforme();
@@ -66,13 +71,22 @@ GestorReporte::GestorReporte(ReportFrame frame)
       core_(frame_.name, {0, 0, 300, 120}),
       salida_(frame_.geometry) {}
 
-GestorReporte::~GestorReporte() = default;
+GestorReporte::~GestorReporte() {
+  if (t_running == this) t_running = nullptr;
+}
 
 void GestorReporte::bind(const std::vector<BoundName>& names) {
   for (const BoundName& n : names) {
     if (n.value) names_.bind(n.name, n.value);
     else names_.bind_variable(n.name);
   }
+}
+
+bool Cancelado() {
+  if (!t_running || !t_running->progress()) return false;
+  if (!t_running->progress()->record_done()) return false;
+  t_running->set_response(RespuestaCancelada);
+  return true;
 }
 
 bool GestorReporte::refused() const { return stop_prompts_shown() != stops_before_; }
@@ -109,6 +123,7 @@ Level GestorReporte::init() {
   core_.fetch_position();
   keep_position(core_.position());  // shown there; a person's move is saved by kill
   progress.set_timer(10);
+  t_running = this;
 
   data::View* view = nullptr;
   switch (frame_.view) {
@@ -212,6 +227,7 @@ void GestorReporte::ask_preview() {
 }
 
 Level GestorReporte::kill() {
+  if (t_running == this) t_running = nullptr;
   bool progress_open = progress_window() && progress_window()->is_open();
   static_cast<void>(classes::ReportManager::kill());  // closing the progress window cannot fail
   core_.close_files();

@@ -65,6 +65,11 @@ struct ReportFrame {
 
 class GestorReporte;
 
+// The progress window's "Cancel", looked at once a row by every loop over rows that the report
+// running on this thread drives itself, as the view's loop looks at it once a record: each call
+// counts a row (`progress cancel after N` presses it once N are done); true when it was pressed,
+// and the report then ends as cancelled. False outside a report.
+bool Cancelado();
 
 // The process: each record the view delivers runs the report's ProcesaInforme.
 class ProcesoReporte : public classes::Process {

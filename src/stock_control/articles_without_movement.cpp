@@ -141,9 +141,7 @@ class RptARTmReport : public report_frame::GestorReporte {
                                      {"SAI:COSTO", "@n14.2b", {kCostoX, 0}},
                                      {"LOC:EXISTR", "@n-12.2b", {kRealX, 0}}},
                                     &names_));
-    report::Band footer = report::group_footer(kArticulo, 60, {});
-    footer.name = "RPT:FOOTER";
-    l.add(std::move(footer));
+    l.add(report_frame::footer_band(kArticulo, 60));
     l.add(report::page_footer(100, {}).at({kArea.x, kArea.y + kArea.h}));
     return l;
   }

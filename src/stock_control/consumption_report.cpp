@@ -118,9 +118,7 @@ class RptArtConsumosReport : public report_frame::GestorReporte {
                                      {"LOC:Q_COMSUMO", "@n-15.2", {kCantidadX, 10}},
                                      {"LOC:V_COMSUMO", "@n-15.2", {kValorX, 10}}},
                                     &names_));
-    report::Band footer = report::group_footer(kRompimiento, 100, {});
-    footer.name = "RPT:FOOTER";
-    l.add(std::move(footer));
+    l.add(report_frame::footer_band(kRompimiento, 100));
     // The sums are never reset: the last page shows the report's totals.
     l.add(report::page_footer(250, {caption("TOTALES  >>>", {3000, 20}), suma(&cantidad_, kCantidadX),
                                     suma(&valor_, kValorX)})

@@ -156,8 +156,8 @@ Level ReportManager::open_report() {
   remove_abandoned_page_folders(temp);
   std::string templ = (temp / (std::string(kPagesPrefix) + std::to_string(getpid()) + ".XXXXXX")).string();
   if (!mkdtemp(templ.data())) {
-    failures_.push_back(rt::utf8_to_cp1252("no se pudo crear una carpeta para los archivos de página en " + temp.string() + ": " +
-                                           std::strerror(errno)));
+    failures_.push_back(rt::utf8_to_cp1252("no se pudo crear una carpeta para los archivos de página en " +
+                                           temp.string() + ": " + std::strerror(errno)));
     return NivelFatal;
   }
   page_dir_ = templ;
@@ -248,7 +248,8 @@ void ReportManager::show_preview() {
   preview_->set_note("");
   failures_.insert(failures_.end(), preview_->failures().begin(), preview_->failures().end());
   if (print) print_pages();
-  else if (!pdf.empty()) window::notice("no se escribi\xF3 el PDF " + pdf + ": la vista previa se cerr\xF3 sin \"Imprimir\"");
+  else if (!pdf.empty())
+    window::notice("no se escribi\xF3 el PDF " + pdf + ": la vista previa se cerr\xF3 sin \"Imprimir\"");
 }
 
 bool ReportManager::print_pages() {
