@@ -27,6 +27,7 @@
 #include "platform/window/message.h"
 #include "platform/window/request.h"
 #include "report_frame/procedure.h"
+#include "report_frame/statements.h"
 
 namespace dara::issues {
 
@@ -58,13 +59,6 @@ constexpr Columna kArticulo[] = {
 };
 
 std::string upper_clipped(const Var& v) { return rt::upper(rt::clip(v.text())); }
-
-// A rejected classifier statement: the statement goes to the clipboard and the stop prompt shows
-// why; the run goes on either way.
-void rechazada(const data::File& f, const std::string& statement) {
-  copy_to_clipboard(statement);
-  stop_prompt(std::to_string(f.error_code()) + " " + f.error_text() + " " + statement);
-}
 
 class WinClaSAI : public classification::VentanaClasificacion {
  public:
@@ -152,9 +146,11 @@ class WinClaSAI : public classification::VentanaClasificacion {
     std::string statement =
         "SELECT * FROM TRC  WHERE  TRC.COMPANIA = " + gunt::FNSQLFMT(rt::clip(zb55::GLO_CIAUSR.text())) +
         " ORDER BY TRC.INDICE";
-    data::File& trc = data::file("TRC");
-    if (trc.set_sql(statement) != Level::Benign || !trc.error_text().empty()) rechazada(trc, statement);
-    while (trc.next().row()) {
+    // A rejected classifier statement: the statement goes to the clipboard and the stop prompt
+    // shows why; the run goes on either way.
+    report_frame::Statement trc("TRC", report_frame::refusal::kCopiedCodeTextStatement);
+    static_cast<void>(trc.send(statement));
+    while (trc.next()) {
       zb55::GLO_INDICE = trc.record().get("INDICE");
       GLO_QCL["CLASIFICA"] = gunt::VERDTR(rt::clip(zb55::GLO_INDICE.text()), 0);
       GLO_QCL["TABLACIA"] = data::buffer("DTR").get("IND_COMPANIA");
@@ -185,13 +181,9 @@ class WinClaSAI : public classification::VentanaClasificacion {
     if (!found) return 0;
     GLO_QCL["CAMPO"] = found->column;
     statement += std::string(" AND ") + found->column + " > " + gunt::FNSQLFMT("");
-    data::File& wdum = data::file("WDUM");
-    if (wdum.set_sql(statement) != Level::Benign || !wdum.error_text().empty()) {
-      rechazada(wdum, statement);
-      return 0;
-    }
-    if (!wdum.next().row()) return 0;
-    return Value(wdum.record().get("COLUMNA1").to_text()).to_int();
+    report_frame::Statement count("WDUM", report_frame::refusal::kCopiedCodeTextStatement);
+    if (!count.send(statement) || !count.next()) return 0;
+    return Value(count.record().get("COLUMNA1").to_text()).to_int();
   }
 
   void ArmaFiltro() override {
@@ -201,7 +193,7 @@ class WinClaSAI : public classification::VentanaClasificacion {
     GLO_MES_INICIAL = month(GLO_F_D.integer());
     GLO_ANO_FINAL = year(GLO_F_H.integer());
     GLO_MES_FINAL = month(GLO_F_H.integer());
-    auto lit = [](const Var& v) { return gunt::FNSQLFMT(rt::clip(v.text())); };
+    using report_frame::lit;
     std::string orden;
     std::string filtrado = "ART.COMPANIA   = " + lit(zb55::GLO_CIAUSR) + " AND " + "ART.BODEGA    >= " + lit(GLO_BDGD) +
                            " AND " + "ART.BODEGA   <= " + lit(GLO_BDGH) + " AND " + "ART.ARTICULO  >= " +

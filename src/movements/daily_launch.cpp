@@ -37,13 +37,7 @@ class WinRptMVMdiaWindow : public report_frame::VentanaReporte {
                        {"CAI", "VGSD", "TRA"}) {
     add_lookup(1, "TOSK1:SLCTRA");
     add_lookup(2, "TOSK1:SLCTRA");
-    on_accepted("?BUTTON5", [this] {
-      update();
-      GLO_F_INICIAL = waf55::O_CALENDAR(static_cast<int32_t>(GLO_F_INICIAL.integer()));
-      if (GLO_F_FINAL.integer() == 0) GLO_F_FINAL = GLO_F_INICIAL.get();
-      window().display();
-      return NivelBenigno;
-    });
+    on_accepted("?BUTTON5", [this] { return BotonCalendario(GLO_F_INICIAL, &GLO_F_FINAL); });
     on_accepted("?BUTTON6", [this] { return BotonCalendario(GLO_F_FINAL); });
     on_accepted("?LOC:IND_TRANS", [this] {
       MuestraPorTransaccion();
@@ -163,15 +157,11 @@ class WinRptMVMdiaWindow : public report_frame::VentanaReporte {
 
   Level LlamaInforme() {
     if (GLO_F_INICIAL.integer() == 0 || GLO_F_FINAL.integer() == 0) {
-      message("Debe Indicar Campos de Pantalla ", "Atencion", Icon::Exclamation, Buttons::Ok);
-      window().select(control("?GLO:F_INICIAL"));
-      return NivelAviso;
+      return refuse("Debe Indicar Campos de Pantalla ", "Atencion", "?GLO:F_INICIAL", Icon::Exclamation);
     }
     // A list without a code is refused here: an empty IN list is never sent.
     if (lista() && lista_sql(GLO_LISTA_TRANS.text()).empty()) {
-      message("Debe Indicar Campos de Pantalla ", "Atencion", Icon::Exclamation, Buttons::Ok);
-      window().select(control("?GLO:LISTA_TRANS"));
-      return NivelAviso;
+      return refuse("Debe Indicar Campos de Pantalla ", "Atencion", "?GLO:LISTA_TRANS", Icon::Exclamation);
     }
     // The classification window's answer is not looked at: the report runs after "Cancelar" too.
     if (GLO_IND_CLASIFICA.integer() == 1) winclaMVM();
