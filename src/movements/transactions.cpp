@@ -64,7 +64,7 @@ class WinSlcTRAWindow : public report_frame::VentanaSegura {
   // The rows in the database's order, all unticked.
   void CargaTransacciones() {
     qtra_.clear();
-    std::string statement = "SELECT * FROM TRA WHERE TRA.COMPANIA = " + gunt::FNSQLFMT(rt::clip(zb55::GLO_CIAUSR.text()));
+    std::string statement = "SELECT * FROM TRA WHERE TRA.COMPANIA = " + report_frame::lit(zb55::GLO_CIAUSR);
     report_frame::Statement tra("TRA", report_frame::refusal::kDriverTextMessage);
     data::Record& r = tra.record();
     static_cast<void>(tra.rows(statement, [&] {
