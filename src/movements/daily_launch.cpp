@@ -107,8 +107,8 @@ class WinRptMVMdiaWindow : public report_frame::VentanaReporte {
 
   void opened(Window& w) override {
     if (int exit = w.find("?CLOSE")) set_cancel_control(exit);
-    formato_fecha_ = rt::clip(gunt::LEERVSV("SYS:FormatFecha", 0, "Fecha MSSQL @D12, ORACLE @D10", "Alfanumerica", "@D12"));
-    if (formato_fecha_.size() > 10) formato_fecha_.resize(10);
+    formato_fecha_ =
+        rt::cut(rt::clip(gunt::LEERVSV("SYS:FormatFecha", 0, "Fecha MSSQL @D12, ORACLE @D10", "Alfanumerica", "@D12")), 10);
     LimpiaParametros();
     data::buffer("TRA").set("COMPANIA", zb55::GLO_CIAUSR.get());
     tp_trans_ = "R";
