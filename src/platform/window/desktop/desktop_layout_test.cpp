@@ -12,6 +12,7 @@
 #include <gtk/gtk.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -203,6 +204,8 @@ TEST_P(EveryWindow, FitsTheScreenWithEveryControlWholeAndApart) {
       std::string file;
       for (char c : kind) file += std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' ? c : '_';
       save_picture(win, (fs::path(dir) / (file + ".png")).string());
+      std::ofstream texts(fs::path(dir) / (file + ".txt"));
+      for (const auto& t : widget_texts(win)) texts << t << '\n';
     }
   });
 

@@ -27,6 +27,7 @@
 #include "platform/window/backend.h"
 #include "platform/window/desktop/desktop.h"
 #include "platform/window/desktop/gtk_backend.h"
+#include "platform/window/progress.h"
 #include "platform/window/script.h"
 
 namespace dara::window::desktop {
@@ -96,6 +97,7 @@ class Dara4Runs : public ProcedureTest {
   Outcome run_on(const std::string& backend, const std::string& procedure, const std::string& script) {
     std::error_code ec;
     fs::remove(folder() / "config" / "dara4" / "DARA4.INI", ec);
+    fs::remove(folder() / "data" / "dara4" / "RRU.TXT", ec);  // the result file a report left
     // Security rules a run saved are not the next run's.
     data::set_database(database().url());
     data::connection().execute("DELETE FROM WAF_SCC");
@@ -193,6 +195,26 @@ TEST_P(SameRunOnBothBackends, ListingsGiveTheSameFilesAndTrace) {
       {"a list answer the message box does not offer", "WinRptBDG", "key Alt+F12\nanswer No\n"},
   };
   for (const auto& c : cases) expect_same(c.name, c.procedure, c.script);
+}
+
+// The examples of the windows the desktop lays out the most (a range under its headings, the
+// multi-select's codes typed, a classification list, a lookup declared before its field).
+TEST_P(SameRunOnBothBackends, TheExamplesGiveTheSameFilesTraceAndPositions) {
+  struct Case {
+    const char* procedure;
+    const char* script;
+  } cases[] = {
+      {"WinRptMVMdia", "daily-movements.script"},
+      {"winclaSAI", "stock-by-article.script"},
+      {"WinRptDespacho", "dispatch-report.script"},
+  };
+  for (const auto& c : cases) {
+    std::ifstream in(fs::path(DARA4_EXAMPLES) / c.script);
+    std::stringstream text;
+    text << in.rdbuf();
+    ASSERT_FALSE(text.str().empty()) << c.script;
+    expect_same(c.script, c.procedure, text.str());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SameRunOnBothBackends, data::testing::engines(), data::testing::engine_name);
@@ -1193,6 +1215,49 @@ TEST_P(Screenshots, WindowsAreShownAtTheSizesTheIniFileGives) {
   EXPECT_EQ(progress.width, 520);
   EXPECT_EQ(progress.height, 180);
   EXPECT_EQ(read("placed.ini"), positions);
+}
+
+// The progress window keeps its size as its text line changes, short or long; its bar stands
+// still (and pulses) until the report gives a share, then shows it.
+TEST(ProgressWindow, KeepsItsSizeAndShowsTheShareGiven) {
+  std::string error;
+  Backend* desktop = start(false, &error);  // a person, no script
+  ASSERT_NE(desktop, nullptr) << error;
+  set_backend(desktop);
+  {
+    Window w(progress_resource("Avance del Informe"), "PRUEBA:AVANCE");
+    w.open();
+    Progress progress(w);
+    GtkWidget* shown = nullptr;
+    GListModel* toplevels = gtk_window_get_toplevels();
+    for (guint i = 0; i < g_list_model_get_n_items(toplevels); ++i) {
+      auto* win = GTK_WINDOW(g_list_model_get_item(toplevels, i));
+      if (std::string(gtk_window_get_title(win) ? gtk_window_get_title(win) : "") == "Avance del Informe") shown = GTK_WIDGET(win);
+      g_object_unref(win);
+    }
+    ASSERT_NE(shown, nullptr);
+    GtkWidget* bar = Person::find(shown, [](GtkWidget* x) { return GTK_IS_PROGRESS_BAR(x); });
+    ASSERT_NE(bar, nullptr);
+    std::set<std::pair<int, int>> sizes;
+    const char* texts[] = {"01", "Bodega Central de la Destileria del Valle, Nave de Producto Terminado Numero Dos", "",
+                           "Sala de Ventas"};
+    for (const char* text : texts) {
+      progress.set_text(text);
+      g_usleep(110 * 1000);  // the window is shown again every tenth of a second
+      progress.record_done();
+      for (int i = 0; i < 20; ++i) g_main_context_iteration(nullptr, FALSE);
+      sizes.insert({gtk_widget_get_width(shown), gtk_widget_get_height(shown)});
+      EXPECT_EQ(gtk_progress_bar_get_fraction(GTK_PROGRESS_BAR(bar)), 0.0) << "no share yet";
+    }
+    EXPECT_EQ(sizes.size(), 1u) << "the window changed its size with its text";
+    progress.set_percent(40);
+    g_usleep(110 * 1000);
+    progress.record_done();
+    EXPECT_DOUBLE_EQ(gtk_progress_bar_get_fraction(GTK_PROGRESS_BAR(bar)), 0.4);
+    w.close();
+  }
+  set_backend(nullptr);
+  start(true, &error);
 }
 
 // A window with a running timer: its ticks come from GTK's main loop, a click in between first.
