@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/data/database.h"
-#include "platform/host/demo_rows.h"
-#include "platform/host/host_testing.h"
+#include "host/demo_rows.h"
+#include "host/host_testing.h"
 #include "platform/runtime/text.h"
 #include "platform/sql/sql.h"
 

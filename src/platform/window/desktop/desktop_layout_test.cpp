@@ -17,8 +17,8 @@
 #include <set>
 #include <sstream>
 
-#include "platform/host/host.h"
-#include "platform/host/host_testing.h"
+#include "host/host.h"
+#include "host/host_testing.h"
 #include "platform/runtime/text.h"
 #include "platform/runtime/trace.h"
 #include "platform/window/desktop/desktop.h"

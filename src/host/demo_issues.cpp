@@ -9,7 +9,7 @@
 // that goes negative; zero costs; openings of 0.004 and 0.005 without movements; entries 10 and
 // exits 10 on an opening of 0; an article with two balance rows (two lots) in every period; blank
 // classification values; a group without a GRA row.
-#include "platform/host/demo_issues.h"
+#include "host/demo_issues.h"
 
 #include <fmt/format.h>
 
@@ -21,7 +21,7 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/host/demo_rows.h"
+#include "host/demo_rows.h"
 #include "platform/runtime/datetime.h"
 #include "platform/runtime/text.h"
 

@@ -19,8 +19,8 @@
 #include <thread>
 
 #include "platform/data/file.h"
-#include "platform/host/demo.h"
-#include "platform/host/host.h"
+#include "host/demo.h"
+#include "host/host.h"
 #include "platform/runtime/trace.h"
 
 namespace dara::host {

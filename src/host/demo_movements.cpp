@@ -17,8 +17,8 @@
 
 #include "platform/data/schema.h"
 
-#include "platform/host/demo_rows.h"
-#include "platform/host/demo_subsystems.h"
+#include "host/demo_rows.h"
+#include "host/demo_subsystems.h"
 
 namespace dara::host {
 

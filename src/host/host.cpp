@@ -1,4 +1,4 @@
-#include "platform/host/host.h"
+#include "host/host.h"
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -14,7 +14,7 @@
 #include "platform/classes/ini_manager.h"
 #include "platform/classes/printer.h"
 #include "platform/data/database.h"
-#include "platform/host/demo.h"
+#include "host/demo.h"
 #include "platform/runtime/text.h"
 #include "platform/runtime/trace.h"
 #include "platform/runtime/variable.h"
