@@ -197,7 +197,8 @@ TEST_P(EveryWindow, FitsTheScreenWithEveryControlWholeAndApart) {
     for (const auto& t : widget_texts(win)) state += "|" + t;
     if (!seen.states.insert(state).second) return;
     for (const auto& f : faults_of(win, runtime)) seen.faults[kind].push_back(f);
-    int area = gtk_widget_get_width(win) * gtk_widget_get_height(win);
+    // The largest mode: the largest window, else the one that shows the most.
+    int area = gtk_widget_get_width(win) * gtk_widget_get_height(win) * 100 + static_cast<int>(widget_texts(win).size());
     if (dir && *dir && area > seen.largest[kind]) {
       seen.largest[kind] = area;
       fs::create_directories(dir);

@@ -52,6 +52,12 @@ int heading_column(const Window& w, int n) {
   return word == "desde" ? 1 : 2;
 }
 
+// An entry of a few characters (a year, a month, a code of two).
+bool short_entry(const Control& c) {
+  int width = rt::picture_width(c.picture);
+  return is_entry(c.kind) && width > 0 && width <= 4;
+}
+
 // Whether sheet `n`'s tabs hold no controls but buttons (which go to the window's row of them).
 bool tabs_only(const Window& w, int n) {
   for (int m = n + 1; m <= w.count(); ++m) {
@@ -454,6 +460,7 @@ void GtkBackend::build(Shown& s) {
   GtkWidget* cell = nullptr;            // the last field's box, where its "..." goes
   int list_row = -1;                    // the row of the last list, in list_grid
   int headings_row = -1;                // the row of the last "Desde"/"Hasta", in headings_grid
+  std::vector<std::pair<GtkWidget*, int>> headings_rows, range_rows;  // (grid, row) of each
   GtkWidget* headings_grid = nullptr;
   GtkWidget* list_grid = nullptr;
   std::vector<GtkWidget*> waiting;      // a "..." declared before its field
@@ -496,6 +503,8 @@ void GtkBackend::build(Shown& s) {
     const Control& c = w.control(n);
     GtkWidget* widget = nullptr;
     std::string tip = utf8(c.tip);
+    // A date's own button opens its calendar: it says so on hover.
+    if (tip.empty() && beside(c) && n > 1 && w.control(n - 1).flags.calendar) tip = "Calendario";
     if (c.kind != ControlKind::Radio) radios = nullptr;
     switch (c.kind) {
       case ControlKind::Prompt:
@@ -513,6 +522,7 @@ void GtkBackend::build(Shown& s) {
             gtk_grid_attach(GTK_GRID(target), widget, heading, row, 1, 1);
             headings_row = row;
             headings_grid = target;
+            if (headings_rows.empty() || headings_rows.back() != std::pair{target, row}) headings_rows.emplace_back(target, row);
           }
         } else if (c.kind == ControlKind::Prompt || prompts(w, n)) {
           gtk_label_set_text_with_mnemonic(GTK_LABEL(widget), mnemonic(utf8(c.text)).c_str());
@@ -558,7 +568,14 @@ void GtkBackend::build(Shown& s) {
         GtkEventController* focus = gtk_event_controller_focus_new();
         g_signal_connect(focus, "leave", G_CALLBACK(on_focus_leave), ref(n));
         gtk_widget_add_controller(widget, focus);
-        field(widget, c.kind, c.kind == ControlKind::Text ? 2 : 1);
+        // Short entries one after the other with one button after them (a year and its month)
+        // are one field.
+        if (cell && (state == Row::First || state == Row::Second) && is_entry(w.control(n - 1).kind) &&
+            short_entry(w.control(n - 1)) && short_entry(c) && n < count && beside(w.control(n + 1)))
+          gtk_box_append(GTK_BOX(cell), widget);
+        else
+          field(widget, c.kind, c.kind == ControlKind::Text ? 2 : 1);
+        if (state == Row::Second) range_rows.emplace_back(target, row);
         // A calendar entry with a button of its own opens the calendar from that button; the
         // calendar dialog's own entry shows the month below it.
         if (c.flags.calendar && !(n < count && beside(w.control(n + 1)))) {
@@ -729,6 +746,30 @@ void GtkBackend::build(Shown& s) {
     s.widgets[n - 1] = widget;
   }
   for (GtkWidget* b : waiting) gtk_box_append(GTK_BOX(buttons), b);  // no field came after them
+  // Headings no range follows head the last range before them: the row moves above it.
+  for (auto [grid_of, heads] : headings_rows) {
+    bool followed = false, before = false;
+    int above = -1;
+    for (auto [g, r] : range_rows) {
+      if (g != grid_of) continue;
+      if (r > heads) followed = true;
+      if (r < heads) above = r, before = true;
+    }
+    if (followed || !before) continue;
+    std::vector<std::pair<GtkWidget*, int>> moved;
+    for (GtkWidget* c = gtk_widget_get_first_child(grid_of); c; c = gtk_widget_get_next_sibling(c)) {
+      int col = 0, at = 0, width = 0, height = 0;
+      gtk_grid_query_child(GTK_GRID(grid_of), c, &col, &at, &width, &height);
+      if (at == heads) moved.emplace_back(c, col);
+    }
+    gtk_grid_insert_row(GTK_GRID(grid_of), above);
+    for (auto [c, col] : moved) {
+      g_object_ref(c);
+      gtk_grid_remove(GTK_GRID(grid_of), c);
+      gtk_grid_attach(GTK_GRID(grid_of), c, col, above, 1, 1);
+      g_object_unref(c);
+    }
+  }
   // A prompt's "&" letter takes the focus to its field.
   for (int n = 1; n < count; ++n)
     if (w.control(n).kind == ControlKind::Prompt && s.widgets[n] && GTK_IS_LABEL(s.widgets[n - 1]))
