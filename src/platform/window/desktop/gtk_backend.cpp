@@ -1,6 +1,7 @@
 #include "platform/window/desktop/gtk_backend.h"
 
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 
@@ -457,7 +458,18 @@ void GtkBackend::build(Shown& s) {
   int row = -1, column = 0;
   Row state = Row::Open;
   ControlKind last_field = ControlKind::Label;
-  GtkWidget* cell = nullptr;            // the last field's box, where its "..." goes
+  // A field's place in the form: its entries, then its buttons ("..." after them).
+  struct Cell {
+    GtkWidget* fields;
+    GtkWidget* buttons;
+  };
+  std::deque<Cell> made;
+  std::map<std::string, Cell*> cell_of;  // by the equate (in capitals) of each control in it
+  Cell* cell = nullptr;                  // the last field's, where its "..." goes
+  auto into = [&](Cell* to, GtkWidget* widget, const Control& c) {
+    gtk_box_append(GTK_BOX(c.kind == ControlKind::Button ? to->buttons : to->fields), widget);
+    if (!c.equate.empty()) cell_of[rt::upper(c.equate)] = to;
+  };
   int list_row = -1;                    // the row of the last list, in list_grid
   int headings_row = -1;                // the row of the last "Desde"/"Hasta", in headings_grid
   std::vector<std::pair<GtkWidget*, int>> headings_rows, range_rows;  // (grid, row) of each
@@ -475,10 +487,14 @@ void GtkBackend::build(Shown& s) {
     column = at + span;
   };
   // A field: beside its prompt, else as the range's other end, else on a row of its own.
-  auto field = [&](GtkWidget* widget, ControlKind kind, int span = 1) {
+  auto field = [&](GtkWidget* widget, const Control& c, int span = 1) {
+    ControlKind kind = c.kind;
     GtkWidget* box = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 4);
-    gtk_box_append(GTK_BOX(box), widget);
-    for (GtkWidget* b : waiting) gtk_box_append(GTK_BOX(box), b);
+    made.push_back({gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 4), gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 4)});
+    gtk_box_append(GTK_BOX(box), made.back().fields);
+    gtk_box_append(GTK_BOX(box), made.back().buttons);
+    into(&made.back(), widget, c);
+    for (GtkWidget* b : waiting) gtk_box_append(GTK_BOX(made.back().buttons), b);
     waiting.clear();
     if (state == Row::Prompted) {
       attach(box, 1, span);
@@ -490,7 +506,7 @@ void GtkBackend::build(Shown& s) {
       new_row(Row::First);
       attach(box, 1, span);
     }
-    cell = box;
+    cell = &made.back();
     last_field = kind;
   };
   auto full_row = [&](GtkWidget* widget) {
@@ -532,7 +548,7 @@ void GtkBackend::build(Shown& s) {
           attach(widget, 2, 1);  // a text line showing a variable beside the row's field
           state = Row::Open;
         } else if (c.binding.bound()) {
-          field(widget, c.kind, 2);  // a text line showing a variable: the prompt's field
+          field(widget, c, 2);  // a text line showing a variable: the prompt's field
         } else if (state == Row::First) {
           attach(widget, 2, 1);  // a text beside the row's field
           state = Row::Open;
@@ -570,11 +586,13 @@ void GtkBackend::build(Shown& s) {
         gtk_widget_add_controller(widget, focus);
         // Short entries one after the other with one button after them (a year and its month)
         // are one field.
-        if (cell && (state == Row::First || state == Row::Second) && is_entry(w.control(n - 1).kind) &&
-            short_entry(w.control(n - 1)) && short_entry(c) && n < count && beside(w.control(n + 1)))
-          gtk_box_append(GTK_BOX(cell), widget);
+        if (Cell* with = c.with.empty() ? nullptr : cell_of[rt::upper(c.with)])
+          into(with, widget, c);  // in the place of the entry it stands with (shown one at a time)
+        else if (cell && (state == Row::First || state == Row::Second) && is_entry(w.control(n - 1).kind) &&
+                 short_entry(w.control(n - 1)) && short_entry(c) && n < count && beside(w.control(n + 1)))
+          into(cell, widget, c);
         else
-          field(widget, c.kind, c.kind == ControlKind::Text ? 2 : 1);
+          field(widget, c, c.kind == ControlKind::Text ? 2 : 1);
         if (state == Row::Second) range_rows.emplace_back(target, row);
         // A calendar entry with a button of its own opens the calendar from that button; the
         // calendar dialog's own entry shows the month below it.
@@ -603,8 +621,10 @@ void GtkBackend::build(Shown& s) {
           gtk_button_set_child(GTK_BUTTON(widget), inside);
         }
         g_signal_connect(widget, "clicked", G_CALLBACK(on_button_clicked), ref(n));
-        if (beside(c) && cell && (state == Row::First || state == Row::Second)) {
-          gtk_box_append(GTK_BOX(cell), widget);  // the field's lookup or calendar, right after it
+        if (Cell* with = c.with.empty() ? nullptr : cell_of[rt::upper(c.with)]) {
+          into(with, widget, c);  // the button of the field it names
+        } else if (beside(c) && cell && (state == Row::First || state == Row::Second)) {
+          into(cell, widget, c);  // the field's lookup or calendar, right after it
         } else if (beside(c)) {
           waiting.push_back(widget);  // declared before its field: it goes after it
         } else {
@@ -622,7 +642,7 @@ void GtkBackend::build(Shown& s) {
         widget = gtk_drop_down_new(G_LIST_MODEL(gtk_string_list_new(nullptr)), nullptr);
         gtk_widget_set_halign(widget, GTK_ALIGN_START);
         g_signal_connect(widget, "notify::selected", G_CALLBACK(on_drop_selected), ref(n));
-        field(widget, c.kind);
+        field(widget, c);
         break;
       }
       case ControlKind::List: {
