@@ -978,7 +978,11 @@ TEST_P(PersonAtTheDesktop, EveryClickOnTheMultiSelectTicksItsRow) {
       {"Informes del Movimiento", [&](GtkWindow* w) {
          auto e = entries(w);
          if (e.size() != 3) return false;  // the dates and the list of codes
-         g_signal_emit_by_name(gtk_widget_get_next_sibling(e[2]), "clicked");  // its "..."
+         // Its "...", right after it.
+         GtkWidget* after = gtk_widget_get_next_sibling(gtk_widget_get_parent(e[2]));
+         GtkWidget* lookup = after ? gtk_widget_get_first_child(after) : nullptr;
+         if (!lookup || !GTK_IS_BUTTON(lookup)) return false;
+         g_signal_emit_by_name(lookup, "clicked");
          return true;
        }},
       {"Transacciones de Inventarios", click(0, -1, "")},

@@ -566,8 +566,10 @@ void GtkBackend::build(Shown& s) {
       }
       case ControlKind::Group:
         widget = gtk_label_new(nullptr);
-        gtk_label_set_markup(GTK_LABEL(widget),
-                             ("<b>" + std::string(g_markup_escape_text(utf8(w.text(n)).c_str(), -1)) + "</b>").c_str());
+        if (char* escaped = g_markup_escape_text(utf8(w.text(n)).c_str(), -1)) {
+          gtk_label_set_markup(GTK_LABEL(widget), ("<b>" + std::string(escaped) + "</b>").c_str());
+          g_free(escaped);
+        }
         gtk_widget_set_halign(widget, GTK_ALIGN_START);
         full_row(widget);
         break;
