@@ -24,6 +24,7 @@
 #include "platform/window/message.h"
 #include "report_frame/bands.h"
 #include "report_frame/fields.h"
+#include "report_frame/page_heading.h"
 #include "report_frame/launch_window.h"
 #include "report_frame/procedure.h"
 #include "report_frame/report.h"
@@ -89,15 +90,20 @@ class InformeLotes : public report_frame::GestorReporte {
 
   // The page heading: the logo, the system and the report's reference, the title, the page.
   report::Band encabezado(int height, std::string_view ref, std::vector<report::Control> extra) {
-    std::vector<report::Control> c{
-        report::image("", {0, 0, 1000, 600}),
-        caption("Sistema - Norvadex", {6300, 0}),
-        caption(ref, {6300, 180}),
-        caption("EXISTENCIAS DE ARTICULO POR LOTE", {2300, 300}).with_font(report_frame::bold_underlined()),
-        report::page_number("@pPagina <<<#p", report_frame::line_at({6300, 400}, report_frame::width_of(11))),
-    };
-    for (report::Control& e : extra) c.push_back(std::move(e));
-    return report::page_header(height, std::move(c)).at({94, 100});
+    using report_frame::Piece;
+    report_frame::PageHeading h{.title = "EXISTENCIAS DE ARTICULO POR LOTE",
+                                .ref = std::string(ref),
+                                .items = {{Piece::logo, {0, 0}},
+                                          {Piece::system, {6300, 0}},
+                                          {Piece::ref, {6300, 180}},
+                                          {Piece::title, {2300, 300}},
+                                          {Piece::page_number, {6300, 400}}},
+                                .band = {94, 100},
+                                .height = height,
+                                .logo_width = 1000,
+                                .logo_height = 600};
+    for (report::Control& e : extra) h.items.emplace_back(std::move(e));
+    return report_frame::page_heading(h);
   }
 
   report::Control local_articulo(report::Rect at) {
@@ -230,7 +236,7 @@ class RptARTLReport : public InformeLotes {
         if (!banda) {
           print("RPT:ARTICULO");
           CapturaExportacion();
-          if (archivo()) write_line(rt::clip(articulo_) + "|");
+          if (archivo()) write_line(report_frame::campo(rt::clip(articulo_)) + "|");
           banda = true;
         }
         print("RPT:PERIODO");
@@ -240,8 +246,8 @@ class RptARTLReport : public InformeLotes {
           write_line(numero("@n04", Value(sail.get("ANO").to_number())) + "|" +
                      numero("@n02", Value(sail.get("MES").to_number())) + "|" +
                      numero("@n12.2", sail.get("Q_INICIAL")) + "|" + numero("@n12.2", sail.get("EXIST")) + "|" +
-                     numero("@n12.2", Value(existencia_)) + "|" + rt::clip(ubicacion_) + "|" +
-                     rt::clip(liv.text("NROLOTE")) + "|" + vencimiento() + "|");
+                     numero("@n12.2", Value(existencia_)) + "|" + report_frame::campo(rt::clip(ubicacion_)) + "|" +
+                     report_frame::campo(rt::clip(liv.text("NROLOTE"))) + "|" + vencimiento() + "|");
         }
         return true;
       });
@@ -294,7 +300,7 @@ class RptLIVReport : public InformeLotes {
       print("RPT:LOTE");
       CapturaExportacion();
       if (archivo())
-        write_line(rt::clip(articulo_) + "," + clipped("LIV:NROLOTE") + "," +
+        write_line(report_frame::campo(rt::clip(articulo_), ',') + "," + report_frame::campo(clipped("LIV:NROLOTE"), ',') + "," +
                    rt::format_picture("@n12.2", Value(existencia_)) + "," + vencimiento() + ",");
       return true;
     });

@@ -321,8 +321,8 @@ TEST_P(MovementReports, RejectedStatementStopsTwice) {
     const std::string statement = "SELECT * FROM MVM WHERE MVM.NOEXISTE = 1 ORDER BY MVM.COMPANIA";
     ASSERT_GT(why.size(), statement.size());
     EXPECT_EQ(why.substr(why.size() - statement.size()), statement);
-    // Ignore: no rows read, the file keeps its header alone and the preview still opens.
-    EXPECT_EQ(lines(read("OUT/e.syt")).size(), 1u) << report;
+    // Ignore: no rows read and the preview still opens; the run failed, so its file is gone.
+    EXPECT_FALSE(exists("OUT/e.syt")) << report;
     // Abort ends the report: no preview is waited for.
     auto aborted = this->run(report, "output Archivo OUT/a\nanswer Abort\nanswer Abort\n", options);
     EXPECT_NE(aborted.status, 0);
@@ -405,6 +405,24 @@ TEST_P(MovementReports, TransactionMultiSelect) {
     EXPECT_EQ(statement[0].substr(statement[0].size() - order.size() - c.clause.size() - 5),
               " AND " + c.clause + order);
     EXPECT_EQ(sent(run, "SELECT * FROM TRA").at(0), "SELECT * FROM TRA WHERE TRA.COMPANIA = '01'");
+  }
+}
+
+// A code holding a quote or a comma reaches the statement as the code it is, whether ticked in
+// the multi-select window (which hands literals) or typed as literals.
+TEST_P(MovementReports, CodesWithAQuoteOrACommaStayWhole) {
+  data::connection().insert_rows("TRA", std::vector<std::string>{"COMPANIA", "TRANS", "DESCRIPCION", "TIPO"},
+                                 Rows{{t("01"), t("9'"), t("Con Comilla"), t("01")}, {t("01"), t("9,"), t("Con Coma"), t("01")}});
+  const std::string clause = "MVM.TRANS IN('9''','9,')";
+  for (const std::string& picks : {std::string("accept ?BUTTON10\nchoose ?LIST1 9'\nchoose ?LIST1 9,\naccept ?BUTTON2\n"),
+                                   std::string("set ?GLO:LISTA_TRANS '9''','9,'\n"),
+                                   std::string("set ?GLO:LISTA_TRANS 9', '9,'\n")}) {
+    auto run = this->run("WinRptMVM", window_script("", "Archivo OUT/q", "01.03.2024", "31.03.2024",
+                                                    por_transaccion("Lista") + picks));
+    ASSERT_EQ(run.status, 0) << run.error;
+    auto statement = sent(run, "SELECT * FROM MVM");
+    ASSERT_EQ(statement.size(), 1u) << picks;
+    EXPECT_NE(statement[0].find(" AND " + clause + " ORDER BY"), std::string::npos) << statement[0];
   }
 }
 

@@ -584,7 +584,9 @@ std::optional<ScriptLine> GtkBackend::preview_action(const PreviewView& view) {
     p.scale = 96.0 / 1000.0;
     GtkWidget* win = gtk_window_new();
     p.window = win;
-    gtk_window_set_title(GTK_WINDOW(win), ("Vista Previa - " + utf8(view.procedure)).c_str());
+    gtk_window_set_title(GTK_WINDOW(win), ("Vista Previa - " + utf8(view.procedure) +
+                                           (view.incomplete ? " - Informe incompleto" : ""))
+                                              .c_str());
     gtk_window_set_default_size(GTK_WINDOW(win), 900, 700);  // within a 1366 by 768 screen
     if (GtkWindow* parent = top()) {
       gtk_window_set_transient_for(GTK_WINDOW(win), parent);
