@@ -624,6 +624,14 @@ std::optional<ScriptLine> GtkBackend::preview_action(const PreviewView& view) {
     // The buttons the report added: its export.
     for (const auto& [number, text] : view.buttons) add(utf8(text), kExport, utf8(text).c_str());
     add("Cerrar", kClose, "Cerrar");
+    if (!view.note.empty()) {
+      // Beside the page count, on a line of its own: where "Imprimir" writes the pages.
+      GtkWidget* note = gtk_label_new(utf8(view.note).c_str());
+      gtk_label_set_xalign(GTK_LABEL(note), 0);
+      gtk_widget_set_margin_start(note, 8);
+      gtk_widget_set_margin_end(note, 8);
+      gtk_box_append(GTK_BOX(outer), note);
+    }
     p.area = gtk_drawing_area_new();
     gtk_drawing_area_set_draw_func(GTK_DRAWING_AREA(p.area), draw_preview, this, nullptr);
     gtk_widget_set_halign(p.area, GTK_ALIGN_CENTER);
