@@ -110,7 +110,7 @@ class WinClaSAI : public classification::VentanaClasificacion {
                 button("?CallLookup:2", "..."),
                 sheet("?Sheet1"),
                 tab("?Tab1", "Indicar Forma de Clasificacion"),
-                list_box("?LIST1"),
+                ListaClasificaciones(),
                 button("?Button2", "Indicar Clasificacion"),
                 button("?Button3", "Continuar con Informe"),
                 button("?Close", "Salir").with_icon("Exits.ico"),
@@ -144,7 +144,7 @@ class WinClaSAI : public classification::VentanaClasificacion {
     gunt::OBSCTREETRCP();
     zb55::GLO_QPOCI.sort_by({"CODIGO"});
     std::string statement =
-        "SELECT * FROM TRC  WHERE  TRC.COMPANIA = " + gunt::FNSQLFMT(rt::clip(zb55::GLO_CIAUSR.text())) +
+        "SELECT * FROM TRC  WHERE  TRC.COMPANIA = " + report_frame::lit(zb55::GLO_CIAUSR) +
         " ORDER BY TRC.INDICE";
     // A rejected classifier statement: the statement goes to the clipboard and the stop prompt
     // shows why; the run goes on either way.
@@ -174,7 +174,7 @@ class WinClaSAI : public classification::VentanaClasificacion {
   // QCL:CAMPO from the classifier's id, and how many of the company's balances hold a value in it.
   int64_t CampoSAI() {
     std::string statement = " SELECT COUNT(*) FROM SAI  WHERE  SAI.COMPANIA = " +
-                            gunt::FNSQLFMT(rt::clip(zb55::GLO_CIAUSR.text()));
+                            report_frame::lit(zb55::GLO_CIAUSR);
     const Columna* found = nullptr;
     for (const Columna& c : kColumnas)
       if (upper_clipped(zb55::GLO_INDICE) == c.id) found = &c;
@@ -203,9 +203,9 @@ class WinClaSAI : public classification::VentanaClasificacion {
     else if (kind == "POR ARTICULO") orden = "ART.COMPANIA,ART.ARTICULO,ART.BODEGA";
     std::string pegar = rt::clip(zb55::GLO_DRIVERPEGAR.text());
     filtrado = rt::clip(filtrado) + " AND " + "SAI.ANO " + pegar + " SAI.MES  >= " +
-               gunt::FNSQLFMT(rt::clip(GLO_ANO_INCIAL.text()) + rt::clip(GLO_MES_INICIAL.text())) + " AND " +
+               report_frame::lit(rt::clip(GLO_ANO_INCIAL.text()) + rt::clip(GLO_MES_INICIAL.text())) + " AND " +
                "SAI.ANO " + pegar + " SAI.MES <= " +
-               gunt::FNSQLFMT(rt::clip(GLO_ANO_FINAL.text()) + rt::clip(GLO_MES_FINAL.text()));
+               report_frame::lit(rt::clip(GLO_ANO_FINAL.text()) + rt::clip(GLO_MES_FINAL.text()));
     classification::CondicionesClasificacion(familia(), filtrado, orden);
     static_cast<void>(gunt::ODRIVERPEGAR(""));
     if (kind == "POR BODEGA") orden = rt::clip(orden) + ", ART.ARTICULO";

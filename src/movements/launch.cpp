@@ -163,7 +163,7 @@ class WinRptMVMWindow : public report_frame::VentanaReporte {
     // AgregaRangosClasificacion: every active entry, both bounds.
     for (const EntradaActiva& e : entradas_activas()) {
       orden += "," + e.campo;
-      filtrado += " AND " + e.campo + "  >= " + literal(e.desde) + " AND " + e.campo + " <= " + literal(e.hasta);
+      filtrado += " AND " + e.campo + "  >= " + lit(rt::clip(e.desde)) + " AND " + e.campo + " <= " + lit(rt::clip(e.hasta));
     }
     static_cast<void>(gunt::ODRIVERPEGAR(""));
     orden += ",MVM.ANO,MVM.MES";

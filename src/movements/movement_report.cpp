@@ -43,7 +43,7 @@ void InformeMovimientos::fetch_article() {
                                {{"ART:COMPANIA", zb55::GLO_CIAUSR.get()}, {"ART:BODEGA", zb55::GLO_BODEGA.get()},
                                 {"ART:ARTICULO", mvm("ARTICULO")}});
   articulo_ = texto("ART", "ARTICULO") + "   " + texto("ART", "DESCRIPCION") + "   " + texto("ART", "PRESENTACION");
-  if (articulo_.size() > 80) articulo_.resize(80);
+  articulo_ = rt::cut(articulo_, 80);
 }
 
 std::function<Value()> InformeMovimientos::empresa() const {

@@ -273,7 +273,7 @@ class RptMVMTRAReport : public InformeMovimientos {
       fetch_article();
       docto_ = texto("MVI", "DOCTO");
       if (docto_.empty()) docto_ = std::to_string(data::buffer("MVI").get("CNSMVI").to_int());
-      if (docto_.size() > 40) docto_.resize(40);
+      docto_ = rt::cut(docto_, 40);
       if (solo_costo0_ == 1) {
         if (mvm("COSTO").to_number() == 0) print("RPT:DETAIL");
       } else {

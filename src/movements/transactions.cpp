@@ -50,7 +50,7 @@ class WinSlcTRAWindow : public report_frame::VentanaSegura {
             {
                 sheet("?SHEET1"),
                 tab("?TAB1", rt::utf8_to_cp1252("Por Transacción")),
-                list_box("?LIST1"),
+                list_box("?LIST1").with_headings("|Transacci\xF3n|Descripci\xF3n|Db/Cr"),
                 button("?BUTTON2", "Seleccionar").with_icon("Seleccionar.ico"),
                 button("?CLOSE", "Salir").with_icon("Exits.ico"),
             }};
@@ -64,7 +64,7 @@ class WinSlcTRAWindow : public report_frame::VentanaSegura {
   // The rows in the database's order, all unticked.
   void CargaTransacciones() {
     qtra_.clear();
-    std::string statement = "SELECT * FROM TRA WHERE TRA.COMPANIA = " + gunt::FNSQLFMT(rt::clip(zb55::GLO_CIAUSR.text()));
+    std::string statement = "SELECT * FROM TRA WHERE TRA.COMPANIA = " + report_frame::lit(zb55::GLO_CIAUSR);
     report_frame::Statement tra("TRA", report_frame::refusal::kDriverTextMessage);
     data::Record& r = tra.record();
     static_cast<void>(tra.rows(statement, [&] {

@@ -253,7 +253,7 @@ class Informe : public report_frame::GestorReporte {
   }
 
   void LeeProcesosArticulo() {
-    std::string s = "SELECT * FROM PORA  WHERE  PORA.COMPANIA   = " + gunt::FNSQLFMT(rt::clip(zb55::GLO_CIAUSR.text())) +
+    std::string s = "SELECT * FROM PORA  WHERE  PORA.COMPANIA   = " + report_frame::lit(zb55::GLO_CIAUSR) +
                     " AND " + "PORA.BODEGA = " + gunt::FNSQLFMT(clipped("ART:BODEGA")) + " AND " +
                     "PORA.ARTICULO = " + gunt::FNSQLFMT(clipped("ART:ARTICULO")) + " ORDER BY PORA.PROCESO";
     report_frame::Statement pora = statement_on("PORA");
@@ -267,7 +267,7 @@ class Informe : public report_frame::GestorReporte {
   }
 
   void LeeDatosProceso() {
-    std::string s = "SELECT * FROM PORE  WHERE  PORE.COMPANIA  = " + gunt::FNSQLFMT(rt::clip(zb55::GLO_CIAUSR.text())) +
+    std::string s = "SELECT * FROM PORE  WHERE  PORE.COMPANIA  = " + report_frame::lit(zb55::GLO_CIAUSR) +
                     " AND " + " PORE.BODEGA    = " + gunt::FNSQLFMT(clipped("PORA:BODEGA")) + " AND " +
                     " PORE.PROCESO   = " + gunt::FNSQLFMT(clipped("PORA:PROCESO"));
     if (!rt::clip(GLO_FILTRADOPORE.text()).empty()) s += " AND " + rt::clip(GLO_FILTRADOPORE.text());
