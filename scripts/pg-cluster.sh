@@ -85,14 +85,26 @@ max_connections = 50
 EOF
   fi
 
-  local port
-  port=$(free_port "$wanted_port")
-  echo "$port" >"$dir/port"
+  # A port that looked free may be taken before the server binds it (another start at the same
+  # moment): the server then fails on the address in use, and the next port is tried.
+  local port=$wanted_port started=
   mkdir -p "$dir/socket"
-  [[ $(id -u) -eq 0 ]] && chown "$SERVER_USER" "$dir/port" "$dir/socket"
-  as_owner "$PG_BIN/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 30 \
-    -o "-p $port -k $dir/socket" start >/dev/null \
-    || die "the server did not start, see $dir/server.log"
+  for _ in $(seq 1 20); do
+    port=$(free_port "$port")
+    echo "$port" >"$dir/port"
+    [[ $(id -u) -eq 0 ]] && chown "$SERVER_USER" "$dir/port" "$dir/socket"
+    local logged=0
+    [[ -f $dir/server.log ]] && logged=$(stat -c %s "$dir/server.log")
+    if as_owner "$PG_BIN/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 30 \
+      -o "-p $port -k $dir/socket" start >/dev/null 2>&1; then
+      started=1
+      break
+    fi
+    tail -c +"$((logged + 1))" "$dir/server.log" 2>/dev/null | grep -q "Address already in use" \
+      || die "the server did not start, see $dir/server.log"
+    port=$((port + 1))
+  done
+  [[ -n $started ]] || die "the server did not start on any port from $wanted_port on, see $dir/server.log"
 
   psql_admin "$dir" <<EOF
 SELECT 'CREATE ROLE $ROLE LOGIN' WHERE NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = '$ROLE')\gexec

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/data/database.h"
-#include "platform/host/demo_rows.h"
-#include "platform/host/host_testing.h"
+#include "host/demo_rows.h"
+#include "host/host_testing.h"
 #include "platform/sql/sql.h"
 
 namespace dara::cash {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/data/database.h"
-#include "platform/host/host_testing.h"
+#include "host/host_testing.h"
 #include "platform/runtime/datetime.h"
 
 namespace dara::catalogue {
@@ -53,6 +53,7 @@ class Lots : public host::testing::ListingTest {
 const std::string kHeader = "ARTICULO |A\xD1O |MES |INICIAL |PERIODO |REAL |UBICACION |LOTE |VENCIMIENTO |";
 // RON-001's code, description and presentation, cut to 80 characters.
 const std::string kRon001 = "RON-001 Ron A\xF1" "ejo Norvadex 3 A\xF1os Botella 750 ml Botella de vidrio 750 ml, caja";
+const std::string kRon001Comma = "RON-001 Ron A\xF1" "ejo Norvadex 3 A\xF1os Botella 750 ml Botella de vidrio 750 ml  caja";
 
 TEST_P(Lots, ArticleRangeListsEachLotWithItsPeriodsAboveZero) {
   auto run = this->run("WinRptARTL",
@@ -178,8 +179,9 @@ TEST_P(Lots, ArticlesLotsByExpiryWithTheirLatestStock) {
   } cases[] = {
       // Both lots of RON-001 in expiry order, each with its latest closing.
       {"RON-001",
-       {"ARTICULO,LOTE,EXISTENCIA,VENCIMIENTO,", kRon001 + ",NLRON-001-B,       40.00,28.06.2025,",
-        kRon001 + ",NLRON-001,        5.00,28.03.2026,"}},
+       // The comma of the presentation is the file's separator: a blank.
+       {"ARTICULO,LOTE,EXISTENCIA,VENCIMIENTO,", kRon001Comma + ",NLRON-001-B,       40.00,28.06.2025,",
+        kRon001Comma + ",NLRON-001,        5.00,28.03.2026,"}},
       // Listed whatever its stock: a lot that closed below 0 shows its minus.
       {"RON-004",
        {"ARTICULO,LOTE,EXISTENCIA,VENCIMIENTO,",
@@ -293,6 +295,42 @@ TEST_P(Lots, TheExportGetsARowPerPrintedBand) {
       }
     EXPECT_EQ(calls, 1);
   }
+}
+
+// A stored expiry the calendar cannot hold (30 February, which SQLite keeps as it was written, and
+// a day before its first, which both engines keep) is no date: blank where it prints, and traced.
+TEST_P(Lots, AnExpiryTheCalendarCannotHoldIsBlankNotInvented) {
+  std::vector<std::string> bad = {"1700-01-01"};
+  if (GetParam() == data::testing::kSQLite) bad.push_back("2024-02-30");
+  for (const std::string& expiry : bad) {
+    data::connection().execute("UPDATE LIV SET FECHAVENCMTO = '" + expiry + "' WHERE LOTENROINTERNO = 'L-RON-001'");
+    auto run = this->run("WinRptARTL",
+                         "set ?glo:desde RON-001\nset ?glo:hasta RON-001\naccept ?Button2\noutput Archivo OUT/b\n"
+                         "preview close\nclose\n");
+    ASSERT_EQ(run.status, 0) << run.error;
+    auto file = lines(read("OUT/b.syt"));
+    ASSERT_GT(file.size(), 2u);
+    // Blank, as an empty date is.
+    EXPECT_EQ(file[2], "2024|01|        0.00|       10.00|       10.00|NORTE  RACK 7|NLRON-001|          |") << expiry;
+    auto traced = run.events("read.bad_date");
+    ASSERT_FALSE(traced.empty()) << expiry;
+    EXPECT_EQ(traced[0].value("table", ""), "LIV");
+    EXPECT_EQ(traced[0].value("field", ""), "FECHAVENCMTO");
+    EXPECT_EQ(traced[0].value("text", ""), expiry);
+  }
+}
+
+// A NUL typed into an entry ends the value there (texts are zero-terminated): the statement gets
+// the text before it, and the engine is not sent a literal it would cut.
+TEST_P(Lots, ATypedValueEndsAtItsFirstNul) {
+  using namespace std::string_literals;
+  auto run = this->run("WinRptARTL", "set ?glo:desde RON-001\0' OR 1=1\nset ?glo:hasta RON-001\0\naccept ?Button2\n"
+                                     "output Archivo OUT/n\npreview close\nclose\n"s);
+  ASSERT_EQ(run.status, 0) << run.error;
+  auto statements = sent(run, "SELECT * FROM ARTL");
+  ASSERT_EQ(statements.size(), 1u);
+  EXPECT_NE(statements[0].find("(ARTL.ARTICULO BETWEEN'RON-001' AND 'RON-001')"), std::string::npos) << statements[0];
+  EXPECT_EQ(lines(read("OUT/n.syt")).at(1), kRon001 + "|");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Lots, data::testing::engines(), data::testing::engine_name);

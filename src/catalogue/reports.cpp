@@ -233,7 +233,7 @@ class Informe : public report_frame::GestorReporte {
     std::string text;
     for (const Valor& v : valores) {
       Value value = v.variable ? v.variable->get() : valor(v.field);
-      text += (v.picture.empty() ? rt::clip(value.to_text()) : rt::format_picture(v.picture, value)) + "|";
+      text += report_frame::campo(v.picture.empty() ? rt::clip(value.to_text()) : rt::format_picture(v.picture, value)) + "|";
     }
     write_line(text);
   }
@@ -304,8 +304,8 @@ class Informe : public report_frame::GestorReporte {
         print("RPT:DETAIL1");
         CapturaExportacion();
         if (archivo())
-          write_line(clipped("ART:ARTICULO") + "|" + clipped("ART:DESCRIPCION") + "|" + clipped("ART:PRESENTACION") +
-                     "|" + rt::format_picture("@n10.2", p.get("CANTIDAD")) + "|" + clipped("UNI:DESCRIPCION") + "||");
+          write_line(report_frame::campo(clipped("ART:ARTICULO")) + "|" + report_frame::campo(clipped("ART:DESCRIPCION")) + "|" + report_frame::campo(clipped("ART:PRESENTACION")) +
+                     "|" + rt::format_picture("@n10.2", p.get("CANTIDAD")) + "|" + report_frame::campo(clipped("UNI:DESCRIPCION")) + "||");
         ImprimeInstrucciones(p.text("INSTRUCCIONES"));
       }
       ImprimeComponentes(p.text("ARTICULO"));
@@ -362,8 +362,8 @@ class Informe : public report_frame::GestorReporte {
       print("RPT:COMPONENTE");
       CapturaExportacion();
       if (archivo())
-        write_line(rt::clip(articulo_) + "|" + rt::clip(descripcion_) + "|" + rt::format_picture("@n10.2", Value(cantidad_)) +
-                   "|" + unidad_ + "|" + rt::clip(dscunidad_) + "|");
+        write_line(report_frame::campo(rt::clip(articulo_)) + "|" + report_frame::campo(rt::clip(descripcion_)) + "|" + rt::format_picture("@n10.2", Value(cantidad_)) +
+                   "|" + report_frame::campo(unidad_) + "|" + report_frame::campo(rt::clip(dscunidad_)) + "|");
     }
     zb55::GLO_QPOCI.free();
   }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/data/database.h"
-#include "platform/host/host_testing.h"
+#include "host/host_testing.h"
 
 namespace dara::dispatch {
 namespace {
@@ -39,20 +39,20 @@ TEST_P(CancelledRequests, TheGuideRangeIsTextAndWritesEachPrintedLineByteForByte
   // (Y-000011, guide 5) print nothing; a missing article's line prints its code and quantity.
   auto run = this->run("WinRptAnulada", by_number("5", "54", "Archivo out/a"));
   ASSERT_EQ(run.status, 0) << run.error;
-  const std::string agu = "Aguardiente Norvadex Tradicional Botella 750 ml,000000000003.00,Botella de vidrio 750 ml, caja x 12,AGU-001,\r\n";
+  const std::string agu = "Aguardiente Norvadex Tradicional Botella 750 ml,000000000003.00,Botella de vidrio 750 ml  caja x 12,AGU-001,\r\n";
   const std::string zz = ",000000000002.50,,ZZ99,\r\n";
   EXPECT_EQ(read("out/a.syt"),
             cp1252(repeated(agu + zz, 5) +
-                   "Aguardiente Norvadex Tradicional Botella 750 ml,000000000011.00,Botella de vidrio 750 ml, caja x 12,AGU-001,\r\n"
-                   "Ron Añejo Norvadex 5 Años Botella 750 ml,000000000008.00,Botella de vidrio 750 ml, caja x 12,RON-002,\r\n"
-                   "Aguardiente Norvadex Tradicional Botella 750 ml,000000000015.00,Botella de vidrio 750 ml, caja x 12,AGU-001,\r\n"
-                   "Aguardiente Norvadex Tradicional Caneca 250 ml,000000000018.00,Caneca 250 ml, caja x 48,AGU-006,\r\n"
-                   "Whisky Escocés Importado 12 Años Botella 750 ml,000000000021.00,Caja x 12, estiba de 48,WHI-001,\r\n" +
+                   "Aguardiente Norvadex Tradicional Botella 750 ml,000000000011.00,Botella de vidrio 750 ml  caja x 12,AGU-001,\r\n"
+                   "Ron Añejo Norvadex 5 Años Botella 750 ml,000000000008.00,Botella de vidrio 750 ml  caja x 12,RON-002,\r\n"
+                   "Aguardiente Norvadex Tradicional Botella 750 ml,000000000015.00,Botella de vidrio 750 ml  caja x 12,AGU-001,\r\n"
+                   "Aguardiente Norvadex Tradicional Caneca 250 ml,000000000018.00,Caneca 250 ml  caja x 48,AGU-006,\r\n"
+                   "Whisky Escocés Importado 12 Años Botella 750 ml,000000000021.00,Caja x 12  estiba de 48,WHI-001,\r\n" +
                    zz +
-                   "Aguardiente Norvadex Tradicional Botella 750 ml,000000000017.00,Botella de vidrio 750 ml, caja x 12,AGU-001,\r\n"
-                   "Ron Añejo Norvadex 3 Años Botella 750 ml,000000000011.00,Botella de vidrio 750 ml, caja x 12,RON-001,\r\n"
-                   "Ron Añejo Norvadex 5 Años Botella 750 ml,000000000014.00,Botella de vidrio 750 ml, caja x 12,RON-002,\r\n"
-                   "Ron Añejo Norvadex 5 Años Botella 750 ml,000000000018.00,Botella de vidrio 750 ml, caja x 12,RON-002,\r\n"));
+                   "Aguardiente Norvadex Tradicional Botella 750 ml,000000000017.00,Botella de vidrio 750 ml  caja x 12,AGU-001,\r\n"
+                   "Ron Añejo Norvadex 3 Años Botella 750 ml,000000000011.00,Botella de vidrio 750 ml  caja x 12,RON-001,\r\n"
+                   "Ron Añejo Norvadex 5 Años Botella 750 ml,000000000014.00,Botella de vidrio 750 ml  caja x 12,RON-002,\r\n"
+                   "Ron Añejo Norvadex 5 Años Botella 750 ml,000000000018.00,Botella de vidrio 750 ml  caja x 12,RON-002,\r\n"));
   // Two adjacent requests of one guide (5200; Y-000001 and Y-000002 under 5) share one header; a
   // guide that comes back after another gets a header again.
   EXPECT_EQ(column(run, "guide header", 0), (std::vector<std::string>{"50", "5200", "5300", "5", "50", "5"}));

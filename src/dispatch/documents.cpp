@@ -100,7 +100,7 @@ std::string dispatch_statement() {
 // The values of a delimited line, each clipped and followed by "|".
 std::string piped(std::initializer_list<std::string> values) {
   std::string line;
-  for (const std::string& v : values) line += rt::clip(v) + "|";
+  for (const std::string& v : values) line += report_frame::campo(rt::clip(v)) + "|";
   return line;
 }
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/data/database.h"
-#include "platform/host/host_testing.h"
+#include "host/host_testing.h"
 
 namespace dara::dispatch {
 namespace {
@@ -71,6 +71,20 @@ TEST_P(DispatchDocuments, GuidesByNumberWriteTheDelimitedFileByteForByte) {
                                       "Mercancía frágil, no apilar más de cinco cajas", "", ""}));
   // The dispatching company heads every guide.
   EXPECT_EQ(column(run, "heading", 0), std::vector<std::string>(3, "Licores del Valle Norvadex S.A."));
+}
+
+// A stored text holding the file's separator or a line end cannot add a column or a record: each
+// is written as a blank.
+TEST_P(DispatchDocuments, AStoredTextCannotForgeLinesOfTheDelimitedFile) {
+  const char* crlf = GetParam() == data::testing::kSQLite ? "char(13) || char(10)" : "chr(13) || chr(10)";
+  data::connection().execute(std::string("UPDATE ART SET DESCRIPCION = 'Ron|INJECTED|LINE' || ") + crlf +
+                             " || 'X|Y' WHERE ARTICULO = 'RON-001'");
+  auto run = this->run("WinRptGuias", by_number("G1000", "G1000", "Archivo out/g"));
+  ASSERT_EQ(run.status, 0) << run.error;
+  auto file = host::testing::lines(read("out/g.syt"));
+  ASSERT_EQ(file.size(), 3u) << read("out/g.syt");
+  EXPECT_EQ(file[2].substr(0, file[2].find('|')), "Ron INJECTED LINE  X Y") << file[2];
+  EXPECT_EQ(std::count(file[2].begin(), file[2].end(), '|'), 4);
 }
 
 // G0100 to G0200 hold two requests to print: the first with two lines of the printed states beside

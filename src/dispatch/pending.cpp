@@ -107,8 +107,8 @@ class RptPAFPendientReport : public report_frame::GestorReporte {
       CapturaExportacion();
       if (archivo()) {
         data::Record& art = data::buffer("ART");
-        write_line(rt::clip(pafd.text("ARTICULO")) + "|" + rt::clip(art.text("DESCRIPCION")) + "|" +
-                   rt::clip(art.text("PRESENTACION")) + "|" + rt::format_picture("@n9.2", pafd.get("Q_P_SOLICITA")) + "|");
+        write_line(report_frame::campo(rt::clip(pafd.text("ARTICULO"))) + "|" + report_frame::campo(rt::clip(art.text("DESCRIPCION"))) + "|" +
+                   report_frame::campo(rt::clip(art.text("PRESENTACION"))) + "|" + rt::format_picture("@n9.2", pafd.get("Q_P_SOLICITA")) + "|");
       }
       return true;
     });

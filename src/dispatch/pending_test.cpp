@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/data/database.h"
-#include "platform/host/host_testing.h"
+#include "host/host_testing.h"
 
 namespace dara::dispatch {
 namespace {

@@ -113,7 +113,7 @@ class RptPlanillaReport : public report_frame::GestorReporte {
     CapturaExportacion();
     if (archivo()) {
       auto n10 = [](double v) { return rt::format_picture("@n10", Value(v)); };
-      write_line(rt::clip(g_loc.articulo) + "|" + g_loc.ubicacion + "|" + n10(g_loc.split.estibas) + "|" +
+      write_line(report_frame::campo(rt::clip(g_loc.articulo)) + "|" + report_frame::campo(g_loc.ubicacion) + "|" + n10(g_loc.split.estibas) + "|" +
                  n10(g_loc.split.cajas) + "|" + n10(g_loc.split.unidades) + "|");
     }
     return true;

@@ -9,7 +9,7 @@
 
 #include "dispatch/planilla.h"
 #include "platform/data/database.h"
-#include "platform/host/host_testing.h"
+#include "host/host_testing.h"
 
 namespace dara::dispatch {
 namespace {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "frame/procedures.h"
-#include "platform/host/host_testing.h"
+#include "host/host_testing.h"
 #include "platform/runtime/text.h"
 
 namespace dara::frame {

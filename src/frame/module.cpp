@@ -1,12 +1,14 @@
 #include "frame/module.h"
 
 #include "frame/parameters.h"
+#include "platform/runtime/text.h"
 #include "platform/runtime/trace.h"
 #include "platform/suite/gunt/gunt.h"
 #include "platform/suite/guntfi/guntfi.h"
 #include "platform/suite/tosk/tosk.h"
 #include "platform/suite/waf55/waf55.h"
 #include "platform/suite/zb55/zb55.h"
+#include "platform/window/message.h"
 
 namespace dara::frame {
 
@@ -78,6 +80,7 @@ thread_local bool t_failed = false;
 }  // namespace
 
 void report_failure(const std::string& message) {
+  window::note_failure(rt::utf8_to_cp1252(message));  // the run's one line, unless something failed before
   if (t_failed) return;  // the first failure tells the most
   t_failed = true;
   t_failure = message;

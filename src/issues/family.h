@@ -1,6 +1,6 @@
 #pragma once
-// The issues family's table for the classification query, and the message of a statement the
-// database rejected.
+// familia(): the issues family's table for the shared classification query (break.cpp), which
+// the stock analysis' window, its query form (window.cpp) and its break procedure all read.
 #include <string>
 #include <string_view>
 

@@ -297,7 +297,7 @@ class Informe : public report_frame::GestorReporte {
     if (!archivo()) return;
     std::string text;
     for (size_t i = 0; i < t_.linea.size(); ++i) {
-      std::string v = t_.linea[i].picture.empty() ? rt::clip(t_.linea[i].value(*this).to_text())
+      std::string v = t_.linea[i].picture.empty() ? report_frame::campo(rt::clip(t_.linea[i].value(*this).to_text()))
                                                   : rt::format_picture("@" + t_.linea[i].picture, t_.linea[i].value(*this));
       text += v;
       if (t_.linea_termina || i + 1 < t_.linea.size()) text += "|";

@@ -213,7 +213,7 @@ class RptAATReport : public report_frame::GestorReporte {
     CapturaExportacion();
     if (archivo()) {
       std::string text;
-      for (const std::string& v : values()) text += (text.empty() ? "" : "|") + v;
+      for (const std::string& v : values()) text += (text.empty() ? "" : "|") + report_frame::campo(v);
       write_line(text);
     }
   }

@@ -2,7 +2,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/host/host_testing.h"
+#include "host/host_testing.h"
 #include "platform/runtime/variable.h"
 
 namespace dara::listings {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "platform/host/host_testing.h"
+#include "host/host_testing.h"
 
 namespace dara::listings {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "platform/host/host_testing.h"
+#include "host/host_testing.h"
 
 namespace dara::listings {
 namespace {

@@ -1,5 +1,5 @@
 // The inventory calendar listing from its launch window to its files, on each engine.
-#include "platform/host/host_testing.h"
+#include "host/host_testing.h"
 #include "platform/runtime/variable.h"
 
 namespace dara::listings {

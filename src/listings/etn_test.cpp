@@ -2,7 +2,7 @@
 #include <fmt/format.h>
 
 #include "platform/data/database.h"
-#include "platform/host/host_testing.h"
+#include "host/host_testing.h"
 #include "platform/runtime/text.h"
 
 namespace dara::listings {

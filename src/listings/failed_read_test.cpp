@@ -14,7 +14,7 @@
 
 #include "platform/data/database.h"
 #include "platform/data/file.h"
-#include "platform/host/demo.h"
+#include "host/demo.h"
 #include "listings/output_test_support.h"
 #include "platform/runtime/trace.h"
 #include "platform/sql/sql.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/data/database.h"
-#include "platform/host/host_testing.h"
+#include "host/host_testing.h"
 #include "platform/runtime/text.h"
 
 namespace dara::listings {

@@ -98,11 +98,13 @@ TEST_P(ListingFiles, CancelAfterSomeRecordsEndsTheRunWithThePagesSoFar) {
   EXPECT_EQ(previews[0].value("pages", 0), 1);
 }
 
-// A filter that does not parse: message 43, then every warehouse, as if there were no filter.
-TEST_P(ListingFiles, FilterThatDoesNotParseIsMessage43AndTheViewIsReadWithout) {
-  auto run = this->run("RptBDG", "output MetaFile OUT/f\nanswer Ok\npreview close\n",
+// A filter that does not parse: message 43, and the report ends unread (without its filter the
+// view would give every warehouse); the run fails with the message's text.
+TEST_P(ListingFiles, FilterThatDoesNotParseIsMessage43AndNothingIsRead) {
+  auto run = this->run("RptBDG", "output MetaFile OUT/f\nanswer Ok\n",
                        {.sets = {{"GLO:FILTRADO", "CLIP(bdg:bodega >= '01'"}, {"GLO:ORDEN", "bdg:bodega"}}});
-  ASSERT_EQ(run.status, 0) << run.error;
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.error.find("Error al aplicar el filtro de la vista"), std::string::npos) << run.error;
   auto thrown = run.events("errors.throw");
   ASSERT_EQ(thrown.size(), 1u);
   EXPECT_EQ(thrown[0].value("number", 0), 43);
@@ -111,7 +113,9 @@ TEST_P(ListingFiles, FilterThatDoesNotParseIsMessage43AndTheViewIsReadWithout) {
   EXPECT_EQ(messages[0].value("text", "").rfind("Error al aplicar el filtro de la vista\n", 0), 0u)
       << messages[0].dump();
   EXPECT_EQ(messages[0].value("answer", ""), "Ok");
-  EXPECT_EQ(bands(run, "warehouse"), 22);
+  EXPECT_EQ(bands(run, "warehouse"), 0);
+  EXPECT_FALSE(exists("OUT/f.wsy"));
+  EXPECT_FALSE(exists("OUT/f001.wmf"));
 }
 
 // The progress bar goes to standard error only when that is a terminal.

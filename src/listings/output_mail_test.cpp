@@ -337,6 +337,18 @@ TEST_P(MailedListing, AServerUrlThatIsNotSmtpIsRefused) {
   }
 }
 
+// A URL the mail library cannot read is named in the one line, without its login.
+TEST_P(MailedListing, AnUnreadableServerUrlIsNamedOnce) {
+  ScopedEnv url("DARA4_SMTP_URL", "smtp://buzon:secreto@mal nombre:25");
+  ScopedEnv to("DARA4_MAIL_TO", "nadie@licores.example");
+  auto run = this->run("WinRptBDG", every_warehouse("Email OUT/bdg"));
+  EXPECT_NE(run.status, 0);
+  EXPECT_NE(run.error.find("the mail server smtp://mal nombre:25 did not take the message"), std::string::npos)
+      << run.error;
+  EXPECT_EQ(run.error.find("the mail server the mail server"), std::string::npos) << run.error;
+  EXPECT_EQ(run.error.find("secreto"), std::string::npos) << run.error;
+}
+
 // A server that refuses the mail is quoted in the message, so the user learns why.
 TEST_P(MailedListing, AFailureShowsTheServersOwnReply) {
   SmtpServer server("550 5.1.1 buzon desconocido");

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/classes/printer.h"
-#include "platform/host/host_testing.h"
+#include "host/host_testing.h"
 #include "platform/runtime/text.h"
 #include "platform/suite/waf55/waf55.h"
 

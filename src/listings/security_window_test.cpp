@@ -9,7 +9,7 @@
 #include <map>
 
 #include "platform/data/database.h"
-#include "platform/host/host_testing.h"
+#include "host/host_testing.h"
 
 namespace dara::listings {
 namespace {

@@ -1,5 +1,5 @@
 // The packing units listing from its launch window to its files, on each engine.
-#include "platform/host/host_testing.h"
+#include "host/host_testing.h"
 
 namespace dara::listings {
 namespace {

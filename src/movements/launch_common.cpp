@@ -12,17 +12,47 @@ namespace dara::movements {
 
 std::string literal(std::string_view text) { return gunt::FNSQLFMT(rt::clip(text)); }
 
+// The list holds codes separated by commas, typed bare or as SQL literals (WinSlcTRA writes
+// literals, a quote doubled inside): each code reaches the statement as the code it is, so a
+// literal's doubled quote and a comma inside it stay the code's own.
 std::string lista_sql(std::string_view list) {
   std::string out;
+  auto add = [&](std::string code) {
+    if (!code.empty()) out += (out.empty() ? "" : ",") + gunt::FNSQLFMT(code);
+  };
   size_t pos = 0;
   while (pos <= list.size()) {
+    while (pos < list.size() && list[pos] == ' ') ++pos;
+    if (pos < list.size() && list[pos] == '\'') {
+      // A literal: up to its closing quote, a doubled quote standing for one.
+      std::string code;
+      size_t i = pos + 1;
+      bool closed = false;
+      while (i < list.size()) {
+        if (list[i] == '\'') {
+          if (i + 1 < list.size() && list[i + 1] == '\'') {
+            code += '\'';
+            i += 2;
+            continue;
+          }
+          closed = true;
+          ++i;
+          break;
+        }
+        code += list[i++];
+      }
+      size_t after = i;
+      while (after < list.size() && list[after] == ' ') ++after;
+      if (closed && (after == list.size() || list[after] == ',')) {
+        add(rt::clip(code));
+        pos = after + 1;
+        continue;
+      }
+    }
+    // A bare code: up to the next comma.
     size_t comma = list.find(',', pos);
     if (comma == std::string_view::npos) comma = list.size();
-    std::string_view piece = list.substr(pos, comma - pos);
-    while (!piece.empty() && piece.front() == ' ') piece.remove_prefix(1);
-    std::string code = rt::clip(piece);
-    if (code.size() >= 2 && code.front() == '\'' && code.back() == '\'') code = rt::clip(code.substr(1, code.size() - 2));
-    if (!code.empty()) out += (out.empty() ? "" : ",") + gunt::FNSQLFMT(code);
+    add(rt::clip(list.substr(pos, comma - pos)));
     pos = comma + 1;
   }
   return out;

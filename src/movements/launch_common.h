@@ -11,8 +11,9 @@ namespace dara::movements {
 // The clipped value as its SQL literal.
 std::string literal(std::string_view text);
 
-// The codes of a typed or selected list, each as its literal, joined by ",": split at commas,
-// blanks and one pair of enclosing quotes stripped, empty elements skipped. Empty when the list
+// The codes of a typed or selected list, each as its literal, joined by ",": a code is a bare text
+// up to the next comma (leading and trailing blanks stripped) or an SQL literal (its doubled quotes
+// one quote, a comma inside it part of the code); empty elements skipped. Empty when the list
 // names no code.
 std::string lista_sql(std::string_view list);
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/data/database.h"
-#include "platform/host/demo_rows.h"
-#include "platform/host/host_testing.h"
+#include "host/demo_rows.h"
+#include "host/host_testing.h"
 #include "platform/runtime/text.h"
 #include "platform/sql/sql.h"
 
@@ -405,6 +405,24 @@ TEST_P(MovementReports, TransactionMultiSelect) {
     EXPECT_EQ(statement[0].substr(statement[0].size() - order.size() - c.clause.size() - 5),
               " AND " + c.clause + order);
     EXPECT_EQ(sent(run, "SELECT * FROM TRA").at(0), "SELECT * FROM TRA WHERE TRA.COMPANIA = '01'");
+  }
+}
+
+// A code holding a quote or a comma reaches the statement as the code it is, whether ticked in
+// the multi-select window (which hands literals) or typed as literals.
+TEST_P(MovementReports, CodesWithAQuoteOrACommaStayWhole) {
+  data::connection().insert_rows("TRA", std::vector<std::string>{"COMPANIA", "TRANS", "DESCRIPCION", "TIPO"},
+                                 Rows{{t("01"), t("9'"), t("Con Comilla"), t("01")}, {t("01"), t("9,"), t("Con Coma"), t("01")}});
+  const std::string clause = "MVM.TRANS IN('9''','9,')";
+  for (const std::string& picks : {std::string("accept ?BUTTON10\nchoose ?LIST1 9'\nchoose ?LIST1 9,\naccept ?BUTTON2\n"),
+                                   std::string("set ?GLO:LISTA_TRANS '9''','9,'\n"),
+                                   std::string("set ?GLO:LISTA_TRANS 9', '9,'\n")}) {
+    auto run = this->run("WinRptMVM", window_script("", "Archivo OUT/q", "01.03.2024", "31.03.2024",
+                                                    por_transaccion("Lista") + picks));
+    ASSERT_EQ(run.status, 0) << run.error;
+    auto statement = sent(run, "SELECT * FROM MVM");
+    ASSERT_EQ(statement.size(), 1u) << picks;
+    EXPECT_NE(statement[0].find(" AND " + clause + " ORDER BY"), std::string::npos) << statement[0];
   }
 }
 

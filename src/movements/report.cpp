@@ -160,11 +160,11 @@ class RptMVMReport : public InformeMovimientos {
       print("RPT:DETAIL");
       CapturaExportacion();
       if (archivo())
-        write_line(rt::format_picture("@d6.", mvm("F_TRANS")) + "|" + rt::clip(articulo_) + "|" +
-                   rt::clip(mvm("TRANS").to_text()) + "|" + texto("TRA", "DESCRIPCION") + "|" +
+        write_line(rt::format_picture("@d6.", mvm("F_TRANS")) + "|" + report_frame::campo(rt::clip(articulo_)) + "|" +
+                   report_frame::campo(rt::clip(mvm("TRANS").to_text())) + "|" + report_frame::campo(texto("TRA", "DESCRIPCION")) + "|" +
                    rt::format_picture(kCosto, mvm("COSTO")) + "|" + rt::format_picture(kCantidad, mvm("Q_MVMES")) +
-                   "|" + rt::format_picture(kCosto, Value(valor_)) + "|" + rt::clip(mvm("UND").to_text()) + "|" +
-                   rt::clip(mvm("UNDCIAL").to_text()) + "|");
+                   "|" + rt::format_picture(kCosto, Value(valor_)) + "|" + report_frame::campo(rt::clip(mvm("UND").to_text())) + "|" +
+                   report_frame::campo(rt::clip(mvm("UNDCIAL").to_text())) + "|");
       if (cancelado()) return;
     }
   }
@@ -273,9 +273,9 @@ class RptMVMTRAReport : public InformeMovimientos {
         print("RPT:DETAIL");
         CapturaExportacion();
         if (archivo())
-          write_line(rt::format_picture("@d6.", mvm("F_TRANS")) + "|" + rt::clip(articulo_) + "|" + docto_ + "|" +
-                     rt::format_picture("@n12.2", mvm("Q_MVMES")) + "|" + rt::clip(mvm("UND").to_text()) + "|" +
-                     rt::clip(mvm("UNDCIAL").to_text()) + "|");
+          write_line(rt::format_picture("@d6.", mvm("F_TRANS")) + "|" + report_frame::campo(rt::clip(articulo_)) + "|" + report_frame::campo(docto_) + "|" +
+                     rt::format_picture("@n12.2", mvm("Q_MVMES")) + "|" + report_frame::campo(rt::clip(mvm("UND").to_text())) + "|" +
+                     report_frame::campo(rt::clip(mvm("UNDCIAL").to_text())) + "|");
       }
       if (cancelado()) return;
     }

@@ -74,4 +74,11 @@ void fetch_or_clear(std::string_view table, std::string_view key,
   if (!read.row()) f.clear();
 }
 
+std::string campo(std::string_view value, char separator) {
+  std::string out(value);
+  for (char& c : out)
+    if (c == separator || c == '\r' || c == '\n') c = ' ';
+  return out;
+}
+
 }  // namespace dara::report_frame

@@ -16,7 +16,7 @@
 #include "platform/data/record.h"
 #include "platform/data/test_database.h"
 #include "platform/data/view.h"
-#include "platform/host/demo.h"
+#include "host/demo.h"
 #include "platform/runtime/datetime.h"
 #include "platform/runtime/text.h"
 #include "platform/runtime/trace.h"

@@ -149,8 +149,14 @@ data::Read GestorReporte::next() {
     view.close();
     // An order the view does not know leaves its order as it was; only a rejected filter is told.
     static_cast<void>(view.set_order(rt::clip(GLO_ORDEN.text())));
-    if (view.set_filter(rt::clip(GLO_FILTRADO.text())) != data::level::Benign)
-      frame::GestorErrores().throw_message(43, view.error_text());
+    // A filter that does not parse ends the report without reading: reading the view without it
+    // would give every row, and GLO:FILTRADO may hold a text another window left.
+    if (view.set_filter(rt::clip(GLO_FILTRADO.text())) != data::level::Benign) {
+      std::string detail = view.error_text();
+      frame::GestorErrores().throw_message(43, detail);
+      failure_told_ = true;
+      throw classes::ReportFailure(classes::ErrorManager::message_text(43) + ": " + detail);
+    }
   }
   return classes::ReportManager::next();
 }
@@ -224,9 +230,11 @@ void GestorReporte::execute() {
   problems.insert(problems.end(), salida_.errors().begin(), salida_.errors().end());
   problems.insert(problems.end(), failures().begin(), failures().end());
   if (!problems.empty()) {
+    // A failure its own message box already told is not told again.
     std::string text;
-    for (const auto& e : problems) text += (text.empty() ? "" : "|") + e;
-    message(text, core_.procedure(), Icon::Exclamation);
+    for (size_t i = failed() && failure_told_ ? 1 : 0; i < problems.size(); ++i)
+      text += (text.empty() ? "" : "|") + problems[i];
+    if (!text.empty()) message(text, core_.procedure(), Icon::Exclamation);
     frame::report_failure(core_.procedure() + ": " + rt::cp1252_to_utf8(problems.front()));
   }
 }
@@ -245,6 +253,7 @@ std::string TextoRechazo(const data::File& file, std::string_view label, std::st
 }
 
 bool GestorReporte::SentenciaRechazada(const data::File& file, std::string_view label, const std::string& statement) {
+  note_failure(TextoRechazo(file, label, statement));  // the run's line says why, not the statement alone
   bool abort = stop_prompt(statement) == Button::Abort;
   abort = stop_prompt(TextoRechazo(file, label, statement)) == Button::Abort || abort;
   if (abort) set_response(RespuestaCancelada);

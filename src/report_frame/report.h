@@ -140,6 +140,7 @@ class GestorReporte : public classes::ReportManager {
   data::NameScope names_;  // what the report bound for its filters
   bool archivo_ = false;
   bool header_written_ = false;
+  bool failure_told_ = false;  // the failure was shown in a message box of its own
   std::unique_ptr<data::View> frame_view_;
   ProcesoReporte process_{*this};
   VistaPrevia preview_{*this};

@@ -58,7 +58,10 @@ class RptARTmReport : public report_frame::GestorReporte {
                        .names = {{"glo:artd"}, {"glo:arth"}, {"glo:bdgd"}, {"glo:bdgh"}, {"glo:ano_incial"},
                                  {"glo:ano_final"}, {"glo:mes_inicial"}, {"glo:mes_final"}, {"glo:ciausr"},
                                  {"glo:bodega"}}}) {
-    view_.join("BDG", "BDG:BDGLLAVE1", {"ART:COMPANIA", "ART:BODEGA"}, data::JoinKind::Outer);
+    view_.join("BDG", "BDG:BDGLLAVE", {"ART:COMPANIA", "ART:BODEGA"}, data::JoinKind::Outer);
+    // The caller's filter names warehouses only: the articles are the user's company's, whatever
+    // it says, as a warehouse code may exist in two companies.
+    view_.add_range("ART:COMPANIA", [] { return zb55::GLO_CIAUSR.get(); });
   }
 
  private:

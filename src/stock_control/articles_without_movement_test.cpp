@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "platform/data/database.h"
-#include "platform/host/host_testing.h"
+#include "host/host_testing.h"
 
 namespace dara::stock_control {
 namespace {
 
 using host::testing::lines;
+using host::testing::sent;
 
 class ArticlesWithoutMovement : public host::testing::ListingTest {
  protected:
@@ -116,7 +117,7 @@ TEST_P(ArticlesWithoutMovement, PageAfterEachArticleUnderSaltoAndAnExportRowPerD
   }
 }
 
-TEST_P(ArticlesWithoutMovement, TheFilterReadsTheBoundRangesAndARejectedOneIsMessage43) {
+TEST_P(ArticlesWithoutMovement, TheFilterReadsTheBoundRanges) {
   host::RunOptions ranged = options("202502", "202504");
   ranged.sets[0].second = "ART:BODEGA = glo:bodega AND ART:ARTICULO >= glo:artd AND ART:ARTICULO <= glo:arth";
   ranged.sets.push_back({"GLO:ARTD", "B-003"});
@@ -127,13 +128,44 @@ TEST_P(ArticlesWithoutMovement, TheFilterReadsTheBoundRangesAndARejectedOneIsMes
   for (const auto& values : prints(run, "ART:BODEGA header")) printed.push_back(values.at(0));
   EXPECT_EQ(printed, (std::vector<std::string>{"B-003", "B-004"}));
 
-  host::RunOptions rejected = options("202502", "202504");
-  rejected.sets[0].second = "CLIP(ART:BODEGA = glo:bodega";
-  auto bad = this->run("RptARTm", "output Archivo out/x\nanswer Ok\npreview close\n", rejected);
-  ASSERT_EQ(bad.status, 0) << bad.error;
-  auto thrown = bad.events("errors.throw");
-  ASSERT_EQ(thrown.size(), 1u);
-  EXPECT_EQ(thrown[0].value("number", 0), 43);
+}
+
+// A filter that does not parse is message 43, and then the report ends without reading: the view
+// read without it would list every warehouse. The run fails with the message's text.
+TEST_P(ArticlesWithoutMovement, AFilterThatDoesNotParseEndsTheReportUnread) {
+  for (const char* filter : {"CLIP(ART:BODEGA = glo:bodega", "((((", "ART:NADA = 1", "; DROP TABLE ART"}) {
+    host::RunOptions rejected = options("202502", "202504");
+    rejected.sets[0].second = filter;
+    auto bad = this->run("RptARTm", "output Archivo out/x\nanswer Ok\n", rejected);
+    EXPECT_EQ(bad.status, 1) << filter;
+    EXPECT_NE(bad.error.find("Error al aplicar el filtro de la vista"), std::string::npos) << bad.error;
+    auto thrown = bad.events("errors.throw");
+    ASSERT_EQ(thrown.size(), 1u) << filter;
+    EXPECT_EQ(thrown[0].value("number", 0), 43);
+    EXPECT_EQ(bad.events("message").size(), 1u) << "the message says it once";
+    EXPECT_TRUE(sent(bad, "SELECT ART.").empty()) << filter;
+    EXPECT_TRUE(bad.events("band").empty()) << filter;
+    EXPECT_TRUE(bad.events("preview.open").empty()) << filter;
+    EXPECT_FALSE(exists("out/x.syt")) << filter;
+  }
+}
+
+// A filter of warehouses alone (as the README starts the report) lists the user's company's
+// articles only, with its own warehouse joined.
+TEST_P(ArticlesWithoutMovement, ListsTheUsersCompanyOnly) {
+  data::connection().execute(
+      "INSERT INTO ART (COMPANIA, BODEGA, ARTICULO, DESCRIPCION, PRESENTACION) VALUES "
+      "('02', '09', 'B-000', 'De Otra Compania', 'Caja')");
+  host::RunOptions o = options("202502", "202504");
+  o.sets[0].second = "ART:BODEGA = glo:bodega";
+  auto run = this->run("RptARTm", "output Archivo out/c\npreview close\n", o);
+  ASSERT_EQ(run.status, 0) << run.error;
+  std::vector<std::string> printed;
+  for (const auto& values : prints(run, "ART:BODEGA header")) printed.push_back(values.at(0));
+  EXPECT_EQ(printed, (std::vector<std::string>{"B-002", "B-003", "B-004"}));
+  auto views = sent(run, "SELECT ART.");
+  ASSERT_EQ(views.size(), 1u);
+  EXPECT_NE(views[0].find("BDG.COMPANIA = ART.COMPANIA AND BDG.BODEGA = ART.BODEGA"), std::string::npos) << views[0];
 }
 
 // The plant's demo from February to May 2025: the box it stopped stocking after September 2024

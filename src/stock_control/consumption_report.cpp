@@ -150,13 +150,15 @@ class RptArtConsumosReport : public report_frame::GestorReporte {
     print(kDetalle);
     CapturaExportacion();
     if (!archivo()) return;
-    auto texto = [](std::string_view v) { return rt::clip(v); };
-    write_line(clipped("ART:BODEGA") + "|" + clipped("BDG:DESCRIPCION") + "|" + texto(zb55::GLO_CAMRPMTO.text()) +
+    auto texto = [](std::string_view v) { return report_frame::campo(rt::clip(v)); };
+    auto coma = [](std::string_view f) { return report_frame::campo(clipped(f), ','); };
+    auto campo = [](std::string_view f) { return report_frame::campo(clipped(f)); };
+    write_line(campo("ART:BODEGA") + "|" + campo("BDG:DESCRIPCION") + "|" + texto(zb55::GLO_CAMRPMTO.text()) +
                "|" + texto(zb55::GLO_RPMTO.text()) + "|" + texto(zb55::GLO_DESCPMTO.text()) + "|" +
-               clipped("ART:ARTICULO") + "|" + clipped("ART:DESCRIPCION") + "|" + clipped("ART:PRESENTACION") + "|" +
+               campo("ART:ARTICULO") + "|" + campo("ART:DESCRIPCION") + "|" + campo("ART:PRESENTACION") + "|" +
                rt::format_picture("@n15.2", Value(cantidad_)) + "|" + rt::format_picture("@n15.2", Value(valor_)) +
                "|");
-    write_line(clipped("ART:PRESENTACION") + "," + clipped("ART:ARTICULO") + "," + clipped("ART:DESCRIPCION") + "," +
+    write_line(coma("ART:PRESENTACION") + "," + coma("ART:ARTICULO") + "," + coma("ART:DESCRIPCION") + "," +
                rt::format_picture("@n015.2", Value(cantidad_)) + "," + rt::format_picture("@n015.2", Value(valor_)) +
                ",");
   }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/data/database.h"
-#include "platform/host/host_testing.h"
+#include "host/host_testing.h"
 
 namespace dara::stock_control {
 namespace {
@@ -299,8 +299,9 @@ TEST_P(Consumption, GroupTablesPerCompanyAreLookedUpInDtx) {
 TEST_P(Consumption, RunAloneARejectedFilterIsMessage43) {
   host::RunOptions o = here();
   o.sets = {{"GLO:FILTRADO", "(UPPER(CLIP(Art:Compania)) = UPPER(CLIP(glo:ciausr))"}, {"GLO:ORDEN", "art:articulo"}};
-  auto run = this->run("RptArtConsumos", "output Archivo out/x\nanswer Ok\npreview close\n", o);
-  ASSERT_EQ(run.status, 0) << run.error;
+  auto run = this->run("RptArtConsumos", "output Archivo out/x\nanswer Ok\n", o);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(run.events("band").empty());
   auto thrown = run.events("errors.throw");
   ASSERT_EQ(thrown.size(), 1u);
   EXPECT_EQ(thrown[0].value("number", 0), 43);

@@ -217,7 +217,7 @@ class Informe : public report_frame::GestorReporte {
     std::string text;
     for (const Valor& v : t_.linea) {
       Value value = valor(v.name)();
-      text += (v.picture.empty() ? rt::clip(value.to_text()) : rt::format_picture(v.picture, value)) + "|";
+      text += report_frame::campo(v.picture.empty() ? rt::clip(value.to_text()) : rt::format_picture(v.picture, value)) + "|";
     }
     write_line(text);
   }

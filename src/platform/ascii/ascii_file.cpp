@@ -358,7 +358,11 @@ int AsciiFile::copy(std::string_view from, std::string_view to) {
 int AsciiFile::add(std::string_view record) {
   if (!is_open()) return fail(error::kFileNotOpen);
   if (access_ != Access::ReadWrite) return fail(error::kAccessDenied, path_ + ": opened read-only");
+  const size_t start = pending_.size();
   pending_.append(record.substr(0, std::min(record.size(), record_size_)));
+  // A line end inside a record would begin another: it is written as a blank.
+  for (size_t i = start; i < pending_.size(); ++i)
+    if (pending_[i] == '\r' || pending_[i] == '\n') pending_[i] = ' ';
   pending_.append("\r\n");
   ++lines_added_;
   if (pending_.size() >= kWriteChunk && flush() != 0) return error_;

@@ -46,16 +46,17 @@ TEST_F(AsciiFileTest, WritesEachRecordAsOneCrLfLineAndReadsItBack) {
   EXPECT_EQ(f.add("AGRUPACION |SIGNO"), 0);
   EXPECT_EQ(f.add("Compa\xF1\xED" "a|x  "), 0);  // bytes as given: no clipping, no conversion
   EXPECT_EQ(f.add(""), 0);
-  EXPECT_EQ(f.size(), 17 + 2 + 12 + 2 + 2);
+  EXPECT_EQ(f.add("a\r\nb\nc"), 0);  // a line end inside a record is a blank: no second record
+  EXPECT_EQ(f.size(), 17 + 2 + 12 + 2 + 2 + 6 + 2);
   EXPECT_EQ(f.close(), 0);
-  EXPECT_EQ(bytes_of(name), "AGRUPACION |SIGNO\r\nCompa\xF1\xED" "a|x  \r\n\r\n");
+  EXPECT_EQ(bytes_of(name), "AGRUPACION |SIGNO\r\nCompa\xF1\xED" "a|x  \r\n\r\na  b c\r\n");
 
   ASSERT_EQ(f.open(name, Access::ReadOnly, Share::DenyNone), 0);
   std::vector<std::string> lines;
   while (f.next() == 0) lines.push_back(f.record());
   EXPECT_EQ(f.error(), error::kNoMoreRecords);
   EXPECT_EQ(f.error_text(), "Record Not Available");
-  EXPECT_EQ(lines, (std::vector<std::string>{"AGRUPACION |SIGNO", "Compa\xF1\xED" "a|x  ", ""}));
+  EXPECT_EQ(lines, (std::vector<std::string>{"AGRUPACION |SIGNO", "Compa\xF1\xED" "a|x  ", "", "a  b c"}));
   EXPECT_EQ(f.add("no"), error::kAccessDenied);
   EXPECT_EQ(f.set(), 0);
   ASSERT_EQ(f.next(), 0);

@@ -8,6 +8,7 @@
 
 #include "platform/runtime/datetime.h"
 #include "platform/runtime/text.h"
+#include "platform/runtime/trace.h"
 
 namespace dara::data {
 namespace {
@@ -26,11 +27,22 @@ Value cleared(const Field& f) {
   }
 }
 
-int64_t day_from(const Value& v) {
-  if (v.is_text()) {
-    if (auto d = rt::parse_iso_date(v.text())) return *d;
-  }
-  return v.to_int();
+bool all_digits(std::string_view text) {
+  if (text.empty()) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// A date text the runtime cannot hold (30 February, a day before the calendar's first) is no date:
+// read from its leading digits it would be an invented one. A text of a day number stays one.
+int64_t day_from(const Value& v, const Field& f, std::string_view table) {
+  if (!v.is_text()) return v.to_int();
+  if (auto d = rt::parse_iso_date(v.text())) return *d;
+  std::string_view text = v.text();
+  if (text.empty() || (all_digits(text) && text.size() < 8)) return v.to_int();
+  trace::emit("read.bad_date", {{"table", trace::text(table)}, {"field", trace::text(f.name)}, {"text", trace::text(text)}});
+  return 0;
 }
 
 int64_t time_from(const Value& v) {
@@ -45,7 +57,7 @@ double round_places(double x, int places) {
   return std::round(x * scale) / scale;
 }
 
-Value convert(const Field& f, const Value& v) {
+Value convert(const Field& f, const Value& v, std::string_view table = {}) {
   if (v.is_null()) return cleared(f);
   switch (f.kind) {
     case FieldKind::CString:
@@ -63,7 +75,7 @@ Value convert(const Field& f, const Value& v) {
     case FieldKind::Decimal:
       return Value(round_places(v.to_number(), f.places));
     case FieldKind::Date:
-      return Value(int64_t{static_cast<int32_t>(day_from(v))});
+      return Value(int64_t{static_cast<int32_t>(day_from(v, f, table))});
     case FieldKind::Time:
       return Value(int64_t{static_cast<int32_t>(time_from(v))});
   }
@@ -90,7 +102,7 @@ int Record::index_of(std::string_view field) const {
 Value Record::get(int index) const { return values_.at(index); }
 Value Record::get(std::string_view field) const { return values_[index_of(field)]; }
 
-void Record::set(int index, const Value& value) { values_.at(index) = convert(table_->fields[index], value); }
+void Record::set(int index, const Value& value) { values_.at(index) = convert(table_->fields[index], value, table_->label); }
 void Record::set(std::string_view field, const Value& value) { set(index_of(field), value); }
 
 Value field_value(const Field& field, const Value& value) { return convert(field, value); }
@@ -117,7 +129,7 @@ size_t Record::take_row(std::vector<Value>& row, size_t first) {
   // A row of this table alone becomes the buffer whole: only what does not fit is converted.
   if (first == 0 && row.size() == values_.size()) {
     for (size_t i = 0; i < row.size(); ++i)
-      if (!fits(table_->fields[i], row[i])) row[i] = convert(table_->fields[i], row[i]);
+      if (!fits(table_->fields[i], row[i])) row[i] = convert(table_->fields[i], row[i], table_->label);
     values_.swap(row);
     return values_.size();
   }
@@ -125,7 +137,7 @@ size_t Record::take_row(std::vector<Value>& row, size_t first) {
   for (size_t i = 0; i < values_.size() && first + i < row.size(); ++i, ++taken) {
     const Field& f = table_->fields[i];
     Value& v = row[first + i];
-    values_[i] = fits(f, v) ? std::move(v) : convert(f, v);
+    values_[i] = fits(f, v) ? std::move(v) : convert(f, v, table_->label);
   }
   return taken;
 }

@@ -38,6 +38,11 @@ std::vector<Assignment> assignments() {
       {"FECHA", "2024-01-31", static_cast<int64_t>(rt::day_number(2024, 1, 31))},
       {"FECHA", "2024-01-31 10:11:12", static_cast<int64_t>(rt::day_number(2024, 1, 31))},
       {"FECHA", 80000, 80000},
+      {"FECHA", "80000", 80000},
+      {"FECHA", "2024-02-30", 0},  // a date the calendar does not hold is none, never 2024 days
+      {"FECHA", "1700-01-01", 0},  // nor one before its first day
+      {"FECHA", "20240230", 0},
+      {"FECHA", "31.01.2024", 0},
       {"FECHA", Value(), 0},
       {"HORA", "10:30:00", static_cast<int64_t>(*rt::parse_iso_time("10:30:00"))},
       {"APODO", Value(), ""},

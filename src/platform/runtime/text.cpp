@@ -115,12 +115,19 @@ int compare_nocase(std::string_view a, std::string_view b) {
 
 bool equal_nocase(std::string_view a, std::string_view b) { return compare_nocase(a, b) == 0; }
 
+namespace {
+// A text ends at its first NUL: the bytes after it were never part of the value.
+std::string_view to_nul(std::string_view s) { return s.substr(0, s.find('\0')); }
+}  // namespace
+
 std::string fit_cstring(std::string_view s, size_t capacity) {
   size_t held = capacity == 0 ? 0 : capacity - 1;
+  s = to_nul(s);
   return std::string(s.substr(0, std::min(held, s.size())));
 }
 
 std::string fit_fixed(std::string_view s, size_t length) {
+  s = to_nul(s);
   std::string out(s.substr(0, std::min(length, s.size())));
   out.resize(length, ' ');
   return out;

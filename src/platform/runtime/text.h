@@ -19,9 +19,10 @@ bool equal_nocase(std::string_view a, std::string_view b);
 // blanks ignored: the order of the database's case-insensitive text columns.
 int compare_nocase(std::string_view a, std::string_view b);
 
-// Zero-terminated text of capacity n: holds at most n-1 bytes; longer values are cut.
+// Zero-terminated text of capacity n: holds at most n-1 bytes; longer values are cut, and a value
+// ends at its first NUL.
 std::string fit_cstring(std::string_view s, size_t capacity);
-// Fixed text of length n: cut or padded with blanks to exactly n bytes.
+// Fixed text of length n: cut at its first NUL, then cut or padded with blanks to exactly n bytes.
 std::string fit_fixed(std::string_view s, size_t length);
 
 // Windows-1252 <-> UTF-8. Bytes with no character in the code page (0x81, 0x8D, 0x8F, 0x90, 0x9D)

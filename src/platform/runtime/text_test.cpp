@@ -79,6 +79,9 @@ TEST(Text, FittingAndClipping) {
   EXPECT_EQ(fit_cstring("ab", 0), "");
   EXPECT_EQ(fit_fixed("Disco", 9), "Disco    ");
   EXPECT_EQ(fit_fixed("MetaFileXYZ", 9), "MetaFileX");
+  // A text ends at its first NUL.
+  EXPECT_EQ(fit_cstring(std::string_view("ab\0' OR 1=1", 11), 20), "ab");
+  EXPECT_EQ(fit_fixed(std::string_view("ab\0cd", 5), 4), "ab  ");
   EXPECT_EQ(clip("  a b  "), "  a b");
   EXPECT_EQ(clip("   "), "");
   EXPECT_EQ(clip("a\t"), "a\t");

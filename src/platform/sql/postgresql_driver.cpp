@@ -24,8 +24,11 @@
 #include <cmath>
 #include <list>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -64,28 +67,93 @@ bool succeeded(const PGresult* r) {
 
 // Waiting on the server, bounded: libpq's own calls wait for ever on a server that stopped
 // answering while its machine still acknowledges the network (a frozen process), which neither
-// keepalives nor the TCP user timeout notice. Each wait for a result lasts at most the network
-// timeout; then the statement fails with a connection error and the connection is not used again.
-[[noreturn]] void no_answer(PGconn* conn) {
+// keepalives nor the TCP user timeout notice. A wait that lasts the network timeout asks the
+// server, on a connection of its own, whether this connection's statement is still running: a
+// server that answers and is working on it is waited for again, however long the statement
+// takes; one that does not answer, or no longer runs the statement, fails it with a connection
+// error, and the connection is not used again. A statement waiting for a lock another session
+// holds is no work going on: it fails after the timeout too.
+[[noreturn]] void cut(PGconn* conn, const std::string& why) {
   // The socket is shut, so that every later use of the connection fails at once instead of
   // waiting again.
   if (int fd = PQsocket(conn); fd >= 0) shutdown(fd, SHUT_RDWR);
-  throw Error(kErrorConnect, fmt::format("the connection to the database failed: the server did not answer "
-                                         "within {} seconds (setting db_timeout)",
-                                         network_timeout()));
+  throw Error(kErrorConnect, why);
+}
+
+[[noreturn]] void no_answer(PGconn* conn) {
+  cut(conn, fmt::format("the connection to the database failed: the server did not answer within {} seconds "
+                        "(setting db_timeout)",
+                        network_timeout()));
+}
+
+using Clock = std::chrono::steady_clock;
+
+// Waits until the connection has its result or `deadline` passes; false when it passed.
+bool wait_until(PGconn* conn, Clock::time_point deadline) {
+  while (PQisBusy(conn)) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) return false;
+    pollfd p{PQsocket(conn), POLLIN, 0};
+    if (p.fd < 0) return true;  // the connection is gone: PQgetResult tells
+    int ready = poll(&p, 1, static_cast<int>(std::min<long long>(left, 1000)));
+    if (ready < 0 && errno != EINTR) return true;
+    if (ready > 0 && PQconsumeInput(conn) == 0) return true;
+  }
+  return true;
+}
+
+enum class Statement { Running, WaitingForLock, Unknown };
+
+// What the server says of the statement of `conn`, asked on a new connection with the same
+// parameters, each wait bounded by the network timeout.
+Statement statement_state(PGconn* conn) {
+  PQconninfoOption* options = PQconninfo(conn);
+  if (!options) return Statement::Unknown;
+  const std::string connect_timeout = std::to_string(std::max(2, network_timeout()));
+  std::vector<const char*> keywords, values;
+  for (PQconninfoOption* o = options; o->keyword; ++o) {
+    if (!o->val || !*o->val || std::string_view(o->keyword) == "connect_timeout") continue;
+    keywords.push_back(o->keyword);
+    values.push_back(o->val);
+  }
+  keywords.push_back("connect_timeout");
+  values.push_back(connect_timeout.c_str());
+  keywords.push_back(nullptr);
+  values.push_back(nullptr);
+  PGconn* probe = PQconnectdbParams(keywords.data(), values.data(), 0);
+  PQconninfoFree(options);
+  Statement state = Statement::Unknown;
+  if (probe && PQstatus(probe) == CONNECTION_OK) {
+    std::string question = fmt::format(
+        "SELECT wait_event_type IS NOT DISTINCT FROM 'Lock' FROM pg_stat_activity WHERE pid = {} AND state = 'active'",
+        PQbackendPID(conn));
+    if (PQsendQuery(probe, question.c_str()) == 1 &&
+        wait_until(probe, Clock::now() + std::chrono::seconds(network_timeout()))) {
+      while (PGresult* r = PQgetResult(probe)) {
+        if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1)
+          state = std::string_view(PQgetvalue(r, 0, 0)) == "t" ? Statement::WaitingForLock : Statement::Running;
+        PQclear(r);
+      }
+    } else if (int fd = PQsocket(probe); fd >= 0) {
+      shutdown(fd, SHUT_RDWR);  // so that closing the probe does not wait on it
+    }
+  }
+  if (probe) PQfinish(probe);
+  return state;
 }
 
 void await_result(PGconn* conn) {
-  using Clock = std::chrono::steady_clock;
-  const Clock::time_point deadline = Clock::now() + std::chrono::seconds(network_timeout());
-  while (PQisBusy(conn)) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    if (left <= 0) no_answer(conn);
-    pollfd p{PQsocket(conn), POLLIN, 0};
-    if (p.fd < 0) return;  // the connection is gone: PQgetResult tells
-    int ready = poll(&p, 1, static_cast<int>(std::min<long long>(left, 1000)));
-    if (ready < 0 && errno != EINTR) return;
-    if (ready > 0 && PQconsumeInput(conn) == 0) return;
+  while (!wait_until(conn, Clock::now() + std::chrono::seconds(network_timeout()))) {
+    switch (statement_state(conn)) {
+      case Statement::Running:
+        continue;
+      case Statement::WaitingForLock:
+        cut(conn, fmt::format("the statement waited more than {} seconds for a lock another session holds "
+                              "(setting db_timeout)",
+                              network_timeout()));
+      case Statement::Unknown:
+        no_answer(conn);
+    }
   }
 }
 

@@ -613,7 +613,8 @@ class FreezingRelay {
 };
 
 // A server that stops answering in the middle of a run ends the statement after the network
-// timeout with a connection error, and nothing that follows waits again.
+// timeout and the question on a connection of its own that finds no answer either, with a
+// connection error, and nothing that follows waits again.
 TEST(Connect, AServerThatStopsAnsweringFailsTheStatementAfterTheTimeout) {
   std::string uri = testing::postgresql_uri();
   size_t host = uri.find("@127.0.0.1:");
@@ -642,13 +643,52 @@ TEST(Connect, AServerThatStopsAnsweringFailsTheStatementAfterTheTimeout) {
     }
     auto took = Clock::now() - start;
     EXPECT_GE(took, std::chrono::milliseconds(1900));
-    EXPECT_LT(took, std::chrono::seconds(5));
+    EXPECT_LT(took, std::chrono::seconds(7));
     start = Clock::now();
     EXPECT_THROW(connection->execute("SELECT 3"), Error);
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(1)) << "a later statement waited again";
     start = Clock::now();
     connection.reset();
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(1)) << "closing waited";
+  }
+  set_network_timeout(kDefaultNetworkTimeout);
+}
+
+// A statement the server is still working on is waited for however long it runs past the network
+// timeout; one waiting for a lock another session holds fails after it, saying so.
+TEST(Connect, ALongStatementIsNotCutButALockWaitIs) {
+  std::string uri = testing::postgresql_uri();
+  if (uri.empty()) GTEST_SKIP() << "DARA4_TEST_PG is not set";
+  set_network_timeout(1);
+  const std::string table = "dara_lock_probe_" + std::to_string(getpid());
+  using Clock = std::chrono::steady_clock;
+  {
+    auto connection = connect(uri);
+    std::vector<Value> row;
+    auto start = Clock::now();
+    auto cursor = connection->query("SELECT 7 FROM (SELECT pg_sleep(3)) AS s");
+    ASSERT_TRUE(cursor->next(row));
+    EXPECT_EQ(row.at(0).to_int(), 7);
+    EXPECT_GE(Clock::now() - start, std::chrono::seconds(3));
+    cursor.reset();
+    connection->execute("CREATE TEMPORARY TABLE still_here (n INTEGER)");
+    connection->execute("INSERT INTO still_here VALUES (1)");
+
+    connection->execute("CREATE TABLE IF NOT EXISTS " + table + " (n INTEGER)");
+    auto holder = connect(uri);
+    holder->begin();
+    holder->execute("LOCK TABLE " + table + " IN ACCESS EXCLUSIVE MODE");
+    start = Clock::now();
+    try {
+      connection->execute("INSERT INTO " + table + " VALUES (1)");
+      ADD_FAILURE() << "the locked table took the row";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.code(), kErrorConnect);
+      EXPECT_THAT(e.what(), HasSubstr("waited more than 1 seconds for a lock another session holds"));
+    }
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(4));
+    holder->rollback();
+    holder->execute("DROP TABLE IF EXISTS " + table);
   }
   set_network_timeout(kDefaultNetworkTimeout);
 }

@@ -55,9 +55,25 @@ Button MessageBox::effective_default() const {
 namespace {
 std::mutex g_stop_mutex;
 std::vector<std::string> g_stop_prompts;
+std::string g_first_failure;
+bool g_failure_noted = false;
 }  // namespace
 
+void note_failure(std::string_view text) {
+  std::lock_guard lock(g_stop_mutex);
+  if (g_failure_noted) return;
+  g_failure_noted = true;
+  g_first_failure = std::string(text);
+}
+
+std::string take_first_failure() {
+  std::lock_guard lock(g_stop_mutex);
+  g_failure_noted = false;
+  return std::exchange(g_first_failure, {});
+}
+
 Button stop_prompt(std::string_view text, std::string_view caption) {
+  note_failure(text);
   {
     std::lock_guard lock(g_stop_mutex);
     g_stop_prompts.emplace_back(text);

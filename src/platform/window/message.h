@@ -67,5 +67,11 @@ std::string clipboard();
 Button stop_prompt(std::string_view text, std::string_view caption = {});
 // The stop prompts' texts shown since the last call (Windows-1252), oldest first.
 std::vector<std::string> take_stop_prompts();
+// The run's first failure, the one line the host writes for a failed run: a stop prompt notes its
+// text, and a procedure notes why it failed (a read, an output); later notes are kept by the
+// trace alone. Windows-1252.
+void note_failure(std::string_view text);
+// The first failure noted since the last call, and forgets it; empty when none.
+std::string take_first_failure();
 
 }  // namespace dara::window

@@ -216,10 +216,13 @@ int keep_server_reply(CURL*, curl_infotype type, char* data, size_t size, void* 
   return 0;
 }
 
-// The server's URL without a login written into it, for the trace and for messages.
+// The server's URL without a login written into it, for the trace and for messages; one that
+// does not parse loses whatever stands before its last "@".
 std::string without_login(const std::string& url) {
   CURLU* u = curl_url();
-  std::string shown = "the mail server";
+  std::string shown = url;
+  if (size_t scheme = url.find("://"), at = url.rfind('@'); at != std::string::npos)
+    shown = (scheme != std::string::npos && scheme < at ? url.substr(0, scheme + 3) : std::string()) + url.substr(at + 1);
   if (curl_url_set(u, CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK) {
     curl_url_set(u, CURLUPART_USER, nullptr, 0);
     curl_url_set(u, CURLUPART_PASSWORD, nullptr, 0);

@@ -20,7 +20,7 @@
 #include "platform/data/database.h"
 #include "platform/classes/window_manager.h"
 #include "platform/classes/window_resize.h"
-#include "platform/host/host_testing.h"
+#include "host/host_testing.h"
 #include "platform/runtime/datetime.h"
 #include "platform/runtime/trace.h"
 #include "platform/suite/waf55/waf55.h"

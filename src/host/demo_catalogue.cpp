@@ -16,8 +16,8 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/host/demo_rows.h"
-#include "platform/host/demo_subsystems.h"
+#include "host/demo_rows.h"
+#include "host/demo_subsystems.h"
 #include "platform/suite/settings.h"
 
 namespace dara::host {

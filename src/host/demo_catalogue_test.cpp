@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "platform/host/demo_test_support.h"
+#include "host/demo_test_support.h"
 
 namespace dara::host {
 namespace {

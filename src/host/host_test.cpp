@@ -19,8 +19,8 @@
 #include <thread>
 
 #include "platform/data/file.h"
-#include "platform/host/demo.h"
-#include "platform/host/host.h"
+#include "host/demo.h"
+#include "host/host.h"
 #include "platform/runtime/trace.h"
 
 namespace dara::host {
@@ -158,8 +158,9 @@ TEST_F(HostCommandLine, AWindowWithNobodyToAnswerItIsOneLineAndStatusTwo) {
   EXPECT_FALSE(std::getline(in, rest)) << rest;
 }
 
-// A run in which a stop prompt was shown has failed, whatever the user answered: each prompt's text
-// is one line on standard error ("|" made a blank) and the status is 1. The procedures come from a
+// A run in which a stop prompt was shown has failed, whatever the user answered: the first prompt's
+// text is the run's one line on standard error ("|" made a blank), the trace has every prompt, and
+// the status is 1. The procedures come from a
 // library of libdara4's shape that shows the prompts.
 TEST_F(HostCommandLine, AStopPromptShownFailsTheRunWithItsTextAsOneLine) {
   ASSERT_EQ(run_args({"demo", "--db", db_}).status, 0);
@@ -174,8 +175,8 @@ TEST_F(HostCommandLine, AStopPromptShownFailsTheRunWithItsTextAsOneLine) {
     std::vector<std::string> answers;  // of the message boxes, in order
   } cases[] = {
       {"WinParada", "answer Abort\n", 1, first, {"Abort"}},
-      {"WinParada", "answer Ignore\nanswer Abort\n", 1, first + "dara4: Lote vencido\n", {"Ignore", "Abort"}},
-      {"WinParada", "", 1, first + "dara4: Lote vencido\n", {"Ignore", "Ignore"}},  // the default: Ignore
+      {"WinParada", "answer Ignore\nanswer Abort\n", 1, first, {"Ignore", "Abort"}},
+      {"WinParada", "", 1, first, {"Ignore", "Ignore"}},  // the default: Ignore
       {"WinSinParada", "", 0, "", {"Ok"}},
   };
   for (const auto& c : cases) {

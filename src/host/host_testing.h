@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "platform/data/test_database.h"
-#include "platform/host/host.h"
+#include "host/host.h"
 #include "platform/runtime/trace.h"
 
 namespace dara::host::testing {

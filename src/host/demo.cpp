@@ -1,4 +1,4 @@
-#include "platform/host/demo.h"
+#include "host/demo.h"
 
 #include <fmt/format.h>
 
@@ -10,9 +10,9 @@
 #include "platform/data/database.h"
 #include "platform/data/file.h"
 #include "platform/data/schema.h"
-#include "platform/host/demo_issues.h"
-#include "platform/host/demo_rows.h"
-#include "platform/host/demo_subsystems.h"
+#include "host/demo_issues.h"
+#include "host/demo_rows.h"
+#include "host/demo_subsystems.h"
 #include "platform/runtime/datetime.h"
 #include "platform/runtime/text.h"
 #include "platform/sql/sql.h"

@@ -2,7 +2,7 @@
 // fields; the scale multiplies the ordinary trade.
 #include <cmath>
 
-#include "platform/host/demo_test_support.h"
+#include "host/demo_test_support.h"
 
 namespace dara::host {
 namespace {

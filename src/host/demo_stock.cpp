@@ -23,8 +23,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/host/demo_rows.h"
-#include "platform/host/demo_subsystems.h"
+#include "host/demo_rows.h"
+#include "host/demo_subsystems.h"
 
 namespace dara::host {
 

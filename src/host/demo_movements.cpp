@@ -17,8 +17,8 @@
 
 #include "platform/data/schema.h"
 
-#include "platform/host/demo_rows.h"
-#include "platform/host/demo_subsystems.h"
+#include "host/demo_rows.h"
+#include "host/demo_subsystems.h"
 
 namespace dara::host {
 
@@ -65,7 +65,7 @@ void add_busy_year(sql::Connection& c) {
   };
   const size_t cns = at("CNS"), ano = at("ANO"), cnsmvi = at("CNSMVI"), trans = at("TRANS"), bodega = at("BODEGA"),
                f_trans = at("F_TRANS"), fecha = at("FECHA"), costo = at("COSTO"), total = at("COSTO_TOTAL"),
-               cantidad = at("Q_MVMES");
+               cantidad = at("Q_MVMES"), idtercero = at("IDTERCERO");
   std::string list;
   for (const std::string& col : columns) list += (list.empty() ? "" : ", ") + col;
   std::vector<std::vector<Value>> templates;
@@ -108,6 +108,7 @@ void add_busy_year(sql::Connection& c) {
         if (i == cns) v = Value(next_line++);
         else if (i == ano) v = Value(std::string("2023"));
         else if (i == cnsmvi) v = Value(doc->second);
+        else if (i == idtercero) v = Value(document_party(doc->second));
         else if (i == trans) v = Value(type_code);
         else if (i == f_trans) v = Value(day);
         else if (i == fecha) v = Value(row[fecha].is_null() ? int64_t{0} : day);
@@ -124,6 +125,11 @@ void add_busy_year(sql::Connection& c) {
 }
 
 }  // namespace
+
+std::string document_party(int64_t document) {
+  size_t party = static_cast<size_t>(document * 7) % std::size(kThirdParties);
+  return fmt::format("{}", 800100100 + party * 1111);
+}
 
 void load_movements_demo(sql::Connection& c, int /*scale*/) {
   // The scale grows the movement lines of the balances, which are the issues analysis' data.
@@ -144,20 +150,17 @@ void load_movements_demo(sql::Connection& c, int /*scale*/) {
     int64_t within_type = 0;
     while (cursor->next(row)) {
       int64_t number = row[0].to_int();
-      size_t party = static_cast<size_t>(number * 7) % std::size(kThirdParties);
       documents.push_back({n(number), t(row[1].to_text()), t(row[2].to_text()), t(row[3].to_text()), t(row[4].to_text()),
                            n(++within_type), t(row[5].to_text()), {row[6], sql::Type::Date},
-                           t(number % 4 == 0 ? "" : fmt::format("FAC-{}", number)),
-                           t(fmt::format("{}", 800100100 + party * 1111)), t(row[7].to_text())});
+                           t(number % 4 == 0 ? "" : fmt::format("FAC-{}", number)), t(document_party(number)),
+                           t(row[7].to_text())});
     }
   }
   replace_rows(c, "MVI",
                {"CNSMVI", "COMPANIA", "BODEGA", "ANO", "MES", "CNSTRANS", "TRANS", "F_TRANS", "DOCTO", "IDTERCERO",
                 "USUARIO"},
                documents);
-  // The lines carry their document's third party.
-  c.execute("UPDATE MVM SET IDTERCERO = (SELECT MVI.IDTERCERO FROM MVI WHERE MVI.COMPANIA = MVM.COMPANIA AND "
-            "MVI.BODEGA = MVM.BODEGA AND MVI.CNSMVI = MVM.CNSMVI)");
+  // The lines already carry their document's third party (document_party), written with them.
   c.execute("UPDATE TRA SET INDCNS = CASE WHEN COMPANIA = '01' AND TRANS IN ('04', '05') THEN '1' ELSE '0' END");
 
   replace_rows(c, "CUE", {"COMPANIA", "CUENTA", "DESCRIPCION"},

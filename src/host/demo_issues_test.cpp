@@ -15,8 +15,8 @@
 #include "platform/data/database.h"
 #include "platform/data/schema.h"
 #include "platform/data/test_database.h"
-#include "platform/host/demo.h"
-#include "platform/host/demo_test_support.h"
+#include "host/demo.h"
+#include "host/demo_test_support.h"
 #include "platform/runtime/text.h"
 
 namespace dara::host {

@@ -1,7 +1,7 @@
 // The demo's requests hold what the dispatch papers' edge cases need and fit their fields.
 #include <set>
 
-#include "platform/host/demo_test_support.h"
+#include "host/demo_test_support.h"
 
 namespace dara::host {
 namespace {

@@ -1,11 +1,11 @@
-#include "platform/host/host_testing.h"
+#include "host/host_testing.h"
 
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "platform/data/database.h"
-#include "platform/host/demo.h"
+#include "host/demo.h"
 #include "platform/runtime/text.h"
 
 namespace dara::host::testing {

@@ -1,4 +1,4 @@
-#include "platform/host/host.h"
+#include "host/host.h"
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -14,7 +14,7 @@
 #include "platform/classes/ini_manager.h"
 #include "platform/classes/printer.h"
 #include "platform/data/database.h"
-#include "platform/host/demo.h"
+#include "host/demo.h"
 #include "platform/runtime/text.h"
 #include "platform/runtime/trace.h"
 #include "platform/runtime/variable.h"
@@ -327,10 +327,17 @@ std::optional<BackendKind> choose_backend(const RunOptions& o, bool display) {
   return std::nullopt;
 }
 
+// The run's first failure noted (UTF-8, "|" made a blank), else `otherwise`.
+static std::string first_failure(const std::string& otherwise) {
+  std::string first = window::take_first_failure();
+  return first.empty() ? otherwise : rt::cp1252_to_utf8(rt::replace_all(first, "|", " "));
+}
+
 int run(const RunOptions& o, std::ostream& err) {
   try {
     std::optional<BackendKind> kind = choose_backend(o, display_named());
     window::take_stop_prompts();  // none of an earlier run in this process
+    window::take_first_failure();
     sql::set_trace_values(o.trace_values);
     if (o.trace) {
       trace::open_file(*o.trace);
@@ -362,11 +369,12 @@ int run(const RunOptions& o, std::ostream& err) {
     procedure->entry();
     std::string failure = last_error() ? last_error() : "";
     kill();
+    // A failed run gets one line, its first failure (a stop prompt shown, whatever the user
+    // answered, fails the run too); the trace keeps the rest.
     if (!failure.empty()) throw RunError(failure);
     window::script().expect_end();
-    // A stop prompt shown fails the run, whatever the user answered.
     std::vector<std::string> stops = window::take_stop_prompts();
-    for (const std::string& text : stops) err << "dara4: " << rt::cp1252_to_utf8(rt::replace_all(text, "|", " ")) << '\n';
+    if (!stops.empty()) err << "dara4: " << first_failure("") << '\n';
     if (o.trace) trace::open_file("");
     if (!stops.empty()) {
       data::disconnect();
@@ -383,7 +391,7 @@ int run(const RunOptions& o, std::ostream& err) {
     if (o.trace) trace::open_file("");
     return 2;
   } catch (const std::exception& e) {
-    err << "dara4: " << e.what() << '\n';
+    err << "dara4: " << first_failure(e.what()) << '\n';
     if (o.trace) trace::open_file("");
     return 1;
   }

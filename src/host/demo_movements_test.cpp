@@ -1,6 +1,6 @@
 // The demo's movement documents stand behind every movement line, with their third parties, and
 // hold what the movement reports' edge cases need.
-#include "platform/host/demo_test_support.h"
+#include "host/demo_test_support.h"
 
 namespace dara::host {
 namespace {

@@ -1,6 +1,6 @@
 // The dispatch desk's demo requests hold what the load-control sheet and the pending requests
 // need, and read alike on every engine.
-#include "platform/host/demo_test_support.h"
+#include "host/demo_test_support.h"
 
 namespace dara::host {
 namespace {

@@ -9,7 +9,7 @@
 #include "platform/data/database.h"
 #include "platform/data/schema.h"
 #include "platform/data/test_database.h"
-#include "platform/host/demo.h"
+#include "host/demo.h"
 #include "platform/runtime/text.h"
 
 namespace dara::host::testing {

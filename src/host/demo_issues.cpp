@@ -9,7 +9,7 @@
 // that goes negative; zero costs; openings of 0.004 and 0.005 without movements; entries 10 and
 // exits 10 on an opening of 0; an article with two balance rows (two lots) in every period; blank
 // classification values; a group without a GRA row.
-#include "platform/host/demo_issues.h"
+#include "host/demo_issues.h"
 
 #include <fmt/format.h>
 
@@ -21,7 +21,8 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/host/demo_rows.h"
+#include "host/demo_rows.h"
+#include "host/demo_subsystems.h"
 #include "platform/runtime/datetime.h"
 #include "platform/runtime/text.h"
 
@@ -223,7 +224,7 @@ class BalanceWriter {
                      std::vector<std::string>{"CNS", "COMPANIA", "BODEGA", "ANO", "MES", "CNSMVI", "TRANS", "F_TRANS",
                                               "ARTICULO", "DOCTO", "COSTO", "COSTO_TOTAL", "Q_MVMES", "UND", "DB_CR",
                                               "UBICACION", "AREA", "DEPTO", "SECCION", "SUCURSAL", "CCOSTO", "USUARIO",
-                                              "LOTENROINTERNO", "GRUPOART", "SUBGRUPOART"},
+                                              "LOTENROINTERNO", "GRUPOART", "SUBGRUPOART", "IDTERCERO"},
                      lines_);
     balances_.clear();
     lines_.clear();
@@ -306,7 +307,7 @@ class BalanceWriter {
                       t(fmt::format("{:02}", month)), n(document), t(l.trans), d(year, month, l.day), t(s.article),
                       t(fmt::format("DOC-{:06}", document)), r(cost), r(round2(cost * l.quantity)), r(l.quantity),
                       t(s.unit), t(l.mark), t(s.location), t(s.area), t(""), t(""), t(s.store.branch),
-                      t(s.cost_centre), t("DEMO"), t(l.lot), t(s.group), t(s.subgroup)});
+                      t(s.cost_centre), t("DEMO"), t(l.lot), t(s.group), t(s.subgroup), t(document_party(document))});
   }
 
  public:

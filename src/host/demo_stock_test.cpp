@@ -1,5 +1,5 @@
 // The demo's stock points and processes hold what the stock-control reports' edge cases need.
-#include "platform/host/demo_test_support.h"
+#include "host/demo_test_support.h"
 
 namespace dara::host {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "platform/host/host_testing.h"
+#include "host/host_testing.h"
 #include "platform/suite/zb55/zb55.h"
 
 namespace dara::host {
