@@ -110,6 +110,7 @@ std::optional<std::string> normalize_time(std::string_view s) {
 
 std::vector<Token> tokenize(std::string_view s) {
   std::vector<Token> tokens;
+  tokens.reserve(s.size() / 3 + 4);
   size_t i = 0;
   auto emit = [&](TokenKind kind, size_t end) {
     tokens.push_back({kind, s.substr(i, end - i)});
@@ -255,7 +256,7 @@ namespace {
 class Translator {
  public:
   Translator(std::string_view statement, Engine engine, const ColumnTypes& types)
-      : tokens_(tokenize(statement)), engine_(engine), types_(types) {
+      : tokens_(tokenize(statement)), engine_(engine), types_(types), statement_size_(statement.size()) {
     replaced_.resize(tokens_.size());
     removed_.resize(tokens_.size(), false);
     for (size_t i = 0; i < tokens_.size(); ++i)
@@ -289,6 +290,7 @@ class Translator {
   // caller's placeholders and the lifted literals numbered anew in the order they stand.
   std::string render_sent(bool lift, std::vector<Slot>& slots) const {
     std::string sent;
+    sent.reserve(statement_size_ + 16);
     int own = 0;
     for (size_t i = 0; i < tokens_.size(); ++i) {
       if (auto b = before_.find(i); b != before_.end()) sent += b->second;
@@ -298,11 +300,18 @@ class Translator {
         slots.push_back(lifted != lifted_.end() ? Slot{-1, lifted->second} : Slot{own++, {}});
         // A literal may touch a word ("BETWEEN'A'"); a placeholder must not.
         if (!sent.empty() && is_word_char(static_cast<unsigned char>(sent.back()))) sent += ' ';
-        sent += engine_ == Engine::PostgreSQL ? "$" + std::to_string(slots.size()) : "?";
+        if (engine_ == Engine::PostgreSQL) {
+          sent += '$';
+          sent += std::to_string(slots.size());
+        } else {
+          sent += '?';
+        }
         if (i + 1 < tokens_.size() && is_word_char(static_cast<unsigned char>(tokens_[i + 1].text.front())))
           sent += ' ';
+      } else if (replaced_[i]) {
+        sent += *replaced_[i];
       } else {
-        sent += replaced_[i] ? *replaced_[i] : std::string(tokens_[i].text);
+        sent += tokens_[i].text;
       }
       if (auto a = after_.find(i); a != after_.end()) sent += a->second;
     }
@@ -332,7 +341,11 @@ class Translator {
     std::string out;
     for (size_t i = first_index; i < end_index; ++i) {
       if (removed_[i]) continue;
-      out += replaced_[i] ? *replaced_[i] : std::string(tokens_[i].text);
+      if (replaced_[i]) {
+        out += *replaced_[i];
+      } else {
+        out += tokens_[i].text;
+      }
     }
     return out;
   }
@@ -646,8 +659,10 @@ class Translator {
         } else if (op_is(t, ")")) {
           if (open.size() > 1) open.pop_back();
         } else if (t.kind == TokenKind::Word) {
-          for (std::string_view k : {"SELECT", "FROM", "WHERE", "ON", "GROUP", "HAVING", "ORDER", "LIMIT", "SET",
-                                     "VALUES", "RETURNING", "UNION", "JOIN", "USING", "OFFSET", "FETCH", "WINDOW"})
+          static constexpr std::string_view kClauses[] = {"SELECT", "FROM",      "WHERE", "ON",    "GROUP",  "HAVING",
+                                                          "ORDER",  "LIMIT",     "SET",   "VALUES", "RETURNING",
+                                                          "UNION",  "JOIN",      "USING", "OFFSET", "FETCH",  "WINDOW"};
+          for (std::string_view k : kClauses)
             if (word_is(t, k)) open.back() = k;
         }
         clause_[q] = open.back() == "WHERE" || open.back() == "ON";
@@ -659,6 +674,7 @@ class Translator {
   std::vector<Token> tokens_;
   Engine engine_;
   const ColumnTypes& types_;
+  size_t statement_size_;
   std::vector<size_t> sig_;  // indices of the tokens that are neither blanks nor comments
   std::vector<std::optional<std::string>> replaced_;
   std::vector<bool> removed_;
