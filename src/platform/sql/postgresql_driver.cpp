@@ -813,6 +813,8 @@ class PgConnection final : public Connection {
     // A statement of one row at most (a keyed fetch) comes whole, without a cursor to declare and
     // close: one round trip, and no transaction of its own outside one.
     if (!translated.query || translated.single_row) {
+      std::optional<WriteNoted> noted;
+      if (!translated.query) noted.emplace();  // pass-through SQL that writes
       std::vector<Command> work = named_work(command(translated.sent, bound(translated, params)));
       std::vector<Result> results = run_named(std::move(work));
       return std::make_unique<PgCursor>(session_, std::string(), std::move(results.back()));
@@ -828,6 +830,7 @@ class PgConnection final : public Connection {
   }
 
   int64_t execute(std::string_view sql, std::span<const Param> params) override {
+    WriteNoted noted;
     const Translated& translated = translation_of(sql, params);
     std::vector<Result> results = run_named(named_work(command(translated.sent, bound(translated, params))));
     const char* affected = PQcmdTuples(results.back().get());
@@ -835,6 +838,7 @@ class PgConnection final : public Connection {
   }
 
   void execute_script(std::string_view sql) override {
+    WriteNoted noted;
     trace_statement(sql, sql);
     // Several statements go through the simple protocol, outside the pipeline.
     session_->settle();
@@ -854,7 +858,10 @@ class PgConnection final : public Connection {
 
   void begin() override { session_->begin(); }
   void commit() override { session_->commit(); }
-  void rollback() override { session_->rollback(); }
+  void rollback() override {
+    WriteNoted noted;
+    session_->rollback();
+  }
 
   void set_column_types(ColumnTypes types) override {
     session_->types = std::move(types);
@@ -863,6 +870,7 @@ class PgConnection final : public Connection {
 
   void insert_rows(std::string_view table, std::span<const std::string> columns,
                    std::span<const std::vector<Param>> rows) override {
+    WriteNoted noted;
     std::string copy = fmt::format("COPY {} ({}) FROM STDIN", table, fmt::join(columns, ", "));
     if (trace::enabled()) {
       trace::emit("sql", {{"text", trace::text(insert_statement(table, columns))}, {"sent", trace::text(copy)},

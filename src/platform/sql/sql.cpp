@@ -161,7 +161,13 @@ std::string insert_statement(std::string_view table, std::span<const std::string
 namespace {
 std::atomic<int> g_network_timeout{kDefaultNetworkTimeout};
 std::atomic<bool> g_trace_values{false};
+std::atomic<uint64_t> g_writes{0};
 }  // namespace
+
+uint64_t write_count() { return g_writes.load(std::memory_order_relaxed); }
+namespace detail {
+void note_write() { g_writes.fetch_add(1, std::memory_order_relaxed); }
+}  // namespace detail
 
 void set_trace_values(bool on) { g_trace_values = on; }
 bool trace_values() { return g_trace_values; }

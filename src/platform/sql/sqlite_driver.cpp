@@ -219,10 +219,14 @@ class SqliteConnection final : public Connection {
   std::unique_ptr<Cursor> query(std::string_view sql, std::span<const Param> params) override {
     Prepared* slot = nullptr;
     Statement statement = send(sql, params, slot);
+    // A statement with rows may write too (pass-through SQL, RETURNING): it runs at the first step.
+    std::optional<WriteNoted> noted;
+    if (!sqlite3_stmt_readonly(statement.get())) noted.emplace();
     return std::make_unique<SqliteCursor>(database_, std::move(statement), slot, database_->generation);
   }
 
   int64_t execute(std::string_view sql, std::span<const Param> params) override {
+    WriteNoted noted;
     Prepared* slot = nullptr;
     Statement statement = send(sql, params, slot);
     uint64_t generation = database_->generation;
@@ -240,6 +244,7 @@ class SqliteConnection final : public Connection {
   }
 
   void execute_script(std::string_view sql) override {
+    WriteNoted noted;
     trace_statement(sql, sql);
     char* message = nullptr;
     if (sqlite3_exec(db(), rt::cp1252_to_utf8(sql).c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
@@ -251,7 +256,10 @@ class SqliteConnection final : public Connection {
 
   void begin() override { run("BEGIN"); }
   void commit() override { run("COMMIT"); }
-  void rollback() override { run("ROLLBACK"); }
+  void rollback() override {
+    WriteNoted noted;
+    run("ROLLBACK");
+  }
 
   void set_column_types(ColumnTypes types) override {
     database_->types = std::move(types);
@@ -261,6 +269,7 @@ class SqliteConnection final : public Connection {
 
   void insert_rows(std::string_view table, std::span<const std::string> columns,
                    std::span<const std::vector<Param>> rows) override {
+    WriteNoted noted;
     std::string statement_text = insert_statement(table, columns);
     if (trace::enabled()) {
       trace::emit("sql", {{"text", trace::text(statement_text)}, {"sent", trace::text(statement_text)},
