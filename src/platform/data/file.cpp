@@ -219,10 +219,11 @@ std::string column_list(const Table& table, std::string_view qualifier) {
 namespace {
 
 // The tables a report reads by key for every line it prints (a movement line's transaction type,
-// article and product) and that no report writes: a key fetched again finds what it found, while
-// no statement of the process could have changed a row, without a statement of its own.
+// article and product, a balance's warehouse) and that no report writes: a key fetched again finds
+// what it found, while no statement of the process could have changed a row, without a statement
+// of its own.
 bool is_reference_table(const Table& table) {
-  return table.label == "TRA" || table.label == "ART" || table.label == "PRO";
+  return table.label == "TRA" || table.label == "ART" || table.label == "PRO" || table.label == "BDG";
 }
 
 // Enough for the keys of a run's reference rows; a run over more distinct keys starts again.

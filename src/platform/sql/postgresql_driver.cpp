@@ -930,7 +930,7 @@ class PgConnection final : public Connection {
     std::vector<Slot> slots;
     std::string unlifted;
     bool query = false;
-    bool single_row = false;  // it ends with LIMIT 1, so it gives one row at most
+    bool single_row = false;  // it ends with LIMIT 1, or selects aggregates only: one row at most
   };
 
   // The statement as the server gets it (see translate_for_sending), traced; kept by the system's
@@ -941,7 +941,7 @@ class PgConnection final : public Connection {
       Translation t = translate_for_sending(sql, Engine::PostgreSQL, session_->types);
       if (translations_.size() >= kCachedTexts) translations_.clear();
       Translated entry{rt::cp1252_to_utf8(t.sent), std::move(t.slots), rt::cp1252_to_utf8(t.unlifted),
-                       is_query(t.traced), ends_with_limit_one(t.traced)};
+                       is_query(t.traced), ends_with_limit_one(t.traced) || aggregates_only(t.traced)};
       found = translations_.emplace(std::string(sql), Traced{std::move(t.traced), std::move(entry)}).first;
     }
     trace_statement(sql, found->second.traced, params);
@@ -1005,6 +1005,47 @@ class PgConnection final : public Connection {
       again.push_back(std::move(statement));
       return session_->run(std::move(again), false);
     }
+  }
+
+  // SELECT of aggregates only (SUM(...), COUNT(*) AS N, ...) without GROUP BY, HAVING or a set
+  // operation: exactly one row.
+  static bool aggregates_only(std::string_view statement) {
+    std::vector<Token> tokens = tokenize(statement);
+    std::vector<const Token*> sig;
+    for (const Token& t : tokens)
+      if (t.kind != TokenKind::Space && t.kind != TokenKind::Comment) sig.push_back(&t);
+    auto word = [&](size_t i, std::string_view w) {
+      return i < sig.size() && sig[i]->kind == TokenKind::Word && rt::equal_nocase(sig[i]->text, w);
+    };
+    auto op = [&](size_t i, std::string_view o) {
+      return i < sig.size() && sig[i]->kind == TokenKind::Operator && sig[i]->text == o;
+    };
+    if (!word(0, "SELECT")) return false;
+    size_t i = 1;
+    for (;;) {
+      if (!(word(i, "SUM") || word(i, "COUNT") || word(i, "MIN") || word(i, "MAX") || word(i, "AVG")) || !op(i + 1, "("))
+        return false;
+      int depth = 0;
+      for (i += 1; i < sig.size(); ++i) {
+        if (op(i, "(")) ++depth;
+        if (op(i, ")") && --depth == 0) break;
+      }
+      if (i >= sig.size()) return false;
+      ++i;
+      if (word(i, "AS")) i += 2;
+      if (!op(i, ",")) break;
+      ++i;
+    }
+    if (!word(i, "FROM")) return false;
+    int depth = 0;
+    for (; i < sig.size(); ++i) {
+      if (op(i, "(")) ++depth;
+      if (op(i, ")")) --depth;
+      if (depth == 0 && (word(i, "GROUP") || word(i, "HAVING") || word(i, "UNION") || word(i, "EXCEPT") ||
+                         word(i, "INTERSECT") || word(i, "LIMIT") || word(i, "OFFSET") || word(i, "FETCH")))
+        return false;
+    }
+    return true;
   }
 
   static bool ends_with_limit_one(std::string_view statement) {

@@ -110,9 +110,9 @@ TEST_P(DriverTest, SeveralCursorsStayOpenAtOnce) {
     while (lines->next(line)) seen.push_back(request[0].to_text() + line[0].to_text() + other[0].to_text());
     if (seen.size() > before) db_->execute("INSERT INTO LOG (ID) VALUES (?)", key);
     if (GetParam() == Engine::PostgreSQL && (request[0] == Value(2) || request[0] == Value(250))) {
-      // The two readers and the count itself (the unnamed one is the fetch running it): the
-      // finished line cursors are closed, not piling up.
-      EXPECT_THAT(column("SELECT COUNT(*) FROM pg_cursors WHERE name <> ''"), ElementsAre("3"));
+      // The two readers (the count, one row, runs without a cursor): the finished line cursors
+      // are closed, not piling up.
+      EXPECT_THAT(column("SELECT COUNT(*) FROM pg_cursors WHERE name <> ''"), ElementsAre("2"));
     }
   }
   EXPECT_FALSE(again->next(other));
@@ -265,6 +265,11 @@ TEST_P(DriverTest, OneRowStatementsBesideAnOpenCursor) {
     if (read % 100 == 0) {
       EXPECT_THAT(column(one, n(static_cast<int>(read))), ElementsAre(std::to_string(read)));
       EXPECT_THROW(column("SELECT NOPE FROM NUM WHERE N = 5 LIMIT 1"), Error);
+      // Aggregates without GROUP BY give one row; grouped, a row a group.
+      EXPECT_THAT(column("SELECT SUM(N), COUNT(*) AS C FROM NUM WHERE N <= " + std::to_string(read)),
+                  ElementsAre(std::to_string(read * (read + 1) / 2)));
+      EXPECT_THAT(column("SELECT MAX(N) FROM NUM WHERE N > 1000"), ElementsAre(""));
+      EXPECT_EQ(column("SELECT COUNT(*) FROM NUM GROUP BY N % 3").size(), 3u);
     }
   }
   EXPECT_EQ(read, 600);
