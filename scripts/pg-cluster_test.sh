@@ -10,18 +10,25 @@ PG_BIN=${PG_BIN:-/usr/lib/postgresql/15/bin}
 command -v python3 >/dev/null || { echo "no python3: skipped"; exit 77; }
 work=$(mktemp -d)
 chmod 755 "$work"
-port=$((56000 + $$ % 2000))
+# A port nobody uses, held bound (not listening) for the test's life.
 python3 -c "
-import socket, sys, time
+import socket, time
 s = socket.socket()
-s.bind(('127.0.0.1', $port))
-print('bound', flush=True)
+for port in range(56000 + $$ % 2000, 60000):
+    try:
+        s.bind(('127.0.0.1', port))
+        break
+    except OSError:
+        pass
+print(port, flush=True)
 time.sleep(120)" >"$work/bound" &
 holder=$!
 trap 'kill $holder 2>/dev/null; bash "$script" stop "$work/c" >/dev/null 2>&1; rm -rf "$work"' EXIT
-for _ in $(seq 1 50); do grep -q bound "$work/bound" && break; sleep 0.1; done
-uri=$(bash "$script" start "$work/c" "$port") || { echo "FAIL: the cluster did not start"; exit 1; }
-expected="postgresql://dara4@127.0.0.1:$((port + 1))/dara4test"
-[[ $uri == "$expected" ]] || { echo "FAIL: started at $uri, expected $expected"; exit 1; }
+for _ in $(seq 1 50); do [[ -s $work/bound ]] && break; sleep 0.1; done
+port=$(cat "$work/bound")
+uri=$(bash "$script" start "$work/c" "$port") || { echo "FAIL: the cluster did not start"; tail -5 "$work/c/server.log" "$work/c/initdb.log" 2>/dev/null; exit 1; }
+started=${uri#postgresql://dara4@127.0.0.1:}
+started=${started%%/*}
+[[ $started -gt $port ]] || { echo "FAIL: started at $uri, on or before the taken port $port"; exit 1; }
 grep -q "Address already in use" "$work/c/server.log" || { echo "FAIL: the taken port was never tried"; exit 1; }
 echo "ok: $uri"

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 #include <vector>
@@ -274,10 +275,9 @@ TEST_P(CashPayments, RefusedShareStatementStopsWithThePrompt) {
   std::string said = ignored.error;
   for (char& ch : said) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
   EXPECT_NE(said.find("faij"), std::string::npos) << ignored.error;
-  // Without their lines the payments carry no tax or tips.
-  EXPECT_NE(read("out/faf.syt").find("|EF|EFECTIVO|" + fmt::format("{:18.2f}|{:18.2f}|", 60.0, 0.0)),
-            std::string::npos)
-      << read("out/faf.syt");
+  // The run failed: no file that ends with its total as if complete.
+  EXPECT_FALSE(exists("out/faf.syt"));
+  EXPECT_EQ(std::count(ignored.error.begin(), ignored.error.end(), '\n'), 1) << "one line for the run";
 
   auto aborted = run("WinRptFAF",
                      "accept ?BUTTON2\ncalendar 2024-03-05\naccept ?BUTTON3\ncalendar 2024-03-07\naccept ?BUTTON4\n"
@@ -286,6 +286,26 @@ TEST_P(CashPayments, RefusedShareStatementStopsWithThePrompt) {
   EXPECT_EQ(aborted.events("message").size(), 1u);
   EXPECT_TRUE(prints(aborted, "?DETAIL1").empty());
   EXPECT_EQ(statements(aborted, "SELECT * FROM FAIJ").size(), 1u) << "no payment read after Abort";
+}
+
+// A share statement held up by another session's lock past the network timeout fails; the reads
+// after it fail too, on the connection it left, but the run's one line is the first failure.
+TEST_P(CashPayments, TheLineOfARunIsItsFirstFailure) {
+  if (GetParam() != data::testing::kPostgreSQL) GTEST_SKIP() << "the network timeout is PostgreSQL's";
+  only_the_fixed_rows();
+  auto holder = sql::connect(database().url());
+  holder->begin();
+  holder->execute("LOCK TABLE FAIJ IN ACCESS EXCLUSIVE MODE");
+  host::testing::ScopedEnv timeout("DARA4_DB_TIMEOUT", "1");
+  auto run = this->run("WinRptFAF",
+                       "accept ?BUTTON2\ncalendar 2024-03-05\naccept ?BUTTON3\ncalendar 2024-03-07\naccept ?BUTTON4\n"
+                       "output Archivo out/faf\npreview close\nclose\n");
+  holder->rollback();
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(std::count(run.error.begin(), run.error.end(), '\n'), 1) << run.error;
+  EXPECT_NE(run.error.find("waited more than 1 seconds for a lock"), std::string::npos) << run.error;
+  EXPECT_FALSE(run.events("report.failed").empty()) << "a later read failed too";
+  EXPECT_FALSE(exists("out/faf.syt"));
 }
 
 TEST_P(CashPayments, CancelWhileReadingThePaymentsPrintsNothing) {

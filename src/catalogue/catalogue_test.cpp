@@ -209,7 +209,7 @@ TEST_P(Catalogue, RejectedStatementShowsTwoStopPrompts) {
   EXPECT_EQ(messages[0].value("icon", ""), "hand");
   EXPECT_EQ(messages[1].value("icon", ""), "hand");
   EXPECT_NE(messages[1].value("text", "").find(" ART "), std::string::npos);
-  EXPECT_EQ(lines(read("OUT/x.syt")).size(), 1u) << "the header alone";
+  EXPECT_FALSE(exists("OUT/x.syt")) << "the run failed: its file is gone";
 }
 
 TEST_P(Catalogue, PickedArticleGivesTheEntrysOwnField) {

@@ -24,6 +24,7 @@
 #include "platform/window/message.h"
 #include "report_frame/bands.h"
 #include "report_frame/fields.h"
+#include "report_frame/page_heading.h"
 #include "report_frame/launch_window.h"
 #include "report_frame/procedure.h"
 #include "report_frame/report.h"
@@ -89,15 +90,20 @@ class InformeLotes : public report_frame::GestorReporte {
 
   // The page heading: the logo, the system and the report's reference, the title, the page.
   report::Band encabezado(int height, std::string_view ref, std::vector<report::Control> extra) {
-    std::vector<report::Control> c{
-        report::image("", {0, 0, 1000, 600}),
-        caption("Sistema - Norvadex", {6300, 0}),
-        caption(ref, {6300, 180}),
-        caption("EXISTENCIAS DE ARTICULO POR LOTE", {2300, 300}).with_font(report_frame::bold_underlined()),
-        report::page_number("@pPagina <<<#p", report_frame::line_at({6300, 400}, report_frame::width_of(11))),
-    };
-    for (report::Control& e : extra) c.push_back(std::move(e));
-    return report::page_header(height, std::move(c)).at({94, 100});
+    using report_frame::Piece;
+    report_frame::PageHeading h{.title = "EXISTENCIAS DE ARTICULO POR LOTE",
+                                .ref = std::string(ref),
+                                .items = {{Piece::logo, {0, 0}},
+                                          {Piece::system, {6300, 0}},
+                                          {Piece::ref, {6300, 180}},
+                                          {Piece::title, {2300, 300}},
+                                          {Piece::page_number, {6300, 400}}},
+                                .band = {94, 100},
+                                .height = height,
+                                .logo_width = 1000,
+                                .logo_height = 600};
+    for (report::Control& e : extra) h.items.emplace_back(std::move(e));
+    return report_frame::page_heading(h);
   }
 
   report::Control local_articulo(report::Rect at) {

@@ -247,7 +247,8 @@ TEST_P(Lots, RefusedBalanceStatementShowsTheStopPrompt) {
       EXPECT_EQ(text.rfind("90 SAIL ", 0), 0u) << text;
       EXPECT_TRUE(text.ends_with(" " + balances("01", "RON-001", lots[i]))) << text;
     }
-    EXPECT_EQ(lines(read("OUT/x.syt")), std::vector<std::string>{kHeader}) << "no lot printed";
+    EXPECT_TRUE(prints(run, "RPT:PERIODO").empty()) << "no lot printed";
+    EXPECT_FALSE(exists("OUT/x.syt")) << "the run failed: its file is gone";
   }
 }
 

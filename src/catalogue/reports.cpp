@@ -28,6 +28,7 @@
 #include "platform/window/progress.h"
 #include "report_frame/bands.h"
 #include "report_frame/fields.h"
+#include "report_frame/page_heading.h"
 #include "report_frame/procedure.h"
 #include "report_frame/report.h"
 
@@ -35,6 +36,10 @@ namespace dara::catalogue {
 
 using namespace frame;
 using report_frame::caption;
+using report_frame::Column;
+using report_frame::HeadingItem;
+using report_frame::Piece;
+using report_frame::text;
 using report_frame::clipped;
 using report_frame::clipped_view;
 using report_frame::field_value;
@@ -47,81 +52,55 @@ namespace {
 constexpr const char* kRompimiento = "GLO:RPMTO";
 constexpr const char* kLista = "LIP:CODIGO";
 
-// A control of a band: a caption, or a field shown with its picture.
-struct Columna {
-  std::string field;    // "ART:MARCA"; empty for a caption
-  std::string picture;  // "@s15", or the caption's text
-  Place at;
-};
-
-Columna campo(std::string field, std::string picture, Place at) { return {std::move(field), std::move(picture), at}; }
-Columna texto(std::string text, Place at) { return {"", std::move(text), at}; }
-
-// A value of a delimited line: a field clipped, or formatted with its picture (kept whole).
-struct Valor {
-  std::string field;
-  std::string picture;  // empty: the field clipped
-  Var* variable = nullptr;  // a variable instead of a field
-};
+// The rows a report's driving row relates: fetched (or cleared) before the row prints.
+using Related = void (*)(const data::Record& row);
 
 // One catalogue report as data.
-struct Tabla {
+struct Table {
   std::string name;  // "RptART"
   std::string progress_title;
   std::string geometry;
   report::Rect area;
-  std::string titulo;
+  std::string title;
   std::string ref;
-  bool empresa_epr = false;  // the heading's company from EPR; else GLO:EMPRESA
-  std::string archivo;       // the file the statement is sent on, "ART" or "RLP"
+  bool company_from_epr = false;  // the heading's company is LOC:EMPRESA; else GLO:EMPRESA and the logo
+  std::vector<report_frame::HeadingItem> heading;  // the page heading's pieces after the user
+  std::vector<std::string> relations;  // the frame's relations and files
+  std::vector<std::string> files;
+  std::string file;          // the file the statement is sent on
   std::string base;          // the statement before the filter
-  std::string union_filtro;  // " WHERE " or " AND "
-  std::vector<std::string> llave;  // the driving rows' key, completing the order
-  bool por_lista = false;    // rows grouped by price list first
+  std::string filter_join;   // " WHERE " or " AND "
+  std::vector<std::string> key;  // the driving rows' key, completing the order
+  Related related = nullptr;
+  bool by_list = false;      // rows grouped by price list first
   bool formulas = false;     // the formulas: picture, instructions and component tree
-  std::string encabezado;    // the delimited file's header line
-  std::vector<std::string> columnas;  // the page header's column titles with their places
-  std::vector<int> columnas_x;
-  std::vector<Columna> detalle;
-  int alto_detalle1 = 0;
-  std::vector<Columna> detalle1;
-  std::vector<Valor> linea;
-  std::vector<Valor> linea1;
+  std::string header;        // the delimited file's header line
+  std::vector<Column> detail;
+  int detail1_height = 0;
+  std::vector<Column> detail1;
+  std::vector<Column> line;
+  std::vector<Column> line1;
 };
 
 Value valor(std::string_view field) {
   return data::buffer(field.substr(0, field.find(':'))).get(field.substr(field.find(':') + 1));
 }
 
-// The footer band the frame breaks the page after, by its name in the layout.
-report::Band nombrada(report::Band band) {
-  band.name = "RPT:FOOTER";
-  return band;
-}
-
 class Informe : public report_frame::GestorReporte {
  public:
-  explicit Informe(const Tabla& t)
+  explicit Informe(const Table& t)
       : GestorReporte({.name = t.name,
                        .view = report_frame::ViewKind::Logo,
                        .progress_title = t.progress_title,
                        .geometry = t.geometry,
                        .export_title = "Report the VSV",
-                       .relations = t.archivo == "RLP"    ? std::vector<std::string>{"ART", "LIP", "MND", "VSV"}
-                                    : t.archivo == "POCO" ? std::vector<std::string>{"ART", "POCI", "UNI", "VSV"}
-                                                          : std::vector<std::string>{"ART", "VSV"},
-                       // The break's description tables too: a report run alone still describes
-                       // the list's entries.
-                       .files = t.archivo == "RLP"
-                                    ? std::vector<std::string>{"EPR", "RLP", "DTS", "DTX", "ETN", "UNI", "UEP"}
-                                : t.archivo == "POCO"
-                                    ? std::vector<std::string>{"EPR", "POCO", "A_ART", "LIP", "DTS", "DTX", "ETN", "UEP"}
-                                    : std::vector<std::string>{"EPR", "LIP", "DTS", "DTX", "ETN", "UNI", "UEP"},
+                       .relations = t.relations,
+                       .files = t.files,
                        .break_group = kRompimiento}),
         t_(t) {}
 
  private:
-  const Tabla& t_;
+  const Table& t_;
   std::string empresa_;  // LOC:EMPRESA
   // The formulas' locals.
   std::string instruccion_;  // LOC:INSTRUCCION
@@ -130,82 +109,73 @@ class Informe : public report_frame::GestorReporte {
   double cantidad_ = 0;      // LOC:CANTIDAD
   std::string unidad_;       // LOC:UNIDAD
   std::string dscunidad_;    // LOC:DSCUNIDAD
+  report_frame::Names names_{{"LOC:ARTICULO", [this] { return Value(articulo_); }},
+                             {"LOC:DESCRIPCION", [this] { return Value(descripcion_); }},
+                             {"LOC:CANTIDAD", [this] { return Value(cantidad_); }},
+                             {"LOC:UNIDAD", [this] { return Value(unidad_); }},
+                             {"LOC:DSCUNIDAD", [this] { return Value(dscunidad_); }}};
   std::vector<guntfi::FormulaLine> trabajo_;  // the tree's work queue
-
-  std::vector<report::Control> controles(const std::vector<Columna>& columns) {
-    std::vector<report::Control> out;
-    for (const Columna& c : columns)
-      out.push_back(c.field.empty() ? caption(c.picture, c.at) : shown(field_value(c.field), c.picture, c.at));
-    return out;
-  }
 
   report::Layout build_layout() override {
     report::Layout l;
     l.area = t_.area;
-    if (t_.por_lista) l.add_group(kLista, field_value(kLista));
+    if (t_.by_list) l.add_group(kLista, field_value(kLista));
     l.add_group(kRompimiento, variable_value(zb55::GLO_RPMTO));
-    std::vector<report::Control> header;
-    if (t_.empresa_epr) header.push_back(shown([this] { return Value(empresa_); }, "@s100", {0, 0}));
-    else header.push_back(shown(variable_value(zb55::GLO_EMPRESA), "@s100", {0, 0}));
-    header.push_back(report::page_number("@pPagina <<<#p", report_frame::line_at({6400, 0}, report_frame::width_of(11))));
-    header.push_back(report::image(t_.empresa_epr ? "" : "KELBRA.JPG", {5200, 180, 800, 500}));
-    header.push_back(caption("Sistema - Norvadex", {0, 180}));
-    header.push_back(caption(t_.titulo, {2000, 180}).with_font(report_frame::bold_underlined()));
-    header.push_back(caption("Fecha :", {6200, 180}));
-    header.push_back(shown(variable_value(zb55::GLO_FECHA), "@d6.", {6750, 180}));
-    header.push_back(caption("Hora :", {6200, 360}));
-    header.push_back(shown(variable_value(zb55::GLO_HORA), "@t4.", {6750, 360}));
-    header.push_back(caption(t_.ref, {0, 360}));
-    header.push_back(shown(variable_value(zb55::GLO_USUARIO), "@s12", {1900, 360}));
-    if (!t_.formulas) {
-      header.push_back(caption("Compañia :", {3000, 360}));
-      header.push_back(shown(field_value("ART:COMPANIA"), "@s2", {3700, 360}));
-    }
-    header.push_back(caption("Bodega :", {4100, 360}));
-    header.push_back(shown(field_value("ART:BODEGA"), "@s2", {4700, 360}));
-    for (size_t i = 0; i < t_.columnas.size(); ++i)
-      header.push_back(caption(t_.columnas[i], {t_.columnas_x[i], 760}).with_font(report_frame::bold_underlined()));
-    l.add(report::page_header(960, std::move(header)).at({t_.area.x, 150}));
+    report_frame::PageHeading heading{
+        .title = t_.title,
+        .ref = t_.ref,
+        .items = report_frame::usual_pieces(),
+        .band = {t_.area.x, 150},
+        .height = 960,
+        .logo_file = t_.company_from_epr ? "" : "KELBRA.JPG",
+        .company_code = field_value("ART:COMPANIA"),
+        .warehouse_code = field_value("ART:BODEGA"),
+    };
+    if (t_.company_from_epr) heading.company = [this] { return Value(empresa_); };
+    heading.items.insert(heading.items.end(), t_.heading.begin(), t_.heading.end());
+    l.add(report_frame::page_heading(heading));
 
-    if (t_.por_lista)
+    if (t_.by_list)
       l.add(report::group_header(kLista, 220,
                                  {caption("LISTA", {0, 20}), shown(field_value("RLP:LISTA_PRECIOS"), "@n2", {600, 20})}));
-    l.add(report::group_header(kRompimiento, 220,
-                               {shown(variable_value(zb55::GLO_CAMRPMTO), "@s255", {0, 20}),
-                                shown(variable_value(zb55::GLO_RPMTO), "@s255", {2600, 20}),
-                                shown(variable_value(zb55::GLO_DESCPMTO), "@s255", {4600, 20})}));
+    l.add(report_frame::break_header());
     if (t_.formulas) {
-      std::vector<report::Control> formula = controles(t_.detalle);
+      std::vector<report::Control> formula = report_frame::controls_of(t_.detail);
       formula.insert(formula.begin(), report::line({0, 10, 7800, 0}));
       l.add(report::detail("RPT:DETAIL", 230, std::move(formula)));
       report::Control picture = report::image("", {0, 20, 1500, 1000});
       picture.name = "?Image1";
       l.add(report::detail("RPT:DETAIL1", 1060, {picture}));
       l.add(report::detail("RPT:INSTRUCCION", 180, {shown([this] { return Value(instruccion_); }, "@s120", {0, 0})}));
-      l.add(report::detail(
-          "RPT:COMPONENTE", 200,
-          {shown([this] { return Value(dscunidad_); }, "@s15", {6600, 0}),
-           shown([] { return zb55::GLO_QPOCI["PRIORIDAD"].get(); }, "@n02", {0, 0}),
-           shown([this] { return Value(articulo_); }, "@s31", {300, 0}),
-           shown([this] { return Value(cantidad_); }, "@n10.2", {5200, 0}),
-           shown([this] { return Value(unidad_); }, "@s4", {6200, 0}),
-           shown([this] { return Value(descripcion_); }, "@s50", {2000, 0}), report::line({0, 190, 7800, 0})}));
+      std::vector<report::Control> componente = report_frame::controls_of(
+          {{"LOC:DSCUNIDAD", "@s15", {6600, 0}},
+           {.picture = "@n02", .at = {0, 0}, .value = [] { return zb55::GLO_QPOCI["PRIORIDAD"].get(); }},
+           {"LOC:ARTICULO", "@s31", {300, 0}},
+           {"LOC:CANTIDAD", "@n10.2", {5200, 0}},
+           {"LOC:UNIDAD", "@s4", {6200, 0}},
+           {"LOC:DESCRIPCION", "@s50", {2000, 0}}},
+          &names_);
+      componente.push_back(report::line({0, 190, 7800, 0}));
+      l.add(report::detail("RPT:COMPONENTE", 200, std::move(componente)));
     } else {
-      l.add(report::detail("RPT:DETAIL", 200, controles(t_.detalle)));
-      l.add(report::detail("RPT:DETAIL1", t_.alto_detalle1, controles(t_.detalle1)));
+      l.add(report_frame::detail_band("RPT:DETAIL", 200, t_.detail));
+      l.add(report_frame::detail_band("RPT:DETAIL1", t_.detail1_height, t_.detail1));
     }
-    l.add(nombrada(report::group_footer(kRompimiento, 100, {})));
-    l.add(report::page_footer(250, {caption("TOTALES DE REGISTROS >>>", {0, 20}),
-                                    report::count("RPT:DETAIL", "@s16",
-                                                  report_frame::line_at({2200, 20}, report_frame::width_of(16)))})
-              .at({t_.area.x, t_.area.y + t_.area.h}));
+    l.add(report_frame::footer_band(kRompimiento, 100));
+    l.add(report_frame::page_footing({.band = {t_.area.x, t_.area.y + t_.area.h},
+                                      .label = {0, 20},
+                                      .count = {2200, 20},
+                                      .count_width = report_frame::width_of(16),
+                                      .count_picture = "@s16",
+                                      .counted_band = "RPT:DETAIL",
+                                      .plain_label = true}));
     return l;
   }
 
   // A rejected statement: two stop prompts, the statement, then why. "Abort" ends the report as
   // "Cancel" does; "Ignore" reads no row.
   bool rechazada(const data::File& f, const std::string& statement) {
-    static_cast<void>(SentenciaRechazada(f, t_.archivo, statement));
+    static_cast<void>(SentenciaRechazada(f, t_.file, statement));
     return false;
   }
 
@@ -214,7 +184,7 @@ class Informe : public report_frame::GestorReporte {
     std::string orden = rt::clip(zb55::GLO_ORDEN.text());
     if (orden.empty()) return orden;
     std::string upper = "," + rt::upper(orden) + ",";
-    for (const std::string& k : t_.llave)
+    for (const std::string& k : t_.key)
       if (upper.find("," + k + ",") == std::string::npos) orden += "," + k;
     return orden;
   }
@@ -223,25 +193,16 @@ class Informe : public report_frame::GestorReporte {
     std::string s = t_.base;
     if (t_.formulas) s += gunt::FNSQLFMT("I");
     std::string filtro = rt::clip(zb55::GLO_FILTRADO.text());
-    if (!filtro.empty()) s = rt::clip(s) + t_.union_filtro + filtro;
+    if (!filtro.empty()) s = rt::clip(s) + t_.filter_join + filtro;
     std::string o = orden();
     if (!o.empty()) s = rt::clip(s) + " ORDER BY " + o;
     return rt::clip(s);
   }
 
-  void escribe(const std::vector<Valor>& valores) {
-    std::string text;
-    for (const Valor& v : valores) {
-      Value value = v.variable ? v.variable->get() : valor(v.field);
-      text += report_frame::campo(v.picture.empty() ? rt::clip(value.to_text()) : rt::format_picture(v.picture, value)) + "|";
-    }
-    write_line(text);
-  }
-
   void ProcesaInforme() override {
-    if (archivo()) write_header(t_.encabezado);
+    if (archivo()) write_header(t_.header);
     std::string s = sentencia();
-    data::File& f = data::file(t_.archivo);
+    data::File& f = data::file(t_.file);
     if (f.set_sql(s) != Level::Benign || !f.error_text().empty()) {
       rechazada(f, s);
       return;
@@ -255,25 +216,16 @@ class Informe : public report_frame::GestorReporte {
       data::Read read = f.next();
       if (read.failed()) throw classes::ReportFailure("cannot read " + f.table().label + ": " + f.error_text());
       if (!read.row()) break;
-      if (t_.archivo == "RLP") {
-        data::Record& rlp = f.record();
-        report_frame::fetch_or_clear("ART", "ART:ARTLLAVE",
-                                     {{"ART:COMPANIA", rlp.get("COMPANIA")}, {"ART:BODEGA", rlp.get("BODEGA")},
-                                      {"ART:ARTICULO", rlp.get("CODIGO_ITEM")}});
-        report_frame::fetch_or_clear("LIP", "LIP:LIPLLAVE0", {{"LIP:LISTA", rlp.get("LISTA")}});
-        progress_text(clipped_view("ART:DESCRIPCION"));
-        DISRMPTOART();
-      } else {
-        DISRMPTOART();
-        progress_text(clipped_view("ART:DESCRIPCION"));
-      }
+      if (t_.related) t_.related(f.record());
+      progress_text(clipped_view("ART:DESCRIPCION"));
+      DISRMPTOART();
       print("RPT:DETAIL");
       CapturaExportacion();
-      if (archivo()) escribe(t_.linea);
+      if (archivo()) write_line(report_frame::delimited_line(t_.line));
       if (!resumido) {
         print("RPT:DETAIL1");
         CapturaExportacion();
-        if (archivo()) escribe(t_.linea1);
+        if (archivo()) write_line(report_frame::delimited_line(t_.line1));
       }
       if (progress() && progress()->record_done()) return;
     }
@@ -288,9 +240,7 @@ class Informe : public report_frame::GestorReporte {
       if (read.failed()) throw classes::ReportFailure("cannot read " + poco.table().label + ": " + poco.error_text());
       if (!read.row()) break;
       data::Record& p = poco.record();
-      report_frame::fetch_or_clear("ART", "ART:ARTLLAVE",
-                                   {{"ART:COMPANIA", p.get("COMPANIA")}, {"ART:BODEGA", p.get("BODEGA")},
-                                    {"ART:ARTICULO", p.get("ARTICULO")}});
+      t_.related(p);
       unidad("ART:UND");
       progress_text(clipped_view("ART:DESCRIPCION"));
       DISRMPTOART();
@@ -303,9 +253,14 @@ class Informe : public report_frame::GestorReporte {
         engine().layout().set_image("?Image1", existe ? imagen : "");
         print("RPT:DETAIL1");
         CapturaExportacion();
+        // The instruction's column is left empty: each instruction line follows on a line of its own.
         if (archivo())
-          write_line(report_frame::campo(clipped("ART:ARTICULO")) + "|" + report_frame::campo(clipped("ART:DESCRIPCION")) + "|" + report_frame::campo(clipped("ART:PRESENTACION")) +
-                     "|" + rt::format_picture("@n10.2", p.get("CANTIDAD")) + "|" + report_frame::campo(clipped("UNI:DESCRIPCION")) + "||");
+          write_line(report_frame::delimited_line({{"ART:ARTICULO"},
+                                                   {"ART:DESCRIPCION"},
+                                                   {"ART:PRESENTACION"},
+                                                   {"POCO:CANTIDAD", "@n10.2"},
+                                                   {"UNI:DESCRIPCION"},
+                                                   {.value = [] { return Value(""); }}}));
         ImprimeInstrucciones(p.text("INSTRUCCIONES"));
       }
       ImprimeComponentes(p.text("ARTICULO"));
@@ -362,8 +317,12 @@ class Informe : public report_frame::GestorReporte {
       print("RPT:COMPONENTE");
       CapturaExportacion();
       if (archivo())
-        write_line(report_frame::campo(rt::clip(articulo_)) + "|" + report_frame::campo(rt::clip(descripcion_)) + "|" + rt::format_picture("@n10.2", Value(cantidad_)) +
-                   "|" + report_frame::campo(unidad_) + "|" + report_frame::campo(rt::clip(dscunidad_)) + "|");
+        write_line(report_frame::delimited_line({{"LOC:ARTICULO"},
+                                                 {"LOC:DESCRIPCION"},
+                                                 {"LOC:CANTIDAD", "@n10.2"},
+                                                 {"LOC:UNIDAD"},
+                                                 {"LOC:DSCUNIDAD"}},
+                                                &names_));
     }
     zb55::GLO_QPOCI.free();
   }
@@ -371,11 +330,7 @@ class Informe : public report_frame::GestorReporte {
  public:
   Level init() override {
     Level level = GestorReporte::init();
-    if (t_.empresa_epr && level == window::NivelBenigno) {
-      report_frame::fetch_or_clear("EPR", "EPR:EPRLLAVE", {{"EPR:COMPANIA", zb55::GLO_CIAUSR.get()}});
-      // LOC:EMPRESA: name, two blanks, tax id, " - ", check digit.
-      empresa_ = clipped("EPR:NOMBRE") + "  " + clipped("EPR:NIT") + " - " + clipped("EPR:DV");
-    }
+    if (t_.company_from_epr && level == window::NivelBenigno) empresa_ = report_frame::company_heading();
     return level;
   }
 };
@@ -387,153 +342,189 @@ constexpr const char* kBaseRLP =
     "SELECT * FROM RLP,ART  WHERE  RLP.COMPANIA = ART.COMPANIA AND  RLP.BODEGA   = ART.BODEGA   AND  RLP.CODIGO_ITEM = "
     "ART.ARTICULO";
 
-Tabla art() {
-  Tabla t;
+// The heading's pieces after the user: the company code unless `company` is false, the warehouse,
+// then the column titles.
+std::vector<HeadingItem> heading_tail(bool company, std::initializer_list<std::pair<const char*, int>> titles) {
+  std::vector<HeadingItem> items;
+  if (company) items = {Piece::company_label, Piece::company_code};
+  items.insert(items.end(), {Piece::warehouse_label, Piece::warehouse_code});
+  for (const auto& [title, x] : titles) items.emplace_back(report_frame::column_title(title, {x, 760}));
+  return items;
+}
+
+// The article of a price row, and its price list.
+void precio(const data::Record& rlp) {
+  report_frame::fetch_or_clear("ART", "ART:ARTLLAVE",
+                               {{"ART:COMPANIA", rlp.get("COMPANIA")}, {"ART:BODEGA", rlp.get("BODEGA")},
+                                {"ART:ARTICULO", rlp.get("CODIGO_ITEM")}});
+  report_frame::fetch_or_clear("LIP", "LIP:LIPLLAVE0", {{"LIP:LISTA", rlp.get("LISTA")}});
+}
+
+// The article of a formula.
+void formula(const data::Record& poco) {
+  report_frame::fetch_or_clear("ART", "ART:ARTLLAVE",
+                               {{"ART:COMPANIA", poco.get("COMPANIA")}, {"ART:BODEGA", poco.get("BODEGA")},
+                                {"ART:ARTICULO", poco.get("ARTICULO")}});
+}
+
+// The article reports' tables: the break's description tables too, so that a report run alone
+// still describes the list's entries.
+void articulos(Table& t) {
+  t.relations = {"ART", "VSV"};
+  t.files = {"EPR", "LIP", "DTS", "DTX", "ETN", "UNI", "UEP"};
+  t.file = "ART";
+  t.filter_join = " WHERE ";
+  t.key = kLlaveART;
+}
+
+Table art() {
+  Table t;
+  articulos(t);
   t.name = "RptART";
   t.progress_title = "Generando Reporte...";
   t.geometry = "#REPORT,AT(250,1417,7948,8573),PAPER(PAPER:LETTER)#DETAIL,AT(10,10,7927,875)";
   t.area = {250, 1417, 7948, 8573};
-  t.titulo = "Catalogo de Articulos";
+  t.title = "Catalogo de Articulos";
   t.ref = "Ref - Dara4:RptART";
-  t.empresa_epr = true;
-  t.archivo = "ART";
+  t.company_from_epr = true;
+  t.heading = heading_tail(true, {{"ARTICULO", 0}, {"MARCA", 1200}, {"PRESENTACION", 2300}, {"DESCRIPCION", 4600}});
   t.base = "SELECT * FROM ART ";
-  t.union_filtro = " WHERE ";
-  t.llave = kLlaveART;
-  t.encabezado =
+  t.header =
       "CAMPO ROMPIMIENTO |ROMPIMIENTO |DESCRIPCION ROMPIMIENTO |ARTICULO |DESCRIPCION |PRESENTACION |MARCA |SINONIMO "
       "|ARANCEL |PESO_BRUTO |PESO_NETO |VOLUMEN |ULTIMA TRANSACCION |CODIGO CONTABLE |CLASIFICACION ABC "
       "|CLASIFICACION XYZ |PUNTO ROP";
-  t.columnas = {"ARTICULO", "MARCA", "PRESENTACION", "DESCRIPCION"};
-  t.columnas_x = {0, 1200, 2300, 4600};
-  t.detalle = {campo("ART:ARTICULO", "@s16", {0, 0}), campo("ART:MARCA", "@s15", {1200, 0}),
-               campo("ART:PRESENTACION", "@s40", {2300, 0}), campo("ART:DESCRIPCION", "@s60", {4600, 0})};
-  t.alto_detalle1 = 620;
-  t.detalle1 = {texto("ARANCEL", {0, 0}),          campo("ART:ARANCEL", "@s16", {900, 0}),
-                texto("PESO BRUTO", {2300, 0}),     campo("ART:PESO_BRUTO", "@n9.2", {3300, 0}),
-                texto("PESO NETO", {4300, 0}),      campo("ART:PESO_NETO", "@n9.2", {5300, 0}),
-                texto("VOLUMEN", {6300, 0}),        campo("ART:VOLUMEN", "@n9.5", {7000, 0}),
-                texto("PUNTO MINIMO", {0, 200}),    campo("ART:Q_MINIMO", "@n7", {900, 200}),
-                texto("PUNTO MAXIMO", {2300, 200}), campo("ART:Q_MAXIMO", "@n7", {3300, 200}),
-                texto("PUNTO R.O.P", {4300, 200}),  campo("ART:Q_ROP", "@n7", {5300, 200}),
-                texto("CODIGO CONTABLE", {0, 400}), campo("ART:COD_CONTABLE", "@s16", {1100, 400}),
-                texto("CLASIFICACION ABC", {2300, 400}), campo("ART:CLA_ABC", "@s1", {3500, 400}),
-                texto("CLASIFICACION XYZ", {3800, 400}), campo("ART:CLA_XYZ", "@s1", {5000, 400}),
-                texto("ULTIMA TRANSACCION", {5300, 400}), campo("ART:F_ULTTRANS", "@d6.", {6600, 400}),
-                texto("SINONIMO", {6300, 200}),     campo("ART:SINONIMO", "@s4", {7000, 200})};
-  t.linea = {{"", "", &zb55::GLO_CAMRPMTO}, {"", "", &zb55::GLO_RPMTO}, {"", "", &zb55::GLO_DESCPMTO}, {"ART:ARTICULO", ""},
-             {"ART:DESCRIPCION", ""}, {"ART:PRESENTACION", ""}, {"ART:MARCA", ""}};
-  t.linea1 = {{"ART:SINONIMO", ""},          {"ART:ARANCEL", ""},         {"ART:PESO_BRUTO", "@n9.2"},
-              {"ART:PESO_NETO", "@n9.2"},    {"ART:VOLUMEN", "@n9.5"},    {"ART:F_ULTTRANS", "@d6."}};
+  t.detail = {{"ART:ARTICULO", "@s16", {0, 0}}, {"ART:MARCA", "@s15", {1200, 0}},
+              {"ART:PRESENTACION", "@s40", {2300, 0}}, {"ART:DESCRIPCION", "@s60", {4600, 0}}};
+  t.detail1_height = 620;
+  t.detail1 = {text("ARANCEL", {0, 0}),          {"ART:ARANCEL", "@s16", {900, 0}},
+               text("PESO BRUTO", {2300, 0}),     {"ART:PESO_BRUTO", "@n9.2", {3300, 0}},
+               text("PESO NETO", {4300, 0}),      {"ART:PESO_NETO", "@n9.2", {5300, 0}},
+               text("VOLUMEN", {6300, 0}),        {"ART:VOLUMEN", "@n9.5", {7000, 0}},
+               text("PUNTO MINIMO", {0, 200}),    {"ART:Q_MINIMO", "@n7", {900, 200}},
+               text("PUNTO MAXIMO", {2300, 200}), {"ART:Q_MAXIMO", "@n7", {3300, 200}},
+               text("PUNTO R.O.P", {4300, 200}),  {"ART:Q_ROP", "@n7", {5300, 200}},
+               text("CODIGO CONTABLE", {0, 400}), {"ART:COD_CONTABLE", "@s16", {1100, 400}},
+               text("CLASIFICACION ABC", {2300, 400}), {"ART:CLA_ABC", "@s1", {3500, 400}},
+               text("CLASIFICACION XYZ", {3800, 400}), {"ART:CLA_XYZ", "@s1", {5000, 400}},
+               text("ULTIMA TRANSACCION", {5300, 400}), {"ART:F_ULTTRANS", "@d6.", {6600, 400}},
+               text("SINONIMO", {6300, 200}),     {"ART:SINONIMO", "@s4", {7000, 200}}};
+  t.line = {{.variable = &zb55::GLO_CAMRPMTO}, {.variable = &zb55::GLO_RPMTO}, {.variable = &zb55::GLO_DESCPMTO},
+            {"ART:ARTICULO"}, {"ART:DESCRIPCION"}, {"ART:PRESENTACION"}, {"ART:MARCA"}};
+  t.line1 = {{"ART:SINONIMO"},           {"ART:ARANCEL"},          {"ART:PESO_BRUTO", "@n9.2"},
+             {"ART:PESO_NETO", "@n9.2"}, {"ART:VOLUMEN", "@n9.5"}, {"ART:F_ULTTRANS", "@d6."}};
   return t;
 }
 
-Tabla ubicacion() {
-  Tabla t;
+Table ubicacion() {
+  Table t;
+  articulos(t);
   t.name = "RptARTubicacion";
   t.progress_title = "Report Progress...";
   t.geometry = "#REPORT,AT(250,1260,7948,9073),PAPER(PAPER:LETTER)#DETAIL,AT(10,,7896,490)";
   t.area = {250, 1260, 7948, 9073};
-  t.titulo = "Catalogo Para la Ubicacion de Articulos";
+  t.title = "Catalogo Para la Ubicacion de Articulos";
   t.ref = "Ref - Dorp2:RptARTubicacion";
-  t.archivo = "ART";
+  t.heading = heading_tail(true, {{"BODEGA", 0}, {"ARTICULO", 400}, {"DESCRIPCION", 1500}, {"GRUPO", 4800},
+                                  {"ESTANTE", 6000}, {"CAJON", 6400}, {"SUBGRUPO", 6800}});
   t.base = "SELECT * FROM ART";
-  t.union_filtro = " WHERE ";
-  t.llave = kLlaveART;
-  t.encabezado = "ARTICULO |DESCRIPCION |BODEGA |GRUPO |SUBGRUPO |ESTANTE |CAJON |PRESENTACION |MARCA |TIPO";
-  t.columnas = {"BODEGA", "ARTICULO", "DESCRIPCION", "GRUPO", "ESTANTE", "CAJON", "SUBGRUPO"};
-  t.columnas_x = {0, 400, 1500, 4800, 6000, 6400, 6800};
-  t.detalle = {campo("ART:BODEGA", "@s2", {0, 0}),          campo("ART:ARTICULO", "@s16", {400, 0}),
-               campo("ART:DESCRIPCION", "@s60", {1500, 0}),   campo("ART:GRUPOART", "@s20", {4800, 0}),
-               campo("ART:ESTANTE", "@s2", {6000, 0}),        campo("ART:CAJON", "@s2", {6400, 0}),
-               campo("ART:SUBGRUPOART", "@s20", {6800, 0})};
-  t.alto_detalle1 = 220;
-  t.detalle1 = {texto("MARCA", {400, 0}),   campo("ART:MARCA", "@s15", {1000, 0}),
-                texto("TIPO", {2300, 0}),   campo("ART:TIPO", "@s1", {2800, 0}),
-                texto("PRESENTACION", {3200, 0}), campo("ART:PRESENTACION", "@s40", {4300, 0})};
-  t.linea = {{"ART:ARTICULO", ""}, {"ART:DESCRIPCION", ""}, {"ART:BODEGA", ""}, {"ART:GRUPOART", ""},
-             {"ART:SUBGRUPOART", ""}, {"ART:ESTANTE", ""}, {"ART:CAJON", ""}};
-  t.linea1 = {{"ART:PRESENTACION", ""}, {"ART:MARCA", ""}, {"ART:TIPO", ""}};
+  t.header = "ARTICULO |DESCRIPCION |BODEGA |GRUPO |SUBGRUPO |ESTANTE |CAJON |PRESENTACION |MARCA |TIPO";
+  t.detail = {{"ART:BODEGA", "@s2", {0, 0}},        {"ART:ARTICULO", "@s16", {400, 0}},
+              {"ART:DESCRIPCION", "@s60", {1500, 0}}, {"ART:GRUPOART", "@s20", {4800, 0}},
+              {"ART:ESTANTE", "@s2", {6000, 0}},      {"ART:CAJON", "@s2", {6400, 0}},
+              {"ART:SUBGRUPOART", "@s20", {6800, 0}}};
+  t.detail1_height = 220;
+  t.detail1 = {text("MARCA", {400, 0}),        {"ART:MARCA", "@s15", {1000, 0}},
+               text("TIPO", {2300, 0}),        {"ART:TIPO", "@s1", {2800, 0}},
+               text("PRESENTACION", {3200, 0}), {"ART:PRESENTACION", "@s40", {4300, 0}}};
+  t.line = {{"ART:ARTICULO"}, {"ART:DESCRIPCION"}, {"ART:BODEGA"}, {"ART:GRUPOART"},
+            {"ART:SUBGRUPOART"}, {"ART:ESTANTE"}, {"ART:CAJON"}};
+  t.line1 = {{"ART:PRESENTACION"}, {"ART:MARCA"}, {"ART:TIPO"}};
   return t;
 }
 
-// The second band of both price reports.
-void precios_detalle1(Tabla& t) {
-  t.alto_detalle1 = 220;
-  t.detalle1 = {campo("ART:ARANCEL", "@s16", {1200, 0}), texto("% IVA", {0, 0}),
-                texto("ARANCEL", {700, 0}),              texto("GASTOS DE ADMON", {3000, 0}),
-                texto("MARCA", {5600, 0}),               campo("ART:IVA", "@n10.2", {300, 0}),
-                campo("RLP:VR_ADMON", "@n10.2", {4200, 0}), campo("ART:MARCA", "@s15", {6200, 0})};
-  t.linea1 = {{"ART:IVA", ""}, {"RLP:VR_ADMON", ""}, {"ART:ARANCEL", ""}, {"ART:MARCA", ""}};
+// The price reports' rows, and the second band both print.
+void precios(Table& t) {
+  t.relations = {"ART", "LIP", "MND", "VSV"};
+  t.files = {"EPR", "RLP", "DTS", "DTX", "ETN", "UNI", "UEP"};
+  t.file = "RLP";
+  t.base = kBaseRLP;
+  t.filter_join = " AND ";
+  t.key = kLlaveRLP;
+  t.related = precio;
+  t.detail1_height = 220;
+  t.detail1 = {{"ART:ARANCEL", "@s16", {1200, 0}},   text("% IVA", {0, 0}),
+               text("ARANCEL", {700, 0}),             text("GASTOS DE ADMON", {3000, 0}),
+               text("MARCA", {5600, 0}),              {"ART:IVA", "@n10.2", {300, 0}},
+               {"RLP:VR_ADMON", "@n10.2", {4200, 0}}, {"ART:MARCA", "@s15", {6200, 0}}};
+  t.line1 = {{"ART:IVA"}, {"RLP:VR_ADMON"}, {"ART:ARANCEL"}, {"ART:MARCA"}};
 }
 
-Tabla lipart() {
-  Tabla t;
+Table lipart() {
+  Table t;
+  precios(t);
   t.name = "RptLIPART";
   t.progress_title = "Report Progress...";
   t.geometry = "#REPORT,AT(250,1260,7948,9052),PAPER(PAPER:LETTER)#DETAIL,AT(31,,7896,417)";
   t.area = {250, 1260, 7948, 9052};
-  t.titulo = "Catalogo de Precios de Articulos";
+  t.title = "Catalogo de Precios de Articulos";
   t.ref = "Ref - Dara4:RptLIPART";
-  t.archivo = "RLP";
-  t.base = kBaseRLP;
-  t.union_filtro = " AND ";
-  t.llave = kLlaveRLP;
-  t.encabezado =
+  t.heading = heading_tail(true, {{"ARTICULO", 0}, {"DESCRIPCION", 3000}, {"PRESENTACION", 1100}, {"LISTA", 7500},
+                                  {"PRECIO", 5900}, {"MONEDA", 7100}});
+  t.header =
       "CAMPO ROMPIMIENTO|ROMPIMIENTO|DESCRIPCION ROMPIMIENTO|ARTICULO|DESCRIPCION|PRESENTACION|LISTA|DESCRIPCION|"
       "PRECIO|MONEDA|IVA|GASTOS DE ADMON|ARANCEL|MARCA|";
-  t.columnas = {"ARTICULO", "DESCRIPCION", "PRESENTACION", "LISTA", "PRECIO", "MONEDA"};
-  t.columnas_x = {0, 3000, 1100, 7500, 5900, 7100};
-  t.detalle = {campo("ART:ARTICULO", "@s16", {0, 0}),     campo("ART:PRESENTACION", "@s30", {1100, 0}),
-               campo("ART:DESCRIPCION", "@s60", {3000, 0}), campo("RLP:PRECIO", "@n15.2", {5900, 0}),
-               campo("RLP:MONEDA_PATRON", "@s3", {7100, 0}), campo("RLP:LISTA_PRECIOS", "@n2", {7500, 0})};
-  t.linea = {{"ART:ARTICULO", ""},           {"ART:DESCRIPCION", ""},   {"ART:PRESENTACION", ""},
-             {"RLP:LISTA_PRECIOS", "@n02"},  {"RLP:PRECIO", "@n15.2"},  {"RLP:MONEDA_PATRON", ""}};
-  precios_detalle1(t);
+  t.detail = {{"ART:ARTICULO", "@s16", {0, 0}},      {"ART:PRESENTACION", "@s30", {1100, 0}},
+              {"ART:DESCRIPCION", "@s60", {3000, 0}},  {"RLP:PRECIO", "@n15.2", {5900, 0}},
+              {"RLP:MONEDA_PATRON", "@s3", {7100, 0}}, {"RLP:LISTA_PRECIOS", "@n2", {7500, 0}}};
+  t.line = {{"ART:ARTICULO"},          {"ART:DESCRIPCION"},        {"ART:PRESENTACION"},
+            {"RLP:LISTA_PRECIOS", "@n02"}, {"RLP:PRECIO", "@n15.2"}, {"RLP:MONEDA_PATRON"}};
   return t;
 }
 
-Tabla lip() {
-  Tabla t = lipart();
+Table lip() {
+  Table t = lipart();
   t.name = "RptLIP";
   t.geometry = "#REPORT,AT(250,1260,7946,9069),PAPER(PAPER:LETTER)#DETAIL,AT(31,,7892,415)";
   t.area = {250, 1260, 7946, 9069};
-  t.titulo = "Catalogo de Lista de Precios ";
+  t.title = "Catalogo de Lista de Precios ";
   t.ref = "Ref - Dara4:RptLIP";
-  t.por_lista = true;
-  t.encabezado =
+  t.by_list = true;
+  t.heading = heading_tail(true, {{"ARTICULO", 0}, {"DESCRIPCION", 3000}, {"PRESENTACION", 1100}, {"PRECIO", 5900},
+                                  {"MONEDA", 7100}});
+  t.header =
       "LISTA|DESCRIPCION|CAMPO ROMPIMIENTO|ROMPIMIENTO|DESCRIPCION ROMPIMIENTO|ARTICULO|DESCRIPCION|PRESENTACION|"
       "PRECIO|MONEDA|IVA|GASTOS DE ADMON|ARANCEL|MARCA|";
-  t.columnas = {"ARTICULO", "DESCRIPCION", "PRESENTACION", "PRECIO", "MONEDA"};
-  t.columnas_x = {0, 3000, 1100, 5900, 7100};
-  t.detalle.pop_back();
-  t.linea = {{"ART:ARTICULO", ""}, {"ART:DESCRIPCION", ""}, {"ART:PRESENTACION", ""}, {"RLP:PRECIO", "@n15.2"},
-             {"RLP:MONEDA_PATRON", ""}};
+  t.detail.pop_back();
+  t.line = {{"ART:ARTICULO"}, {"ART:DESCRIPCION"}, {"ART:PRESENTACION"}, {"RLP:PRECIO", "@n15.2"},
+            {"RLP:MONEDA_PATRON"}};
   return t;
 }
 
-Tabla poci() {
-  Tabla t;
+Table poci() {
+  Table t;
   t.name = "RptPOCI";
   t.progress_title = "Generando Reporte...";
   t.geometry = "#REPORT,AT(250,1260,7948,9052),PAPER(PAPER:LETTER)#DETAIL,AT(,,7896,230)";
   t.area = {250, 1260, 7948, 9052};
-  t.titulo = "Catalogo de Formulaciones de Articulos";
+  t.title = "Catalogo de Formulaciones de Articulos";
   t.ref = "Ref - Dara4:RptPOCI";
-  t.empresa_epr = true;
+  t.company_from_epr = true;
+  t.heading = heading_tail(false, {{"Articulo", 0}, {"Descripcion", 2000}, {"Presentacion", 1100},
+                                   {"Cantidad", 5200}, {"Unidad", 6200}});
+  t.relations = {"ART", "POCI", "UNI", "VSV"};
+  t.files = {"EPR", "POCO", "A_ART", "LIP", "DTS", "DTX", "ETN", "UEP"};
   t.formulas = true;
-  t.archivo = "POCO";
+  t.file = "POCO";
   t.base =
       "SELECT * FROM POCO,ART  WHERE  POCO.COMPANIA = ART.COMPANIA AND  POCO.BODEGA   = ART.BODEGA   AND  POCO.ARTICULO "
       "= ART.ARTICULO  AND  POCO.TIPO     = ";
-  t.union_filtro = " AND ";
-  t.llave = kLlaveART;
-  t.encabezado = "ARTICULO|DESCRIPCION|PRESENTACION|CANTIDAD|UNIDAD|INSTRUCCION|";
-  t.columnas = {"Articulo", "Descripcion", "Presentacion", "Cantidad", "Unidad"};
-  t.columnas_x = {0, 2000, 1100, 5200, 6200};
-  t.detalle = {campo("ART:ARTICULO", "@s16", {0, 30}),      campo("ART:PRESENTACION", "@s30", {1100, 30}),
-               campo("POCO:CANTIDAD", "@n10.2", {5200, 30}), campo("UNI:DESCRIPCION", "@s15", {6600, 30}),
-               campo("ART:DESCRIPCION", "@s60", {2000, 30}), campo("ART:UND", "@s4", {6200, 30})};
+  t.filter_join = " AND ";
+  t.key = kLlaveART;
+  t.related = formula;
+  t.header = "ARTICULO|DESCRIPCION|PRESENTACION|CANTIDAD|UNIDAD|INSTRUCCION|";
+  t.detail = {{"ART:ARTICULO", "@s16", {0, 30}},      {"ART:PRESENTACION", "@s30", {1100, 30}},
+              {"POCO:CANTIDAD", "@n10.2", {5200, 30}}, {"UNI:DESCRIPCION", "@s15", {6600, 30}},
+              {"ART:DESCRIPCION", "@s60", {2000, 30}}, {"ART:UND", "@s4", {6200, 30}}};
   return t;
 }
 

@@ -117,7 +117,7 @@ class WinClaART : public classification::VentanaClasificacion {
                     .with_tip("Detalla Subproductos"),
                 sheet("?Sheet1"),
                 tab("?Tab1", "Indicar Forma de Clasificacion"),
-                list_box("?LIST1"),
+                ListaClasificaciones(),
                 button("?Button2", "Indicar Clasificacion"),
                 button("?Button3", "Continuar con Informe"),
                 button("?Cancel", "Cancelar").with_icon("cancelar.ico"),

@@ -35,6 +35,8 @@ class VentanaClasificacion : public report_frame::VentanaReporte {
   void MuestraLista();
   // The five columns of a row: priority, label, from, to, column.
   static std::string fila();
+  // The list ?LIST1 of those rows, with its column headings (the fifth has none).
+  static window::Control ListaClasificaciones() { return window::list_box("?LIST1").with_headings("Prioridad|Clasificacion|Desde|Hasta|"); }
   // "Continuar con Informe": by default warns when no entry has a priority, builds the filter and
   // runs the report; a family whose launch window builds the filter itself closes instead.
   virtual window::Level continuar();

@@ -38,6 +38,7 @@ namespace dara::dispatch {
 
 using namespace frame;
 using report::Rect;
+using report_frame::Column;
 using report_frame::field_value;
 
 namespace {
@@ -58,7 +59,6 @@ data::Record& paf() { return data::buffer("PAF"); }
 data::Record& pafd() { return data::buffer("PAFD"); }
 std::string text_of(std::string_view qualified) { return report_frame::clipped(qualified); }
 std::string lit(std::string_view value) { return gunt::FNSQLFMT(value); }
-std::string pictured(const char* picture, const Value& v) { return rt::format_picture(picture, v); }
 
 // The statement of the lines of the request in the buffer that the documents print.
 std::string line_statement() {
@@ -97,17 +97,12 @@ std::string dispatch_statement() {
          " AS DATETIME))" + " ORDER BY PAF.F_PEDIDO";
 }
 
-// The values of a delimited line, each clipped and followed by "|".
-std::string piped(std::initializer_list<std::string> values) {
-  std::string line;
-  for (const std::string& v : values) line += report_frame::campo(rt::clip(v)) + "|";
-  return line;
-}
-
-std::string date_parts(const char* year, const char* month, const char* day) {
-  return rt::clip(pictured(year, Value(g_loc.ano))) + "|" + rt::clip(pictured(month, Value(g_loc.mes))) + "|" +
-         rt::clip(pictured(day, Value(g_loc.dia))) + "|";
-}
+// The report variables the delimited lines' columns name, read on the thread that writes them.
+const report_frame::Names kLocales{
+    {"LOC:ANO", [] { return Value(g_loc.ano); }},         {"LOC:MES", [] { return Value(g_loc.mes); }},
+    {"LOC:DIA", [] { return Value(g_loc.dia); }},         {"LOC:PRESENT", [] { return Value(g_loc.present); }},
+    {"LOC:TOTAL", [] { return Value(g_loc.total); }},     {"LOC:TONELAGE", [] { return Value(g_loc.tonelage); }},
+    {"LOC:ARTICULO", [] { return Value(g_loc.articulo); }}};
 
 // A document of the engine: what differs between the guide, the dispatch report and the waybill.
 struct Documento {
@@ -120,8 +115,9 @@ struct Documento {
   std::function<std::string()> statement;
   std::function<bool()> keeps;            // a request row kept by the client's own test
   const char* header;                     // the delimited file's header (Windows-1252)
-  std::function<std::string()> request_line;
-  std::function<std::string()> article_line;
+  std::vector<Column> request_line;       // the delimited file's line per request
+  std::vector<Column> article_line;       // and per article line
+  bool article_line_closed;               // the article line's last value followed by "|" too
   std::function<report::Layout()> layout;
 };
 
@@ -192,7 +188,7 @@ class DocumentoDespacho : public report_frame::GestorReporte {
     if (reset_totals) g_loc.tonelage = g_loc.total = g_loc.total_uni = 0;
     print("heading");
     CapturaExportacion();
-    if (archivo()) write_line(doc_.request_line());
+    if (archivo()) write_line(report_frame::delimited_line(doc_.request_line, &kLocales));
     bool go_on = read_rows("PAFD", line_statement(), [&] {
       line();
       return true;
@@ -221,7 +217,7 @@ class DocumentoDespacho : public report_frame::GestorReporte {
     g_loc.total_uni += g_loc.present;
     print("line");
     CapturaExportacion();
-    if (archivo()) write_line(doc_.article_line());
+    if (archivo()) write_line(report_frame::delimited_line(doc_.article_line, &kLocales, doc_.article_line_closed));
   }
 
   // Sends `statement` through the pass-through SQL of `label` (a copy left in GLO:FILTRADO) and
@@ -245,6 +241,10 @@ class DocumentoDespacho : public report_frame::GestorReporte {
       }
       if (!read.row()) return Lectura::Done;
       if (!each()) return Lectura::Aborted;
+      if (report_frame::Cancelado()) {
+        aborted_ = true;
+        return Lectura::Aborted;
+      }
     }
   }
 
@@ -512,18 +512,12 @@ const Documento& guias() {
       .keeps = guide_dates_keep,
       .header = "DESTINATARIO|FACTURA NRO|NRO DE GUIA|NIT|VALE|A\xD1O|MES|DIA|TRANSPORTADOR|PLACA VEHICULO|"
                 "FLETES PAGADEROS EN|REFERENCIA|CAJAS|UNIDADES|PESO|ALMACENISTA|RECIBE|CEDULA|OBSERVACIONES|",
-      .request_line =
-          [] {
-            return piped({text_of("WAD:CAMPO_4"), text_of("PAF:IDMEDICO"), text_of("PAF:IDNAVEGACION"),
-                          text_of("PAF:IDCONTRATANTE"), text_of("WAD:CAMPO_9")}) +
-                   date_parts("@n05", "@n04", "@n04") +
-                   piped({text_of("WAD:CAMPO_10"), text_of("WAD:CAMPO_5"), text_of("PAF:NOMMEDICO")});
-          },
-      .article_line =
-          [] {
-            return piped({text_of("ART:DESCRIPCION"), text_of("ART:PRESENTACION"),
-                          pictured("@n9.2", pafd().get("Q_P_SOLICITA")), pictured("@n10", Value(g_loc.present))});
-          },
+      .request_line = {{"WAD:CAMPO_4"}, {"PAF:IDMEDICO"}, {"PAF:IDNAVEGACION"}, {"PAF:IDCONTRATANTE"},
+                       {"WAD:CAMPO_9"}, {"LOC:ANO", "@n05"}, {"LOC:MES", "@n04"}, {"LOC:DIA", "@n04"},
+                       {"WAD:CAMPO_10"}, {"WAD:CAMPO_5"}, {"PAF:NOMMEDICO"}},
+      .article_line = {{"ART:DESCRIPCION"}, {"ART:PRESENTACION"}, {"PAFD:Q_P_SOLICITA", "@n9.2"},
+                       {"LOC:PRESENT", "@n10"}},
+      .article_line_closed = true,
       .layout = guide_layout};
   return doc;
 }
@@ -540,19 +534,12 @@ const Documento& despacho() {
       .keeps = {},
       .header = "DISTRIBUIDOR|NIT|A\xD1O|MES|DIA|NRO DE GUIA|FACTURA NRO|TRANSPORTADOR|VALE|PLACA|VEHICULO|FLETES|"
                 "DESCRIPCION|PRESENTACION|CAJAS|UNIDADES|PESO|TOTALES|ALMACENISTA|OBSERVACIONES|",
-      .request_line =
-          [] {
-            return piped({text_of("WAD:CAMPO_4"), text_of("PAF:IDCONTRATANTE")}) + date_parts("@n05", "@n05", "@n04") +
-                   piped({text_of("PAF:IDNAVEGACION"), text_of("PAF:IDMEDICO"), text_of("WAD:CAMPO_10"),
-                          text_of("WAD:CAMPO_9"), text_of("WAD:CAMPO_5"), text_of("PAF:NOMMEDICO")});
-          },
-      .article_line =
-          [] {
-            return piped({text_of("ART:DESCRIPCION"), text_of("ART:PRESENTACION"),
-                          pictured("@n9.2", pafd().get("Q_P_SOLICITA")), pictured("@n10", Value(g_loc.present)),
-                          pictured("@n15.3", Value(g_loc.tonelage)), Value(g_loc.total).to_text(),
-                          text_of("PAF:NOM_ENTREGA")});
-          },
+      .request_line = {{"WAD:CAMPO_4"}, {"PAF:IDCONTRATANTE"}, {"LOC:ANO", "@n05"}, {"LOC:MES", "@n05"},
+                       {"LOC:DIA", "@n04"}, {"PAF:IDNAVEGACION"}, {"PAF:IDMEDICO"}, {"WAD:CAMPO_10"},
+                       {"WAD:CAMPO_9"}, {"WAD:CAMPO_5"}, {"PAF:NOMMEDICO"}},
+      .article_line = {{"ART:DESCRIPCION"}, {"ART:PRESENTACION"}, {"PAFD:Q_P_SOLICITA", "@n9.2"},
+                       {"LOC:PRESENT", "@n10"}, {"LOC:TONELAGE", "@n15.3"}, {"LOC:TOTAL"}, {"PAF:NOM_ENTREGA"}},
+      .article_line_closed = true,
       .layout = dispatch_layout};
   return doc;
 }
@@ -570,19 +557,12 @@ const Documento& torna_guia() {
       .header = "Consecutivo Nro,Factura Nro,Vale,Departamento,Nit Empresa,Razon Social,Transportadora,"
                 "Nombre Conductor,Vehiculo Placas,Identificaci\xF3n,Codigo,Capacidad Unidad,Marca del Producto,"
                 "Cajas,Unidades",
-      .request_line =
-          [] {
-            return piped({text_of("PAF:IDNAVEGACION"), text_of("PAF:IDMEDICO"), text_of("WAD:CAMPO_9"),
-                          text_of("PAF:NOMMEDICO"), text_of("PAF:IDCONTRATANTE"), text_of("WAD:CAMPO_4"),
-                          text_of("WAD:CAMPO_10"), text_of("PAF:NOMAFILIADO"), text_of("WAD:CAMPO_5"),
-                          text_of("PAF:IDAFILIADO")});
-          },
-      .article_line =
-          [] {
-            return text_of("ART:ARTICULO") + "|" + pictured("@n06", data::buffer("ART").get("VOLUMEN")) + "|" +
-                   rt::clip(g_loc.articulo) + "|" + pictured("@n9.2", pafd().get("Q_P_SOLICITA")) + "|" +
-                   pictured("@n08", Value(g_loc.present));
-          },
+      .request_line = {{"PAF:IDNAVEGACION"}, {"PAF:IDMEDICO"}, {"WAD:CAMPO_9"}, {"PAF:NOMMEDICO"},
+                       {"PAF:IDCONTRATANTE"}, {"WAD:CAMPO_4"}, {"WAD:CAMPO_10"}, {"PAF:NOMAFILIADO"},
+                       {"WAD:CAMPO_5"}, {"PAF:IDAFILIADO"}},
+      .article_line = {{"ART:ARTICULO"}, {"ART:VOLUMEN", "@n06"}, {"LOC:ARTICULO"}, {"PAFD:Q_P_SOLICITA", "@n9.2"},
+                       {"LOC:PRESENT", "@n08"}},
+      .article_line_closed = false,
       .layout = waybill_layout};
   return doc;
 }

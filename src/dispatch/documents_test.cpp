@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -428,6 +429,54 @@ TEST_P(DispatchDocuments, ARefusedStatementShowsTheStopPrompt) {
   EXPECT_NE(run.status, 0);
   EXPECT_EQ(run.events("message").size(), 1u);
   EXPECT_EQ(prints(run, "heading").size(), 1u) << "no request after the abort";
+}
+
+// A refused statement fails the run whatever the stop prompt's answer, and its outputs look like
+// nothing complete: no page images, index, mail or delimited file; the preview of what was read
+// says it is incomplete; standard error has one line however many statements were refused.
+TEST_P(DispatchDocuments, ARefusedStatementLeavesNothingThatLooksComplete) {
+  data::connection().execute("ALTER TABLE PAFD RENAME COLUMN ESTADO TO ESTADO_IDO");
+  std::filesystem::path outbox = folder() / "outbox";
+  host::testing::ScopedEnv box("DARA4_OUTBOX", outbox.string());
+  host::testing::ScopedEnv smtp("DARA4_SMTP_URL", std::nullopt);
+  for (const std::string& answer : {std::string(""), std::string("answer Abort\n")})
+    for (const std::string output : {"MetaFile out/w", "Email out/e", "Archivo out/a"}) {
+      SCOPED_TRACE(output + " " + answer);
+      auto run = this->run("WinRptTornaGuia", "set ?GLO:DESDE G1000\nset ?GLO:HASTA G1004\naccept ?BUTTON2\noutput " +
+                                                  output + "\n" + answer + "preview close\nclose\n");
+      EXPECT_EQ(run.status, 1);
+      EXPECT_EQ(std::count(run.error.begin(), run.error.end(), '\n'), 1) << run.error;
+      std::string said = run.error;
+      std::transform(said.begin(), said.end(), said.begin(), [](unsigned char c) { return std::tolower(c); });
+      EXPECT_NE(said.find("estado"), std::string::npos) << run.error;
+      EXPECT_EQ(run.events("message").size(), answer.empty() ? 4u : 1u) << "each refusal is still shown";
+      auto previews = run.events("preview.open");
+      ASSERT_EQ(previews.size(), 1u);
+      EXPECT_EQ(previews[0].value("title", ""), "Vista Previa - Dara4:RptTornaGuia - Informe incompleto");
+      EXPECT_TRUE(run.events("stamp").empty());
+      for (const char* file : {"out/w.wsy", "out/w001.wmf", "out/e.wsy", "out/e001.wmf", "out/a.syt"})
+        EXPECT_FALSE(exists(file)) << file;
+      EXPECT_FALSE(std::filesystem::exists(outbox) && !std::filesystem::is_empty(outbox)) << "nothing mailed";
+    }
+}
+
+// The progress window's "Cancel" stops a long run of guides: the request and line loops look at it
+// after each row, as the view's loop does after each record, and the report ends as cancelled with
+// the pages printed so far.
+TEST_P(DispatchDocuments, CancelStopsTheGuidesBetweenRows) {
+  auto whole = this->run("WinRptGuias", by_number("G1000", "G1004", "Archivo out/all"));
+  ASSERT_EQ(whole.status, 0) << whole.error;
+  ASSERT_EQ(prints(whole, "heading").size(), 4u);
+  auto run = this->run("WinRptGuias", "set ?GLO:DESDE G1000\nset ?GLO:HASTA G1004\naccept ?BUTTON2\noutput Archivo out/c\n"
+                                      "progress cancel after 2\npreview close\nclose\n");
+  ASSERT_EQ(run.status, 0) << run.error;
+  auto cancels = run.events("progress.cancel");
+  ASSERT_EQ(cancels.size(), 1u);
+  EXPECT_EQ(cancels[0].value("records", 0), 2);
+  // The first request and its line were read; nothing after the press.
+  EXPECT_EQ(prints(run, "heading").size(), 1u);
+  EXPECT_EQ(sent(run, "SELECT * FROM PAFD ").size(), 1u);
+  EXPECT_EQ(run.events("preview.open").size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DispatchDocuments, data::testing::engines(), data::testing::engine_name);

@@ -271,6 +271,22 @@ TEST_P(PendingRequests, ARefusedStatementShowsTheStopPrompt) {
   EXPECT_EQ(sent(run, "SELECT * FROM PAFD ").size(), 1u) << "no request after the abort";
 }
 
+// The progress window's "Cancel" is looked at after each request and line read: the report ends
+// as cancelled, nothing read after the press.
+TEST_P(PendingRequests, CancelStopsTheRequestsBetweenRows) {
+  auto whole = this->run("WinRptPendient", range("Factura", "FP-0710", "FP-0717"), desk());
+  ASSERT_EQ(whole.status, 0) << whole.error;
+  const size_t all = sent(whole, "SELECT * FROM PAFD ").size();
+  ASSERT_GT(all, 1u);
+  auto run = this->run("WinRptPendient",
+                       "choose ?GLO:CLASIFICA Factura\nset ?GLO:DESDE FP-0710\nset ?GLO:HASTA FP-0717\naccept ?BUTTON2\n"
+                       "output Pantalla x\nprogress cancel after 1\npreview close\nclose\n",
+                       desk());
+  ASSERT_EQ(run.status, 0) << run.error;
+  ASSERT_EQ(run.events("progress.cancel").size(), 1u);
+  EXPECT_EQ(sent(run, "SELECT * FROM PAFD ").size(), 1u) << "the first request's lines only";
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, PendingRequests, data::testing::engines(), data::testing::engine_name);
 
 }  // namespace

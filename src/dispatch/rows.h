@@ -8,6 +8,7 @@
 #include "platform/runtime/datetime.h"
 #include "platform/runtime/picture.h"
 #include "platform/window/message.h"
+#include "report_frame/report.h"
 
 namespace dara::dispatch {
 
@@ -20,7 +21,7 @@ enum class Lectura {
 // Sends `statement` through the pass-through SQL of `label` and hands each row, in its buffer, to
 // `each` until the end or until `each` returns false. A statement the database refused, or a read
 // it failed, shows the stop prompt with the driver's text: "Ignore" goes on as if no further rows
-// came, "Abort" gives Aborted.
+// came, "Abort" gives Aborted; so does the progress window's "Cancel", looked at after each row.
 inline Lectura LeeFilas(const char* label, const std::string& statement, const std::function<bool()>& each) {
   data::File& f = data::file(label);
   static_cast<void>(f.set_sql(statement));
@@ -30,6 +31,7 @@ inline Lectura LeeFilas(const char* label, const std::string& statement, const s
       return window::stop_prompt(f.error_text()) == window::Button::Abort ? Lectura::Aborted : Lectura::Done;
     if (!read.row()) return Lectura::Done;
     if (!each()) return Lectura::Stopped;
+    if (report_frame::Cancelado()) return Lectura::Aborted;  // "Cancel" ends the report as "Abort" does
   }
 }
 

@@ -142,8 +142,8 @@ class VentanaSeleccion : public report_frame::VentanaSegura {
           list_.title,
           list_.help_id,
           {sheet("?Sheet1").placed(4, 4, 512, 22), tab("?Tab1", list_.list_tab),
-           list_box(list_.list_equate).placed(4, 28, 512, 110), sheet("?CurrentTab").placed(4, 142, 512, 22),
-           tab("?Tab2", list_.related->tab), list_box("?Browse:1").placed(4, 166, 512, 110),
+           list_box(list_.list_equate).with_headings(headings(list_.columns)).placed(4, 28, 512, 110), sheet("?CurrentTab").placed(4, 142, 512, 22),
+           tab("?Tab2", list_.related->tab), list_box("?Browse:1").with_headings(headings(list_.related->columns)).placed(4, 166, 512, 110),
            button(list_.select_equate, "&Seleccionar").with_icon("select.ico").placed(292, 282, 72, 16),
            button("?Close", "Salir").with_icon("Exits.ico").placed(368, 282, 72, 16),
            button("?Help", "Ayuda").with_icon("Ayuda.ico").placed(444, 282, 72, 16)}};
@@ -151,7 +151,7 @@ class VentanaSeleccion : public report_frame::VentanaSegura {
       resource.height = kDesignHeight + 98;
       return resource;
     }
-    std::vector<Control> controls{list_box("?Browse:1").placed(4, 28, 512, 150),
+    std::vector<Control> controls{list_box("?Browse:1").with_headings(headings(list_.columns)).placed(4, 28, 512, 150),
                                   button("?Select:2", "&Seleccionar").with_icon("select.ico").placed(292, 184, 72, 16),
                                   sheet("?CurrentTab").placed(4, 4, 512, 22)};
     for (size_t i = 0; i < list_.tabs.size(); ++i) controls.push_back(tab("?Tab" + std::to_string(i + 1), list_.tabs[i]));
@@ -213,6 +213,12 @@ class VentanaSeleccion : public report_frame::VentanaSegura {
                               {"order", browse_.sort_key()},
                               {"rows", shown},
                               {"more", rows.size() > static_cast<size_t>(kRowsTraced)}});
+  }
+
+  static std::string headings(const std::vector<ColumnaLista>& columns) {
+    std::string out;
+    for (size_t i = 0; i < columns.size(); ++i) out += (i ? "|" : "") + columns[i].heading;
+    return out;
   }
 
   static std::string row_text(const std::vector<ColumnaLista>& columns) {

@@ -400,7 +400,7 @@ UserProfile read_user_profile(const std::string& user) {
   auto cur = data::connection().query("SELECT NOMBRE, GRUPO FROM WAF_USUARIO WHERE USUARIO = ?", p);
   std::vector<Value> row;
   if (!cur->next(row)) return {};
-  return {rt::clip(row[0].to_text()), rt::clip(row[1].to_text())};
+  return {rt::clip(row[0].to_text()), rt::clip(row[1].to_text()), true};
 }
 
 std::string read_company_name(const std::string& company) {

@@ -12,6 +12,7 @@ void create_demo_database(const std::string& url, int scale);
 struct UserProfile {
   std::string name;   // shown in report headings; empty when the user has no profile
   std::string group;  // for control security
+  bool known = false;  // the user has a row in the users' table
 };
 UserProfile read_user_profile(const std::string& user);
 std::string read_company_name(const std::string& company);

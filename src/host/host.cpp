@@ -46,6 +46,10 @@ struct UsageError : std::runtime_error {
 struct RunError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
+// The user may not run what was asked (a refused right, an unknown user): one line, status 3.
+struct RefusedError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
 // The run cannot start as asked (no display for the windows): one line, status 2.
 struct StartError : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -223,7 +227,8 @@ void set_variable(const std::string& name, const std::string& value) {
 }
 
 // The context the host gives every procedure: user, rights, company, warehouse, headings.
-void set_context(const RunOptions& o) {
+// Returns whether the users' table knows the user.
+bool set_context(const RunOptions& o) {
   using namespace waf55;
   using namespace zb55;
   std::string application = suite::setting_or("application", "DARA4");
@@ -248,6 +253,16 @@ void set_context(const RunOptions& o) {
   GLO_TURNO = rt::utf8_to_cp1252(suite::setting_or("turno", "1"));
   GLO_NOMCAJA = rt::utf8_to_cp1252(suite::setting_or("nomcaja", "CAJA PRINCIPAL"));
   for (const auto& [name, value] : o.sets) set_variable(name, value);
+  return profile.known;
+}
+
+// The line that tells the person why the library refused to run a procedure: its name without
+// the module's prefix ("Dara4:"), as the person asked for it.
+std::string refusal_line(const waf55::Refusal& r, bool user_known) {
+  std::string user = rt::cp1252_to_utf8(r.user);
+  if (!user_known) return "el usuario " + user + " no existe";
+  std::string procedure = r.procedure.substr(r.procedure.rfind(':') == std::string::npos ? 0 : r.procedure.rfind(':') + 1);
+  return "el usuario " + user + " no tiene derecho a " + rt::cp1252_to_utf8(procedure);
 }
 
 void load_script(const RunOptions& o) {
@@ -273,6 +288,12 @@ class WorkingDirectory {
  private:
   fs::path saved_;
 };
+
+// What the library left word of for the person (a print to a file not made), one line each.
+void tell_notices(std::ostream& err) {
+  for (const std::string& text : window::take_notices())
+    err << "dara4: " << rt::cp1252_to_utf8(rt::replace_all(text, "|", " ")) << '\n';
+}
 
 int run_list(std::ostream& out) {
   Library lib;
@@ -336,8 +357,12 @@ static std::string first_failure(const std::string& otherwise) {
 int run(const RunOptions& o, std::ostream& err) {
   try {
     std::optional<BackendKind> kind = choose_backend(o, display_named());
-    window::take_stop_prompts();  // none of an earlier run in this process
+    // none of an earlier run in this process
+    window::take_stop_prompts();
     window::take_first_failure();
+    window::take_notices();
+    window::take_script_end();
+    waf55::take_refusals();
     sql::set_trace_values(o.trace_values);
     if (o.trace) {
       trace::open_file(*o.trace);
@@ -349,7 +374,7 @@ int run(const RunOptions& o, std::ostream& err) {
     Library lib;
     const Dara4Procedure* procedure = lib.find(o.procedure);
     if (!procedure) throw RunError("unknown procedure " + o.procedure + " (dara4 list shows them)");
-    set_context(o);
+    bool user_known = set_context(o);
     // The arguments and the database are checked first; then the windows need someone to answer.
     if (!kind) throw StartError("no display and no script: pass --script FILE");
     BackendScope backend(*kind, o.script || o.script_text);
@@ -372,25 +397,36 @@ int run(const RunOptions& o, std::ostream& err) {
     // A failed run gets one line, its first failure (a stop prompt shown, whatever the user
     // answered, fails the run too); the trace keeps the rest.
     if (!failure.empty()) throw RunError(failure);
+    // The library says nothing of a refusal: the host does, before any script line it left.
+    std::vector<waf55::Refusal> refusals = waf55::take_refusals();
+    if (!refusals.empty()) throw RefusedError(refusal_line(refusals.front(), user_known));
     window::script().expect_end();
+    tell_notices(err);
     std::vector<std::string> stops = window::take_stop_prompts();
     if (!stops.empty()) err << "dara4: " << first_failure("") << '\n';
+    std::string waiting = window::take_script_end();
+    if (!waiting.empty() && stops.empty())
+      err << "dara4: the script ended while " << waiting << " was waiting for the user\n";
     if (o.trace) trace::open_file("");
-    if (!stops.empty()) {
-      data::disconnect();
-      return 1;
-    }
     data::disconnect();
-    return 0;
+    return stops.empty() && waiting.empty() ? 0 : 1;
   } catch (const UsageError& e) {
+    tell_notices(err);
     err << "dara4: " << e.what() << '\n' << kUsage;
     if (o.trace) trace::open_file("");
     return 2;
   } catch (const StartError& e) {
+    tell_notices(err);
     err << "dara4: " << e.what() << '\n';
     if (o.trace) trace::open_file("");
     return 2;
+  } catch (const RefusedError& e) {
+    tell_notices(err);
+    err << "dara4: " << e.what() << '\n';
+    if (o.trace) trace::open_file("");
+    return 3;
   } catch (const std::exception& e) {
+    tell_notices(err);
     err << "dara4: " << first_failure(e.what()) << '\n';
     if (o.trace) trace::open_file("");
     return 1;

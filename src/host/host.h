@@ -37,7 +37,9 @@ std::optional<BackendKind> choose_backend(const RunOptions& options, bool displa
 bool display_named();
 
 // Runs the command line `args` (without the program name); messages go to `out` and `err`.
-// Returns the exit status: 0 done, 1 the run failed, 2 a bad command line.
+// Returns the exit status: 0 done, 1 the run failed (a script that ended while a window waited
+// too), 2 a bad command line or no way to show the windows, 3 the user may not run the procedure
+// (a refused right, an unknown user).
 int run_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 // The parts of a run, for tests that build their options themselves.

@@ -25,6 +25,7 @@
 #include "platform/window/progress.h"
 #include "report_frame/bands.h"
 #include "report_frame/fields.h"
+#include "report_frame/page_heading.h"
 #include "report_frame/procedure.h"
 #include "report_frame/report.h"
 
@@ -32,6 +33,10 @@ namespace dara::issues {
 
 using namespace frame;
 using report_frame::caption;
+using report_frame::Column;
+using report_frame::HeadingItem;
+using report_frame::Piece;
+using report_frame::text;
 using report_frame::field_value;
 using report_frame::Place;
 using report_frame::shown;
@@ -54,51 +59,51 @@ struct Cifras {
   double qcosto = 0;     // LOC:QCOSTO
 };
 
-class Informe;
-
-// A column of a band: what it shows, its picture and where.
-struct Columna {
-  std::function<Value(const Informe&)> value;
-  std::string picture;
+// A sum of one of the line's figures, by its name, over the report's lines.
+struct Total {
+  const char* name;  // "LOC:QREAL"
+  const char* picture;
   Place at;
 };
 
+// A group's header or footer.
+struct Group {
+  std::string group;
+  int height = 220;
+  std::vector<Column> columns;
+  std::vector<Total> totals;  // sums reset by the group
+  bool rule = false;          // a rule across the top
+  bool named = false;         // a footer the layout names "RPT:FOOTER"
+};
+
 // One of the four reports as data.
-struct Tabla {
+struct Table {
   std::string name;  // "RptSaiART"
-  bool resumen = false;
+  bool summary = false;
   std::string progress_title;
   std::string geometry;
   report::Rect area;
-  std::string titulo;
+  std::string title;
   std::string ref;
-  bool empresa_epr = false;  // the heading's company from EPR (with no company code)
-  bool stop_prompts = false; // rejected statements show stop prompts, not plain boxes
-  bool progreso_acumula = false;  // the accumulating pass services the progress window
-  std::vector<std::string> niveles;  // the breaks, outermost first
-  std::string salto;                 // the group whose footer breaks the page under GLO:SALTO
-  std::string encabezado;            // the delimited file's header line
-  std::vector<Columna> detalle;
-  // The delimited line's values and whether each is followed by "|" (else joined by it).
-  std::vector<Columna> linea;
-  bool linea_termina = true;
-  std::vector<std::string> columnas;  // the page header's column titles
-};
-
-// The footer band the frame breaks the page after, by its name in the layout.
-struct Nombrada {
-  report::Band band;
-  report::Band named_band() && {
-    band.name = "RPT:FOOTER";
-    return std::move(band);
-  }
+  bool company_from_epr = false;  // the heading's company from EPR (with no company code)
+  bool stop_prompts = false;      // rejected statements show stop prompts, not plain boxes
+  bool progress_in_pass = false;  // the accumulating pass services the progress window
+  std::vector<Group> headers;     // the breaks, outermost first, with their headers
+  std::vector<Group> footers;     // in the order the layout has them
+  std::vector<Total> page_totals;  // the page footer's sums, never reset
+  std::string page_break;         // the group whose footer breaks the page under GLO:SALTO
+  std::vector<HeadingItem> heading;  // the page heading's pieces after the user
+  std::string header;             // the delimited file's header line
+  std::vector<Column> detail;
+  std::vector<Column> line;
+  bool line_closed = true;        // the last value followed by "|" too
 };
 
 std::string texto(std::string_view field) { return rt::clip(data::buffer(field.substr(0, 3)).text(field.substr(4))); }
 
 class Informe : public report_frame::GestorReporte {
  public:
-  explicit Informe(const Tabla& t)
+  explicit Informe(const Table& t)
       : GestorReporte({.name = t.name,
                        .view = report_frame::ViewKind::Logo,
                        .progress_title = t.progress_title,
@@ -107,17 +112,22 @@ class Informe : public report_frame::GestorReporte {
                        .relations = {"ART", "GRA", "GSI", "VSV", "WDUM"},
                        // The break's description tables too: a report run alone, after the
                        // classification window closed, still describes the list's entries.
-                       .files = t.empresa_epr
+                       .files = t.company_from_epr
                                     ? std::vector<std::string>{"SAI", "BDG", "EPR", "MVM", "DTS", "DTX", "ETN", "UNI", "UEP"}
                                     : std::vector<std::string>{"SAI", "BDG", "DTS", "DTX", "ETN", "UNI", "UEP"},
-                       .break_group = t.salto}),
-        t_(t) {}
-
-  const Cifras& cifras() const { return c_; }
-  const std::string& empresa() const { return empresa_; }
+                       .break_group = t.page_break}),
+        t_(t),
+        names_{{"LOC:DEBITO", [this] { return Value(c_.debito); }},
+               {"LOC:CREDITO", [this] { return Value(c_.credito); }},
+               {"LOC:EXISTR", [this] { return Value(c_.existr); }},
+               {"LOC:QREAL", [this] { return Value(c_.qreal); }},
+               {"LOC:Q_INICIAL", [this] { return Value(c_.q_inicial); }},
+               {"LOC:QCOSTO_I", [this] { return Value(c_.qcosto_i); }},
+               {"LOC:QCOSTO", [this] { return Value(c_.qcosto); }}} {}
 
  private:
-  const Tabla& t_;
+  const Table& t_;
+  report_frame::Names names_;  // the line's figures
   Cifras c_;
   std::string empresa_;  // LOC:EMPRESA
   int ver_exist_ = 0;
@@ -125,101 +135,47 @@ class Informe : public report_frame::GestorReporte {
   report::Layout build_layout() override {
     report::Layout l;
     l.area = t_.area;
-    for (const std::string& g : t_.niveles)
-      l.add_group(g, g == kRompimiento ? variable_value(zb55::GLO_RPMTO) : field_value(g));
-    std::vector<report::Control> header;
-    if (t_.empresa_epr) header.push_back(shown([this] { return Value(empresa_); }, "@s100", {0, 0}));
-    else header.push_back(shown(variable_value(zb55::GLO_EMPRESA), "@s40", {0, 0}));
-    header.push_back(report::page_number("@pPagina <<<#p", report_frame::line_at({6400, 0}, report_frame::width_of(11))));
-    header.push_back(report::image(t_.empresa_epr ? "" : "KELBRA.JPG", {5200, 180, 800, 500}));
-    header.push_back(caption("Sistema - Norvadex", {0, 180}));
-    header.push_back(caption(t_.titulo, {2000, 180}).with_font(report_frame::bold_underlined(true)));
-    header.push_back(caption("Fecha :", {6200, 180}));
-    header.push_back(shown(variable_value(zb55::GLO_FECHA), "@d6.", {6750, 180}));
-    header.push_back(caption("Hora :", {6200, 360}));
-    header.push_back(shown(variable_value(zb55::GLO_HORA), "@t4.", {6750, 360}));
-    header.push_back(caption(t_.ref, {0, 360}));
-    header.push_back(shown(variable_value(zb55::GLO_USUARIO), "@s12", {1900, 360}));
-    if (!t_.empresa_epr) {
-      header.push_back(caption("Compañia :", {3000, 360}));
-      header.push_back(shown(field_value("ART:COMPANIA"), "@s2", {3700, 360}));
-    }
-    header.push_back(caption("Del :", {0, 540}));
-    header.push_back(shown(variable_value(GLO_F_D), "@d6.", {400, 540}));
-    header.push_back(caption("Al :", {1300, 540}));
-    header.push_back(shown(variable_value(GLO_F_H), "@d6.", {1650, 540}));
-    header.push_back(caption("EXISTENCIAS", {2300, 760}).with_font(report_frame::bold_underlined()));
-    header.push_back(caption("COSTOS", {5600, 760}).with_font(report_frame::bold_underlined()));
-    for (size_t i = 0; i < t_.columnas.size(); ++i)
-      header.push_back(caption(t_.columnas[i], {t_.detalle[i].at.x, 940}).with_font(report_frame::bold_underlined()));
-    l.add(report::page_header(1140, std::move(header)).at({t_.area.x, 150}));
+    for (const Group& g : t_.headers)
+      l.add_group(g.group, g.group == kRompimiento ? variable_value(zb55::GLO_RPMTO) : field_value(g.group));
+    report_frame::PageHeading heading{
+        .title = t_.title,
+        .ref = t_.ref,
+        .items = report_frame::usual_pieces(),
+        .band = {t_.area.x, 150},
+        .height = 1140,
+        .company_picture = t_.company_from_epr ? "@s100" : "@s40",
+        .italic_title = true,
+        .logo_file = t_.company_from_epr ? "" : "KELBRA.JPG",
+        .company_code = field_value("ART:COMPANIA"),
+    };
+    if (t_.company_from_epr) heading.company = [this] { return Value(empresa_); };
+    heading.items.insert(heading.items.end(), t_.heading.begin(), t_.heading.end());
+    l.add(report_frame::page_heading(heading));
 
-    for (const std::string& g : t_.niveles) l.add(cabecera(g));
-    l.add(report::detail("RPT:DETAIL", 198, controles(t_.detalle)));
-    for (auto g = t_.niveles.rbegin(); g != t_.niveles.rend(); ++g)
-      if (auto footer = pie(*g)) l.add(std::move(*footer));
-    if (t_.name == "RptSaiBDGr")
-      l.add(report::page_footer(250, {report::sum([this] { return Value(c_.qreal); }, "RPT:DETAIL", "@n-18.2",
-                                                   report_frame::line_at({6000, 20}, report_frame::width_of(18)))})
-                .at({t_.area.x, t_.area.y + t_.area.h}));
+    for (const Group& g : t_.headers) l.add(report::group_header(g.group, g.height, controls(g)));
+    l.add(report_frame::detail_band("RPT:DETAIL", 198, t_.detail, &names_));
+    for (const Group& g : t_.footers)
+      l.add(g.named ? report_frame::footer_band(g.group, g.height, controls(g))
+                    : report::group_footer(g.group, g.height, controls(g)));
+    if (!t_.page_totals.empty()) {
+      std::vector<report::Control> totals;
+      for (const Total& t : t_.page_totals) totals.push_back(suma(t));
+      l.add(report::page_footer(250, std::move(totals)).at({t_.area.x, t_.area.y + t_.area.h}));
+    }
     return l;
   }
 
-  std::vector<report::Control> controles(const std::vector<Columna>& columns) {
+  report::Control suma(const Total& t) {
+    return report::sum(names_.at(t.name), "RPT:DETAIL", t.picture,
+                       report_frame::line_at(t.at, report_frame::width_of(18)));
+  }
+
+  std::vector<report::Control> controls(const Group& g) {
     std::vector<report::Control> out;
-    for (const Columna& c : columns) out.push_back(shown([this, &c] { return c.value(*this); }, "@" + c.picture, c.at));
+    if (g.rule) out.push_back(report::line({0, 20, 7800, 0}));
+    for (report::Control& c : report_frame::controls_of(g.columns, &names_)) out.push_back(std::move(c));
+    for (const Total& t : g.totals) out.push_back(suma(t).reset_on_group(g.group));
     return out;
-  }
-
-  report::Band cabecera(const std::string& g) {
-    if (g == kArticulo) {
-      if (t_.name == "RptSaiBDGr") return report::group_header(g, 0, {});
-      return report::group_header(g, 220,
-                                  {caption("ARTICULO :", {0, 20}), shown(field_value("ART:ARTICULO"), "@s16", {800, 20}),
-                                   shown(field_value("ART:DESCRIPCION"), "@s60", {2000, 20}),
-                                   shown(field_value("ART:PRESENTACION"), "@s30", {5600, 20})});
-    }
-    if (g == kBodega)
-      return report::group_header(g, 220, {caption("Bodega :", {0, 20}), shown(field_value("ART:BODEGA"), "@s2", {700, 20}),
-                                            shown(field_value("BDG:DESCRIPCION"), "@s40", {1000, 20})});
-    return report::group_header(g, 220,
-                                {shown(variable_value(zb55::GLO_CAMRPMTO), "@s255", {0, 20}),
-                                 shown(variable_value(zb55::GLO_RPMTO), "@s255", {2600, 20}),
-                                 shown(variable_value(zb55::GLO_DESCPMTO), "@s255", {4600, 20})});
-  }
-
-  report::Control suma(std::function<double(const Cifras&)> of, const std::string& picture, int x,
-                       const std::string& group) {
-    return report::sum([this, of] { return Value(of(c_)); }, "RPT:DETAIL", picture,
-                       report_frame::line_at({x, 60}, report_frame::width_of(18)))
-        .reset_on_group(group);
-  }
-
-  std::optional<report::Band> pie(const std::string& g) {
-    const std::string& n = t_.name;
-    if (g == kArticulo && n == "RptSaiARTr")
-      return Nombrada{report::group_footer(g, 300,
-                                  {report::line({0, 20, 7800, 0}), caption("Total ..", {0, 60}),
-                                   shown(field_value("ART:ARTICULO"), "@s16", {600, 60}),
-                                   suma([](const Cifras& c) { return c.debito; }, "@n-15.2", 2600, g),
-                                   suma([](const Cifras& c) { return c.credito; }, "@n-14.2", 3500, g),
-                                   suma([](const Cifras& c) { return c.existr; }, "@n14.2", 4400, g),
-                                   suma([](const Cifras& c) { return c.qreal; }, "@n-18.2", 6600, g)})}
-          .named_band();
-    if (g == kBodega && n == "RptSaiART") return Nombrada{report::group_footer(g, 200, {})}.named_band();
-    if (g == kRompimiento && n == "RptSaiBDG") return Nombrada{report::group_footer(g, 200, {})}.named_band();
-    if (g == kRompimiento && n == "RptSaiBDGr")
-      return Nombrada{report::group_footer(g, 260,
-                                  {caption("Total ...", {0, 60}), shown(variable_value(zb55::GLO_RPMTO), "@s255", {600, 60}),
-                                   shown(variable_value(zb55::GLO_DESCPMTO), "@s255", {2600, 60}),
-                                   suma([](const Cifras& c) { return c.qreal; }, "@n-18.2", 6600, g)})}
-          .named_band();
-    if (g == kBodega && n == "RptSaiBDGr")
-      return report::group_footer(g, 260,
-                                  {caption("Total ...", {0, 60}), shown(field_value("ART:BODEGA"), "@s2", {600, 60}),
-                                   shown(field_value("BDG:DESCRIPCION"), "@s40", {1000, 60}),
-                                   suma([](const Cifras& c) { return c.qreal; }, "@n-18.2", 6600, g)});
-    return std::nullopt;
   }
 
   // A rejected statement: the statement, then why, in two stop prompts or two plain boxes. An
@@ -294,15 +250,7 @@ class Informe : public report_frame::GestorReporte {
   void linea() {
     print("RPT:DETAIL");
     CapturaExportacion();
-    if (!archivo()) return;
-    std::string text;
-    for (size_t i = 0; i < t_.linea.size(); ++i) {
-      std::string v = t_.linea[i].picture.empty() ? report_frame::campo(rt::clip(t_.linea[i].value(*this).to_text()))
-                                                  : rt::format_picture("@" + t_.linea[i].picture, t_.linea[i].value(*this));
-      text += v;
-      if (t_.linea_termina || i + 1 < t_.linea.size()) text += "|";
-    }
-    write_line(text);
+    if (archivo()) write_line(report_frame::delimited_line(t_.line, &names_, t_.line_closed));
   }
 
   void detallado() {
@@ -337,7 +285,7 @@ class Informe : public report_frame::GestorReporte {
     std::map<std::string, size_t> posicion;
     const size_t n = static_cast<size_t>(s.size());
     while (sai.next().row()) {
-      if (t_.progreso_acumula && !servicio()) return;  // this row is taken in
+      if (t_.progress_in_pass && !servicio()) return;  // this row is taken in
       std::string key;
       for (const char* f : {"COMPANIA", "BODEGA", "ARTICULO"}) key += rt::upper(rt::clip(s.text(f))) + '\x01';
       auto found = posicion.find(key);
@@ -379,10 +327,10 @@ class Informe : public report_frame::GestorReporte {
   }
 
   void ProcesaInforme() override {
-    if (archivo()) write_header(t_.encabezado);
+    if (archivo()) write_header(t_.header);
     ver_exist_ = static_cast<int>(
         Value(gunt::LEERVSV("PAF:Ver_Exist", 0, "Ver Existencias 3-Total del Periodo", "Numerica", "0")).to_int());
-    if (t_.resumen) resumido();
+    if (t_.summary) resumido();
     else detallado();
     report_frame::fetch_or_clear("BDG", "BDG:BDGLLAVE",
                                  {{"BDG:COMPANIA", zb55::GLO_CIAUSR.get()}, {"BDG:BODEGA", zb55::GLO_BODEGA.get()}});
@@ -391,159 +339,179 @@ class Informe : public report_frame::GestorReporte {
  public:
   Level init() override {
     Level level = GestorReporte::init();
-    if (t_.empresa_epr && level == window::NivelBenigno) {
-      report_frame::fetch_or_clear("EPR", "EPR:EPRLLAVE", {{"EPR:COMPANIA", zb55::GLO_CIAUSR.get()}});
-      empresa_ = encabezado_epr();
-    }
+    if (t_.company_from_epr && level == window::NivelBenigno) empresa_ = report_frame::company_heading();
     return level;
   }
-
- private:
-  // LOC:EMPRESA from the company's EPR row: name, two blanks, tax id, " - ", check digit.
-  static std::string encabezado_epr() {
-    return texto("EPR:NOMBRE") + "  " + texto("EPR:NIT") + " - " + texto("EPR:DV");
-  }
 };
-
-// What the columns show.
-Value campo(const char* qualified) {
-  std::string q(qualified);
-  return data::buffer(q.substr(0, 3)).get(q.substr(4));
-}
-std::function<Value(const Informe&)> de(const char* qualified) {
-  return [qualified](const Informe&) { return campo(qualified); };
-}
-std::function<Value(const Informe&)> cifra(double Cifras::*member) {
-  return [member](const Informe& i) { return Value(i.cifras().*member); };
-}
-std::function<Value(const Informe&)> global(Var& v) {
-  return [&v](const Informe&) { return v.get(); };
-}
 
 constexpr int kX[] = {0, 400, 700, 1700, 2600, 3500, 4600, 5600, 6500};
 
 const std::vector<std::string> kColumnas = {"Inicial", "Entrada", "Salida", "Real", "Inicial", "Periodo", "Real"};
 
-Tabla art() {
-  Tabla t;
+const Group kCabeceraArticulo{kArticulo, 220,
+                              {text("ARTICULO :", {0, 20}), {"ART:ARTICULO", "@s16", {800, 20}},
+                               {"ART:DESCRIPCION", "@s60", {2000, 20}}, {"ART:PRESENTACION", "@s30", {5600, 20}}}};
+const Group kCabeceraBodega{kBodega, 220,
+                            {text("Bodega :", {0, 20}), {"ART:BODEGA", "@s2", {700, 20}},
+                             {"BDG:DESCRIPCION", "@s40", {1000, 20}}}};
+Group cabecera_rompimiento() { return {kRompimiento, 220, report_frame::break_columns()}; }
+
+// The page heading after the user: the company code unless the company comes from EPR, the
+// period, the captions over the figures and a title over each of the detail's columns.
+std::vector<HeadingItem> heading_tail(bool company, const std::vector<Column>& detail,
+                                      const std::vector<std::string>& titles) {
+  std::vector<HeadingItem> items;
+  if (company) items = {Piece::company_label, Piece::company_code};
+  items.insert(items.end(), {caption("Del :", {0, 540}), shown(variable_value(GLO_F_D), "@d6.", {400, 540}),
+                             caption("Al :", {1300, 540}), shown(variable_value(GLO_F_H), "@d6.", {1650, 540}),
+                             report_frame::column_title("EXISTENCIAS", {2300, 760}),
+                             report_frame::column_title("COSTOS", {5600, 760})});
+  for (size_t i = 0; i < titles.size(); ++i)
+    items.emplace_back(report_frame::column_title(titles[i], {detail[i].at.x, 940}));
+  return items;
+}
+
+std::vector<std::string> titulos(std::vector<std::string> first) {
+  first.insert(first.end(), kColumnas.begin(), kColumnas.end());
+  return first;
+}
+
+Table art() {
+  Table t;
   t.name = "RptSaiART";
   t.progress_title = "Report Progress...";
   t.geometry = "#REPORT,AT(240,1344,7896,9167),PAPER(PAPER:USER,8500,11000)#DETAIL,AT(,,,198)";
   t.area = {240, 1344, 7896, 9167};
-  t.titulo = "Existencias y Costos de Articulos detallado";
+  t.title = "Existencias y Costos de Articulos detallado";
   t.ref = "Ref - Dara4:RptSAIART";
   t.stop_prompts = true;
-  t.niveles = {kArticulo, kBodega, kRompimiento};
-  t.salto = kBodega;
-  t.encabezado = "ANO|MES|INICIAL|ENTRADA|SALIDA|REAL|INICIAL|PERIODO|REAL|";
-  t.detalle = {{de("SAI:ANO"), "s4", {kX[0], 0}},         {de("SAI:MES"), "s2", {kX[1], 0}},
-               {de("SAI:Q_INICIAL"), "n-15.2", {kX[2], 0}}, {cifra(&Cifras::debito), "n12.2", {kX[3], 0}},
-               {cifra(&Cifras::credito), "n12.2", {kX[4], 0}}, {cifra(&Cifras::existr), "n-15.2", {kX[5], 0}},
-               {de("SAI:COSTO_I"), "n15.2", {kX[6], 0}},    {de("SAI:COSTO"), "n14.2", {kX[7], 0}},
-               {cifra(&Cifras::qreal), "n-15.2", {kX[8], 0}}};
-  t.linea = {{de("SAI:ANO"), "", {}},          {de("SAI:MES"), "", {}},
-             {de("SAI:Q_INICIAL"), "n15.2", {}}, {cifra(&Cifras::debito), "n12.2", {}},
-             {cifra(&Cifras::credito), "n12.2", {}}, {cifra(&Cifras::existr), "n15.2", {}},
-             {de("SAI:COSTO_I"), "n15.2", {}},   {de("SAI:COSTO"), "n14.2", {}},
-             {cifra(&Cifras::qreal), "n15.2", {}}};
-  t.columnas = {"Ano", "Mes"};
-  t.columnas.insert(t.columnas.end(), kColumnas.begin(), kColumnas.end());
+  t.headers = {kCabeceraArticulo, kCabeceraBodega, cabecera_rompimiento()};
+  t.footers = {{.group = kBodega, .height = 200, .named = true}};
+  t.page_break = kBodega;
+  t.header = "ANO|MES|INICIAL|ENTRADA|SALIDA|REAL|INICIAL|PERIODO|REAL|";
+  t.detail = {{"SAI:ANO", "@s4", {kX[0], 0}},           {"SAI:MES", "@s2", {kX[1], 0}},
+              {"SAI:Q_INICIAL", "@n-15.2", {kX[2], 0}}, {"LOC:DEBITO", "@n12.2", {kX[3], 0}},
+              {"LOC:CREDITO", "@n12.2", {kX[4], 0}},    {"LOC:EXISTR", "@n-15.2", {kX[5], 0}},
+              {"SAI:COSTO_I", "@n15.2", {kX[6], 0}},    {"SAI:COSTO", "@n14.2", {kX[7], 0}},
+              {"LOC:QREAL", "@n-15.2", {kX[8], 0}}};
+  t.line = {{"SAI:ANO"},           {"SAI:MES"},           {"SAI:Q_INICIAL", "@n15.2"}, {"LOC:DEBITO", "@n12.2"},
+            {"LOC:CREDITO", "@n12.2"}, {"LOC:EXISTR", "@n15.2"}, {"SAI:COSTO_I", "@n15.2"},  {"SAI:COSTO", "@n14.2"},
+            {"LOC:QREAL", "@n15.2"}};
+  t.heading = heading_tail(true, t.detail, titulos({"Ano", "Mes"}));
   return t;
 }
 
-Tabla artr() {
-  Tabla t;
+Table artr() {
+  Table t;
   t.name = "RptSaiARTr";
-  t.resumen = true;
+  t.summary = true;
   t.progress_title = "Report Progress...";
   t.geometry = "#REPORT,AT(240,1344,7896,9167),PAPER(PAPER:USER,8500,11000)#DETAIL,AT(,,,198)";
   t.area = {240, 1344, 7896, 9167};
-  t.titulo = "Existencias y Costos de Articulos Resumido";
+  t.title = "Existencias y Costos de Articulos Resumido";
   t.ref = "Ref - Dara4:RptSAIARTr";
-  t.niveles = {kArticulo, kBodega, kRompimiento};
-  t.salto = kArticulo;
-  t.encabezado = "INICIAL|ENTRADA|SALIDA|REAL|INICIAL|PERIODO|REAL|";
-  t.detalle = {{cifra(&Cifras::q_inicial), "n-15.2", {kX[2], 0}}, {cifra(&Cifras::debito), "n12.2", {kX[3], 0}},
-               {cifra(&Cifras::credito), "n12.2", {kX[4], 0}},    {cifra(&Cifras::existr), "n-12.2", {kX[5], 0}},
-               {cifra(&Cifras::qcosto_i), "n14.2", {kX[6], 0}},   {cifra(&Cifras::qcosto), "n14.2", {kX[7], 0}},
-               {cifra(&Cifras::qreal), "n-15.2", {kX[8], 0}}};
-  t.linea = {{cifra(&Cifras::q_inicial), "n15.2", {}}, {cifra(&Cifras::debito), "n12.2", {}},
-             {cifra(&Cifras::credito), "n12.2", {}},   {cifra(&Cifras::existr), "n15.2", {}},
-             {cifra(&Cifras::qcosto_i), "n15.2", {}},  {cifra(&Cifras::qcosto), "n14.2", {}},
-             {cifra(&Cifras::qreal), "n15.2", {}}};
-  t.columnas = kColumnas;
+  t.headers = {kCabeceraArticulo, kCabeceraBodega, cabecera_rompimiento()};
+  t.footers = {{.group = kArticulo,
+                .height = 300,
+                .columns = {text("Total ..", {0, 60}), {"ART:ARTICULO", "@s16", {600, 60}}},
+                .totals = {{"LOC:DEBITO", "@n-15.2", {2600, 60}},
+                           {"LOC:CREDITO", "@n-14.2", {3500, 60}},
+                           {"LOC:EXISTR", "@n14.2", {4400, 60}},
+                           {"LOC:QREAL", "@n-18.2", {6600, 60}}},
+                .rule = true,
+                .named = true}};
+  t.page_break = kArticulo;
+  t.header = "INICIAL|ENTRADA|SALIDA|REAL|INICIAL|PERIODO|REAL|";
+  t.detail = {{"LOC:Q_INICIAL", "@n-15.2", {kX[2], 0}}, {"LOC:DEBITO", "@n12.2", {kX[3], 0}},
+              {"LOC:CREDITO", "@n12.2", {kX[4], 0}},    {"LOC:EXISTR", "@n-12.2", {kX[5], 0}},
+              {"LOC:QCOSTO_I", "@n14.2", {kX[6], 0}},   {"LOC:QCOSTO", "@n14.2", {kX[7], 0}},
+              {"LOC:QREAL", "@n-15.2", {kX[8], 0}}};
+  t.line = {{"LOC:Q_INICIAL", "@n15.2"}, {"LOC:DEBITO", "@n12.2"}, {"LOC:CREDITO", "@n12.2"},
+            {"LOC:EXISTR", "@n15.2"},    {"LOC:QCOSTO_I", "@n15.2"}, {"LOC:QCOSTO", "@n14.2"},
+            {"LOC:QREAL", "@n15.2"}};
+  t.heading = heading_tail(true, t.detail, kColumnas);
   return t;
 }
 
-Tabla bdg() {
-  Tabla t;
+Table bdg() {
+  Table t;
   t.name = "RptSaiBDG";
   t.progress_title = "Generando Reporte...";
   t.geometry = "#REPORT,AT(219,1281,7948,9250),PAPER(PAPER:USER,8500,11000)#DETAIL,AT(,,,198)";
   t.area = {219, 1281, 7948, 9250};
-  t.titulo = "Existencias y Costos de Articulos detallado";
+  t.title = "Existencias y Costos de Articulos detallado";
   t.ref = "Ref - Dara4:RptSAIBDG";
-  t.empresa_epr = true;
-  t.niveles = {kBodega, kRompimiento, kArticulo};
-  t.salto = kRompimiento;
-  t.encabezado =
+  t.company_from_epr = true;
+  t.headers = {kCabeceraBodega, cabecera_rompimiento(), kCabeceraArticulo};
+  t.footers = {{.group = kRompimiento, .height = 200, .named = true}};
+  t.page_break = kRompimiento;
+  t.header =
       "DEL|AL|CAMPO ROMPIMIENTO|ROMPIMIENTO|DESCRIPCION ROMPIMIENTO|BODEGA|DESCRIPCION|ARTICULO|DESCRIPCION|"
       "PRESENTACION|ANO|MES|INICIAL|ENTRADA|SALIDA|REAL|INICIAL|PERIODO|REAL|";
-  t.detalle = {{de("SAI:ANO"), "s4", {kX[0], 0}},         {de("SAI:MES"), "s2", {kX[1], 0}},
-               {de("SAI:Q_INICIAL"), "n-15.2", {kX[2], 0}}, {cifra(&Cifras::debito), "n12.2", {kX[3], 0}},
-               {cifra(&Cifras::credito), "n12.2", {kX[4], 0}}, {cifra(&Cifras::existr), "n-15.2", {kX[5], 0}},
-               {de("SAI:COSTO_I"), "n-15.2", {kX[6], 0}},   {de("SAI:COSTO"), "n-12.2", {kX[7], 0}},
-               {cifra(&Cifras::qreal), "n-17.2", {kX[8], 0}}};
-  t.linea = {{global(GLO_F_D), "d6.", {}},
-             {global(GLO_F_H), "d6.", {}},
-             {global(zb55::GLO_CAMRPMTO), "", {}},
-             {global(zb55::GLO_RPMTO), "", {}},
-             {global(zb55::GLO_DESCPMTO), "", {}},
-             {de("ART:BODEGA"), "", {}},
-             {de("BDG:DESCRIPCION"), "", {}},
-             {de("ART:ARTICULO"), "", {}},
-             {de("ART:DESCRIPCION"), "", {}},
-             {de("ART:PRESENTACION"), "", {}},
-             {de("SAI:ANO"), "", {}},
-             {de("SAI:MES"), "", {}},
-             {de("SAI:Q_INICIAL"), "n15.2", {}},
-             {cifra(&Cifras::debito), "n12.2", {}},
-             {cifra(&Cifras::credito), "n12.2", {}},
-             {cifra(&Cifras::existr), "n15.2", {}},
-             {de("SAI:COSTO_I"), "n15.2", {}},
-             {de("SAI:COSTO"), "n14.2", {}},
-             {cifra(&Cifras::qreal), "n15.2", {}}};
-  t.linea_termina = false;
-  t.columnas = {"Ano", "Mes"};
-  t.columnas.insert(t.columnas.end(), kColumnas.begin(), kColumnas.end());
+  t.detail = {{"SAI:ANO", "@s4", {kX[0], 0}},           {"SAI:MES", "@s2", {kX[1], 0}},
+              {"SAI:Q_INICIAL", "@n-15.2", {kX[2], 0}}, {"LOC:DEBITO", "@n12.2", {kX[3], 0}},
+              {"LOC:CREDITO", "@n12.2", {kX[4], 0}},    {"LOC:EXISTR", "@n-15.2", {kX[5], 0}},
+              {"SAI:COSTO_I", "@n-15.2", {kX[6], 0}},   {"SAI:COSTO", "@n-12.2", {kX[7], 0}},
+              {"LOC:QREAL", "@n-17.2", {kX[8], 0}}};
+  t.line = {{.picture = "@d6.", .variable = &GLO_F_D},
+            {.picture = "@d6.", .variable = &GLO_F_H},
+            {.variable = &zb55::GLO_CAMRPMTO},
+            {.variable = &zb55::GLO_RPMTO},
+            {.variable = &zb55::GLO_DESCPMTO},
+            {"ART:BODEGA"},
+            {"BDG:DESCRIPCION"},
+            {"ART:ARTICULO"},
+            {"ART:DESCRIPCION"},
+            {"ART:PRESENTACION"},
+            {"SAI:ANO"},
+            {"SAI:MES"},
+            {"SAI:Q_INICIAL", "@n15.2"},
+            {"LOC:DEBITO", "@n12.2"},
+            {"LOC:CREDITO", "@n12.2"},
+            {"LOC:EXISTR", "@n15.2"},
+            {"SAI:COSTO_I", "@n15.2"},
+            {"SAI:COSTO", "@n14.2"},
+            {"LOC:QREAL", "@n15.2"}};
+  t.line_closed = false;
+  t.heading = heading_tail(false, t.detail, titulos({"Ano", "Mes"}));
   return t;
 }
 
-Tabla bdgr() {
-  Tabla t;
+Table bdgr() {
+  Table t;
   t.name = "RptSaiBDGr";
-  t.resumen = true;
-  t.progreso_acumula = true;
+  t.summary = true;
+  t.progress_in_pass = true;
   t.progress_title = "Report Progress...";
   t.geometry = "#REPORT,AT(250,1260,7948,9229),PAPER(PAPER:USER,8500,11000)#DETAIL,AT(,,,198)";
   t.area = {250, 1260, 7948, 9229};
-  t.titulo = "Existencias y Costos de Articulos Resumido";
+  t.title = "Existencias y Costos de Articulos Resumido";
   t.ref = "Ref - Dara4:RptSAIBDGr";
-  t.niveles = {kBodega, kRompimiento, kArticulo};
-  t.salto = kRompimiento;
-  t.encabezado = "ARTICULO|DESCRIPCION|INICIAL|ENTRADA|SALIDA|REAL|INICIAL|PERIODO|REAL|";
-  t.detalle = {{de("ART:ARTICULO"), "s10", {0, 0}},             {de("ART:DESCRIPCION"), "s30", {700, 0}},
-               {cifra(&Cifras::q_inicial), "n-15.2", {kX[2] + 600, 0}}, {cifra(&Cifras::debito), "n12.2", {kX[3] + 500, 0}},
-               {cifra(&Cifras::credito), "n12.2", {kX[4] + 400, 0}},    {cifra(&Cifras::existr), "n-15.2", {kX[5] + 300, 0}},
-               {cifra(&Cifras::qcosto_i), "n12.2", {kX[6] + 200, 0}},   {cifra(&Cifras::qcosto), "n12.2", {kX[7] + 100, 0}},
-               {cifra(&Cifras::qreal), "n-15.2", {kX[8], 0}}};
-  t.linea = {{de("ART:ARTICULO"), "", {}},          {de("ART:DESCRIPCION"), "", {}},
-             {cifra(&Cifras::q_inicial), "n15.2", {}}, {cifra(&Cifras::debito), "n12.2", {}},
-             {cifra(&Cifras::credito), "n12.2", {}},   {cifra(&Cifras::existr), "n15.2", {}},
-             {cifra(&Cifras::qcosto_i), "n12.2", {}},  {cifra(&Cifras::qcosto), "n12.2", {}},
-             {cifra(&Cifras::qreal), "n15.2", {}}};
-  t.columnas = {"ARTICULO ", ""};
-  t.columnas.insert(t.columnas.end(), kColumnas.begin(), kColumnas.end());
+  // The article breaks with no header of its own: its line shows it.
+  t.headers = {kCabeceraBodega, cabecera_rompimiento(), {.group = kArticulo, .height = 0}};
+  t.footers = {{.group = kRompimiento,
+                .height = 260,
+                .columns = {text("Total ...", {0, 60}), {.picture = "@s255", .at = {600, 60}, .variable = &zb55::GLO_RPMTO},
+                            {.picture = "@s255", .at = {2600, 60}, .variable = &zb55::GLO_DESCPMTO}},
+                .totals = {{"LOC:QREAL", "@n-18.2", {6600, 60}}},
+                .named = true},
+               {.group = kBodega,
+                .height = 260,
+                .columns = {text("Total ...", {0, 60}), {"ART:BODEGA", "@s2", {600, 60}},
+                            {"BDG:DESCRIPCION", "@s40", {1000, 60}}},
+                .totals = {{"LOC:QREAL", "@n-18.2", {6600, 60}}}}};
+  t.page_totals = {{"LOC:QREAL", "@n-18.2", {6000, 20}}};
+  t.page_break = kRompimiento;
+  t.header = "ARTICULO|DESCRIPCION|INICIAL|ENTRADA|SALIDA|REAL|INICIAL|PERIODO|REAL|";
+  t.detail = {{"ART:ARTICULO", "@s10", {0, 0}},                {"ART:DESCRIPCION", "@s30", {700, 0}},
+              {"LOC:Q_INICIAL", "@n-15.2", {kX[2] + 600, 0}}, {"LOC:DEBITO", "@n12.2", {kX[3] + 500, 0}},
+              {"LOC:CREDITO", "@n12.2", {kX[4] + 400, 0}},    {"LOC:EXISTR", "@n-15.2", {kX[5] + 300, 0}},
+              {"LOC:QCOSTO_I", "@n12.2", {kX[6] + 200, 0}},   {"LOC:QCOSTO", "@n12.2", {kX[7] + 100, 0}},
+              {"LOC:QREAL", "@n-15.2", {kX[8], 0}}};
+  t.line = {{"ART:ARTICULO"},          {"ART:DESCRIPCION"},       {"LOC:Q_INICIAL", "@n15.2"},
+            {"LOC:DEBITO", "@n12.2"},  {"LOC:CREDITO", "@n12.2"}, {"LOC:EXISTR", "@n15.2"},
+            {"LOC:QCOSTO_I", "@n12.2"}, {"LOC:QCOSTO", "@n12.2"}, {"LOC:QREAL", "@n15.2"}};
+  t.heading = heading_tail(true, t.detail, titulos({"ARTICULO ", ""}));
   return t;
 }
 

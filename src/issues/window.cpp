@@ -116,7 +116,7 @@ class WinClaSAI : public classification::VentanaClasificacion {
                 button("?CallLookup:2", "..."),
                 sheet("?Sheet1"),
                 tab("?Tab1", "Indicar Forma de Clasificacion"),
-                list_box("?LIST1"),
+                ListaClasificaciones(),
                 button("?Button2", "Indicar Clasificacion"),
                 button("?Button3", "Continuar con Informe"),
                 button("?Close", "Salir").with_icon("Exits.ico"),

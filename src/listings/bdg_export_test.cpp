@@ -74,7 +74,7 @@ TEST_P(WarehouseExport, ExportThatCannotBeWrittenFailsTheRun) {
   std::filesystem::create_directories(folder() / "Dara4_RptBDG.txt");  // a folder where the file should go
   auto run = this->run("WinRptBDG", "accept ?Button2\noutput Pantalla x\npreview export ASCII\npreview close\nclose\n");
   EXPECT_NE(run.status, 0);
-  EXPECT_EQ(run.error.rfind("dara4: Dara4:RptBDG: cannot export to ", 0), 0u) << run.error;
+  EXPECT_EQ(run.error.rfind("dara4: Dara4:RptBDG: no se pudo exportar a ", 0), 0u) << run.error;
   EXPECT_NE(run.error.find("Dara4_RptBDG.txt: "), std::string::npos) << run.error;
   EXPECT_EQ(std::count(run.error.begin(), run.error.end(), '\n'), 1) << run.error;
   auto exported = run.events("export");

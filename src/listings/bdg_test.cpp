@@ -102,11 +102,35 @@ TEST_P(WarehouseListing, ReporteWithAnEmptyRangeShowsTheMessageAndRunsNothing) {
   EXPECT_TRUE(focused);
 }
 
-TEST_P(WarehouseListing, UserWithoutTheRightSeesNothing) {
-  auto run = this->run("WinRptBDG", "", {.user = "SINACCESO"});
-  ASSERT_EQ(run.status, 0) << run.error;
-  EXPECT_TRUE(run.events("window.open").empty());
-  EXPECT_TRUE(run.events("message").empty());
+// The library shows nothing to a user without the right; the host says why, in one line, with
+// status 3, and says it of a user it does not know too.
+TEST_P(WarehouseListing, UserWithoutTheRightSeesNothingAndTheHostSaysWhy) {
+  struct Case {
+    const char* user;
+    const char* says;
+  };
+  for (const Case& c : {Case{"SINACCESO", "dara4: el usuario SINACCESO no tiene derecho a WinRptBDG\n"},
+                        Case{"NADIE", "dara4: el usuario NADIE no existe\n"}}) {
+    auto run = this->run("WinRptBDG", "accept ?Button2\n", {.user = c.user});
+    EXPECT_EQ(run.status, 3) << c.user;
+    EXPECT_EQ(run.error, c.says);
+    EXPECT_TRUE(run.events("window.open").empty()) << c.user;
+    EXPECT_TRUE(run.events("message").empty()) << c.user;
+  }
+}
+
+// A script that ends while the launch window waits for the user is no complete run: the window
+// closes as a person closes it, and the host fails the run naming it.
+TEST_P(WarehouseListing, ScriptThatEndsWhileTheWindowWaitsFailsNamingIt) {
+  auto run = this->run("WinRptBDG", "choose ?GLO:TIP_INF Detallado\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.error,
+            "dara4: the script ended while the window \"Informes de Bodegas\" (Dara4:WinRptBDG) was waiting for the "
+            "user\n");
+  EXPECT_EQ(run.events("window.close").size(), 1u);
+  EXPECT_TRUE(run.events("preview.open").empty());
+  auto closed = this->run("WinRptBDG", "choose ?GLO:TIP_INF Detallado\nclose\n");
+  EXPECT_EQ(closed.status, 0) << closed.error;
 }
 
 TEST_P(WarehouseListing, ScriptLineFittingNoWindowFailsTheRun) {

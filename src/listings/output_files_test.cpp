@@ -73,7 +73,7 @@ TEST_P(ListingFiles, FileThatCannotBeWrittenIsToldAndFailsTheRun) {
     std::ofstream(folder() / "blocked") << "a file where the folder should be";
     auto run = this->run("WinRptBDG", every_warehouse(std::string(destination) + " blocked/bdg"));
     EXPECT_NE(run.status, 0);
-    EXPECT_NE(run.error.find("Dara4:RptBDG: cannot"), std::string::npos) << run.error;
+    EXPECT_NE(run.error.find("Dara4:RptBDG: no se pudo"), std::string::npos) << run.error;
     EXPECT_NE(run.error.find("blocked/bdg"), std::string::npos) << run.error;
     auto messages = run.events("message");
     ASSERT_FALSE(messages.empty());
@@ -207,7 +207,7 @@ TEST_P(ListingFiles, APageFolderOutsideWindows1252IsRefused) {
   auto run = this->run("WinRptBDG", every_warehouse("MetaFile OUT/bdg", ""));  // no preview to close
   EXPECT_NE(run.status, 0);
   EXPECT_NE(run.error.find("(TMPDIR)"), std::string::npos) << run.error;
-  EXPECT_NE(run.error.find("has characters outside Windows-1252"), std::string::npos) << run.error;
+  EXPECT_NE(run.error.find("tiene caracteres fuera de Windows-1252"), std::string::npos) << run.error;
   EXPECT_FALSE(exists("OUT/bdg.wsy"));
   EXPECT_TRUE(std::filesystem::is_empty(temp));
 }

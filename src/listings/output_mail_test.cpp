@@ -220,7 +220,7 @@ TEST_P(MailedListing, NoMailAfterAnOutputError) {
   std::ofstream(folder() / "blocked") << "a file where the folder should be";
   auto run = this->run("WinRptBDG", every_warehouse("Email blocked/bdg"));
   EXPECT_NE(run.status, 0);
-  EXPECT_NE(run.error.find("Dara4:RptBDG: cannot"), std::string::npos) << run.error;
+  EXPECT_NE(run.error.find("Dara4:RptBDG: no se pudo"), std::string::npos) << run.error;
   EXPECT_TRUE(server.messages().empty());
   EXPECT_EQ(server.conversation(), "") << "no connection at all";
   for (const auto& call : run.events("call")) EXPECT_NE(call.value("name", ""), "O_ENVIARMAIL");
@@ -244,7 +244,7 @@ TEST_P(MailedListing, LoginWithoutTlsFailsAndThePasswordNeverShows) {
     }
     auto run = this->run("WinRptBDG", every_warehouse("Email OUT/bdg"));
     EXPECT_NE(run.status, 0);
-    EXPECT_NE(run.error.find("did not take the message"), std::string::npos) << run.error;
+    EXPECT_NE(run.error.find("no recibió el mensaje"), std::string::npos) << run.error;
     EXPECT_TRUE(server.messages().empty());
     EXPECT_EQ(server.conversation().find("AUTH"), std::string::npos);
     EXPECT_EQ(run.error.find(password), std::string::npos) << run.error;
@@ -263,9 +263,9 @@ TEST_P(MailedListing, PasswordComesOnlyFromTheEnvironmentOrAPrivateFile) {
     int file_mode;           // of the password file the setting names; 0: no file
     const char* says;
   } cases[] = {
-      {"in dara4.ini", "smtp_password = Cl4ve-Secreta-77\n", 0, "must not be written in dara4.ini"},
-      {"file others may read", "", 0644, "may be read by others"},
-      {"private file", "", 0600, "did not take the message"},  // read, then refused for want of TLS
+      {"in dara4.ini", "smtp_password = Cl4ve-Secreta-77\n", 0, "no debe escribirse en dara4.ini"},
+      {"file others may read", "", 0644, "lo pueden leer otros"},
+      {"private file", "", 0600, "no recibió el mensaje"},  // read, then refused for want of TLS
   };
   const std::filesystem::path secret = folder() / "smtp.secret";
   for (const auto& c : cases) {
@@ -301,8 +301,8 @@ TEST_P(MailedListing, EnvelopeAddressesThatAreNotOneAddressAreRefusedBeforeConne
     const char* says;
   } cases[] = {
       {"CR LF in the recipient", "DARA4_MAIL_TO", "bodega@licores.example>\r\nRCPT TO:<otro@fuera.example",
-       "recipient 'bodega@licores.example>\\x0D\\x0ARCPT TO:<otro@fuera.example' is refused"},
-      {"LF in the sender", "DARA4_MAIL_FROM", "dara4@licores.example\nDATA", "sender 'dara4@licores.example\\x0ADATA' is refused"},
+       "se rechaza el destinatario 'bodega@licores.example>\\x0D\\x0ARCPT TO:<otro@fuera.example'"},
+      {"LF in the sender", "DARA4_MAIL_FROM", "dara4@licores.example\nDATA", "se rechaza el remitente 'dara4@licores.example\\x0ADATA'"},
       {"two recipients", "DARA4_MAIL_TO", "a@licores.example,b@licores.example", "it is not one address"},
       {"no domain", "DARA4_MAIL_TO", "bodega@", "it is not one address"},
       {"a tab", "DARA4_MAIL_TO", "bodega\t@licores.example", "it holds a control character"},
@@ -332,7 +332,7 @@ TEST_P(MailedListing, AServerUrlThatIsNotSmtpIsRefused) {
     ScopedEnv to("DARA4_MAIL_TO", "bodega@licores.example");
     auto run = this->run("WinRptBDG", every_warehouse("Email OUT/bdg"));
     EXPECT_NE(run.status, 0);
-    EXPECT_NE(run.error.find("must start with smtp:// or smtps://"), std::string::npos) << run.error;
+    EXPECT_NE(run.error.find("debe empezar por smtp:// o smtps://"), std::string::npos) << run.error;
     EXPECT_FALSE(std::filesystem::exists(target));
   }
 }
@@ -343,9 +343,9 @@ TEST_P(MailedListing, AnUnreadableServerUrlIsNamedOnce) {
   ScopedEnv to("DARA4_MAIL_TO", "nadie@licores.example");
   auto run = this->run("WinRptBDG", every_warehouse("Email OUT/bdg"));
   EXPECT_NE(run.status, 0);
-  EXPECT_NE(run.error.find("the mail server smtp://mal nombre:25 did not take the message"), std::string::npos)
+  EXPECT_NE(run.error.find("el servidor de correo smtp://mal nombre:25 no recibió el mensaje"), std::string::npos)
       << run.error;
-  EXPECT_EQ(run.error.find("the mail server the mail server"), std::string::npos) << run.error;
+  EXPECT_EQ(run.error.find("el servidor de correo el servidor de correo"), std::string::npos) << run.error;
   EXPECT_EQ(run.error.find("secreto"), std::string::npos) << run.error;
 }
 
@@ -356,7 +356,7 @@ TEST_P(MailedListing, AFailureShowsTheServersOwnReply) {
   ScopedEnv to("DARA4_MAIL_TO", "nadie@licores.example");
   auto run = this->run("WinRptBDG", every_warehouse("Email OUT/bdg"));
   EXPECT_NE(run.status, 0);
-  EXPECT_NE(run.error.find("did not take the message"), std::string::npos) << run.error;
+  EXPECT_NE(run.error.find("no recibió el mensaje"), std::string::npos) << run.error;
   EXPECT_NE(run.error.find("550 5.1.1 buzon desconocido"), std::string::npos) << run.error;
   EXPECT_TRUE(server.messages().empty());
 }

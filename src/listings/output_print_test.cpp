@@ -4,6 +4,7 @@
 
 #include "listings/output_test_support.h"
 #include "platform/data/database.h"
+#include "platform/window/backend.h"
 
 namespace dara::listings {
 namespace {
@@ -49,6 +50,43 @@ TEST_P(PrintedListing, DiscoPrintsTheCopiesIntoAPdfThatReadsBack) {
   EXPECT_EQ(rt::clip(waf55::WAF_SAVPRINTER.text()), "Recepcion");
 }
 
+// "Disco" writes the PDF when "Imprimir" is pressed in the preview: the preview says so beside
+// its page count, and a preview closed without printing leaves word that no PDF was written.
+TEST_P(PrintedListing, DiscoPreviewSaysImprimirWritesThePdfAndClosingItSaysNoneWasWritten) {
+  struct NoteReader : window::ScriptedBackend {
+    std::vector<std::string> notes;
+    std::optional<window::ScriptLine> preview_action(const window::PreviewView& view) override {
+      notes.push_back(view.note);
+      return ScriptedBackend::preview_action(view);
+    }
+  } reader;
+  window::set_backend(&reader);
+  auto closed = this->run("WinRptBDG", every_warehouse("Disco OUT/cerrada 1 Oficina", "preview close\n"));
+  auto printed = this->run("WinRptBDG", every_warehouse("Disco OUT/impresa 1 Oficina", "preview print\n"));
+  classes::reset_printer();
+  auto screen = this->run("WinRptBDG", every_warehouse("Pantalla OUT/vista"));
+  window::set_backend(nullptr);
+  const std::string pdf = (folder() / "OUT" / "cerrada.pdf").string();
+  ASSERT_EQ(reader.notes.size(), 3u);
+  EXPECT_EQ(reader.notes[0], cp1252("\"Imprimir\" escribe el PDF " + pdf));
+  EXPECT_EQ(reader.notes[1], cp1252("\"Imprimir\" escribe el PDF " + (folder() / "OUT" / "impresa.pdf").string()));
+  EXPECT_EQ(reader.notes[2], "") << "a preview that prints to no file";
+
+  const std::string word = "no se escribió el PDF " + pdf + ": la vista previa se cerró sin \"Imprimir\"";
+  EXPECT_EQ(closed.status, 0) << closed.error;
+  EXPECT_FALSE(exists("OUT/cerrada.pdf"));
+  EXPECT_EQ(closed.error, "dara4: " + word + "\n");
+  auto notices = closed.events("notice");
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0].value("text", ""), word);
+  for (const auto* run : {&printed, &screen}) {
+    EXPECT_EQ(run->status, 0) << run->error;
+    EXPECT_EQ(run->error, "");
+    EXPECT_TRUE(run->events("notice").empty());
+  }
+  EXPECT_TRUE(exists("OUT/impresa.pdf"));
+}
+
 TEST_P(PrintedListing, LowerCaseDiscoPrintsOnTheQueueWithItsCopies) {
   fake_lp();
   auto run = this->run("WinRptBDG", every_warehouse("disco OUT/disco 3 Oficina", "preview print\n"));
@@ -90,7 +128,8 @@ TEST_P(PrintedListing, RefusedRightAfterDiscoLeavesThePrinterSwitched) {
       "VALUES ('DEMO', 'DARA4', 'Dara4:RptBDG', 0, 0, 0, 0, 0)");
   fake_lp();
   auto run = this->run("WinRptBDG", "accept ?Button2\noutput Disco OUT/refused 1 Oficina\nclose\n");
-  ASSERT_EQ(run.status, 0) << run.error;
+  ASSERT_EQ(run.status, 3) << run.error;
+  EXPECT_EQ(run.error, "dara4: el usuario DEMO no tiene derecho a RptBDG\n");
   EXPECT_EQ(classes::printer().device, "Oficina");
   EXPECT_TRUE(classes::printer().to_file);
   EXPECT_EQ(classes::printer().file_name, "OUT/refused");
@@ -113,11 +152,11 @@ struct FailedPrint {
 // Nothing printed is reported, told to the user, and the run does not claim success.
 TEST_P(PrintedListing, FailedPrintsFailTheRun) {
   const FailedPrint cases[] = {
-      {"no lp", nullptr, "preview print\n", "the print command lp is not installed"},
+      {"no lp", nullptr, "preview print\n", "no se pudo imprimir en Recepcion: el comando de impresión lp no está instalado"},
       {"lp refuses", "echo 'lp: The printer or class does not exist.' >&2\nexit 1\n", "preview print\n",
-       "lp failed (exit 1): lp: The printer or class does not exist."},
+       "lp falló (salida 1): lp: The printer or class does not exist."},
       {"picture folder is a file", "exit 0\n", "preview png OUT/blocked\npreview close\n", "OUT/blocked"},
-      {"lp hangs", "sleep 30\n", "preview print\n", "lp did not finish in time (1 s, setting command_timeout)"},
+      {"lp hangs", "sleep 30\n", "preview print\n", "lp no terminó a tiempo (1 s, ajuste command_timeout)"},
   };
   ScopedEnv timeout("DARA4_COMMAND_TIMEOUT", "1");
   for (const auto& c : cases) {

@@ -1,13 +1,17 @@
 #pragma once
-// The page heading and footing every master-data listing prints.
+// The page heading every master-data listing prints: the frame's heading with the pieces in the
+// listings' order, each where the warehouse units listing has it unless a listing says otherwise.
 #include <string>
 #include <vector>
 
 #include "platform/report/layout.h"
 #include "report_frame/bands.h"
+#include "report_frame/page_heading.h"
 
 namespace dara::listings {
 
+using report_frame::page_footing;
+using report_frame::PageFooting;
 using report_frame::Place;
 
 struct Heading {
@@ -15,8 +19,6 @@ struct Heading {
   Place at;
 };
 
-// The page heading of a master listing, item by item. Unless a listing says otherwise, its items
-// stand where the warehouse units listing has them.
 struct PageHeading {
   std::string table;  // the record that opens the page names its company and warehouse
   std::string title;
@@ -37,16 +39,6 @@ struct PageHeading {
   Place hora_label{6313, 365}, hora{6760, 365};
 };
 
-// The page footing: the running count of the details printed since the report began.
-struct PageFooting {
-  Place band;
-  int height = 250;
-  Place label{2906, 31}, count{4594, 31};
-  int count_width = 583;  // the count's field, in thousandths of an inch
-  std::string counted_band;
-};
-
 report::Band page_heading(const PageHeading& heading, std::vector<report::Control> extra = {});
-report::Band page_footing(const PageFooting& footing);
 
 }  // namespace dara::listings

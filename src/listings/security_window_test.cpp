@@ -97,7 +97,8 @@ TEST_P(SecureWindow, RefusedUserSeesNoWindowNoFileAndNoMessage) {
   allow("DEMO", "Dara4:WinRptBDG", 0);  // DEMO's own row for this procedure outweighs its "*" row
   for (const std::string user : {"SINACCESO", "DEMO"}) {
     auto run = this->run("WinRptBDG", "", {.user = user});
-    ASSERT_EQ(run.status, 0) << user << ": " << run.error;
+    ASSERT_EQ(run.status, 3) << user << ": " << run.error;
+    EXPECT_EQ(run.error, "dara4: el usuario " + user + " no tiene derecho a WinRptBDG\n");
     EXPECT_TRUE(run.events("window.open").empty()) << user;
     EXPECT_TRUE(run.events("open").empty()) << user;
     EXPECT_TRUE(run.events("message").empty()) << user;
@@ -167,7 +168,9 @@ TEST_P(SecureWindow, AltF12AsksAndOpensTheScreenOnlyWithTheRight) {
     if (c.right >= 0) allow("DEMO", "WAF045", c.right);
     std::string script = std::string("key Alt+F12\nanswer ") + c.answer + "\n" + (c.opens ? "close\n" : "") + "close\n";
     auto run = this->run("WinRptBDG", script);
-    ASSERT_EQ(run.status, 0) << c.name << ": " << run.error;
+    // The screen refused is not shown; the host tells why once the window is closed.
+    ASSERT_EQ(run.status, c.right == 0 ? 3 : 0) << c.name << ": " << run.error;
+    EXPECT_EQ(run.error, c.right == 0 ? "dara4: el usuario DEMO no tiene derecho a WAF045\n" : "") << c.name;
     auto messages = run.events("message");
     ASSERT_EQ(messages.size(), 1u) << c.name;
     EXPECT_EQ(messages[0].value("text", ""), "Define Seguridad en DARA4\n para el Procedimiento :\n ? Dara4:WinRptBDG");
@@ -226,7 +229,8 @@ TEST_P(SecureWindow, RuleSetInTheSecurityScreenTakesEffectAtTheNextOpening) {
 // The demo's read-only user reaches no security screen, though its "*" row allows every procedure.
 TEST_P(SecureWindow, ReadOnlyDemoUserHasNoRightToTheSecurityScreen) {
   auto run = this->run("WinRptBDG", "key Alt+F12\nanswer Yes\nclose\n", {.user = "CONSULTA"});
-  ASSERT_EQ(run.status, 0) << run.error;
+  ASSERT_EQ(run.status, 3) << run.error;
+  EXPECT_EQ(run.error, "dara4: el usuario CONSULTA no tiene derecho a WAF045\n");
   EXPECT_EQ(count_calls(run, "WAF045"), 0);
   EXPECT_EQ(opened_windows(run), (std::vector<std::string>{"Dara4:WinRptBDG"}));
 }

@@ -79,7 +79,7 @@ class WinClaMVM : public classification::VentanaClasificacion {
             {
                 sheet("?Sheet1"),
                 tab("?Tab1", "Indicar Forma de Clasificacion"),
-                list_box("?LIST1"),
+                ListaClasificaciones(),
                 button("?Button2", "Indicar Clasificacion"),
                 button("?Button3", "Continuar con Informe"),
                 button("?Cancel", "Cancelar"),

@@ -26,6 +26,7 @@
 #include "platform/window/message.h"
 #include "report_frame/bands.h"
 #include "report_frame/fields.h"
+#include "report_frame/page_heading.h"
 #include "report_frame/procedure.h"
 #include "report_frame/report.h"
 
@@ -33,6 +34,8 @@ namespace dara::movements {
 
 using namespace frame;
 using report_frame::caption;
+using report_frame::column_title;
+using report_frame::Piece;
 using report_frame::field_value;
 using report_frame::line_at;
 using report_frame::shown;
@@ -135,43 +138,41 @@ class RptMVMdiaReport : public InformeMovimientos {
     report::Layout l;
     l.area = {250, 1531, 8000, 8344};
     l.add_group(kRompimiento, variable_value(zb55::GLO_RPMTO));
-    auto titulo = [](std::string_view t, int x, int y) {
-      return caption(t, {x, y}).with_font(report_frame::bold_underlined());
-    };
-    l.add(report::page_header(
-              1330,
-              {encabezado_empresa(),
-               caption("Sistema - Norvadex", {0, 180}),
-               report::page_number("@pPagina <<<#p", line_at({6900, 0}, width_of(11))),
-               caption("Movimiento Diario de Inventarios ", {2000, 180}).with_font(report_frame::bold_underlined(true)),
-               report::image("", {5600, 180, 800, 500}),
-               caption("Fecha :", {6500, 180}),
-               shown(variable_value(zb55::GLO_FECHA), "@d6.", {7050, 180}),
-               caption("Hora :", {6500, 360}),
-               shown(variable_value(zb55::GLO_HORA), "@t4.", {7050, 360}),
-               caption("Bodega :", {0, 560}),
-               shown(variable_value(zb55::GLO_BODEGA), "@s2", {650, 560}),
-               shown(field_value("BDG:DESCRIPCION"), "@s40", {950, 560}),
-               caption("Del :", {4300, 560}),
-               shown(variable_value(GLO_ANO_INCIAL), "@s4", {4700, 560}),
-               shown(variable_value(GLO_MES_INICIAL), "@s2", {5050, 560}),
-               caption("Al :", {5500, 560}),
-               shown(variable_value(GLO_ANO_FINAL), "@s4", {5850, 560}),
-               shown(variable_value(GLO_MES_FINAL), "@s2", {6200, 560}),
-               shown(variable_value(zb55::GLO_USUARIO), "@s12", {1900, 360}),
-               caption("Ref - Dara4:RptMVMdia", {0, 360}),
-               titulo("Articulo", kArticulo, 1100),
-               titulo("Fecha", kFecha, 1100),
-               titulo("Trans", kTrans, 1100),
-               titulo("Docto", kDocto, 1100),
-               titulo("Costo", kCostoR - 380, 1100),
-               titulo("Cantidad", kCantidadR - 560, 1100),
-               titulo("Costo Total", kTotalR - 760, 1100)})
-              .at({250, 150}));
-    l.add(report::group_header(kRompimiento, 220,
-                               {shown(variable_value(zb55::GLO_CAMRPMTO), "@s255", {0, 20}),
-                                shown(variable_value(zb55::GLO_RPMTO), "@s255", {2600, 20}),
-                                shown(variable_value(zb55::GLO_DESCPMTO), "@s255", {4600, 20})}));
+    l.add(report_frame::page_heading({.title = "Movimiento Diario de Inventarios ",
+                                      .ref = "Ref - Dara4:RptMVMdia",
+                                      .items = {Piece::company,
+                                                Piece::system,
+                                                {Piece::page_number, {6900, 0}},
+                                                Piece::title,
+                                                {Piece::logo, {5600, 180}},
+                                                {Piece::date_label, {6500, 180}},
+                                                {Piece::date, {7050, 180}},
+                                                {Piece::time_label, {6500, 360}},
+                                                {Piece::time, {7050, 360}},
+                                                {Piece::warehouse_label, {0, 560}},
+                                                {Piece::warehouse_code, {650, 560}},
+                                                Piece::warehouse_name,
+                                                caption("Del :", {4300, 560}),
+                                                shown(variable_value(GLO_ANO_INCIAL), "@s4", {4700, 560}),
+                                                shown(variable_value(GLO_MES_INICIAL), "@s2", {5050, 560}),
+                                                caption("Al :", {5500, 560}),
+                                                shown(variable_value(GLO_ANO_FINAL), "@s4", {5850, 560}),
+                                                shown(variable_value(GLO_MES_FINAL), "@s2", {6200, 560}),
+                                                Piece::user,
+                                                Piece::ref,
+                                                column_title("Articulo", {kArticulo, 1100}),
+                                                column_title("Fecha", {kFecha, 1100}),
+                                                column_title("Trans", {kTrans, 1100}),
+                                                column_title("Docto", {kDocto, 1100}),
+                                                column_title("Costo", {kCostoR - 380, 1100}),
+                                                column_title("Cantidad", {kCantidadR - 560, 1100}),
+                                                column_title("Costo Total", {kTotalR - 760, 1100})},
+                                      .band = {250, 150},
+                                      .height = 1330,
+                                      .company = empresa(),
+                                      .italic_title = true,
+                                      .warehouse_code = variable_value(zb55::GLO_BODEGA)}));
+    l.add(report_frame::break_header());
     l.add(report::detail(kDetalle, 198,
                          {shown([this] { return Value(articulo_); }, "@s16", {kArticulo, 0}),
                           shown([this] { return Value(descart_); }, "@s60", {kDescripcion, 0}),

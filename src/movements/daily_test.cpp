@@ -395,8 +395,9 @@ TEST_P(DailyMovements, RejectedStatementStopsTwice) {
   EXPECT_EQ(why.substr(why.size() - statement.size()), statement);
   auto clipboard = ignored.events("clipboard");
   ASSERT_EQ(clipboard.size(), 1u);
-  // Ignore: no rows, the header alone, the preview still shown.
-  EXPECT_EQ(read("OUT/e.syt"), kHeader + "\r\n");
+  // Ignore: no rows and the preview still shown, saying it is incomplete; the run failed, so the
+  // delimited file is gone.
+  EXPECT_FALSE(exists("OUT/e.syt"));
   auto aborted = this->run("RptMVMdia", "output Archivo OUT/a\nanswer Abort\nanswer Abort\n", options);
   EXPECT_NE(aborted.status, 0);
   EXPECT_EQ(aborted.events("message").size(), 2u);

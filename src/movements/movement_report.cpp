@@ -8,6 +8,7 @@
 #include "platform/window/message.h"
 #include "report_frame/bands.h"
 #include "report_frame/fields.h"
+#include "report_frame/page_heading.h"
 
 namespace dara::movements {
 
@@ -16,10 +17,7 @@ Value mvm(std::string_view field) { return data::buffer("MVM").get(field); }
 
 window::Level InformeMovimientos::init() {
   window::Level level = GestorReporte::init();
-  if (level == window::NivelBenigno) {
-    report_frame::fetch_or_clear("EPR", "EPR:EPRLLAVE", {{"EPR:COMPANIA", zb55::GLO_CIAUSR.get()}});
-    empresa_ = texto("EPR", "NOMBRE") + "  " + texto("EPR", "NIT") + " - " + texto("EPR", "DV");
-  }
+  if (level == window::NivelBenigno) empresa_ = report_frame::company_heading();
   return level;
 }
 
@@ -51,8 +49,8 @@ void InformeMovimientos::trae_articulo() {
   if (articulo_.size() > 80) articulo_.resize(80);
 }
 
-report::Control InformeMovimientos::encabezado_empresa() {
-  return report_frame::shown([this] { return Value(empresa_); }, "@s100", {0, 0});
+std::function<Value()> InformeMovimientos::empresa() const {
+  return [this] { return Value(empresa_); };
 }
 
 bool InformeMovimientos::cancelado() { return progress() && progress()->record_done(); }

@@ -1,10 +1,12 @@
 #pragma once
 // What the movement reports share: the company heading, a statement sent over MVM and its
 // rejection, the days of the range, the article text and the progress window's cancel.
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "platform/runtime/value.h"
+#include "report_frame/bands.h"
 #include "report_frame/report.h"
 
 namespace dara::movements {
@@ -23,6 +25,8 @@ class InformeMovimientos : public report_frame::GestorReporte {
  protected:
   std::string empresa_;   // LOC:EMPRESA
   std::string articulo_;  // LOC:ARTICULO
+  // The values the report's columns name.
+  report_frame::Names names_{{"LOC:ARTICULO", [this] { return Value(articulo_); }}};
 
   // Sends `statement` through MVM; false when it was rejected: the statement goes to the
   // clipboard and two stop prompts show it and why. `aborted` tells whether Abort ended the report.
@@ -35,7 +39,8 @@ class InformeMovimientos : public report_frame::GestorReporte {
   // articulo_, cut at 80 characters.
   void trae_articulo();
 
-  report::Control encabezado_empresa();
+  // The company of the page heading: LOC:EMPRESA.
+  std::function<Value()> empresa() const;
 
   bool cancelado();
 };

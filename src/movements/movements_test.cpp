@@ -321,8 +321,8 @@ TEST_P(MovementReports, RejectedStatementStopsTwice) {
     const std::string statement = "SELECT * FROM MVM WHERE MVM.NOEXISTE = 1 ORDER BY MVM.COMPANIA";
     ASSERT_GT(why.size(), statement.size());
     EXPECT_EQ(why.substr(why.size() - statement.size()), statement);
-    // Ignore: no rows read, the file keeps its header alone and the preview still opens.
-    EXPECT_EQ(lines(read("OUT/e.syt")).size(), 1u) << report;
+    // Ignore: no rows read and the preview still opens; the run failed, so its file is gone.
+    EXPECT_FALSE(exists("OUT/e.syt")) << report;
     // Abort ends the report: no preview is waited for.
     auto aborted = this->run(report, "output Archivo OUT/a\nanswer Abort\nanswer Abort\n", options);
     EXPECT_NE(aborted.status, 0);

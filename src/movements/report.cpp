@@ -18,6 +18,7 @@
 #include "platform/window/message.h"
 #include "report_frame/bands.h"
 #include "report_frame/fields.h"
+#include "report_frame/page_heading.h"
 #include "report_frame/procedure.h"
 #include "report_frame/report.h"
 
@@ -25,6 +26,9 @@ namespace dara::movements {
 
 using namespace frame;
 using report_frame::caption;
+using report_frame::Column;
+using report_frame::column_title;
+using report_frame::Piece;
 using report_frame::field_value;
 using report_frame::line_at;
 using report_frame::shown;
@@ -50,6 +54,17 @@ std::string sentencia() {
   return rt::clip(s) + " ORDER BY " + rt::clip(zb55::GLO_ORDEN.text());
 }
 
+// A movement's line, on the page and in the delimited file.
+const std::vector<Column> kDetalle = {
+    {"MVM:F_TRANS", "@d6.", {kFecha, 0}},        {"LOC:ARTICULO", "@s40", {kArticulo, 0}},
+    {"MVM:TRANS", "@s2", {kTrans, 0}},           {"TRA:DESCRIPCION", "@s15", {kTrans + 200, 0}},
+    {"MVM:COSTO", kCosto, {kCostoX, 0}},         {"MVM:Q_MVMES", kCantidad, {kCantidadX, 0}},
+    {"LOC:VALOR", kCosto, {kTotal, 0}},          {"MVM:UND", "@s4", {kUnd, 0}},
+    {"MVM:UNDCIAL", "@s4", {kUndCial, 0}}};
+const std::vector<Column> kLinea = {{"MVM:F_TRANS", "@d6."}, {"LOC:ARTICULO"},         {"MVM:TRANS"},
+                                    {"TRA:DESCRIPCION"},     {"MVM:COSTO", kCosto},    {"MVM:Q_MVMES", kCantidad},
+                                    {"LOC:VALOR", kCosto},   {"MVM:UND"},              {"MVM:UNDCIAL"}};
+
 class RptMVMReport : public InformeMovimientos {
  public:
   RptMVMReport()
@@ -60,7 +75,9 @@ class RptMVMReport : public InformeMovimientos {
                        .export_title = "Report the VSV",
                        .relations = {"VSV"},
                        .files = {"MVM", "TRA", "ART", "EPR", "PRO", "GRA", "ASBG", "DTS", "DTX"},
-                       .break_group = kRompimiento}) {}
+                       .break_group = kRompimiento}) {
+    names_["LOC:VALOR"] = [this] { return Value(valor_); };
+  }
 
  private:
   double valor_ = 0;       // LOC:VALOR
@@ -71,56 +88,47 @@ class RptMVMReport : public InformeMovimientos {
     report::Layout l;
     l.area = {281, 1458, 8156, 8948};
     l.add_group(kRompimiento, variable_value(zb55::GLO_RPMTO));
-    auto titulo = [](std::string_view t, int x, int y) {
-      return caption(t, {x, y}).with_font(report_frame::bold_underlined());
-    };
-    l.add(report::page_header(
-              1260,
-              {shown([this] { return Value(empresa_); }, "@s100", {0, 0}),
-               report::page_number("@pPagina <<<#p", line_at({7000, 0}, width_of(11))),
-               report::image("", {5600, 180, 800, 500}),
-               caption("Sistema - Norvadex", {0, 180}),
-               caption("Movimiento de Inventarios por Articulos", {2000, 180}).with_font(report_frame::bold_underlined(true)),
-               caption("Ref - Dara4:RptMVM", {0, 360}),
-               caption("Fecha :", {6600, 180}),
-               shown(variable_value(zb55::GLO_FECHA), "@d6.", {7150, 180}),
-               caption("Hora :", {6600, 360}),
-               shown(variable_value(zb55::GLO_HORA), "@t4.", {7150, 360}),
-               shown(variable_value(zb55::GLO_USUARIO), "@s12", {1900, 360}),
-               caption("Compañia :", {3000, 360}),
-               shown(field_value("MVM:COMPANIA"), "@s2", {3700, 360}),
-               caption("Bodega :", {4000, 360}),
-               shown(field_value("MVM:BODEGA"), "@s2", {4600, 360}),
-               caption("Del :", {0, 560}),
-               shown(variable_value(GLO_ANO_INCIAL), "@s4", {400, 560}),
-               shown(variable_value(GLO_MES_INICIAL), "@s2", {750, 560}),
-               caption("Al :", {1300, 560}),
-               shown(variable_value(GLO_ANO_FINAL), "@s4", {1650, 560}),
-               shown(variable_value(GLO_MES_FINAL), "@s2", {2000, 560}),
-               caption("Unidades", {kUnd, 820}),
-               titulo("Fecha", kFecha, 1020),
-               titulo("Articulo", kArticulo, 1020),
-               titulo("Transacción", kTrans, 1020),
-               titulo("Costo", kCostoX + 700, 1020),
-               titulo("Cantidad", kCantidadX + 200, 1020),
-               titulo("Total", kTotal + 300, 1020),
-               titulo("Bodega", kUnd - 100, 1020),
-               titulo("Ciales", kUndCial, 1020)})
-              .at({281, 150}));
-    l.add(report::group_header(kRompimiento, 220,
-                               {shown(variable_value(zb55::GLO_CAMRPMTO), "@s255", {0, 20}),
-                                shown(variable_value(zb55::GLO_RPMTO), "@s255", {2600, 20}),
-                                shown(variable_value(zb55::GLO_DESCPMTO), "@s255", {4600, 20})}));
-    l.add(report::detail("RPT:DETAIL", 208,
-                         {shown(field_value("MVM:F_TRANS"), "@d6.", {kFecha, 0}),
-                          shown([this] { return Value(articulo_); }, "@s40", {kArticulo, 0}),
-                          shown(field_value("MVM:TRANS"), "@s2", {kTrans, 0}),
-                          shown(field_value("TRA:DESCRIPCION"), "@s15", {kTrans + 200, 0}),
-                          shown(field_value("MVM:COSTO"), kCosto, {kCostoX, 0}),
-                          shown(field_value("MVM:Q_MVMES"), kCantidad, {kCantidadX, 0}),
-                          shown([this] { return Value(valor_); }, kCosto, {kTotal, 0}),
-                          shown(field_value("MVM:UND"), "@s4", {kUnd, 0}),
-                          shown(field_value("MVM:UNDCIAL"), "@s4", {kUndCial, 0})}));
+    l.add(report_frame::page_heading(
+        {.title = "Movimiento de Inventarios por Articulos",
+         .ref = "Ref - Dara4:RptMVM",
+         .items = {Piece::company,
+                   {Piece::page_number, {7000, 0}},
+                   {Piece::logo, {5600, 180}},
+                   Piece::system,
+                   Piece::title,
+                   Piece::ref,
+                   {Piece::date_label, {6600, 180}},
+                   {Piece::date, {7150, 180}},
+                   {Piece::time_label, {6600, 360}},
+                   {Piece::time, {7150, 360}},
+                   Piece::user,
+                   Piece::company_label,
+                   Piece::company_code,
+                   {Piece::warehouse_label, {4000, 360}},
+                   {Piece::warehouse_code, {4600, 360}},
+                   caption("Del :", {0, 560}),
+                   shown(variable_value(GLO_ANO_INCIAL), "@s4", {400, 560}),
+                   shown(variable_value(GLO_MES_INICIAL), "@s2", {750, 560}),
+                   caption("Al :", {1300, 560}),
+                   shown(variable_value(GLO_ANO_FINAL), "@s4", {1650, 560}),
+                   shown(variable_value(GLO_MES_FINAL), "@s2", {2000, 560}),
+                   caption("Unidades", {kUnd, 820}),
+                   column_title("Fecha", {kFecha, 1020}),
+                   column_title("Articulo", {kArticulo, 1020}),
+                   column_title("Transacción", {kTrans, 1020}),
+                   column_title("Costo", {kCostoX + 700, 1020}),
+                   column_title("Cantidad", {kCantidadX + 200, 1020}),
+                   column_title("Total", {kTotal + 300, 1020}),
+                   column_title("Bodega", {kUnd - 100, 1020}),
+                   column_title("Ciales", {kUndCial, 1020})},
+         .band = {281, 150},
+         .height = 1260,
+         .company = empresa(),
+         .italic_title = true,
+         .company_code = field_value("MVM:COMPANIA"),
+         .warehouse_code = field_value("MVM:BODEGA")}));
+    l.add(report_frame::break_header());
+    l.add(report_frame::detail_band("RPT:DETAIL", 208, kDetalle, &names_));
     auto suma = [](std::function<Value()> v, const char* picture, int x) {
       return report::sum(std::move(v), "RPT:DETAIL", picture, line_at({x, 40}, width_of(18)))
           .reset_on_group(kRompimiento);
@@ -159,12 +167,7 @@ class RptMVMReport : public InformeMovimientos {
       cantidad_t_ += cantidad * signo;
       print("RPT:DETAIL");
       CapturaExportacion();
-      if (archivo())
-        write_line(rt::format_picture("@d6.", mvm("F_TRANS")) + "|" + report_frame::campo(rt::clip(articulo_)) + "|" +
-                   report_frame::campo(rt::clip(mvm("TRANS").to_text())) + "|" + report_frame::campo(texto("TRA", "DESCRIPCION")) + "|" +
-                   rt::format_picture(kCosto, mvm("COSTO")) + "|" + rt::format_picture(kCantidad, mvm("Q_MVMES")) +
-                   "|" + rt::format_picture(kCosto, Value(valor_)) + "|" + report_frame::campo(rt::clip(mvm("UND").to_text())) + "|" +
-                   report_frame::campo(rt::clip(mvm("UNDCIAL").to_text())) + "|");
+      if (archivo()) write_line(report_frame::delimited_line(kLinea, &names_));
       if (cancelado()) return;
     }
   }
@@ -183,7 +186,9 @@ class RptMVMTRAReport : public InformeMovimientos {
                             .export_title = "Report the VSV",
                             .relations = {"VSV"},
                             .files = {"MVM", "BDG", "TRA", "MVI", "ART", "EPR", "PRO", "GRA", "ASBG", "DTS", "DTX"},
-                            .break_group = kRompimiento}) {}
+                            .break_group = kRompimiento}) {
+    names_["LOC:DOCTO"] = [this] { return Value(docto_); };
+  }
 
   Level init() override {
     Level level = InformeMovimientos::init();
@@ -202,48 +207,47 @@ class RptMVMTRAReport : public InformeMovimientos {
     l.area = {250, 1583, 8146, 8760};
     l.add_group("MVM:TRANS", field_value("MVM:TRANS"));
     l.add_group(kRompimiento, variable_value(zb55::GLO_RPMTO));
-    auto titulo = [](std::string_view t, int x, int y) {
-      return caption(t, {x, y}).with_font(report_frame::bold_underlined());
-    };
-    l.add(report::page_header(
-              1380,
-              {encabezado_empresa(),
-               report::page_number("@pPagina <<<#p", line_at({7000, 0}, width_of(11))),
-               caption("Sistema - Norvadex", {0, 180}),
-               caption("Movimiento de Inventarios por Transaccion", {2000, 180})
-                   .with_font(report_frame::bold_underlined(true)),
-               report::image("", {5600, 180, 800, 500}),
-               caption("Ref - Dara4:RpMVMTRA", {0, 360}),
-               caption("Fecha :", {6600, 180}),
-               shown(variable_value(zb55::GLO_FECHA), "@d6.", {7150, 180}),
-               caption("Hora :", {6600, 360}),
-               shown(variable_value(zb55::GLO_HORA), "@t4.", {7150, 360}),
-               shown(variable_value(zb55::GLO_USUARIO), "@s12", {1900, 360}),
-               caption("Bodega :", {0, 560}),
-               shown(field_value("MVM:BODEGA"), "@s2", {650, 560}),
-               shown(field_value("BDG:DESCRIPCION"), "@s40", {950, 560}),
-               caption("Unidades", {7350, 940}),
-               titulo("Fecha", 0, 1140),
-               titulo("Articulo", 800, 1140),
-               titulo("Documento", 4300, 1140),
-               titulo("Cantidad", 6300, 1140),
-               titulo("Bodega", 7250, 1140),
-               titulo("Cial", 7750, 1140)})
-              .at({250, 150}));
+    l.add(report_frame::page_heading({.title = "Movimiento de Inventarios por Transaccion",
+                                      .ref = "Ref - Dara4:RpMVMTRA",
+                                      .items = {Piece::company,
+                                                {Piece::page_number, {7000, 0}},
+                                                Piece::system,
+                                                Piece::title,
+                                                {Piece::logo, {5600, 180}},
+                                                Piece::ref,
+                                                {Piece::date_label, {6600, 180}},
+                                                {Piece::date, {7150, 180}},
+                                                {Piece::time_label, {6600, 360}},
+                                                {Piece::time, {7150, 360}},
+                                                Piece::user,
+                                                {Piece::warehouse_label, {0, 560}},
+                                                {Piece::warehouse_code, {650, 560}},
+                                                Piece::warehouse_name,
+                                                caption("Unidades", {7350, 940}),
+                                                column_title("Fecha", {0, 1140}),
+                                                column_title("Articulo", {800, 1140}),
+                                                column_title("Documento", {4300, 1140}),
+                                                column_title("Cantidad", {6300, 1140}),
+                                                column_title("Bodega", {7250, 1140}),
+                                                column_title("Cial", {7750, 1140})},
+                                      .band = {250, 150},
+                                      .height = 1380,
+                                      .company = empresa(),
+                                      .italic_title = true,
+                                      .warehouse_code = field_value("MVM:BODEGA")}));
     l.add(report::group_header("MVM:TRANS", 240,
                                {caption("Transaccion :", {0, 20}), shown(field_value("MVM:TRANS"), "@s2", {1000, 20}),
                                 shown(field_value("TRA:DESCRIPCION"), "@s40", {1300, 20})}));
-    l.add(report::group_header(kRompimiento, 220,
-                               {shown(variable_value(zb55::GLO_CAMRPMTO), "@s255", {0, 20}),
-                                shown(variable_value(zb55::GLO_RPMTO), "@s255", {2600, 20}),
-                                shown(variable_value(zb55::GLO_DESCPMTO), "@s255", {4600, 20})}));
-    l.add(report::detail("RPT:DETAIL", 177,
-                         {shown(field_value("MVM:F_TRANS"), "@d6.", {0, 0}),
-                          shown([this] { return Value(articulo_); }, "@s80", {800, 0}),
-                          shown([this] { return Value(docto_); }, "@s40", {4300, 0}),
-                          shown([] { return Value(rt::clip(mvm("Q_MVMES").to_text())); }, "@s12", {6300, 0}),
-                          shown(field_value("MVM:UND"), "@s4", {7250, 0}),
-                          shown(field_value("MVM:UNDCIAL"), "@s4", {7750, 0})}));
+    l.add(report_frame::break_header());
+    l.add(report_frame::detail_band(
+        "RPT:DETAIL", 177,
+        {{"MVM:F_TRANS", "@d6.", {0, 0}},
+         {"LOC:ARTICULO", "@s80", {800, 0}},
+         {"LOC:DOCTO", "@s40", {4300, 0}},
+         {.picture = "@s12", .at = {6300, 0}, .value = [] { return Value(rt::clip(mvm("Q_MVMES").to_text())); }},
+         {"MVM:UND", "@s4", {7250, 0}},
+         {"MVM:UNDCIAL", "@s4", {7750, 0}}},
+        &names_));
     l.add(report::group_footer(kRompimiento, 120, {}));
     l.add(report::page_footer(200, {}).at({250, 1583 + 8760}));
     return l;

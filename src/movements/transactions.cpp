@@ -48,8 +48,8 @@ class WinSlcTRAWindow : public report_frame::VentanaSegura {
             "",
             {
                 sheet("?SHEET1"),
-                tab("?TAB1", "Por Transacción"),
-                list_box("?LIST1"),
+                tab("?TAB1", rt::utf8_to_cp1252("Por Transacción")),
+                list_box("?LIST1").with_headings("|Transacci\xF3n|Descripci\xF3n|Db/Cr"),
                 button("?BUTTON2", "Seleccionar").with_icon("Seleccionar.ico"),
                 button("?CLOSE", "Salir").with_icon("Exits.ico"),
             }};

@@ -1,5 +1,6 @@
 #include "report_frame/bands.h"
 
+#include "platform/data/record.h"
 #include "platform/runtime/picture.h"
 #include "platform/runtime/text.h"
 #include "report_frame/fields.h"
@@ -40,10 +41,51 @@ report::Control count_of(std::string counted_band, Place at, int width) {
   return report::count(std::move(counted_band), "@s10", line_at(at, width));
 }
 
-report::Band detail_band(std::string name, int height, const std::vector<Column>& columns) {
+Column text(std::string caption, Place at) { return {.at = at, .caption = std::move(caption)}; }
+
+std::function<Value()> value_of(const Column& c, const Names* names) {
+  if (c.value) return c.value;
+  if (c.variable) return variable_value(*c.variable);
+  if (names) {
+    auto found = names->find(c.field);
+    if (found != names->end()) return found->second;
+  }
+  return field_value(c.field);
+}
+
+// What a column shows now; a field is read in its buffer, without a control's source.
+Value current(const Column& c, const Names* names) {
+  if (c.value) return c.value();
+  if (c.variable) return c.variable->get();
+  if (names) {
+    auto found = names->find(c.field);
+    if (found != names->end()) return found->second();
+  }
+  size_t colon = c.field.find(':');
+  return data::buffer(std::string_view(c.field).substr(0, colon)).get(std::string_view(c.field).substr(colon + 1));
+}
+
+std::vector<report::Control> controls_of(const std::vector<Column>& columns, const Names* names) {
   std::vector<report::Control> controls;
-  for (const Column& c : columns) controls.push_back(shown(field_value(c.field), c.picture, c.at));
-  return report::detail(std::move(name), height, std::move(controls));
+  controls.reserve(columns.size());
+  for (const Column& c : columns)
+    controls.push_back(c.caption.empty() ? shown(value_of(c, names), c.picture, c.at) : caption(c.caption, c.at));
+  return controls;
+}
+
+report::Band detail_band(std::string name, int height, const std::vector<Column>& columns, const Names* names) {
+  return report::detail(std::move(name), height, controls_of(columns, names));
+}
+
+std::string delimited_line(const std::vector<Column>& columns, const Names* names, bool closed) {
+  std::string line;
+  for (size_t i = 0; i < columns.size(); ++i) {
+    const Column& c = columns[i];
+    Value value = current(c, names);
+    line += campo(c.picture.empty() ? rt::clip(value.to_text()) : rt::format_picture(c.picture, value));
+    if (closed || i + 1 < columns.size()) line += "|";
+  }
+  return line;
 }
 
 }  // namespace dara::report_frame

@@ -33,8 +33,8 @@ void SalidaReporte::empty_and_open(ascii::AsciiFile& file, const std::string& na
   make_folder(name);
   if (file.open(name) == ascii::error::kNone) file.close();
   file.remove(name);
-  note(file.create(name), file, "cannot create");
-  note(file.open(name, ascii::Access::ReadWrite, ascii::Share::DenyWrite), file, "cannot open");
+  note(file.create(name), file, "no se pudo crear");
+  note(file.open(name, ascii::Access::ReadWrite, ascii::Share::DenyWrite), file, "no se pudo abrir");
 }
 
 // The folder the output dialog named is made when it is missing, as the user expects of a path
@@ -60,12 +60,12 @@ void SalidaReporte::discard_text_file() {
 
 void SalidaReporte::write_line(std::string_view line) {
   if (!text_.is_open()) return;
-  note(text_.add(line), text_, "cannot write");
+  note(text_.add(line), text_, "no se pudo escribir");
   ++lines_;
 }
 
 void SalidaReporte::close_text_file() {
-  if (text_.is_open()) note(text_.close(), text_, "cannot write");
+  if (text_.is_open()) note(text_.close(), text_, "no se pudo escribir");
 }
 
 void SalidaReporte::ProcesaPaginas(report::PageFiles& pages) {
@@ -87,7 +87,7 @@ void SalidaReporte::ProcesaPaginas(report::PageFiles& pages) {
       if (count == 1) make_folder(b + "001.wmf");
       std::string image = fmt::format("{}{:03}.wmf", b, count), why;
       if (!pages.write_image(i, rt::cp1252_to_utf8(image), &why))
-        errors_.push_back(fmt::format("cannot copy to {} from {}: {}", image, name, rt::utf8_to_cp1252(why)));
+        errors_.push_back(fmt::format("no se pudo copiar a {} desde {}: {}", image, name, rt::utf8_to_cp1252(why)));
       continue;
     }
     // Pages that cannot be opened or are empty get no number.
@@ -104,7 +104,7 @@ void SalidaReporte::ProcesaPaginas(report::PageFiles& pages) {
     if (count == 0) make_folder(image);
     if (int code = page.copy(name, image); code != ascii::error::kNone) {
       // No number and no index line: what the copy left of the image goes too.
-      note(code, page, "cannot copy to " + image + " from");
+      note(code, page, "no se pudo copiar a " + image + " desde");
       page.remove(image);
       continue;
     }
@@ -114,16 +114,16 @@ void SalidaReporte::ProcesaPaginas(report::PageFiles& pages) {
 
   ascii::AsciiFile index;
   empty_and_open(index, b + ".wsy");
-  note(index.add(geometry_), index, "cannot write");
-  for (int j = 1; j <= count; ++j) note(index.add(fmt::format("{}{:03}.wmf", b, j)), index, "cannot write");
-  note(index.close(), index, "cannot write");
+  note(index.add(geometry_), index, "no se pudo escribir");
+  for (int j = 1; j <= count; ++j) note(index.add(fmt::format("{}{:03}.wmf", b, j)), index, "no se pudo escribir");
+  note(index.close(), index, "no se pudo escribir");
   pages.clear();
 
   // Mail only what was written whole: after any output error nothing is sent.
   if (email && errors_.empty()) {
     std::string error;
     if (!O_ENVIARMAIL(0, WAF_COMPANIA.text(), "", "", "", b + ".wsy", WAF_PROCESO.text(), 1, "", &error))
-      errors_.push_back(error);
+      errors_.push_back(rt::utf8_to_cp1252(error));  // the mail service speaks UTF-8
   }
 }
 

@@ -25,6 +25,11 @@ using namespace window;
 using namespace waf55;
 using namespace zb55;
 
+namespace {
+thread_local GestorReporte* t_running = nullptr;  // the report whose progress window is open here
+}  // namespace
+
+
 Level ProcesoReporte::take_record() {
   Level level = classes::Process::take_record();
   report_.ProcesaInforme();
@@ -66,7 +71,9 @@ GestorReporte::GestorReporte(ReportFrame frame)
       core_(frame_.name, {0, 0, 300, 120}),
       salida_(frame_.geometry) {}
 
-GestorReporte::~GestorReporte() = default;
+GestorReporte::~GestorReporte() {
+  if (t_running == this) t_running = nullptr;
+}
 
 void GestorReporte::bind(const std::vector<BoundName>& names) {
   for (const BoundName& n : names) {
@@ -75,7 +82,17 @@ void GestorReporte::bind(const std::vector<BoundName>& names) {
   }
 }
 
+bool Cancelado() {
+  if (!t_running || !t_running->progress()) return false;
+  if (!t_running->progress()->record_done()) return false;
+  t_running->set_response(RespuestaCancelada);
+  return true;
+}
+
+bool GestorReporte::refused() const { return stop_prompts_shown() != stops_before_; }
+
 Level GestorReporte::init() {
+  stops_before_ = stop_prompts_shown();
   core_.begin();
   bind(frame_.names_first);
   WAF_PROCESO = core_.procedure();
@@ -106,6 +123,7 @@ Level GestorReporte::init() {
   core_.fetch_position();
   keep_position(core_.position());  // shown there; a person's move is saved by kill
   progress.set_timer(10);
+  t_running = this;
 
   data::View* view = nullptr;
   switch (frame_.view) {
@@ -191,7 +209,11 @@ Level GestorReporte::open_report() {
 void GestorReporte::ask_preview() {
   end_report();
   report::PageFiles pages = engine().page_files();  // MYPREVIEWFILENAME
-  salida_.ProcesaPaginas(pages);
+  // A run that showed a stop prompt has failed, whatever the answer: its pages are neither
+  // stamped, indexed nor mailed, and the preview of what was read says it is incomplete.
+  const bool failed_run = refused();
+  if (!failed_run) salida_.ProcesaPaginas(pages);
+  preview_.set_incomplete(failed_run);
   if (preview() && response() == RespuestaCompletada) {
     // Skip-preview is always 0: the preview shows, and prints when the user asks.
     preview()->pages() = engine().page_files();
@@ -205,6 +227,7 @@ void GestorReporte::ask_preview() {
 }
 
 Level GestorReporte::kill() {
+  if (t_running == this) t_running = nullptr;
   bool progress_open = progress_window() && progress_window()->is_open();
   static_cast<void>(classes::ReportManager::kill());  // closing the progress window cannot fail
   core_.close_files();
@@ -227,6 +250,9 @@ void GestorReporte::execute() {
     problems.push_back(failure());
     salida_.discard_text_file();
   }
+  // After a stop prompt the delimited file holds what was read around the refusal: it goes, as
+  // the file of a failed read does. The prompts told the user; the host fails the run.
+  if (refused()) salida_.discard_text_file();
   problems.insert(problems.end(), salida_.errors().begin(), salida_.errors().end());
   problems.insert(problems.end(), failures().begin(), failures().end());
   if (!problems.empty()) {

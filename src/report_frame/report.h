@@ -65,6 +65,12 @@ struct ReportFrame {
 
 class GestorReporte;
 
+// The progress window's "Cancel", looked at once a row by every loop over rows that the report
+// running on this thread drives itself, as the view's loop looks at it once a record: each call
+// counts a row (`progress cancel after N` presses it once N are done); true when it was pressed,
+// and the report then ends as cancelled. False outside a report.
+bool Cancelado();
+
 // Why a statement was refused: the file's error code, the table's label, the driver's text and the
 // statement, blank-separated.
 std::string TextoRechazo(const data::File& file, std::string_view label, std::string_view statement);
@@ -141,6 +147,9 @@ class GestorReporte : public classes::ReportManager {
   bool archivo_ = false;
   bool header_written_ = false;
   bool failure_told_ = false;  // the failure was shown in a message box of its own
+  size_t stops_before_ = 0;    // stop prompts the process had shown when the report began
+  // Whether the report showed a stop prompt (a statement refused): the run has failed.
+  bool refused() const;
   std::unique_ptr<data::View> frame_view_;
   ProcesoReporte process_{*this};
   VistaPrevia preview_{*this};

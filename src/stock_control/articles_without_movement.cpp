@@ -13,6 +13,7 @@
 #include "platform/window/codes.h"
 #include "report_frame/bands.h"
 #include "report_frame/fields.h"
+#include "report_frame/page_heading.h"
 #include "report_frame/procedure.h"
 #include "report_frame/report.h"
 #include "stock_control/procedures.h"
@@ -21,6 +22,8 @@ namespace dara::stock_control {
 
 using namespace frame;
 using report_frame::caption;
+using report_frame::column_title;
+using report_frame::Piece;
 using report_frame::clipped;
 using report_frame::clipped_view;
 using report_frame::field_value;
@@ -71,6 +74,7 @@ class RptARTmReport : public report_frame::GestorReporte {
   std::string ano_ultimo_;   // LOC:ANO_ULTIMO
   std::string mes_ultimo_;   // LOC:MES_ULTIMO
   int periodos_ = 0;         // LOC:PERIODOS
+  report_frame::Names names_{{"LOC:EXISTR", [this] { return Value(existr_); }}};
 
   data::View* data_view() override { return &view_; }
 
@@ -78,8 +82,7 @@ class RptARTmReport : public report_frame::GestorReporte {
     Level level = GestorReporte::init();
     if (level == window::NivelBenigno) {
       progress_text("");
-      report_frame::fetch_or_clear("EPR", "EPR:EPRLLAVE", {{"EPR:COMPANIA", zb55::GLO_CIAUSR.get()}});
-      empresa_ = clipped("EPR:NOMBRE") + "  " + clipped("EPR:NIT") + " - " + clipped("EPR:DV");
+      empresa_ = report_frame::company_heading();
     }
     return level;
   }
@@ -91,41 +94,37 @@ class RptARTmReport : public report_frame::GestorReporte {
     l.add_group(kRompimiento, variable_value(zb55::GLO_RPMTO));
     l.add_group(kArticulo, field_value(kArticulo));
     l.add_group(kBodega, field_value(kBodega));
-    auto titulo = [](const char* text, int x, int y) {
-      return caption(text, {x, y}).with_font(report_frame::bold_underlined());
-    };
-    std::vector<report::Control> header = {
-        shown([this] { return Value(empresa_); }, "@s100", {0, 0}),
-        report::page_number("@pPagina <<<#p", report_frame::line_at({6400, 0}, report_frame::width_of(11))),
-        report::image("", {5200, 180, 800, 500}),
-        caption("Sistema - Norvadex", {0, 180}),
-        caption("Control de Articulos sin Movimiento", {2000, 180}).with_font(report_frame::bold_underlined()),
-        caption("Fecha :", {6200, 180}),
-        shown(variable_value(zb55::GLO_FECHA), "@d6.", {6750, 180}),
-        titulo("COSTOS", kCostoIX + 900, 760),
-        titulo("Ultimas", kAnoX, 760),
-        titulo("Real", kRealX + 300, 940),
-        titulo("Periodo", kExistX + 300, 940),
-        titulo("Mes", kMesX, 940),
-        titulo("Ano", kAnoX, 940),
-        titulo("Periodo", kCostoX + 300, 940),
-        titulo("Inicial", kCostoIX + 300, 940),
-        caption("Ref - Dara4:RptARTm", {0, 360}),
-        shown(variable_value(zb55::GLO_USUARIO), "@s12", {1900, 360}),
-        caption("Del :", {0, 540}),
-        shown(variable_value(GLO_F_D), "@d6.", {400, 540}),
-        caption("Al :", {1300, 540}),
-        shown(variable_value(GLO_F_H), "@d6.", {1650, 540}),
-        caption("Hora :", {6200, 360}),
-        shown(variable_value(zb55::GLO_HORA), "@t4.", {6750, 360}),
-        titulo("EXISTENCIAS", kExistX, 760),
-        titulo("Inicial", kInicialX + 300, 940),
-    };
-    l.add(report::page_header(1150, std::move(header)).at({kArea.x, 150}));
-    l.add(report::group_header(kRompimiento, 220,
-                               {shown(variable_value(zb55::GLO_CAMRPMTO), "@s255", {0, 20}),
-                                shown(variable_value(zb55::GLO_RPMTO), "@s255", {2600, 20}),
-                                shown(variable_value(zb55::GLO_DESCPMTO), "@s255", {4600, 20})}));
+    l.add(report_frame::page_heading({.title = "Control de Articulos sin Movimiento",
+                                      .ref = "Ref - Dara4:RptARTm",
+                                      .items = {Piece::company,
+                                                Piece::page_number,
+                                                Piece::logo,
+                                                Piece::system,
+                                                Piece::title,
+                                                Piece::date_label,
+                                                Piece::date,
+                                                column_title("COSTOS", {kCostoIX + 900, 760}),
+                                                column_title("Ultimas", {kAnoX, 760}),
+                                                column_title("Real", {kRealX + 300, 940}),
+                                                column_title("Periodo", {kExistX + 300, 940}),
+                                                column_title("Mes", {kMesX, 940}),
+                                                column_title("Ano", {kAnoX, 940}),
+                                                column_title("Periodo", {kCostoX + 300, 940}),
+                                                column_title("Inicial", {kCostoIX + 300, 940}),
+                                                Piece::ref,
+                                                Piece::user,
+                                                caption("Del :", {0, 540}),
+                                                shown(variable_value(GLO_F_D), "@d6.", {400, 540}),
+                                                caption("Al :", {1300, 540}),
+                                                shown(variable_value(GLO_F_H), "@d6.", {1650, 540}),
+                                                Piece::time_label,
+                                                Piece::time,
+                                                column_title("EXISTENCIAS", {kExistX, 760}),
+                                                column_title("Inicial", {kInicialX + 300, 940})},
+                                      .band = {kArea.x, 150},
+                                      .height = 1150,
+                                      .company = [this] { return Value(empresa_); }}));
+    l.add(report_frame::break_header());
     l.add(report::group_header(kArticulo, 200,
                                {caption("BODEGA :", {0, 20}), shown(field_value("ART:BODEGA"), "@s2", {800, 20}),
                                 shown(field_value("BDG:DESCRIPCION"), "@s40", {1100, 20})}));
@@ -133,17 +132,16 @@ class RptARTmReport : public report_frame::GestorReporte {
                                {caption("ARTICULO :", {0, 20}), shown(field_value("ART:ARTICULO"), "@s16", {800, 20}),
                                 shown(field_value("ART:DESCRIPCION"), "@s60", {2000, 20}),
                                 shown(field_value("ART:PRESENTACION"), "@s30", {5600, 20})}));
-    l.add(report::detail(kDetalle, 167,
-                         {shown(field_value("SAI:Q_INICIAL"), "@n-12.2b", {kInicialX, 0}),
-                          shown(field_value("SAI:ANO"), "@s4", {kAnoX, 0}),
-                          shown(field_value("SAI:MES"), "@s2", {kMesX, 0}),
-                          shown(field_value("SAI:EXIST"), "@n-12.2b", {kExistX, 0}),
-                          shown(field_value("SAI:COSTO_I"), "@n14.2b", {kCostoIX, 0}),
-                          shown(field_value("SAI:COSTO"), "@n14.2b", {kCostoX, 0}),
-                          shown([this] { return Value(existr_); }, "@n-12.2b", {kRealX, 0})}));
-    report::Band footer = report::group_footer(kArticulo, 60, {});
-    footer.name = "RPT:FOOTER";
-    l.add(std::move(footer));
+    l.add(report_frame::detail_band(kDetalle, 167,
+                                    {{"SAI:Q_INICIAL", "@n-12.2b", {kInicialX, 0}},
+                                     {"SAI:ANO", "@s4", {kAnoX, 0}},
+                                     {"SAI:MES", "@s2", {kMesX, 0}},
+                                     {"SAI:EXIST", "@n-12.2b", {kExistX, 0}},
+                                     {"SAI:COSTO_I", "@n14.2b", {kCostoIX, 0}},
+                                     {"SAI:COSTO", "@n14.2b", {kCostoX, 0}},
+                                     {"LOC:EXISTR", "@n-12.2b", {kRealX, 0}}},
+                                    &names_));
+    l.add(report_frame::footer_band(kArticulo, 60));
     l.add(report::page_footer(100, {}).at({kArea.x, kArea.y + kArea.h}));
     return l;
   }
@@ -209,11 +207,14 @@ class RptARTmReport : public report_frame::GestorReporte {
     print(kDetalle);
     CapturaExportacion();
     if (archivo())
-      write_line(rt::clip(sai.text("ANO")) + "|" + rt::clip(sai.text("MES")) + "|" +
-                 rt::format_picture("@n12.2", sai.get("Q_INICIAL")) + "|" +
-                 rt::format_picture("@n12.2", sai.get("EXIST")) + "|" + rt::format_picture("@n12.2", Value(existr_)) +
-                 "|" + rt::format_picture("@n14.2", sai.get("COSTO_I")) + "|" +
-                 rt::format_picture("@n14.2", sai.get("COSTO")) + "|");
+      write_line(report_frame::delimited_line({{"SAI:ANO"},
+                                               {"SAI:MES"},
+                                               {"SAI:Q_INICIAL", "@n12.2"},
+                                               {"SAI:EXIST", "@n12.2"},
+                                               {"LOC:EXISTR", "@n12.2"},
+                                               {"SAI:COSTO_I", "@n14.2"},
+                                               {"SAI:COSTO", "@n14.2"}},
+                                              &names_));
   }
 };
 

@@ -15,6 +15,7 @@
 #include "platform/window/codes.h"
 #include "report_frame/bands.h"
 #include "report_frame/fields.h"
+#include "report_frame/page_heading.h"
 #include "report_frame/procedure.h"
 #include "report_frame/report.h"
 #include "stock_control/procedures.h"
@@ -23,6 +24,8 @@ namespace dara::stock_control {
 
 using namespace frame;
 using report_frame::caption;
+using report_frame::column_title;
+using report_frame::Piece;
 using report_frame::clipped;
 using report_frame::clipped_view;
 using report_frame::field_value;
@@ -60,15 +63,14 @@ class RptArtConsumosReport : public report_frame::GestorReporte {
   std::string empresa_;  // LOC:EMPRESA
   double cantidad_ = 0;  // LOC:Q_COMSUMO
   double valor_ = 0;     // LOC:V_COMSUMO
+  report_frame::Names names_{{"LOC:Q_COMSUMO", [this] { return Value(cantidad_); }},
+                             {"LOC:V_COMSUMO", [this] { return Value(valor_); }}};
 
   data::View* data_view() override { return &view_; }
 
   Level init() override {
     Level level = GestorReporte::init();
-    if (level == window::NivelBenigno) {
-      report_frame::fetch_or_clear("EPR", "EPR:EPRLLAVE", {{"EPR:COMPANIA", zb55::GLO_CIAUSR.get()}});
-      empresa_ = clipped("EPR:NOMBRE") + "  " + clipped("EPR:NIT") + " - " + clipped("EPR:DV");
-    }
+    if (level == window::NivelBenigno) empresa_ = report_frame::company_heading();
     return level;
   }
 
@@ -81,45 +83,42 @@ class RptArtConsumosReport : public report_frame::GestorReporte {
     report::Layout l;
     l.area = kArea;
     l.add_group(kRompimiento, variable_value(zb55::GLO_RPMTO));
-    auto titulo = [](const char* text, int x, int y) {
-      return caption(text, {x, y}).with_font(report_frame::bold_underlined());
-    };
-    std::vector<report::Control> header = {
-        shown([this] { return Value(empresa_); }, "@s100", {0, 0}),
-        report::page_number("@pPagina <<<#p", report_frame::line_at({6400, 0}, report_frame::width_of(11))),
-        caption("Sistema - Norvadex", {0, 180}),
-        caption("Consumo de Articulos", {2400, 180}).with_font(report_frame::bold_underlined()),
-        report::image("", {5200, 180, 800, 500}),
-        caption("Fecha :", {6200, 180}),
-        shown(variable_value(zb55::GLO_FECHA), "@d6.", {6750, 180}),
-        titulo("VALOR", kValorX + 500, 900),
-        titulo("CANTIDAD", kCantidadX + 300, 900),
-        caption("Ref - Dara4:RptArtConsumos", {0, 360}),
-        shown(variable_value(zb55::GLO_USUARIO), "@s12", {1900, 360}),
-        caption("Compañia :", {3000, 360}),
-        shown(field_value("ART:COMPANIA"), "@s2", {3700, 360}),
-        caption("Bodega :", {0, 540}),
-        shown(field_value("ART:BODEGA"), "@s2", {700, 540}),
-        shown(field_value("BDG:DESCRIPCION"), "@s40", {1000, 540}),
-        caption("Hora :", {6200, 360}),
-        shown(variable_value(zb55::GLO_HORA), "@t4.", {6750, 360}),
-        titulo("PRESENTACION", kPresentacionX, 900),
-        titulo("ARTICULO", kArticuloX, 900),
-    };
-    l.add(report::page_header(1100, std::move(header)).at({kArea.x, 150}));
-    l.add(report::group_header(kRompimiento, 220,
-                               {shown(variable_value(zb55::GLO_CAMRPMTO), "@s255", {0, 20}),
-                                shown(variable_value(zb55::GLO_RPMTO), "@s255", {2600, 20}),
-                                shown(variable_value(zb55::GLO_DESCPMTO), "@s255", {4600, 20})}));
-    l.add(report::detail(kDetalle, 208,
-                         {shown(field_value("ART:PRESENTACION"), "@s40", {kPresentacionX, 10}),
-                          shown(field_value("ART:ARTICULO"), "@s16", {kArticuloX, 10}),
-                          shown(field_value("ART:DESCRIPCION"), "@s60", {kDescripcionX, 10}),
-                          shown([this] { return Value(cantidad_); }, "@n-15.2", {kCantidadX, 10}),
-                          shown([this] { return Value(valor_); }, "@n-15.2", {kValorX, 10})}));
-    report::Band footer = report::group_footer(kRompimiento, 100, {});
-    footer.name = "RPT:FOOTER";
-    l.add(std::move(footer));
+    l.add(report_frame::page_heading({.title = "Consumo de Articulos",
+                                      .ref = "Ref - Dara4:RptArtConsumos",
+                                      .items = {Piece::company,
+                                                Piece::page_number,
+                                                Piece::system,
+                                                {Piece::title, {2400, 180}},
+                                                Piece::logo,
+                                                Piece::date_label,
+                                                Piece::date,
+                                                column_title("VALOR", {kValorX + 500, 900}),
+                                                column_title("CANTIDAD", {kCantidadX + 300, 900}),
+                                                Piece::ref,
+                                                Piece::user,
+                                                Piece::company_label,
+                                                Piece::company_code,
+                                                {Piece::warehouse_label, {0, 540}},
+                                                {Piece::warehouse_code, {700, 540}},
+                                                {Piece::warehouse_name, {1000, 540}},
+                                                Piece::time_label,
+                                                Piece::time,
+                                                column_title("PRESENTACION", {kPresentacionX, 900}),
+                                                column_title("ARTICULO", {kArticuloX, 900})},
+                                      .band = {kArea.x, 150},
+                                      .height = 1100,
+                                      .company = [this] { return Value(empresa_); },
+                                      .company_code = field_value("ART:COMPANIA"),
+                                      .warehouse_code = field_value("ART:BODEGA")}));
+    l.add(report_frame::break_header());
+    l.add(report_frame::detail_band(kDetalle, 208,
+                                    {{"ART:PRESENTACION", "@s40", {kPresentacionX, 10}},
+                                     {"ART:ARTICULO", "@s16", {kArticuloX, 10}},
+                                     {"ART:DESCRIPCION", "@s60", {kDescripcionX, 10}},
+                                     {"LOC:Q_COMSUMO", "@n-15.2", {kCantidadX, 10}},
+                                     {"LOC:V_COMSUMO", "@n-15.2", {kValorX, 10}}},
+                                    &names_));
+    l.add(report_frame::footer_band(kRompimiento, 100));
     // The sums are never reset: the last page shows the report's totals.
     l.add(report::page_footer(250, {caption("TOTALES  >>>", {3000, 20}), suma(&cantidad_, kCantidadX),
                                     suma(&valor_, kValorX)})
@@ -150,14 +149,19 @@ class RptArtConsumosReport : public report_frame::GestorReporte {
     print(kDetalle);
     CapturaExportacion();
     if (!archivo()) return;
-    auto texto = [](std::string_view v) { return report_frame::campo(rt::clip(v)); };
+    write_line(report_frame::delimited_line({{"ART:BODEGA"},
+                                             {"BDG:DESCRIPCION"},
+                                             {.variable = &zb55::GLO_CAMRPMTO},
+                                             {.variable = &zb55::GLO_RPMTO},
+                                             {.variable = &zb55::GLO_DESCPMTO},
+                                             {"ART:ARTICULO"},
+                                             {"ART:DESCRIPCION"},
+                                             {"ART:PRESENTACION"},
+                                             {"LOC:Q_COMSUMO", "@n15.2"},
+                                             {"LOC:V_COMSUMO", "@n15.2"}},
+                                            &names_));
+    // Then the article and its figures again, comma-separated and zero-filled.
     auto coma = [](std::string_view f) { return report_frame::campo(clipped(f), ','); };
-    auto campo = [](std::string_view f) { return report_frame::campo(clipped(f)); };
-    write_line(campo("ART:BODEGA") + "|" + campo("BDG:DESCRIPCION") + "|" + texto(zb55::GLO_CAMRPMTO.text()) +
-               "|" + texto(zb55::GLO_RPMTO.text()) + "|" + texto(zb55::GLO_DESCPMTO.text()) + "|" +
-               campo("ART:ARTICULO") + "|" + campo("ART:DESCRIPCION") + "|" + campo("ART:PRESENTACION") + "|" +
-               rt::format_picture("@n15.2", Value(cantidad_)) + "|" + rt::format_picture("@n15.2", Value(valor_)) +
-               "|");
     write_line(coma("ART:PRESENTACION") + "," + coma("ART:ARTICULO") + "," + coma("ART:DESCRIPCION") + "," +
                rt::format_picture("@n015.2", Value(cantidad_)) + "," + rt::format_picture("@n015.2", Value(valor_)) +
                ",");

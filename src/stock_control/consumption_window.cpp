@@ -91,7 +91,7 @@ class WinClaArtConsumos : public classification::VentanaClasificacion {
                 entry("?GLO:F_FINAL", "@d6.", bind(zb55::GLO_F_FINAL)),
                 sheet("?Sheet1"),
                 tab("?Tab1", "Indicar Forma de Clasificacion"),
-                list_box("?LIST1"),
+                ListaClasificaciones(),
                 button("?Button2", "Indicar Clasificacion"),
                 button("?Button3", "Continuar con Informe"),
                 button("?Cancel", "Cancelar").with_icon("cancelar.ico"),

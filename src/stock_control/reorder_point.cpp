@@ -29,6 +29,7 @@
 #include "platform/window/progress.h"
 #include "report_frame/bands.h"
 #include "report_frame/fields.h"
+#include "report_frame/page_heading.h"
 #include "report_frame/procedure.h"
 #include "report_frame/report.h"
 #include "stock_control/breaks.h"
@@ -39,6 +40,10 @@ namespace dara::stock_control {
 
 using namespace frame;
 using report_frame::caption;
+using report_frame::Column;
+using report_frame::HeadingItem;
+using report_frame::Piece;
+using report_frame::variable_value;
 using report_frame::clipped;
 using report_frame::clipped_view;
 using report_frame::Place;
@@ -70,31 +75,17 @@ enum class Evaluacion {
   SinMovimiento,  // one stock query; printed when the latest balance is before the start month
 };
 
-// A control of a band: a caption, or a named value shown with its picture.
-struct Columna {
-  std::string name;     // "SAI:ANO", "LOC:EXISTR", "GLO:FECHA"; empty for a caption
-  std::string picture;  // "@n-12.2", or the caption's text
-  Place at;
-};
-Columna campo(std::string name, std::string picture, Place at) { return {std::move(name), std::move(picture), at}; }
-Columna texto(std::string text, Place at) { return {"", std::move(text), at}; }
-
-// A value of a delimited line: clipped, or formatted with its picture.
-struct Valor {
+struct Table {
   std::string name;
-  std::string picture;
-};
-
-struct Tabla {
-  std::string name;
-  std::string titulo;
+  std::string title;
   std::string geometry;
   Evaluacion evaluacion;
-  int alto_detalle;
-  std::vector<Columna> encabezado;  // the page header after the title
-  std::vector<Columna> detalle;
-  std::string cabecera;             // the delimited file's header line (UTF-8)
-  std::vector<Valor> linea;
+  int detail_height;
+  std::vector<HeadingItem> heading;  // the page heading's pieces after the reference
+  std::string company_code;          // the heading's company code, by name
+  std::vector<Column> detail;
+  std::string header;                // the delimited file's header line (UTF-8)
+  std::vector<Column> line;
 };
 
 constexpr report::Rect kArea{250, 1333, 7948, 9188};
@@ -102,7 +93,7 @@ constexpr size_t kCapacidadSentencia = 10039;  // the statement's text holds 100
 
 class Informe : public report_frame::GestorReporte {
  public:
-  explicit Informe(const Tabla& t)
+  explicit Informe(const Table& t)
       : GestorReporte({.name = t.name,
                        .view = report_frame::ViewKind::Logo,
                        .progress_title = "Report Progress...",
@@ -137,8 +128,8 @@ class Informe : public report_frame::GestorReporte {
   }
 
  private:
-  const Tabla& t_;
-  std::map<std::string, std::function<Value()>> locales_;
+  const Table& t_;
+  report_frame::Names locales_;
   std::string ano_, mes_;  // the period of the stock queries
   double q_pedido_ = 0, exist_ = 0, exist_impresa_ = 0, existr_ = 0, q_solicitada_ = 0;
   std::string obs_;
@@ -151,13 +142,6 @@ class Informe : public report_frame::GestorReporte {
     return report_frame::field_value(name);
   }
 
-  std::vector<report::Control> controles(const std::vector<Columna>& columns) const {
-    std::vector<report::Control> out;
-    for (const Columna& c : columns)
-      out.push_back(c.name.empty() ? caption(c.picture, c.at) : shown(valor(c.name), c.picture, c.at));
-    return out;
-  }
-
   report::Layout build_layout() override {
     report::Layout l;
     l.area = kArea;
@@ -165,34 +149,43 @@ class Informe : public report_frame::GestorReporte {
     l.add_group("LOC:RPMTOART", valor("LOC:RPMTOART"));
     l.add_group("ART:ARTICULO", valor("ART:ARTICULO"));
     l.add_group("LOC:RPMTOPORA", valor("LOC:RPMTOPORA"));
-    std::vector<report::Control> header{
-        shown(valor("GLO:EMPRESA"), "@s100", {0, 0}),
-        report::page_number("@pPagina <<<#p", report_frame::line_at({6800, 0}, report_frame::width_of(11))),
-        caption("Sistema - Norvadex", {0, 180}),
-        caption(t_.titulo, {1900, 180}).with_font(report_frame::bold_underlined()),
-        caption("Fecha :", {6400, 180}),
-        shown(valor("GLO:FECHA"), "@d6.", {6950, 180}),
-        report::image("KELBRA.JPG", {5300, 150, 800, 500}),
-        caption("Ref - Dara4:RptARTctlse", {0, 360}),
+    report_frame::PageHeading heading{
+        .title = t_.title,
+        .ref = "Ref - Dara4:RptARTctlse",
+        .items = {Piece::company,
+                  {Piece::page_number, {6800, 0}},
+                  Piece::system,
+                  {Piece::title, {1900, 180}},
+                  {Piece::date_label, {6400, 180}},
+                  {Piece::date, {6950, 180}},
+                  {Piece::logo, {5300, 150}},
+                  Piece::ref},
+        .band = {kArea.x, 150},
+        .height = 1150,
+        .company = valor("GLO:EMPRESA"),
+        .logo_file = "KELBRA.JPG",
+        .company_code = valor(t_.company_code),
     };
-    for (report::Control& c : controles(t_.encabezado)) header.push_back(std::move(c));
-    l.add(report::page_header(1150, std::move(header)).at({kArea.x, 150}));
+    heading.items.insert(heading.items.end(), t_.heading.begin(), t_.heading.end());
+    l.add(report_frame::page_heading(heading));
     l.add(report::group_header("ART:BODEGA", 220,
                                {caption("Bodega :", {0, 20}), shown(valor("ART:BODEGA"), "@s2", {600, 20}),
                                 shown(valor("BDG:DESCRIPCION"), "@s40", {900, 20})}));
-    l.add(report::group_header("LOC:RPMTOART", 220,
-                               {shown(valor("LOC:RPMTOART"), "@s255", {200, 20}),
-                                shown(valor("LOC:CAMRPMTOART"), "@s255", {2600, 20}),
-                                shown(valor("LOC:DESCPMTOART"), "@s255", {4600, 20})}));
+    l.add(report_frame::break_header("LOC:RPMTOART",
+                                     {{"LOC:RPMTOART", "@s255", {200, 20}},
+                                      {"LOC:CAMRPMTOART", "@s255", {2600, 20}},
+                                      {"LOC:DESCPMTOART", "@s255", {4600, 20}}},
+                                     &locales_));
     l.add(report::group_header("ART:ARTICULO", 220,
                                {caption("ARTICULO :", {300, 20}), shown(valor("ART:ARTICULO"), "@s16", {1100, 20}),
                                 shown(valor("ART:DESCRIPCION"), "@s60", {2400, 20}),
                                 shown(valor("ART:PRESENTACION"), "@s30", {5600, 20})}));
-    l.add(report::group_header("LOC:RPMTOPORA", 220,
-                               {shown(valor("LOC:CAMRPMTOPORA"), "@s255", {400, 20}),
-                                shown(valor("LOC:RPMTOPORA"), "@s255", {2600, 20}),
-                                shown(valor("LOC:DESCPMTOPORA"), "@s255", {4600, 20})}));
-    l.add(report::detail("RPT:DETAIL", t_.alto_detalle, controles(t_.detalle)));
+    l.add(report_frame::break_header("LOC:RPMTOPORA",
+                                     {{"LOC:CAMRPMTOPORA", "@s255", {400, 20}},
+                                      {"LOC:RPMTOPORA", "@s255", {2600, 20}},
+                                      {"LOC:DESCPMTOPORA", "@s255", {4600, 20}}},
+                                     &locales_));
+    l.add(report_frame::detail_band("RPT:DETAIL", t_.detail_height, t_.detail, &locales_));
     l.add(report::group_footer("ART:ARTICULO", 40, {}));
     l.add(report::page_footer(100, {}).at({kArea.x, kArea.y + kArea.h}));
     return l;
@@ -213,23 +206,14 @@ class Informe : public report_frame::GestorReporte {
     return read.row();
   }
 
-  void escribe() {
-    std::string text;
-    for (const Valor& v : t_.linea) {
-      Value value = valor(v.name)();
-      text += report_frame::campo(v.picture.empty() ? rt::clip(value.to_text()) : rt::format_picture(v.picture, value)) + "|";
-    }
-    write_line(text);
-  }
-
   void imprime() {
     print("RPT:DETAIL");
     CapturaExportacion();
-    if (archivo()) escribe();
+    if (archivo()) write_line(report_frame::delimited_line(t_.line, &locales_));
   }
 
   void ProcesaInforme() override {
-    if (archivo()) write_header(rt::utf8_to_cp1252(t_.cabecera));
+    if (archivo()) write_header(rt::utf8_to_cp1252(t_.header));
     struct Restaura {
       Value bodega = zb55::GLO_BODEGA.get();
       ~Restaura() { zb55::GLO_BODEGA = bodega; }
@@ -377,69 +361,89 @@ class Informe : public report_frame::GestorReporte {
   }
 };
 
-Tabla punto_pedido() {
-  Tabla t;
+Table punto_pedido() {
+  Table t;
   t.name = "RptARTctlpp";
-  t.titulo = "Control de Articulos por Bodega en Punto de Pedido";
+  t.title = "Control de Articulos por Bodega en Punto de Pedido";
   t.geometry = "#REPORT,AT(250,1333,7948,9188),PAPER(PAPER:USER,8500,11000)#DETAIL,AT(,,,188)";
   t.evaluacion = Evaluacion::PuntoPedido;
-  t.alto_detalle = 188;
-  t.encabezado = {campo("GLO:HORA", "@t4.", {6950, 360}),    texto("Hora :", {6400, 360}),
-                  campo("GLO:USUARIO", "@s12", {1900, 360}), texto("Compañia :", {3000, 360}),
-                  campo("GLO:CIAUSR", "@s2", {3700, 360}),   texto("del :", {4000, 360}),
-                  campo("GLO:F_D", "@d6.", {4350, 360}),     texto("Al :", {5150, 360}),
-                  campo("GLO:F_H", "@d6.", {5450, 360}),
-                  texto("Ultimas EXISTENCIAS", {0, 700}),    texto("Inicial", {0, 900}),
-                  texto("Ano", {950, 900}),                  texto("Mes", {1250, 900}),
-                  texto("Movimiento", {1600, 900}),          texto("Real", {2700, 900}),
-                  texto("Punto de Pedido", {3300, 900}),     texto("Maximo", {4500, 900}),
-                  texto("Existencia", {5300, 900}),          texto("Ctl", {6000, 900}),
-                  texto("Cantidad", {6400, 700}),            texto("De lo Solicitado", {6200, 900})};
-  t.detalle = {campo("SAI:Q_INICIAL", "@n-12.2", {0, 0}),    campo("SAI:ANO", "@s4", {900, 0}),
-               campo("SAI:MES", "@s2", {1250, 0}),           campo("SAI:EXIST", "@n-12.2", {1480, 0}),
-               campo("LOC:EXISTR", "@n-12.2", {2380, 0}),    campo("LOC:Q_PEDIDO", "@n12.2", {3280, 0}),
-               campo("ART:Q_MAXIMO", "@n12.2", {4180, 0}),   campo("LOC:EXIST", "@n12.2", {5080, 0}),
-               campo("ART:TIPO_CTL", "@s1", {5980, 0}),      campo("LOC:Q_SOLICITADA", "@n-12.2", {6100, 0}),
-               campo("LOC:OBS", "@s15", {7000, 0})};
-  t.cabecera =
+  t.detail_height = 188;
+  t.heading = {{Piece::time, {6950, 360}},
+               {Piece::time_label, {6400, 360}},
+               Piece::user,
+               Piece::company_label,
+               Piece::company_code,
+               caption("del :", {4000, 360}),
+               shown(variable_value(GLO_F_D), "@d6.", {4350, 360}),
+               caption("Al :", {5150, 360}),
+               shown(variable_value(GLO_F_H), "@d6.", {5450, 360}),
+               caption("Ultimas EXISTENCIAS", {0, 700}),
+               caption("Inicial", {0, 900}),
+               caption("Ano", {950, 900}),
+               caption("Mes", {1250, 900}),
+               caption("Movimiento", {1600, 900}),
+               caption("Real", {2700, 900}),
+               caption("Punto de Pedido", {3300, 900}),
+               caption("Maximo", {4500, 900}),
+               caption("Existencia", {5300, 900}),
+               caption("Ctl", {6000, 900}),
+               caption("Cantidad", {6400, 700}),
+               caption("De lo Solicitado", {6200, 900})};
+  t.company_code = "GLO:CIAUSR";
+  t.detail = {{"SAI:Q_INICIAL", "@n-12.2", {0, 0}},    {"SAI:ANO", "@s4", {900, 0}},
+              {"SAI:MES", "@s2", {1250, 0}},           {"SAI:EXIST", "@n-12.2", {1480, 0}},
+              {"LOC:EXISTR", "@n-12.2", {2380, 0}},    {"LOC:Q_PEDIDO", "@n12.2", {3280, 0}},
+              {"ART:Q_MAXIMO", "@n12.2", {4180, 0}},   {"LOC:EXIST", "@n12.2", {5080, 0}},
+              {"ART:TIPO_CTL", "@s1", {5980, 0}},      {"LOC:Q_SOLICITADA", "@n-12.2", {6100, 0}},
+              {"LOC:OBS", "@s15", {7000, 0}}};
+  t.header =
       "BODEGA |DESCRIPCION |CAMPO ROMPIMIENTO |ROMPIMIENTO |DESCRIPCION ROMPIMIENTO |ARTICULO |DESCRIPCION "
       "|PRESENTACION |CAMPO ROMPIMIENTO 2 |ROMPIMIENTO 2 |DESCRIPCION ROMPIMIENTO 2 |AÑO |MES |INICIAL |MOVIMIENTO "
       "|REALES |PUNTO DE PEDIDO |EXISTENCIA |MAXIMO |CTL |CANTIDAD";
-  t.linea = {{"ART:BODEGA", ""},        {"BDG:DESCRIPCION", ""},   {"LOC:CAMRPMTOART", ""},
-             {"LOC:RPMTOART", ""},      {"LOC:DESCPMTOART", ""},   {"ART:ARTICULO", ""},
-             {"ART:DESCRIPCION", ""},   {"ART:PRESENTACION", ""},  {"LOC:CAMRPMTOPORA", ""},
-             {"LOC:RPMTOPORA", ""},     {"LOC:DESCPMTOPORA", ""},  {"SAI:ANO", ""},
-             {"SAI:MES", ""},           {"SAI:Q_INICIAL", "@n12.2"}, {"SAI:EXIST", "@n12.2"},
-             {"LOC:EXISTR", "@n12.2"},  {"LOC:Q_PEDIDO", "@n12.2"}, {"LOC:EXIST", "@n12.2"},
-             {"ART:Q_MAXIMO", "@n12.2"}, {"ART:TIPO_CTL", ""},      {"LOC:Q_SOLICITADA", "@n12.2"},
-             {"LOC:OBS", ""}};
+  t.line = {{"ART:BODEGA"},            {"BDG:DESCRIPCION"},         {"LOC:CAMRPMTOART"},
+            {"LOC:RPMTOART"},          {"LOC:DESCPMTOART"},         {"ART:ARTICULO"},
+            {"ART:DESCRIPCION"},       {"ART:PRESENTACION"},        {"LOC:CAMRPMTOPORA"},
+            {"LOC:RPMTOPORA"},         {"LOC:DESCPMTOPORA"},        {"SAI:ANO"},
+            {"SAI:MES"},               {"SAI:Q_INICIAL", "@n12.2"}, {"SAI:EXIST", "@n12.2"},
+            {"LOC:EXISTR", "@n12.2"},  {"LOC:Q_PEDIDO", "@n12.2"},  {"LOC:EXIST", "@n12.2"},
+            {"ART:Q_MAXIMO", "@n12.2"}, {"ART:TIPO_CTL"},           {"LOC:Q_SOLICITADA", "@n12.2"},
+            {"LOC:OBS"}};
   return t;
 }
 
-Tabla sin_movimiento() {
-  Tabla t;
+Table sin_movimiento() {
+  Table t;
   t.name = "RptARTctlsm";
-  t.titulo = "Control de Articulos por Bodega sin Movimiento";
+  t.title = "Control de Articulos por Bodega sin Movimiento";
   t.geometry = "#REPORT,AT(250,1333,7948,9188),PAPER(PAPER:USER,8500,11000)#DETAIL,AT(,,,135)";
   t.evaluacion = Evaluacion::SinMovimiento;
-  t.alto_detalle = 135;
-  t.encabezado = {texto("COSTOS", {4300, 700}),              texto("Real", {6000, 900}),
-                  texto("Periodo", {5400, 900}),             texto("Mes", {1250, 900}),
-                  texto("Ano", {950, 900}),                  texto("Periodo", {1700, 900}),
-                  texto("Inicial", {4300, 900}),             campo("GLO:USUARIO", "@s12", {1900, 360}),
-                  texto("Compañia :", {3000, 360}),          campo("ART:COMPANIA", "@s2", {3700, 360}),
-                  campo("GLO:F_D", "@d6.", {4350, 360}),     texto("Al :", {4000, 360}),
-                  texto("Ultimas", {0, 700}),                texto("Hora :", {6400, 360}),
-                  campo("GLO:HORA", "@t4.", {6950, 360}),    texto("EXISTENCIAS", {600, 700}),
-                  texto("Inicial", {0, 900})};
-  t.detalle = {campo("SAI:Q_INICIAL", "@n-12.2b", {0, 0}), campo("SAI:ANO", "@s4", {950, 0}),
-               campo("SAI:MES", "@s2", {1250, 0}),         campo("SAI:EXIST", "@n-12.2b", {1500, 0}),
-               campo("SAI:COSTO_I", "@n14.2b", {3900, 0}),  campo("SAI:COSTO", "@n14.2b", {5000, 0}),
-               campo("LOC:EXISTR", "@n-12.2b", {6100, 0})};
-  t.cabecera = "AÑO |MES |INICIAL |PERIODO |REALES |INICIAL CCO |PERIODO CCO |";
-  t.linea = {{"SAI:ANO", ""},          {"SAI:MES", ""},           {"SAI:Q_INICIAL", "@n12.2"},
-             {"SAI:EXIST", "@n12.2"},  {"LOC:EXISTR", "@n12.2"},  {"SAI:COSTO_I", "@n14.2"},
-             {"SAI:COSTO", "@n14.2"}};
+  t.detail_height = 135;
+  t.heading = {caption("COSTOS", {4300, 700}),
+               caption("Real", {6000, 900}),
+               caption("Periodo", {5400, 900}),
+               caption("Mes", {1250, 900}),
+               caption("Ano", {950, 900}),
+               caption("Periodo", {1700, 900}),
+               caption("Inicial", {4300, 900}),
+               Piece::user,
+               Piece::company_label,
+               Piece::company_code,
+               shown(variable_value(GLO_F_D), "@d6.", {4350, 360}),
+               caption("Al :", {4000, 360}),
+               caption("Ultimas", {0, 700}),
+               {Piece::time_label, {6400, 360}},
+               {Piece::time, {6950, 360}},
+               caption("EXISTENCIAS", {600, 700}),
+               caption("Inicial", {0, 900})};
+  t.company_code = "ART:COMPANIA";
+  t.detail = {{"SAI:Q_INICIAL", "@n-12.2b", {0, 0}}, {"SAI:ANO", "@s4", {950, 0}},
+              {"SAI:MES", "@s2", {1250, 0}},         {"SAI:EXIST", "@n-12.2b", {1500, 0}},
+              {"SAI:COSTO_I", "@n14.2b", {3900, 0}},  {"SAI:COSTO", "@n14.2b", {5000, 0}},
+              {"LOC:EXISTR", "@n-12.2b", {6100, 0}}};
+  t.header = "AÑO |MES |INICIAL |PERIODO |REALES |INICIAL CCO |PERIODO CCO |";
+  t.line = {{"SAI:ANO"},         {"SAI:MES"},          {"SAI:Q_INICIAL", "@n12.2"},
+            {"SAI:EXIST", "@n12.2"}, {"LOC:EXISTR", "@n12.2"}, {"SAI:COSTO_I", "@n14.2"},
+            {"SAI:COSTO", "@n14.2"}};
   return t;
 }
 

@@ -401,9 +401,11 @@ TEST_P(StockControl, WarehouseRestoredOnEveryWayOut) {
   auto ignored = this->run("RptARTctlpp", "output Archivo OUT/d\npreview close\n", options);
   EXPECT_NE(ignored.status, 0);
   EXPECT_EQ(glo("GLO:BODEGA"), "05");
-  auto file = lines(read("OUT/d.syt"));
-  ASSERT_EQ(file.size(), 4u) << "the header, A1, A2 and A7";
-  for (const std::string& l : file) EXPECT_EQ(l.find("|A6|"), std::string::npos) << l;
+  auto details = prints(ignored, "RPT:DETAIL");
+  ASSERT_EQ(details.size(), 3u) << "A1, A2 and A7";
+  for (const auto& values : details)
+    for (const std::string& v : values) EXPECT_NE(rt::clip(v), "A6");
+  EXPECT_FALSE(exists("OUT/d.syt")) << "the run failed: its file is gone";
   EXPECT_EQ(ignored.events("message").size(), 6u) << "two prompts for each of A6's three processes";
 }
 

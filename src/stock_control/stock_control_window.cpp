@@ -107,7 +107,7 @@ class WinClaARTctl : public classification::VentanaClasificacion {
                 button("?CallLookup:2", "..."),
                 sheet("?Sheet1"),
                 tab("?Tab1", "Indicar Forma de Clasificacion"),
-                list_box("?LIST1"),
+                ListaClasificaciones(),
                 button("?Button2", "Indicar Clasificacion"),
                 button("?Button3", "Continuar con Informe"),
                 button("?Cancel", "Cancelar").with_icon("cancelar.ico"),

@@ -1,4 +1,4 @@
-// The INI manager, the error manager, the printer's default and the translator.
+// The INI manager, the error manager, the printer's default, the translator and the progress of a report.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -10,11 +10,13 @@
 #include "platform/classes/ini_manager.h"
 #include "platform/classes/preview.h"
 #include "platform/classes/printer.h"
+#include "platform/classes/report_manager.h"
 #include "platform/classes/translator.h"
 #include "platform/report/page.h"
 #include "platform/report/render.h"
 #include "platform/report/wmf.h"
 #include "platform/runtime/trace.h"
+#include "platform/window/codes.h"
 #include "platform/window/script.h"
 
 namespace dara::classes {
@@ -128,6 +130,59 @@ TEST(PrintPreview, PicturesAreSavedInPageOrderUpToAPageThatFails) {
   EXPECT_TRUE(preview.save_pictures((folder / "png").string()));
   EXPECT_TRUE(fs::exists(folder / "png" / "012.png"));
   fs::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace dara::classes
+
+namespace dara::classes {
+namespace {
+
+// A process that hands over rows it holds knows how many it will: the report manager gives the
+// number to the progress window, whose bar moves with each record. Without it the bar shows no
+// share.
+class HeldRows : public Process {
+ public:
+  HeldRows(int rows, bool counted) : rows_(rows), counted_(counted) {}
+  ReportManager* report = nullptr;
+  std::vector<int> seen;  // the bar's percentage as each record comes, -1 while it shows none
+  data::Read next() override {
+    if (handed_ == rows_) return data::Read::NoRow;
+    ++handed_;
+    return data::Read::Row;
+  }
+  Level take_record() override {
+    seen.push_back(report->progress()->share_known() ? report->progress()->percent() : -1);
+    return Level::Benign;
+  }
+  int64_t records_to_process() const override { return counted_ ? rows_ : 0; }
+
+ private:
+  int rows_, handed_ = 0;
+  bool counted_;
+};
+
+class HeldReport : public ReportManager {
+ public:
+  explicit HeldReport(HeldRows& rows) : ReportManager("Dara4:RptPrueba"), rows_(rows) { rows.report = this; }
+  Level init() override {
+    init_manager(rows_, report::Layout{}, nullptr);
+    open_progress(window::progress_resource("Report Progress..."));
+    return Level::Benign;
+  }
+
+ private:
+  HeldRows& rows_;
+};
+
+TEST(ReportProgress, TheBarMovesWithTheRecordsTheProcessCounted) {
+  window::script().clear();
+  HeldRows counted(4, true), uncounted(4, false);
+  HeldReport with(counted), without(uncounted);
+  EXPECT_EQ(with.run(), window::RespuestaCompletada);
+  EXPECT_EQ(without.run(), window::RespuestaCompletada);
+  EXPECT_EQ(counted.seen, (std::vector<int>{0, 25, 50, 75}));
+  EXPECT_EQ(uncounted.seen, (std::vector<int>{-1, -1, -1, -1}));
 }
 
 }  // namespace

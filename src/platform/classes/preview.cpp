@@ -67,12 +67,16 @@ bool PrintPreview::save_pictures(const std::string& folder) {
       ++saved;
     }
   } catch (const std::exception& e) {
-    error = std::string("cannot save the pages as pictures in ") + folder + ": " + e.what();
+    error = std::string("no se pudieron guardar las páginas como imágenes en ") + folder + ": " + e.what();
     failures_.push_back(rt::utf8_to_cp1252(error));
   }
   trace::emit("preview.png", {{"procedure", trace::text(procedure_)}, {"folder", folder}, {"pages", saved},
                               {"error", error}});
   return error.empty();
+}
+
+std::string PrintPreview::title() const {
+  return "Vista Previa - " + procedure_ + (incomplete_ ? " - Informe incompleto" : "");
 }
 
 bool PrintPreview::display(int zoom) {
@@ -82,12 +86,14 @@ bool PrintPreview::display(int zoom) {
   open();
   nlohmann::json buttons = nlohmann::json::array();
   for (const auto& b : buttons_) buttons.push_back({{"number", b.number}, {"text", trace::text(b.text)}});
-  trace::emit("preview.open", {{"procedure", trace::text(procedure_)},
-                               {"pages", static_cast<int>(pages_.size())},
-                               {"zoom", zoom},
-                               {"maximized", maximize_},
-                               {"buttons", buttons}});
-  window::PreviewView view{procedure_, &pages_, {}};
+  trace::Event opened{{"procedure", trace::text(procedure_)},
+                      {"pages", static_cast<int>(pages_.size())},
+                      {"zoom", zoom},
+                      {"maximized", maximize_},
+                      {"buttons", buttons}};
+  if (incomplete_) opened["title"] = trace::text(title());
+  trace::emit("preview.open", std::move(opened));
+  window::PreviewView view{procedure_, &pages_, {}, note_, incomplete_};
   for (const auto& b : buttons_) view.buttons.emplace_back(b.number, b.text);
   try {
     while (!close_requested_) {

@@ -26,7 +26,15 @@ class PrintPreview {
   void allow_user_zoom(bool on) { user_zoom_ = on; }
   void set_maximize(bool on) { maximize_ = on; }
   void set_procedure(std::string name) { procedure_ = std::move(name); }
+  // The line shown beside the page count (Windows-1252); "" for none.
+  void set_note(std::string note) { note_ = std::move(note); }
   const std::string& procedure() const { return procedure_; }
+  // The pages are what a failed run read before it failed: the title says the report is
+  // incomplete.
+  void set_incomplete(bool on) { incomplete_ = on; }
+  bool incomplete() const { return incomplete_; }
+  // The title the preview shows.
+  std::string title() const;
 
   // The page files, in page order.
   report::PageFiles& pages() { return pages_; }
@@ -67,7 +75,9 @@ class PrintPreview {
   Translator* translator_ = nullptr;
   bool user_zoom_ = false;
   bool maximize_ = false;
+  bool incomplete_ = false;
   std::string procedure_;
+  std::string note_;
   report::PageFiles pages_;
   std::vector<ButtonInfo> buttons_;
   std::vector<std::string> failures_;

@@ -47,6 +47,7 @@ PrintResult print_on_queue(const report::PageFiles& page_files, const fs::path& 
   PrintResult result;
   const std::string device = rt::cp1252_to_utf8(rt::clip(p.device));
   result.target = device.empty() ? "the default printer" : device;
+  const std::string on = "no se pudo imprimir en " + (device.empty() ? std::string("la impresora predeterminada") : device);
   const fs::path pdf = work_folder / "print.pdf";
   write_pdf(page_files, pdf, 1);  // the queue makes the copies
   std::vector<std::string> args{"lp"};
@@ -57,16 +58,14 @@ PrintResult print_on_queue(const report::PageFiles& page_files, const fs::path& 
   std::error_code ec;
   fs::remove(pdf, ec);
   if (lp.start_error == ENOENT) {
-    result.error = "cannot print on " + result.target + ": the print command lp is not installed";
+    result.error = on + ": el comando de impresión lp no está instalado";
   } else if (lp.start_error != 0) {
-    result.error = "cannot print on " + result.target + ": lp could not be started: " + std::strerror(lp.start_error);
+    result.error = on + ": no se pudo iniciar lp: " + std::strerror(lp.start_error);
   } else if (lp.timed_out) {
-    result.error = "cannot print on " + result.target + ": lp did not finish in time (" + std::to_string(timeout) +
-                   " s, setting command_timeout)";
+    result.error = on + ": lp no terminó a tiempo (" + std::to_string(timeout) + " s, ajuste command_timeout)";
   } else if (!lp.exited || lp.status != 0) {
     std::string said = first_line(lp.output);
-    result.error = "cannot print on " + result.target + ": lp failed" +
-                   (lp.exited ? " (exit " + std::to_string(lp.status) + ")" : std::string()) +
+    result.error = on + ": lp falló" + (lp.exited ? " (salida " + std::to_string(lp.status) + ")" : std::string()) +
                    (said.empty() ? std::string() : ": " + said);
   } else {
     result.ok = true;
@@ -125,7 +124,7 @@ PrintResult print_page_files(const report::PageFiles& page_files, const fs::path
       const fs::path file = print_file_path(p);
       result.target = file.string();
       if (rt::clip(p.file_name).empty()) {
-        result.error = "cannot print to a file: no file name was given";
+        result.error = "no se pudo imprimir en un archivo: no se dio su nombre";
       } else {
         // The folder the output dialog named is made when missing, as for the other outputs.
         std::error_code ec;
@@ -138,7 +137,7 @@ PrintResult print_page_files(const report::PageFiles& page_files, const fs::path
     }
   } catch (const std::exception& e) {
     result.ok = false;
-    result.error = std::string("cannot print: ") + e.what();
+    result.error = std::string("no se pudo imprimir: ") + e.what();
   }
   trace::emit("print", {{"to_file", p.to_file},
                         {"target", result.target},

@@ -28,6 +28,10 @@ class Process {
   virtual Level take_record() { return Level::Benign; }
 
   int64_t records_read() const { return records_; }
+  // How many records next() will hand over, where the process knows it without asking the
+  // database again (rows it holds, a count the report already made); 0 when it does not. The
+  // report manager gives it to the progress window, whose bar then moves with the records.
+  virtual int64_t records_to_process() const { return 0; }
   bool is_open() const { return opened_; }
 
  private:

@@ -14,11 +14,13 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/classes/printer.h"
 #include "platform/runtime/text.h"
 #include "platform/runtime/trace.h"
 #include "platform/window/codes.h"
+#include "platform/window/message.h"
 
 namespace dara::classes {
 
@@ -143,19 +145,19 @@ Level ReportManager::open_report() {
   std::error_code ec;
   fs::path temp = fs::temp_directory_path(ec);
   if (ec) {
-    failures_.push_back("no folder for the page files: " + rt::utf8_to_cp1252(ec.message()));
+    failures_.push_back("no hay carpeta para los archivos de p\xE1gina: " + rt::utf8_to_cp1252(ec.message()));
     return Level::Fatal;
   }
   if (!rt::fits_cp1252(temp.string())) {
-    failures_.push_back(rt::utf8_to_cp1252("the folder for the page files (TMPDIR) " + temp.string() +
-                                           " has characters outside Windows-1252"));
+    failures_.push_back(rt::utf8_to_cp1252("la carpeta de los archivos de página (TMPDIR) " + temp.string() +
+                                           " tiene caracteres fuera de Windows-1252"));
     return Level::Fatal;
   }
   remove_abandoned_page_folders(temp);
   std::string templ = (temp / (std::string(kPagesPrefix) + std::to_string(getpid()) + ".XXXXXX")).string();
   if (!mkdtemp(templ.data())) {
-    failures_.push_back(rt::utf8_to_cp1252("cannot make a folder for the page files in " + temp.string() + ": " +
-                                           std::strerror(errno)));
+    failures_.push_back(rt::utf8_to_cp1252("no se pudo crear una carpeta para los archivos de página en " +
+                                           temp.string() + ": " + std::strerror(errno)));
     return Level::Fatal;
   }
   page_dir_ = templ;
@@ -189,6 +191,8 @@ uint8_t ReportManager::run() {
   if (level == window::NivelBenigno) {
     if (open_report() == window::NivelBenigno) {
       response_ = window::RespuestaCompletada;
+      if (progress_ && process_)
+        if (int64_t total = process_->records_to_process(); total > 0) progress_->set_total(total);
       try {
         while (true) {
           if (progress_ && progress_->check_cancel()) {
@@ -230,9 +234,22 @@ void ReportManager::end_report() {
 void ReportManager::show_preview() {
   if (!preview_) return;
   preview_->clear_failures();
+  // A print to a file happens only on "Imprimir": the preview says so, and closing it without
+  // printing leaves word that no file was written.
+  const PrinterSettings& p = printer();
+  std::string pdf;
+  if (p.to_file) {
+    std::error_code ec;
+    std::filesystem::path file = std::filesystem::absolute(print_file_path(p), ec);
+    pdf = rt::utf8_to_cp1252((ec ? print_file_path(p) : file).string());
+  }
+  preview_->set_note(pdf.empty() ? "" : "\"Imprimir\" escribe el PDF " + pdf);
   bool print = preview_->display(zoom_);
+  preview_->set_note("");
   failures_.insert(failures_.end(), preview_->failures().begin(), preview_->failures().end());
   if (print) print_pages();
+  else if (!pdf.empty())
+    window::notice("no se escribi\xF3 el PDF " + pdf + ": la vista previa se cerr\xF3 sin \"Imprimir\"");
 }
 
 bool ReportManager::print_pages() {

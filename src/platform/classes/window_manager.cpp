@@ -1,8 +1,10 @@
 #include "platform/classes/window_manager.h"
 
+#include <cctype>
 #include <stdexcept>
 
 #include "platform/runtime/text.h"
+#include "platform/window/message.h"
 #include "platform/window/script.h"
 
 namespace dara::classes {
@@ -80,9 +82,28 @@ Level WindowManager::take_accepted() {
 Level WindowManager::take_new_selection() { return NivelBenigno; }
 Level WindowManager::take_selected() { return NivelBenigno; }
 
+namespace {
+
+// What a person is told of a text that the entry's picture cannot read (Windows-1252).
+std::string refusal_text(const Control& c, std::string_view typed) {
+  std::string_view p = !c.picture.empty() && c.picture[0] == '@' ? std::string_view(c.picture).substr(1) : c.picture;
+  char kind = p.empty() ? '\0' : static_cast<char>(std::tolower(static_cast<unsigned char>(p[0])));
+  std::string what = kind == 'd'   ? "no es una fecha v\xE1lida"
+                     : kind == 't' ? "no es una hora v\xE1lida"
+                     : kind == 'n' ? "no es un n\xFAmero v\xE1lido"
+                                   : "no es un valor v\xE1lido";
+  return "\"" + std::string(typed) + "\" " + what + "|No se tom\xF3 el valor: corrija lo escrito.";
+}
+
+}  // namespace
+
 Level WindowManager::take_rejected() {
-  // The value typed is refused: the control keeps the focus for another try.
-  window().select(window().field());
+  // The value typed is refused: the entry keeps the text, the person is told, and the control
+  // keeps the focus for another try; its variable keeps its value.
+  int n = window().field();
+  if (n >= 1 && n <= window().count())
+    message(refusal_text(window().control(n), window().typed_text(n)), window().title(), Icon::Exclamation);
+  window().select(n);
   return NivelAviso;
 }
 

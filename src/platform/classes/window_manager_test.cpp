@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/runtime/datetime.h"
 #include "platform/runtime/trace.h"
 #include "platform/window/message.h"
 #include "platform/window/script.h"
@@ -186,7 +187,8 @@ TEST_F(WindowManagerTest, ALineForNoControlOfTheWindowIsAnError) {
   }
 }
 
-TEST_F(WindowManagerTest, EndOfScriptClosesTheWindow) {
+TEST_F(WindowManagerTest, EndOfScriptClosesTheWindowAndNamesIt) {
+  take_script_end();
   script().load("set ?GLO:TODAS_CUE 1\nset ?GLO:DESDE 7\n");
   RangeWindow w;
   EXPECT_EQ(w.run(), RespuestaCancelada);  // closed without a response
@@ -194,6 +196,64 @@ TEST_F(WindowManagerTest, EndOfScriptClosesTheWindow) {
   EXPECT_EQ(w.to, "7");
   EXPECT_EQ(w.kills, 1);
   EXPECT_EQ(trace::events("window.close").size(), 1u);
+  // The host fails such a run, naming the window that waited.
+  EXPECT_EQ(take_script_end(), "the window \"Informes de Prueba\" (Dara4:WinRptPrueba)");
+  EXPECT_EQ(take_script_end(), "");
+  script().load("accept ?Cancel\n");
+  RangeWindow closed;
+  closed.run();
+  EXPECT_EQ(take_script_end(), "") << "a window the script closed";
+}
+
+// A date and a number typed that their pictures cannot read.
+class DatedWindow : public WindowManager {
+ public:
+  int64_t day = 0;
+  double quantity = 5;
+  std::vector<std::string> refused;  // what the entry kept each time, and the variable then
+
+  Level init() override {
+    if (Level level = WindowManager::init(); level != NivelBenigno) return level;
+    open_window({"Movimientos del Dia",
+                 "",
+                 {entry("?GLO:F_INICIAL", "@d6.", bind(day)), entry("?LOC:CANTIDAD", "@n-10.2", bind(quantity)),
+                  button("?Close", "Salir")}},
+                "Dara4:WinPrueba");
+    return NivelBenigno;
+  }
+  Level take_rejected() override {
+    Level level = WindowManager::take_rejected();
+    int n = window().field();
+    refused.push_back(window().typed_text(n) + " " + std::to_string(day) + " " + std::to_string(quantity));
+    return level;
+  }
+};
+
+TEST_F(WindowManagerTest, AnUnreadableDateOrNumberIsToldAndNotTaken) {
+  int64_t first = rt::day_number(2024, 3, 1);
+  script().load("set ?GLO:F_INICIAL 01.03.2024\nset ?GLO:F_INICIAL 32.13.2024\nset ?LOC:CANTIDAD 12abc\n"
+                "set ?LOC:CANTIDAD 7\nclose\n");
+  DatedWindow w;
+  w.run();
+  EXPECT_EQ(w.day, first) << "the date typed before stays";
+  EXPECT_EQ(w.quantity, 7.0);
+  EXPECT_EQ(w.refused, (std::vector<std::string>{"32.13.2024 " + std::to_string(first) + " 5.000000",
+                                                 "12abc " + std::to_string(first) + " 5.000000"}));
+  auto boxes = trace::events("message");
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0]["text"], "\"32.13.2024\" no es una fecha v\u00e1lida\nNo se tom\u00f3 el valor: corrija lo escrito.");
+  EXPECT_EQ(boxes[1]["text"], "\"12abc\" no es un n\u00famero v\u00e1lido\nNo se tom\u00f3 el valor: corrija lo escrito.");
+  for (const auto& box : boxes) {
+    EXPECT_EQ(box["caption"], "Movimientos del Dia");
+    EXPECT_EQ(box["icon"], "exclamation");
+  }
+  EXPECT_EQ(w.window().typed_text(1), "32.13.2024") << "shown until typed into again";
+  EXPECT_EQ(w.window().typed_text(2), "") << "gone once a value was taken";
+  // The entry refused keeps the focus.
+  auto selects = trace::events("control");
+  ASSERT_EQ(selects.size(), 2u);
+  EXPECT_EQ(selects[0]["number"], 1);
+  EXPECT_EQ(selects[1]["number"], 2);
 }
 
 TEST_F(WindowManagerTest, AWarningLevelLeavesTheWindowAsItIs) {

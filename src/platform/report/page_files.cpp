@@ -187,7 +187,13 @@ std::string PageSpool::model_bytes(size_t index) const {
   const uint64_t begin = offsets_[index];
   const uint64_t end = index + 1 < offsets_.size() ? offsets_[index + 1] : end_;
   if (begin >= written_) return pending_.substr(begin - written_, end - begin);
-  if (end > written_) flush();
+  if (end > written_) {
+    flush();
+  } else {
+    // The page may lie in the block the writing thread still has: read it once that is on disk.
+    std::unique_lock writer(writer_mutex_);
+    if (busy_ && end > writing_at_) wait_for_writer(writer);
+  }
   std::string bytes(end - begin, '\0');
   size_t done = 0;
   while (done < bytes.size()) {

@@ -52,6 +52,10 @@ struct PreviewView {
   std::string procedure;
   const report::PageFiles* pages = nullptr;
   std::vector<std::pair<int, std::string>> buttons;
+  // A line the preview shows beside its page count (Windows-1252), "" for none: where a print
+  // goes to a file, that "Imprimir" writes it and where.
+  std::string note;
+  bool incomplete = false;  // the pages of a run that failed: its title says so
 };
 
 class Backend {

@@ -5,6 +5,7 @@
 #include "platform/runtime/text.h"
 #include "platform/runtime/trace.h"
 #include "platform/window/backend.h"
+#include "platform/window/window.h"
 
 namespace dara::window {
 
@@ -56,6 +57,7 @@ namespace {
 std::mutex g_stop_mutex;
 std::vector<std::string> g_stop_prompts;
 std::string g_first_failure;
+size_t g_stops_shown = 0;
 bool g_failure_noted = false;
 }  // namespace
 
@@ -77,6 +79,7 @@ Button stop_prompt(std::string_view text, std::string_view caption) {
   {
     std::lock_guard lock(g_stop_mutex);
     g_stop_prompts.emplace_back(text);
+    ++g_stops_shown;
   }
   return message(text, caption, Icon::Hand, Button::Abort | Button::Ignore, Button::Ignore);
 }
@@ -100,6 +103,29 @@ std::string clipboard() {
   return g_clipboard;
 }
 
+size_t stop_prompts_shown() {
+  std::lock_guard lock(g_stop_mutex);
+  return g_stops_shown;
+}
+
+namespace {
+std::mutex g_notice_mutex;
+std::vector<std::string> g_notices;
+}  // namespace
+
+void notice(std::string_view text) {
+  {
+    std::lock_guard lock(g_notice_mutex);
+    g_notices.emplace_back(text);
+  }
+  trace::emit("notice", {{"text", trace::text(text)}});
+}
+
+std::vector<std::string> take_notices() {
+  std::lock_guard lock(g_notice_mutex);
+  return std::exchange(g_notices, {});
+}
+
 std::vector<std::string> take_stop_prompts() {
   std::lock_guard lock(g_stop_mutex);
   return std::exchange(g_stop_prompts, {});
@@ -107,7 +133,10 @@ std::vector<std::string> take_stop_prompts() {
 
 Button message(std::string_view text, std::string_view caption, Icon icon, Buttons buttons, Button default_button) {
   if (buttons_of(buttons).empty()) buttons = Buttons::Ok;
-  MessageBox box{std::string(text), std::string(caption), icon, buttons, default_button};
+  std::string title(caption);
+  if (rt::clip(title).empty()) title = top_window_title();
+  if (rt::clip(title).empty()) title = "DARA4";
+  MessageBox box{std::string(text), title, icon, buttons, default_button};
   Answer answer = backend().answer(box);
   if (trace::enabled()) {
     trace::Event::array_t names;

@@ -43,6 +43,8 @@ std::string_view icon_name(Icon icon);   // "information", ...
 
 struct MessageBox {
   std::string text;  // Windows-1252, "|" for new lines
+  // The title bar's text: the caption the program gives, else the title of the window beneath
+  // (the procedure's), else "DARA4". The trace records the caption as the program gave it.
   std::string caption;
   Icon icon = Icon::None;
   Buttons buttons = Buttons::Ok;
@@ -61,12 +63,21 @@ Button message(std::string_view text, std::string_view caption = {}, Icon icon =
 void copy_to_clipboard(std::string_view text);
 std::string clipboard();
 
+// A word for the person that no window of the program shows (Windows-1252): traced as "notice"
+// (text) and kept for the host, which writes it on standard error when the run ends.
+void notice(std::string_view text);
+// The notices since the last call, oldest first.
+std::vector<std::string> take_notices();
+
 // The stop prompt, where a procedure lets the user end it: a message box with the stop icon,
 // `text`, and "Abort" and "Ignore", "Ignore" the default. A run that showed one has failed
 // whatever the answer: its texts are kept for the host, which reports them when the run ends.
 Button stop_prompt(std::string_view text, std::string_view caption = {});
 // The stop prompts' texts shown since the last call (Windows-1252), oldest first.
 std::vector<std::string> take_stop_prompts();
+// How many stop prompts the process has shown: a part of a run that compares the count before
+// and after knows whether it showed one (and so failed), whoever takes their texts.
+size_t stop_prompts_shown();
 // The run's first failure, the one line the host writes for a failed run: a stop prompt notes its
 // text, and a procedure notes why it failed (a read, an output); later notes are kept by the
 // trace alone. Windows-1252.

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/runtime/trace.h"
+#include "platform/window/backend.h"
 #include "platform/window/script.h"
+#include "platform/window/window.h"
 #include "platform/window/window_testing.h"
 
 namespace dara::window {
@@ -41,6 +43,39 @@ TEST_F(MessageTest, TheScriptAnswers) {
   EXPECT_EQ(boxes[1]["caption"], "");
   EXPECT_EQ(boxes[2]["text"], "Compañía");
   EXPECT_EQ(boxes[2]["default"], "Retry");
+}
+
+// The title bar shows the caption given, else the title of the window beneath; the trace keeps
+// the caption as the program gave it.
+TEST_F(MessageTest, ABoxWithoutACaptionIsTitledAfterTheWindowBeneath) {
+  struct Titles : ScriptedBackend {
+    std::vector<std::string> seen;
+    Answer answer(const MessageBox& box) override {
+      seen.push_back(box.caption);
+      return ScriptedBackend::answer(box);
+    }
+  } titles;
+  set_backend(&titles);
+  message("sin ventana");
+  {
+    Window launch({"Informes de Bodegas", "", {button("?Button2", "Reporte")}}, "Dara4:WinRptBDG");
+    launch.open();
+    message("Debe Indicar Campos de Pantalla ", "", Icon::Information);
+    message("Define Seguridad", "DARA4 VERSION 4.0");
+    {
+      Window list({"Seleccione Bodega", "", {button("?Close", "Salir")}}, "TOSK1:SLCBDG");
+      list.open();
+      message("en la lista");
+    }
+    message("de nuevo en la ventana");
+  }
+  set_backend(nullptr);
+  EXPECT_EQ(titles.seen, (std::vector<std::string>{"DARA4", "Informes de Bodegas", "DARA4 VERSION 4.0",
+                                                   "Seleccione Bodega", "Informes de Bodegas"}));
+  auto boxes = trace::events("message");
+  ASSERT_EQ(boxes.size(), 5u);
+  EXPECT_EQ(boxes[1]["caption"], "");
+  EXPECT_EQ(boxes[2]["caption"], "DARA4 VERSION 4.0");
 }
 
 TEST_F(MessageTest, AnAnswerTheBoxDoesNotOfferIsAnError) {

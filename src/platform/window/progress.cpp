@@ -55,15 +55,22 @@ void Progress::set_text(std::string_view text) {
 }
 
 void Progress::set_percent(int percent) {
+  share_known_ = true;
   percent_ = std::clamp(percent, 0, 100);
   if (thermometer_) window_.set_screen(thermometer_, Value(percent_));
   if (percent_text_) window_.set_text(percent_text_, std::to_string(percent_) + "%");
   show();
 }
 
+void Progress::set_total(int64_t records) {
+  total_ = records > 0 ? records : 0;
+  if (total_ > 0) set_percent(static_cast<int>(std::min<int64_t>(records_ * 100 / total_, 100)));
+}
+
 bool Progress::record_done() {
   ++records_;
-  show();
+  if (total_ > 0) set_percent(static_cast<int>(std::min<int64_t>(records_ * 100 / total_, 100)));
+  else show();
   return check_cancel();
 }
 

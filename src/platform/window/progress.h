@@ -34,6 +34,12 @@ class Progress {
   void set_text(std::string_view text);  // the text line (Windows-1252)
   void set_percent(int percent);         // thermometer and percentage text, 0..100
   int percent() const { return percent_; }
+  // The records the report will hand over, where it knows them (0: it does not): each record
+  // done then moves the bar to its share.
+  void set_total(int64_t records);
+  // Whether the bar shows a share (a percentage set, or a total known). Until then the
+  // thermometer's screen value stays empty, and the desktop shows the bar pulsing.
+  bool share_known() const { return share_known_; }
 
   // One more record done. True when the user has pressed "Cancel" (now or before).
   bool record_done();
@@ -53,6 +59,8 @@ class Progress {
   std::optional<ScriptLine> cancel_line_;
   int64_t records_ = 0;
   int percent_ = 0;
+  int64_t total_ = 0;
+  bool share_known_ = false;
   bool cancelled_ = false;
   bool terminal_ = false;
   bool shown_ = false;

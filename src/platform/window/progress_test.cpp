@@ -32,6 +32,32 @@ TEST_F(ProgressTest, CancelIsPressedOnceTheRecordsAreDone) {
   EXPECT_EQ(cancels[0]["records"], 2);
 }
 
+// With the records to process known the bar moves with each record; without, it shows no share
+// (the thermometer stays empty, and the desktop pulses it).
+TEST_F(ProgressTest, TheBarMovesWithTheRecordsWhenTheirNumberIsKnown) {
+  Window w(progress_resource("Report Progress..."), "Dara4:RptBDG");
+  w.open();
+  Progress unknown(w);
+  unknown.record_done();
+  EXPECT_FALSE(unknown.share_known());
+  EXPECT_TRUE(w.screen(1).is_null());
+  EXPECT_EQ(unknown.percent(), 0);
+
+  Progress known(w);
+  known.set_total(8);
+  EXPECT_TRUE(known.share_known());
+  EXPECT_EQ(w.screen(1), Value(0));
+  std::vector<int> seen;
+  for (int i = 0; i < 10; ++i) {  // a report may hand over more than it expected: never past 100
+    known.record_done();
+    seen.push_back(known.percent());
+  }
+  EXPECT_EQ(seen, (std::vector<int>{12, 25, 37, 50, 62, 75, 87, 100, 100, 100}));
+  EXPECT_EQ(w.screen(1), Value(100));
+  EXPECT_EQ(w.text(3), "100%");
+  EXPECT_TRUE(trace::events("progress.cancel").empty());
+}
+
 TEST_F(ProgressTest, WithoutTheLineNothingIsCancelled) {
   script().load("close\n");
   Window w(progress_resource("Generando Reporte..."), "Dara4:RptAAT");

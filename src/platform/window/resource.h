@@ -89,6 +89,8 @@ struct Control {
   std::string tip;
   std::string icon;     // a button's picture beside its caption ("Aceptar.ICO"); the desktop draws its own
   std::string items;    // drop lists and lists: "A|B|C"; "Text|#value" gives an item its own value
+  std::string headings; // a list's column headings, "Codigo|Descripcion" (an empty one: a column without)
+  std::string with;     // the field it stands with on the screen: a button's field, the entry shown in its place
   Binding binding;
   ControlFlags flags;
   Value checked = 1;    // check box: the variable's value when checked
@@ -101,6 +103,8 @@ struct Control {
   Control& with_picture(std::string p) { picture = std::move(p); return *this; }
   Control& with_text(std::string t) { text = std::move(t); return *this; }
   Control& with_equate(std::string e) { equate = std::move(e); return *this; }
+  Control& with_headings(std::string h) { headings = std::move(h); return *this; }
+  Control& stands_with(std::string field) { with = std::move(field); return *this; }
   Control& with_values(Value on, Value off) { checked = std::move(on); unchecked = std::move(off); return *this; }
   Control& hidden() { flags.hidden = true; return *this; }
   Control& disabled() { flags.disabled = true; return *this; }

@@ -1,6 +1,8 @@
 #include "platform/window/window.h"
 
 #include <algorithm>
+#include <mutex>
+#include <utility>
 
 #include "platform/runtime/text.h"
 #include "platform/runtime/trace.h"
@@ -36,7 +38,24 @@ bool same_value(const Value& a, const Value& b) {
 
 bool same_text(std::string_view a, std::string_view b) { return rt::equal_nocase(a, b); }
 
+std::mutex g_script_end_mutex;
+std::string g_script_end;
+
+// The windows open, in the order they opened.
+std::mutex g_open_mutex;
+std::vector<const Window*> g_open;
+
 }  // namespace
+
+std::string take_script_end() {
+  std::lock_guard lock(g_script_end_mutex);
+  return std::exchange(g_script_end, {});
+}
+
+std::string top_window_title() {
+  std::lock_guard lock(g_open_mutex);
+  return g_open.empty() ? std::string() : g_open.back()->title();
+}
 
 std::string_view event_name(Event event) {
   switch (event) {
@@ -93,6 +112,10 @@ void Window::open() {
   if (open_) return;
   display();
   open_ = true;
+  {
+    std::lock_guard lock(g_open_mutex);
+    g_open.push_back(this);
+  }
   open_event_sent_ = false;
   current_ = {};
   trace::emit("window.open", {{"procedure", trace::text(procedure_)}, {"title", trace::text(resource_.title)}});
@@ -102,6 +125,10 @@ void Window::open() {
 void Window::close() {
   if (!open_) return;
   open_ = false;
+  {
+    std::lock_guard lock(g_open_mutex);
+    g_open.erase(std::remove(g_open.begin(), g_open.end(), this), g_open.end());
+  }
   backend().window_closed(*this);
   trace::emit("window.close", {{"procedure", trace::text(procedure_)}, {"title", trace::text(resource_.title)}});
 }
@@ -168,6 +195,7 @@ void Window::display(int n) {
   State& s = state(n);
   s.screen = c.binding.get();
   s.synced = s.screen;
+  if (c.kind != ControlKind::List) s.typed.clear();
   match_selection(n);
 }
 
@@ -403,6 +431,10 @@ bool Window::accept() {
     return true;
   }
   current_ = backend().next_event(*this);
+  if (current_.script_ended && closes_after_script_end_ == 0) {
+    std::lock_guard lock(g_script_end_mutex);
+    if (g_script_end.empty()) g_script_end = window_name(*this);
+  }
   if (current_.script_ended && ++closes_after_script_end_ > 1)
     throw ScriptError("the script ended while the window \"" + rt::cp1252_to_utf8(resource_.title) + "\" (" +
                       rt::cp1252_to_utf8(procedure_) + ") refused to close");
@@ -453,7 +485,11 @@ WindowEvent Window::type_into(int n, std::string_view typed) {
     return {Event::Accepted, n, MouseLeft};
   }
   std::optional<Value> value = read_typed(c.picture, typed);
-  if (!value) return {Event::Rejected, n, KeyEnter};
+  if (!value) {
+    s.typed = std::string(typed);
+    return {Event::Rejected, n, KeyEnter};
+  }
+  s.typed.clear();
   s.screen = std::move(*value);
   match_selection(n);
   update(n);

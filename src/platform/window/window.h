@@ -71,6 +71,14 @@ struct SizeLimits {
   bool operator==(const SizeLimits&) const = default;
 };
 
+// The window that was waiting for the user when the script ran out, named as the script's errors
+// name windows, since the last call; "" when none was. It closed as a person closes it, and the
+// host fails the run: a script that ends too early is no complete run.
+std::string take_script_end();
+
+// The title of the window opened last of those still open (Windows-1252); "" when none is.
+std::string top_window_title();
+
 class Window {
  public:
   Window(WindowResource resource, std::string procedure);
@@ -122,7 +130,9 @@ class Window {
   void set_items(int n, const std::vector<std::pair<std::string, Value>>& items);
   int selected_item(int n) const;  // from 1; 0 when none
   // The keys last typed into list box `n` (`set ?LIST TEXT`), which come as a NewSelection event
-  // for the window's locator; "" when none were.
+  // for the window's locator; "" when none were. For an entry, the text last typed that its
+  // picture refused: the entry shows it, not its value, until it is typed into again or the
+  // program displays its variable, so the person sees what was refused.
   const std::string& typed_text(int n) const;
   void set_selected_item(int n, int item);
   // Where the window is: none until the program places it. The desktop shows it there, and puts

@@ -44,6 +44,18 @@ std::vector<int> shown_fields(const SelectionList& list, const data::Table& tabl
   return fields;
 }
 
+// The list's column headings: each shown field's name as a word ("DESCRIPCION" is "Descripcion").
+std::string headings_of(const data::Table& table, const std::vector<int>& fields) {
+  std::string out;
+  for (int f : fields) {
+    std::string word = rt::lower(table.fields[f].name);
+    std::replace(word.begin(), word.end(), '_', ' ');
+    if (!word.empty()) word[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(word[0])));
+    out += (out.empty() ? "" : "|") + word;
+  }
+  return out;
+}
+
 class SelectionWindow : public classes::WindowManager {
  public:
   explicit SelectionWindow(const SelectionList& list) : list_(list), table_(data::table(list.table)) {
@@ -77,7 +89,8 @@ class SelectionWindow : public classes::WindowManager {
     });
     data::buffer(table_) = *saved_;  // showing the rows is no pick
 
-    Window& w = open_window({list_.title, list_.procedure, {list_box("?Browse"), button("?Select", "Seleccionar").default_button(),
+    Window& w = open_window({list_.title, list_.procedure, {list_box("?Browse").with_headings(headings_of(table_, fields)),
+                                                             button("?Select", "Seleccionar").default_button(),
                                                              button("?Cancel", "Cancelar")}},
                             list_.procedure);
     set_cancel_control(w.number("?Cancel"));

@@ -174,13 +174,13 @@ class ReplacingFile {
       }
       if (errno != EEXIST) break;
     }
-    if (error) *error = "cannot create " + target_ + ": " + std::strerror(errno);
+    if (error) *error = "no se pudo crear " + target_ + ": " + std::strerror(errno);
     return false;
   }
   const std::string& temp() const { return temp_; }
   bool commit(std::string* error) {
     if (::rename(temp_.c_str(), target_.c_str()) != 0) {
-      if (error) *error = "cannot replace " + target_ + ": " + std::strerror(errno);
+      if (error) *error = "no se pudo reemplazar " + target_ + ": " + std::strerror(errno);
       return false;
     }
     committed_ = true;
@@ -199,18 +199,18 @@ bool write_stream(const std::string& path, std::string* error, const std::functi
   if (!file.create(error)) return false;
   std::ofstream out(file.temp(), std::ios::binary | std::ios::trunc);
   if (!out) {
-    if (error) *error = "cannot write " + path + ": " + std::strerror(errno);
+    if (error) *error = "no se pudo escribir " + path + ": " + std::strerror(errno);
     return false;
   }
   body(out);
   out.flush();
   if (!out) {
-    if (error) *error = "cannot write " + path + ": " + std::strerror(errno);
+    if (error) *error = "no se pudo escribir " + path + ": " + std::strerror(errno);
     return false;
   }
   out.close();
   if (out.fail()) {
-    if (error) *error = "cannot write " + path + ": " + std::strerror(errno);
+    if (error) *error = "no se pudo escribir " + path + ": " + std::strerror(errno);
     return false;
   }
   return file.commit(error);
@@ -417,7 +417,7 @@ bool write_xlsx(const ExportTable& table, const ExportRows& rows, const std::str
   options.constant_memory = LXW_TRUE;
   lxw_workbook* book = workbook_new_opt(file.temp().c_str(), &options);
   if (!book) {
-    if (error) *error = "cannot write " + path;
+    if (error) *error = "no se pudo escribir " + path;
     return false;
   }
   std::string title = rt::cp1252_to_utf8(table.title);
@@ -473,7 +473,7 @@ bool write_xlsx(const ExportTable& table, const ExportRows& rows, const std::str
   lxw_error closed = workbook_close(book);
   if (!failure) failure = closed;
   if (failure) {
-    if (error) *error = "cannot write " + path + ": " + lxw_strerror(failure);
+    if (error) *error = "no se pudo escribir " + path + ": " + lxw_strerror(failure);
     return false;
   }
   return file.commit(error);

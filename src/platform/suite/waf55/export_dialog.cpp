@@ -40,7 +40,7 @@ bool WINEXPEXCEL(const std::vector<ExportColumn>& qhl, const ExportRows& qdat,
   std::vector<ExportFormat> formats = offered_formats(q);
   if (formats.empty()) {
     window::message("No hay formatos para exportar", caption, window::Icon::Exclamation);
-    if (failure) *failure = "cannot export: no format is offered";
+    if (failure) *failure = "no se pudo exportar: no hay formatos para exportar";
     return false;
   }
   std::vector<std::string> names;
@@ -116,7 +116,7 @@ bool WINEXPEXCEL(const std::vector<ExportColumn>& qhl, const ExportRows& qdat,
                                  {"written", ok},
                                  {"error", error}});
           if (!ok) {
-            last_failure = "cannot export to " + name + ": " + rt::utf8_to_cp1252(error);
+            last_failure = "no se pudo exportar a " + name + ": " + rt::utf8_to_cp1252(error);
             window::message("No se pudo exportar el archivo " + name + "|" + rt::utf8_to_cp1252(error), caption,
                             window::Icon::Exclamation);
             dialog.select(file_entry);

@@ -301,11 +301,11 @@ TEST_F(ExportDialog, FailureIsHandedBackWhenNothingWasWritten) {
     bool written;
     std::string failure;  // a part of it; empty: none
   } cases[] = {
-      {"the script's format, not written", "", "WORD", false, "cannot export to " + path("Dara4_RptAAT.rtf") + ": "},
+      {"the script's format, not written", "", "WORD", false, "no se pudo exportar a " + path("Dara4_RptAAT.rtf") + ": "},
       {"failed, then written", "set ?Archivo " + path("no/such/x.html") + "\naccept ?Exportar\nset ?Archivo " +
            path("x.html") + "\naccept ?Exportar\n", "", true, ""},
       {"failed, then cancelled", "set ?Archivo " + path("no/such/x.html") + "\naccept ?Exportar\naccept ?Cancelar\n",
-       "", false, "cannot export to " + path("no/such/x.html") + ": "},
+       "", false, "no se pudo exportar a " + path("no/such/x.html") + ": "},
       {"cancelled", "accept ?Cancelar\n", "", false, ""},
   };
   for (const auto& c : cases) {

@@ -64,7 +64,7 @@ std::vector<fs::path> images_of(const fs::path& index, std::string& error) {
   std::vector<fs::path> images;
   std::ifstream in(index, std::ios::binary);
   if (!in) {
-    error = "cannot read the page index " + index.string();
+    error = "no se pudo leer el índice de páginas " + index.string();
     return images;
   }
   std::string line;
@@ -133,7 +133,7 @@ std::string message_text(const std::string& from, const std::string& to, const s
     bool ok = false;
     std::string data = read_file(image, ok);
     if (!ok) {
-      error = "cannot read the page image " + image.string();
+      error = "no se pudo leer la imagen de página " + image.string();
       return {};
     }
     std::string name = image.filename().string();
@@ -258,23 +258,23 @@ bool smtp_password(std::string& password, std::string& error) {
   if (auto file = suite::setting("smtp_password_file"); file && !file->empty()) {
     struct stat st {};
     if (stat(file->c_str(), &st) != 0) {
-      error = "cannot read the SMTP password file " + *file;
+      error = "no se pudo leer el archivo de la clave SMTP " + *file;
       return false;
     }
     if ((st.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
-      error = "the SMTP password file " + *file + " may be read by others: make it readable by its owner only (chmod 600)";
+      error = "el archivo de la clave SMTP " + *file + " lo pueden leer otros: déjelo legible solo por su dueño (chmod 600)";
       return false;
     }
     std::ifstream in(*file, std::ios::binary);
     if (!in || !std::getline(in, password)) {
-      error = "cannot read the SMTP password file " + *file;
+      error = "no se pudo leer el archivo de la clave SMTP " + *file;
       return false;
     }
     if (!password.empty() && password.back() == '\r') password.pop_back();
     return true;
   }
   if (suite::setting("smtp_password")) {
-    error = "the SMTP password must not be written in dara4.ini: set DARA4_SMTP_PASSWORD or name a file only you can read in smtp_password_file";
+    error = "la clave SMTP no debe escribirse en dara4.ini: use DARA4_SMTP_PASSWORD o nombre en smtp_password_file un archivo que solo usted pueda leer";
     return false;
   }
   password.clear();
@@ -288,7 +288,7 @@ bool send_smtp(const std::string& url, const std::string& from, const std::strin
   if (!user.empty() && !smtp_password(password, error)) return false;
   CURL* curl = curl_easy_init();
   if (!curl) {
-    error = "cannot start the mail client";
+    error = "no se pudo iniciar el cliente de correo";
     return false;
   }
   Upload upload{&text};
@@ -314,8 +314,8 @@ bool send_smtp(const std::string& url, const std::string& from, const std::strin
   curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
   CURLcode rc = curl_easy_perform(curl);
   if (rc != CURLE_OK) {
-    error = "the mail server " + without_login(url) + " did not take the message: " + curl_easy_strerror(rc);
-    if (!reply.empty()) error += " (the server said: " + reply + ")";
+    error = "el servidor de correo " + without_login(url) + " no recibió el mensaje: " + curl_easy_strerror(rc);
+    if (!reply.empty()) error += " (el servidor respondió: " + reply + ")";
   }
   curl_slist_free_all(recipients);
   curl_easy_cleanup(curl);
@@ -342,18 +342,18 @@ bool O_ENVIARMAIL(uint8_t flag, std::string_view company, std::string_view to, s
   // The envelope is checked before anything is written or any connection made.
   if (error.empty()) {
     if (std::string fault = address_fault(from); !fault.empty())
-      error = "the sender '" + escaped(from) + "' is refused: " + fault;
+      error = "se rechaza el remitente '" + escaped(from) + "': " + fault;
     else if (std::string bad = recipient.empty() ? std::string() : address_fault(recipient); !bad.empty())
-      error = "the recipient '" + escaped(recipient) + "' is refused: " + bad;
+      error = "se rechaza el destinatario '" + escaped(recipient) + "': " + bad;
   }
   auto url = suite::setting("smtp_url");
   if (error.empty() && url && !url->empty() && !smtp_scheme(*url))
-    error = "the mail server's URL must start with smtp:// or smtps://, not '" + escaped(without_login(*url)) + "'";
+    error = "la URL del servidor de correo debe empezar por smtp:// o smtps://, no '" + escaped(without_login(*url)) + "'";
   bool ok = error.empty();
   if (ok) {
     if (url && !url->empty()) {
       if (recipient.empty()) {
-        error = "no recipient: set mail_to";
+        error = "no hay destinatario: indique mail_to";
         ok = false;
       } else {
         ok = send_smtp(*url, from, recipient, text, error);
@@ -369,7 +369,7 @@ bool O_ENVIARMAIL(uint8_t flag, std::string_view company, std::string_view to, s
       out << text;
       out.close();
       ok = static_cast<bool>(out);
-      if (!ok) error = "cannot write the message to " + file.string();
+      if (!ok) error = "no se pudo escribir el mensaje en " + file.string();
       where = file.string();
     }
   }

@@ -1,5 +1,7 @@
 // Rights and control security, read from the security library's tables in the inventory database.
 #include <array>
+#include <mutex>
+#include <utility>
 
 #include "platform/data/database.h"
 #include "platform/runtime/text.h"
@@ -32,7 +34,15 @@ Row rights_row(std::string_view user, std::string_view application, std::string_
   return row;
 }
 
+std::mutex g_refusals_mutex;
+std::vector<Refusal> g_refusals;
+
 }  // namespace
+
+std::vector<Refusal> take_refusals() {
+  std::lock_guard lock(g_refusals_mutex);
+  return std::exchange(g_refusals, {});
+}
 
 uint8_t O_VERIFI(std::string_view user, std::string_view application, std::string_view procedure) {
   Row row = rights_row(user, application, procedure);
@@ -41,6 +51,10 @@ uint8_t O_VERIFI(std::string_view user, std::string_view application, std::strin
                        {"args", {trace::text(rt::clip(user)), trace::text(rt::clip(application)),
                                  trace::text(rt::clip(procedure))}},
                        {"result", allowed}});
+  if (allowed == 0) {
+    std::lock_guard lock(g_refusals_mutex);
+    g_refusals.push_back({rt::clip(user), rt::clip(procedure)});
+  }
   return allowed;
 }
 

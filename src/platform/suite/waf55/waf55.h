@@ -34,6 +34,13 @@ extern ByteVar WAF_LANDSCAPE;      // 1 = reports in landscape
 
 // Rights of a user for a procedure of an application: 0 = not allowed.
 uint8_t O_VERIFI(std::string_view user, std::string_view application, std::string_view procedure);
+// A procedure O_VERIFI refused (Windows-1252, clipped). The library shows nothing when it refuses;
+// the host tells the person once the run ends.
+struct Refusal {
+  std::string user, procedure;
+};
+// The refusals since the last call, oldest first.
+std::vector<Refusal> take_refusals();
 // "1" when control security is defined for the procedure, else " ".
 std::string LEERSPR(std::string_view application, std::string_view procedure);
 // The two-character rule of one control for a group ("1D", "1 ", "2D", "  ").

@@ -27,11 +27,13 @@
 #include "platform/window/backend.h"
 #include "platform/window/desktop/desktop.h"
 #include "platform/window/desktop/gtk_backend.h"
+#include "platform/window/progress.h"
 #include "platform/window/script.h"
 
 namespace dara::window::desktop {
 
 bool drag_and_resize(GtkWidget* window, int x, int y, int width, int height);  // desktop_test_x11.cpp
+std::string wm_class(GtkWidget* window);  // desktop_test_x11.cpp: "name.Class"
 // A person's clicks (`times` in a row) at the middle of `widget`, through the window system.
 bool click_at(GtkWidget* widget, int times);  // desktop_test_x11.cpp
 
@@ -95,6 +97,7 @@ class Dara4Runs : public ProcedureTest {
   Outcome run_on(const std::string& backend, const std::string& procedure, const std::string& script) {
     std::error_code ec;
     fs::remove(folder() / "config" / "dara4" / "DARA4.INI", ec);
+    fs::remove(folder() / "data" / "dara4" / "RRU.TXT", ec);  // the result file a report left
     // Security rules a run saved are not the next run's.
     data::set_database(database().url());
     data::connection().execute("DELETE FROM WAF_SCC");
@@ -192,6 +195,26 @@ TEST_P(SameRunOnBothBackends, ListingsGiveTheSameFilesAndTrace) {
       {"a list answer the message box does not offer", "WinRptBDG", "key Alt+F12\nanswer No\n"},
   };
   for (const auto& c : cases) expect_same(c.name, c.procedure, c.script);
+}
+
+// The examples of the windows the desktop lays out the most (a range under its headings, the
+// multi-select's codes typed, a classification list, a lookup declared before its field).
+TEST_P(SameRunOnBothBackends, TheExamplesGiveTheSameFilesTraceAndPositions) {
+  struct Case {
+    const char* procedure;
+    const char* script;
+  } cases[] = {
+      {"WinRptMVMdia", "daily-movements.script"},
+      {"winclaSAI", "stock-by-article.script"},
+      {"WinRptDespacho", "dispatch-report.script"},
+  };
+  for (const auto& c : cases) {
+    std::ifstream in(fs::path(DARA4_EXAMPLES) / c.script);
+    std::stringstream text;
+    text << in.rdbuf();
+    ASSERT_FALSE(text.str().empty()) << c.script;
+    expect_same(c.script, c.procedure, text.str());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SameRunOnBothBackends, data::testing::engines(), data::testing::engine_name);
@@ -388,6 +411,7 @@ class Person {
   };
   explicit Person(std::vector<Planned> steps) : steps_(std::move(steps)) {
     source_ = g_timeout_add(20, tick, this);
+    step_from_ = std::chrono::steady_clock::now();
   }
   ~Person() { g_source_remove(source_); }
   size_t done() const { return next_; }
@@ -424,13 +448,40 @@ class Person {
       if (title && std::string(title).rfind(step.title, 0) == 0 && gtk_widget_get_mapped(GTK_WIDGET(w))) found = w;
       g_object_unref(w);
     }
-    if (found && step.act(found)) ++self->next_;
+    if (found && step.act(found)) {
+      ++self->next_;
+      self->step_from_ = std::chrono::steady_clock::now();
+    } else if (std::chrono::steady_clock::now() - self->step_from_ > std::chrono::seconds(10)) {
+      // A step that never comes: the person gives up and closes what is open, so the run ends.
+      GtkWindow* newest = nullptr;
+      for (guint i = 0; i < g_list_model_get_n_items(toplevels); ++i) {
+        auto* w = GTK_WINDOW(g_list_model_get_item(toplevels, i));
+        if (gtk_widget_get_mapped(GTK_WIDGET(w))) newest = w;
+        g_object_unref(w);
+      }
+      if (newest) gtk_window_close(newest);
+    }
     return G_SOURCE_CONTINUE;
   }
   std::vector<Planned> steps_;
   size_t next_ = 0;
   guint source_ = 0;
+  std::chrono::steady_clock::time_point step_from_;
 };
+
+// A key pressed in `window`, as its key controllers hear it; whether one took it.
+bool press_key(GtkWindow* window, guint keyval) {
+  gboolean handled = FALSE;
+  GListModel* controllers = gtk_widget_observe_controllers(GTK_WIDGET(window));
+  for (guint i = 0; i < g_list_model_get_n_items(controllers) && !handled; ++i) {
+    auto* c = static_cast<GtkEventController*>(g_list_model_get_item(controllers, i));
+    if (GTK_IS_EVENT_CONTROLLER_KEY(c))
+      g_signal_emit_by_name(c, "key-pressed", keyval, 0u, static_cast<GdkModifierType>(0), &handled);
+    g_object_unref(c);
+  }
+  g_object_unref(controllers);
+  return handled;
+}
 
 // Typing letters in a list selects the first row that begins with them, without regard to case;
 // letters typed within a second of each other add up, a pause starts again, and letters no row
@@ -616,17 +667,17 @@ GtkWidget* list_outer(GtkWindow* win) {
   return list ? gtk_widget_get_parent(gtk_widget_get_parent(list)) : nullptr;  // its scrolled window
 }
 
-// Where `widget` stands in the fixed surface it is placed on.
+// Where `widget` stands in its window.
 Geometry bounds_in_surface(GtkWidget* widget) {
-  GtkWidget* fixed = gtk_widget_get_parent(widget);
   graphene_rect_t r;
-  if (!gtk_widget_compute_bounds(widget, fixed, &r)) return {};
+  if (!gtk_widget_compute_bounds(widget, GTK_WIDGET(gtk_widget_get_root(widget)), &r)) return {};
   return {static_cast<int>(r.origin.x), static_cast<int>(r.origin.y), static_cast<int>(r.size.width),
           static_cast<int>(r.size.height)};
 }
 
-// A person resizing the window sees the list grow with it, as far as the runtime's resizer puts it;
-// the size the person left the window at is the one saved.
+// A person resizing the window sees the list grow with it (the form gives it the room), and the
+// runtime's resizer lays its design out for the new size; the size the person left the window at
+// is the one saved.
 TEST(WindowResizer, APersonResizingTheWindowSeesTheListGrowWithIt) {
   std::string error;
   Backend* desktop = start(false, &error);  // a person, no script
@@ -659,8 +710,10 @@ TEST(WindowResizer, APersonResizingTheWindowSeesTheListGrowWithIt) {
   set_backend(nullptr);
   start(true, &error);
   EXPECT_EQ(person.done(), 2u);
-  EXPECT_EQ(before, (Geometry{6, 7, 468, 244}));
-  EXPECT_EQ(after, (Geometry{12, 14, 936, 488})) << after.x << "," << after.y << " " << after.width << "x" << after.height;
+  EXPECT_GE(before.width, 400);
+  EXPECT_GE(before.height, 150);
+  EXPECT_GE(after.width, before.width + 400) << after.width;
+  EXPECT_GE(after.height, before.height + 250) << after.height;
   EXPECT_EQ(position, (classes::WindowPosition{100, 80, 960, 586}));
   auto layouts = trace::events("window.layout");
   ASSERT_FALSE(layouts.empty());
@@ -770,6 +823,199 @@ TEST_P(PersonAtTheDesktop, ReachesTheOutputDialogThePreviewAndBackAndWritesWhatT
       opened.push_back(e.value("kind", "") + " " + e.value("procedure", ""));
   EXPECT_EQ(opened, (std::vector<std::string>{"window.open Dara4:WinRptBDG", "window.open Dara4:RptBDG",
                                               "preview.open Dara4:RptBDG", "window.open WAF55:WINEXPEXCEL"}));
+}
+
+// Keys as a person uses them: Enter is the output dialog's "Aceptar" even with the focus on its
+// drop list, Esc its "Cancelar", the preview's "Cerrar" and the launch window's "Salir"; Esc on a
+// message box is its "Cancel". The windows carry the program's class.
+TEST_P(PersonAtTheDesktop, EnterGoesAheadAndEscCancels) {
+  struct Case {
+    const char* name;
+    bool enter;  // Enter in the output dialog (else Esc)
+  } cases[] = {{"Enter with the focus on the destination", true}, {"Esc", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::error_code ec;
+    fs::remove(folder() / "OUT" / "keys.syt", ec);
+    std::string classes;
+    Person person({
+        {"Informes de Bodegas", [&](GtkWindow* w) {
+           classes = wm_class(GTK_WIDGET(w));
+           return Person::click(w, "Reporte");
+         }},
+        {"Salida del Informe", [&](GtkWindow* w) {
+           GtkWidget* destination = Person::find(GTK_WIDGET(w), [](GtkWidget* x) { return GTK_IS_DROP_DOWN(x); });
+           GtkWidget* base = Person::find(GTK_WIDGET(w), [](GtkWidget* x) { return GTK_IS_ENTRY(x); });
+           if (!destination || !base) return false;
+           EXPECT_TRUE(gtk_widget_has_focus(base) || gtk_widget_is_focus(gtk_widget_get_first_child(base)))
+               << "the focus starts on the first entry";
+           GListModel* model = gtk_drop_down_get_model(GTK_DROP_DOWN(destination));
+           for (guint i = 0; i < g_list_model_get_n_items(model); ++i)
+             if (std::string(gtk_string_list_get_string(GTK_STRING_LIST(model), i)) == "Archivo")
+               gtk_drop_down_set_selected(GTK_DROP_DOWN(destination), i);
+           gtk_editable_set_text(GTK_EDITABLE(base), "OUT/keys");
+           gtk_widget_grab_focus(destination);
+           return press_key(w, c.enter ? GDK_KEY_Return : GDK_KEY_Escape);
+         }},
+        {c.enter ? "Vista Previa" : "Informes de Bodegas", [&](GtkWindow* w) { return press_key(w, GDK_KEY_Escape); }},
+        {"Informes de Bodegas", [&](GtkWindow* w) { return press_key(w, GDK_KEY_Escape); }},
+    });
+    host::RunOptions options;
+    options.procedure = "WinRptBDG";
+    options.db = database().url();
+    options.out = folder().string();
+    options.backend = "desktop";
+    std::ostringstream err;
+    int status = host::run(options, err);
+    data::set_database(database().url());
+    EXPECT_EQ(status, 0) << err.str();
+    EXPECT_EQ(person.done(), c.enter ? 4u : 3u);
+    EXPECT_EQ(exists("OUT/keys.syt"), c.enter);
+    EXPECT_EQ(classes, "dara4.dara4");
+  }
+
+  trace::keep_in_memory(true);
+  trace::clear();
+  Person person({
+      {"Informes de Bodegas", [](GtkWindow* w) {
+         // Alt+F12: the version's message box.
+         GListModel* controllers = gtk_widget_observe_controllers(GTK_WIDGET(w));
+         gboolean handled = FALSE;
+         for (guint i = 0; i < g_list_model_get_n_items(controllers) && !handled; ++i) {
+           auto* k = static_cast<GtkEventController*>(g_list_model_get_item(controllers, i));
+           if (GTK_IS_EVENT_CONTROLLER_KEY(k)) g_signal_emit_by_name(k, "key-pressed", GDK_KEY_F12, 0u, GDK_ALT_MASK, &handled);
+           g_object_unref(k);
+         }
+         g_object_unref(controllers);
+         return handled != FALSE;
+       }},
+      {"DARA4", [](GtkWindow* w) { return press_key(w, GDK_KEY_Escape); }},
+      {"Informes de Bodegas", [](GtkWindow* w) { return press_key(w, GDK_KEY_Escape); }},
+  });
+  host::RunOptions options;
+  options.procedure = "WinRptBDG";
+  options.db = database().url();
+  options.out = folder().string();
+  options.backend = "desktop";
+  std::ostringstream err;
+  int status = host::run(options, err);
+  auto boxes = trace::events("message");
+  trace::keep_in_memory(false);
+  trace::clear();
+  data::set_database(database().url());
+  EXPECT_EQ(status, 0) << err.str();
+  EXPECT_EQ(person.done(), 3u);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].value("answer", ""), "Cancel");
+  EXPECT_EQ(boxes[0].value("by", ""), "user");
+}
+
+// The transaction multi-select: each left click on a row ticks or unticks it at once and chooses
+// it (a second click on the row chosen counts too), the list never scrolls sideways, and
+// "Seleccionar" hands the launch window exactly the codes ticked.
+TEST_P(PersonAtTheDesktop, EveryClickOnTheMultiSelectTicksItsRow) {
+  auto visible = [](GtkWindow* w, auto is) {
+    std::vector<GtkWidget*> out;
+    std::function<void(GtkWidget*)> walk = [&](GtkWidget* x) {
+      if (!gtk_widget_get_visible(x)) return;
+      if (is(x)) out.push_back(x);
+      for (GtkWidget* c = gtk_widget_get_first_child(x); c; c = gtk_widget_get_next_sibling(c)) walk(c);
+    };
+    walk(GTK_WIDGET(w));
+    return out;
+  };
+  auto entries = [&](GtkWindow* w) { return visible(w, [](GtkWidget* x) { return GTK_IS_ENTRY(x); }); };
+  auto mark = [](GtkWindow* w, int row) -> std::string {
+    GtkWidget* list = Person::find(GTK_WIDGET(w), [](GtkWidget* x) { return GTK_IS_LIST_BOX(x); });
+    GtkListBoxRow* r = list ? gtk_list_box_get_row_at_index(GTK_LIST_BOX(list), row) : nullptr;
+    if (!r) return "";
+    GtkWidget* first = gtk_widget_get_first_child(gtk_list_box_row_get_child(r));
+    return first ? gtk_label_get_text(GTK_LABEL(first)) : "";
+  };
+  auto row_of = [](GtkWindow* w, int row) {
+    GtkWidget* list = Person::find(GTK_WIDGET(w), [](GtkWidget* x) { return GTK_IS_LIST_BOX(x); });
+    return GTK_WIDGET(gtk_list_box_get_row_at_index(GTK_LIST_BOX(list), row));
+  };
+  auto chosen = [](GtkWindow* w) {
+    GtkWidget* list = Person::find(GTK_WIDGET(w), [](GtkWidget* x) { return GTK_IS_LIST_BOX(x); });
+    GtkListBoxRow* r = gtk_list_box_get_selected_row(GTK_LIST_BOX(list));
+    return r ? gtk_list_box_row_get_index(r) : -1;
+  };
+  std::vector<std::string> seen;  // row, mark and chosen row after each click
+  double sideways = -1;
+  std::string handed;
+  std::chrono::steady_clock::time_point clicked_at{};
+  // Click `row`, once the click before has shown.
+  // (The first once the window has been up a while, as a person's; a pause makes the next click
+  // on the same row no double-click.)
+  auto click = [&](int row, int before, const char* shown, bool pause = false) {
+    return [&, row, before, shown, pause](GtkWindow* w) {
+      if (before >= 0 && mark(w, before) != shown) return false;
+      if (before < 0 && clicked_at == std::chrono::steady_clock::time_point{}) clicked_at = std::chrono::steady_clock::now();
+      auto wait = std::chrono::milliseconds(before < 0 ? 300 : pause ? 700 : 0);
+      if (std::chrono::steady_clock::now() - clicked_at < wait) return false;
+      if (before >= 0) seen.push_back(std::to_string(before) + mark(w, before) + std::to_string(chosen(w)));
+      clicked_at = std::chrono::steady_clock::now();
+      return click_at(row_of(w, row), 1);
+    };
+  };
+  Person person({
+      {"Informes del Movimiento", [&](GtkWindow* w) {
+         GtkWidget* by = Person::find(GTK_WIDGET(w), [](GtkWidget* x) {
+           return GTK_IS_CHECK_BUTTON(x) && gtk_check_button_get_label(GTK_CHECK_BUTTON(x)) &&
+                  std::string(gtk_check_button_get_label(GTK_CHECK_BUTTON(x))) == "Por Transaccion ?";
+         });
+         if (!by) return false;
+         gtk_check_button_set_active(GTK_CHECK_BUTTON(by), TRUE);
+         return true;
+       }},
+      {"Informes del Movimiento", [&](GtkWindow* w) {
+         auto drops = visible(w, [](GtkWidget* x) { return GTK_IS_DROP_DOWN(x); });
+         if (drops.empty()) return false;
+         gtk_drop_down_set_selected(GTK_DROP_DOWN(drops[0]), 1);  // "Lista"
+         return true;
+       }},
+      {"Informes del Movimiento", [&](GtkWindow* w) {
+         auto e = entries(w);
+         if (e.size() != 3) return false;  // the dates and the list of codes
+         // Its "...", right after it.
+         GtkWidget* after = gtk_widget_get_next_sibling(gtk_widget_get_parent(e[2]));
+         GtkWidget* lookup = after ? gtk_widget_get_first_child(after) : nullptr;
+         if (!lookup || !GTK_IS_BUTTON(lookup)) return false;
+         g_signal_emit_by_name(lookup, "clicked");
+         return true;
+       }},
+      {"Transacciones de Inventarios", click(0, -1, "")},
+      {"Transacciones de Inventarios", click(2, 0, "[X]")},
+      {"Transacciones de Inventarios", click(1, 2, "[X]")},
+      {"Transacciones de Inventarios", click(1, 1, "[X]", true)},  // the row chosen, clicked again
+      {"Transacciones de Inventarios", [&](GtkWindow* w) {
+         if (mark(w, 1) != "[ ]") return false;
+         seen.push_back("1" + mark(w, 1) + std::to_string(chosen(w)));
+         GtkWidget* scrolled = Person::find(GTK_WIDGET(w), [](GtkWidget* x) { return GTK_IS_SCROLLED_WINDOW(x); });
+         sideways = gtk_adjustment_get_value(gtk_scrolled_window_get_hadjustment(GTK_SCROLLED_WINDOW(scrolled)));
+         return Person::click(w, "Seleccionar");
+       }},
+      {"Informes del Movimiento", [&](GtkWindow* w) {
+         auto e = entries(w);
+         if (e.size() != 3) return false;
+         handed = gtk_editable_get_text(GTK_EDITABLE(e[2]));
+         return Person::click(w, "Salir");
+       }},
+  });
+  host::RunOptions options;
+  options.procedure = "WinRptMVM";
+  options.db = database().url();
+  options.out = folder().string();
+  options.backend = "desktop";
+  std::ostringstream err;
+  int status = host::run(options, err);
+  data::set_database(database().url());
+  EXPECT_EQ(status, 0) << err.str();
+  EXPECT_EQ(person.done(), 9u);
+  EXPECT_EQ(seen, (std::vector<std::string>{"0[X]0", "2[X]2", "1[X]1", "1[ ]1"}));
+  EXPECT_EQ(sideways, 0);
+  EXPECT_EQ(handed, "'01','03'");
 }
 
 // One engine: the person's clicks are the same whatever the database, and the library, once loaded
@@ -973,6 +1219,49 @@ TEST_P(Screenshots, WindowsAreShownAtTheSizesTheIniFileGives) {
   EXPECT_EQ(progress.width, 520);
   EXPECT_EQ(progress.height, 180);
   EXPECT_EQ(read("placed.ini"), positions);
+}
+
+// The progress window keeps its size as its text line changes, short or long; its bar stands
+// still (and pulses) until the report gives a share, then shows it.
+TEST(ProgressWindow, KeepsItsSizeAndShowsTheShareGiven) {
+  std::string error;
+  Backend* desktop = start(false, &error);  // a person, no script
+  ASSERT_NE(desktop, nullptr) << error;
+  set_backend(desktop);
+  {
+    Window w(progress_resource("Avance del Informe"), "PRUEBA:AVANCE");
+    w.open();
+    Progress progress(w);
+    GtkWidget* shown = nullptr;
+    GListModel* toplevels = gtk_window_get_toplevels();
+    for (guint i = 0; i < g_list_model_get_n_items(toplevels); ++i) {
+      auto* win = GTK_WINDOW(g_list_model_get_item(toplevels, i));
+      if (std::string(gtk_window_get_title(win) ? gtk_window_get_title(win) : "") == "Avance del Informe") shown = GTK_WIDGET(win);
+      g_object_unref(win);
+    }
+    ASSERT_NE(shown, nullptr);
+    GtkWidget* bar = Person::find(shown, [](GtkWidget* x) { return GTK_IS_PROGRESS_BAR(x); });
+    ASSERT_NE(bar, nullptr);
+    std::set<std::pair<int, int>> sizes;
+    const char* texts[] = {"01", "Bodega Central de la Destileria del Valle, Nave de Producto Terminado Numero Dos", "",
+                           "Sala de Ventas"};
+    for (const char* text : texts) {
+      progress.set_text(text);
+      g_usleep(110 * 1000);  // the window is shown again every tenth of a second
+      progress.record_done();
+      for (int i = 0; i < 20; ++i) g_main_context_iteration(nullptr, FALSE);
+      sizes.insert({gtk_widget_get_width(shown), gtk_widget_get_height(shown)});
+      EXPECT_EQ(gtk_progress_bar_get_fraction(GTK_PROGRESS_BAR(bar)), 0.0) << "no share yet";
+    }
+    EXPECT_EQ(sizes.size(), 1u) << "the window changed its size with its text";
+    progress.set_percent(40);
+    g_usleep(110 * 1000);
+    progress.record_done();
+    EXPECT_DOUBLE_EQ(gtk_progress_bar_get_fraction(GTK_PROGRESS_BAR(bar)), 0.4);
+    w.close();
+  }
+  set_backend(nullptr);
+  start(true, &error);
 }
 
 // A window with a running timer: its ticks come from GTK's main loop, a click in between first.

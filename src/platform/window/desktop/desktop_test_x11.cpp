@@ -1,6 +1,8 @@
 // What a person's window manager does when the person drags or resizes a window (X11).
 #include <gtk/gtk.h>
 
+#include <string>
+
 #ifdef GDK_WINDOWING_X11
 #include <X11/extensions/XTest.h>
 #include <gdk/x11/gdkx.h>
@@ -53,6 +55,28 @@ bool click_at(GtkWidget* widget, int times) {
   static_cast<void>(times);
   return false;
 #endif
+}
+
+}  // namespace dara::window::desktop
+
+namespace dara::window::desktop {
+
+std::string wm_class(GtkWidget* win) {
+  std::string out;
+#ifdef GDK_WINDOWING_X11
+  GdkDisplay* display = gtk_widget_get_display(win);
+  GdkSurface* surface = gtk_native_get_surface(GTK_NATIVE(win));
+  if (!GDK_IS_X11_DISPLAY(display) || !surface) return out;
+  XClassHint hint{};
+  if (XGetClassHint(gdk_x11_display_get_xdisplay(display), gdk_x11_surface_get_xid(surface), &hint)) {
+    out = std::string(hint.res_name ? hint.res_name : "") + "." + (hint.res_class ? hint.res_class : "");
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+  }
+#else
+  static_cast<void>(win);
+#endif
+  return out;
 }
 
 }  // namespace dara::window::desktop

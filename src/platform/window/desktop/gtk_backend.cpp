@@ -1,6 +1,7 @@
 #include "platform/window/desktop/gtk_backend.h"
 
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 
@@ -23,6 +24,92 @@ bool beside(const Control& c) { return c.kind == ControlKind::Button && rt::clip
 
 bool is_entry(ControlKind k) {
   return k == ControlKind::Entry || k == ControlKind::Text || k == ControlKind::Spin || k == ControlKind::Combo;
+}
+
+// The room between a list's columns and before its first, in pixels (its headings keep the same).
+constexpr int kCellSpacing = 12;
+constexpr int kRowIndent = 4;
+
+// A caption's text without its blanks and colons, in small letters ("Hasta " is "hasta").
+std::string bare(std::string_view text) {
+  std::string out;
+  for (char c : text)
+    if (c != ' ' && c != ':') out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// The range column a caption heads: 1 for "Desde", 2 for "Hasta", 0 for a caption that is none. A
+// fixed text of those words heads a column; a prompt does when no field of its own follows it.
+int heading_column(const Window& w, int n) {
+  const Control& c = w.control(n);
+  if (c.kind == ControlKind::Label && c.binding.bound()) return 0;
+  if (c.kind != ControlKind::Label && c.kind != ControlKind::Prompt) return 0;
+  std::string word = bare(c.text);
+  if (word != "desde" && word != "hasta") return 0;
+  if (c.kind == ControlKind::Prompt && n < w.count()) {
+    ControlKind next = w.control(n + 1).kind;
+    if (is_entry(next) || next == ControlKind::DropList) return 0;
+  }
+  return word == "desde" ? 1 : 2;
+}
+
+// An entry of a few characters (a year, a month, a code of two).
+bool short_entry(const Control& c) {
+  int width = rt::picture_width(c.picture);
+  return is_entry(c.kind) && width > 0 && width <= 4;
+}
+
+// Whether sheet `n`'s tabs hold no controls but buttons (which go to the window's row of them).
+bool tabs_only(const Window& w, int n) {
+  for (int m = n + 1; m <= w.count(); ++m) {
+    ControlKind k = w.control(m).kind;
+    if (k == ControlKind::Sheet) return true;
+    if (k != ControlKind::Tab && k != ControlKind::Button) return false;
+  }
+  return true;
+}
+
+// Whether fixed text `n` prompts the field after it, as a prompt does: a caption ending in ":".
+bool prompts(const Window& w, int n) {
+  const Control& c = w.control(n);
+  if (c.kind != ControlKind::Label || c.binding.bound() || n >= w.count()) return false;
+  std::string text = rt::clip(c.text);
+  const Control& next = w.control(n + 1);
+  bool field = is_entry(next.kind) || next.kind == ControlKind::DropList || (next.kind == ControlKind::Label && next.binding.bound());
+  return field && !text.empty() && text.back() == ':';
+}
+
+// A caption's "&" marks the letter Alt reaches it by ("&&" is an "&"): GTK's "_".
+std::string mnemonic(std::string_view text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '&' && i + 1 < text.size() && text[i + 1] == '&') {
+      out += '&';
+      ++i;
+    } else if (text[i] == '&') {
+      out += '_';
+    } else if (text[i] == '_') {
+      out += "__";
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+std::string without_mnemonic(std::string_view text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i)
+    if (text[i] != '&' || (i + 1 < text.size() && text[i + 1] == '&' && ++i)) out += text[i];
+  return out;
+}
+
+// A button that goes ahead with the window's work, by its tick icon or its caption: the window's
+// default where none is declared.
+bool goes_ahead(const Control& c) {
+  if (rt::lower(rt::clip(c.icon)).rfind("aceptar", 0) == 0) return true;
+  std::string caption = bare(without_mnemonic(c.text));
+  return caption == "aceptar" || caption == "reporte" || caption == "continuarconinforme";
 }
 
 // The runtime's key code of a GDK key and its modifiers; 0 for keys the runtime has no code for.
@@ -108,6 +195,14 @@ void on_row_selected(GtkListBox*, GtkListBoxRow* row, gpointer data) {
   auto* r = ref_of(data);
   if (row) r->backend->picked(*r->shown, r->control);
 }
+void on_list_pressed(GtkGestureClick* gesture, int presses, double, double y, gpointer data) {
+  auto* r = ref_of(data);
+  GtkListBox* box = GTK_LIST_BOX(r->shown->widgets[r->control - 1]);
+  GtkListBoxRow* row = gtk_list_box_get_row_at_y(box, static_cast<int>(y));
+  if (!row || !gtk_widget_is_sensitive(GTK_WIDGET(box))) return;
+  gtk_gesture_set_state(GTK_GESTURE(gesture), GTK_EVENT_SEQUENCE_CLAIMED);
+  r->backend->row_clicked(*r->shown, r->control, gtk_list_box_row_get_index(row), presses);
+}
 void on_row_activated(GtkListBox*, GtkListBoxRow* row, gpointer data) {
   auto* r = ref_of(data);
   r->backend->activated(*r->shown, r->control, row ? gtk_list_box_row_get_index(row) : -1);
@@ -143,6 +238,90 @@ gboolean on_key_pressed(GtkEventControllerKey*, guint keyval, guint, GdkModifier
 gboolean on_list_key(GtkEventControllerKey*, guint keyval, guint, GdkModifierType, gpointer data) {
   auto* r = ref_of(data);
   return r->backend->located(*r->shown, r->control, keyval) ? TRUE : FALSE;
+}
+
+// A list row's columns: its texts between " | " (the headings' between "|"), in UTF-8.
+std::vector<std::string> cells_of(std::string_view text, std::string_view bar) {
+  std::vector<std::string> cells;
+  for (size_t from = 0;;) {
+    size_t at = text.find(bar, from);
+    cells.push_back(utf8(text.substr(from, at == std::string::npos ? std::string::npos : at - from)));
+    if (at == std::string::npos) break;
+    from = at + bar.size();
+  }
+  return cells;
+}
+
+// A list's rows under its headings, each column as wide as its widest text or heading. Rows
+// already shown keep their widgets and take the new texts, so that a click on a row is never lost
+// to the list being filled again (the multi-select redraws its rows on each click).
+void show_rows(Shown& s, int n, const std::vector<std::string>& items) {
+  GtkListBox* box = GTK_LIST_BOX(s.widgets[n - 1]);
+  std::vector<std::vector<std::string>> rows;
+  for (const auto& item : items) rows.push_back(cells_of(item, " | "));
+  std::vector<std::string> heads;
+  const std::string& declared = s.window->control(n).headings;
+  if (!declared.empty()) heads = cells_of(declared, "|");
+  std::vector<int> widths;
+  auto widen = [&](size_t column, const std::string& text, bool bold = false) {
+    if (widths.size() <= column) widths.resize(column + 1, 0);
+    PangoLayout* layout = gtk_widget_create_pango_layout(GTK_WIDGET(box), nullptr);
+    if (bold) {
+      char* escaped = g_markup_escape_text(text.c_str(), -1);
+      pango_layout_set_markup(layout, (std::string("<b>") + escaped + "</b>").c_str(), -1);
+      g_free(escaped);
+    } else {
+      pango_layout_set_text(layout, text.c_str(), -1);
+    }
+    int width = 0, height = 0;
+    pango_layout_get_pixel_size(layout, &width, &height);
+    g_object_unref(layout);
+    widths[column] = std::max(widths[column], width);
+  };
+  for (const auto& cells : rows)
+    for (size_t i = 0; i < cells.size(); ++i) widen(i, cells[i]);
+  for (size_t i = 0; i < heads.size(); ++i) widen(i, heads[i], true);
+  auto cell = [&](const std::string& text, size_t column) {
+    GtkWidget* label = gtk_label_new(text.c_str());
+    gtk_label_set_xalign(GTK_LABEL(label), 0);
+    gtk_widget_set_size_request(label, widths[column], -1);
+    return label;
+  };
+  int shown = 0;
+  while (gtk_list_box_get_row_at_index(box, shown)) ++shown;
+  if (shown != static_cast<int>(rows.size())) {
+    while (GtkWidget* child = gtk_widget_get_first_child(GTK_WIDGET(box))) gtk_list_box_remove(box, child);
+    shown = 0;
+  }
+  for (size_t r = 0; r < rows.size(); ++r) {
+    const auto& cells = rows[r];
+    GtkListBoxRow* row = r < static_cast<size_t>(shown) ? gtk_list_box_get_row_at_index(box, static_cast<int>(r)) : nullptr;
+    GtkWidget* line = row ? gtk_list_box_row_get_child(row) : nullptr;
+    int columns = 0;
+    for (GtkWidget* c = line ? gtk_widget_get_first_child(line) : nullptr; c; c = gtk_widget_get_next_sibling(c)) ++columns;
+    if (line && columns == static_cast<int>(cells.size())) {
+      size_t i = 0;
+      for (GtkWidget* c = gtk_widget_get_first_child(line); c; c = gtk_widget_get_next_sibling(c), ++i) {
+        if (cells[i] != gtk_label_get_text(GTK_LABEL(c))) gtk_label_set_text(GTK_LABEL(c), cells[i].c_str());
+        gtk_widget_set_size_request(c, widths[i], -1);
+      }
+      continue;
+    }
+    GtkWidget* fresh = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, kCellSpacing);
+    for (size_t i = 0; i < cells.size(); ++i) gtk_box_append(GTK_BOX(fresh), cell(cells[i], i));
+    if (row) gtk_list_box_row_set_child(row, fresh);
+    else gtk_list_box_append(box, fresh);
+  }
+  GtkWidget* headings = s.headings[n - 1];
+  while (GtkWidget* child = gtk_widget_get_first_child(headings)) gtk_box_remove(GTK_BOX(headings), child);
+  for (size_t i = 0; i < heads.size(); ++i) {
+    GtkWidget* label = cell("", i);
+    char* escaped = g_markup_escape_text(heads[i].c_str(), -1);
+    gtk_label_set_markup(GTK_LABEL(label), (std::string("<b>") + escaped + "</b>").c_str());
+    g_free(escaped);
+    gtk_box_append(GTK_BOX(headings), label);
+  }
+  gtk_widget_set_visible(headings, !heads.empty());
 }
 
 void collect_texts(GtkWidget* w, std::vector<std::string>& out) {
@@ -219,9 +398,11 @@ void GtkBackend::build(Shown& s) {
   Window& w = *s.window;
   int count = w.count();
   s.widgets.assign(count, nullptr);
+  s.outers.assign(count, nullptr);
   s.calendars.assign(count, nullptr);
   s.captions.assign(count, nullptr);
-  s.shown_items.assign(count, "");
+  s.headings.assign(count, nullptr);
+  s.shown_items.assign(count, "\x01");  // shown once, empty or not
   s.shown_text.assign(count, "\x01");
   auto ref = [&](int n) {
     s.refs.push_back(std::make_unique<Shown::Ref>(Shown::Ref{this, &s, n}));
@@ -242,66 +423,155 @@ void GtkBackend::build(Shown& s) {
   g_signal_connect(keys, "key-pressed", G_CALLBACK(on_key_pressed), ref(0));
   gtk_widget_add_controller(win, keys);
 
-  GtkWidget* outer = gtk_box_new(GTK_ORIENTATION_VERTICAL, 8);
+  GtkWidget* outer = gtk_box_new(GTK_ORIENTATION_VERTICAL, 10);
   for (auto side : {&gtk_widget_set_margin_top, &gtk_widget_set_margin_bottom, &gtk_widget_set_margin_start,
                     &gtk_widget_set_margin_end})
-    (*side)(outer, 10);
+    (*side)(outer, 12);
   gtk_window_set_child(GTK_WINDOW(win), outer);
-  GtkWidget* grid = gtk_grid_new();
-  gtk_grid_set_row_spacing(GTK_GRID(grid), 6);
-  gtk_grid_set_column_spacing(GTK_GRID(grid), 8);
+  auto new_grid = [] {
+    GtkWidget* g = gtk_grid_new();
+    gtk_grid_set_row_spacing(GTK_GRID(g), 6);
+    gtk_grid_set_column_spacing(GTK_GRID(g), 6);
+    // Room a wide list or sheet leaves goes to an empty last column, not between the fields.
+    GtkWidget* rest = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
+    gtk_widget_set_hexpand(rest, TRUE);
+    gtk_grid_attach(GTK_GRID(g), rest, 3, -1, 1, 1);
+    return g;
+  };
+  GtkWidget* grid = new_grid();
+  gtk_widget_set_vexpand(grid, TRUE);
   gtk_box_append(GTK_BOX(outer), grid);
   GtkWidget* buttons = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 8);
   gtk_widget_set_halign(buttons, GTK_ALIGN_END);
   gtk_box_append(GTK_BOX(outer), buttons);
+  bool progress = false;
+  for (int n = 1; n <= count; ++n) progress = progress || w.control(n).kind == ControlKind::Progress;
 
+  // The form: each row of the grid a prompt (column 0) and its field (1) with the field's "..."
+  // right after it; a field that follows on the same row without a prompt of its own is the
+  // range's other end (2), with its own "...". See docs/window-layout.md.
+  enum class Row { Open, Prompted, First, Second, Headings };
   GtkWidget* target = grid;  // the grid controls go into (a tab's page inside a sheet)
   GtkWidget* notebook = nullptr;
   GtkWidget* radios = nullptr;  // the box of the option group being filled
   GtkCheckButton* first_radio = nullptr;
-  int row = -1, column = 1;
-  auto new_row = [&] {
-    ++row;
-    column = 1;
+  int row = -1, column = 0;
+  Row state = Row::Open;
+  ControlKind last_field = ControlKind::Label;
+  // A field's place in the form: its entries, then its buttons ("..." after them).
+  struct Cell {
+    GtkWidget* fields;
+    GtkWidget* buttons;
   };
-  auto place = [&](GtkWidget* widget, bool wide = false) {
-    if (column > 1 && !wide) {
-      gtk_grid_attach(GTK_GRID(target), widget, column++, row, 1, 1);
+  std::deque<Cell> made;
+  std::map<std::string, Cell*> cell_of;  // by the equate (in capitals) of each control in it
+  Cell* cell = nullptr;                  // the last field's, where its "..." goes
+  auto into = [&](Cell* to, GtkWidget* widget, const Control& c) {
+    gtk_box_append(GTK_BOX(c.kind == ControlKind::Button ? to->buttons : to->fields), widget);
+    if (!c.equate.empty()) cell_of[rt::upper(c.equate)] = to;
+  };
+  int list_row = -1;                    // the row of the last list, in list_grid
+  int headings_row = -1;                // the row of the last "Desde"/"Hasta", in headings_grid
+  std::vector<std::pair<GtkWidget*, int>> headings_rows, range_rows;  // (grid, row) of each
+  GtkWidget* headings_grid = nullptr;
+  GtkWidget* list_grid = nullptr;
+  std::vector<GtkWidget*> waiting;      // a "..." declared before its field
+  auto new_row = [&](Row now) {
+    ++row;
+    column = 0;
+    state = now;
+    cell = nullptr;
+  };
+  auto attach = [&](GtkWidget* widget, int at, int span) {
+    gtk_grid_attach(GTK_GRID(target), widget, at, row, span, 1);
+    column = at + span;
+  };
+  // A field: beside its prompt, else as the range's other end, else on a row of its own.
+  auto field = [&](GtkWidget* widget, const Control& c, int span = 1) {
+    ControlKind kind = c.kind;
+    GtkWidget* box = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 4);
+    made.push_back({gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 4), gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 4)});
+    gtk_box_append(GTK_BOX(box), made.back().fields);
+    gtk_box_append(GTK_BOX(box), made.back().buttons);
+    into(&made.back(), widget, c);
+    for (GtkWidget* b : waiting) gtk_box_append(GTK_BOX(made.back().buttons), b);
+    waiting.clear();
+    if (state == Row::Prompted) {
+      attach(box, 1, span);
+      state = Row::First;
+    } else if (state == Row::First && is_entry(kind) && is_entry(last_field) && span == 1) {
+      attach(box, 2, 1);
+      state = Row::Second;
     } else {
-      if (column > 1 || row < 0 || wide) new_row();
-      gtk_grid_attach(GTK_GRID(target), widget, wide ? 0 : 1, row, wide ? 4 : 1, 1);
-      column = wide ? 4 : 2;
+      new_row(Row::First);
+      attach(box, 1, span);
     }
+    cell = &made.back();
+    last_field = kind;
+  };
+  auto full_row = [&](GtkWidget* widget) {
+    new_row(Row::Open);
+    attach(widget, 0, 4);
+    cell = nullptr;
   };
 
   for (int n = 1; n <= count; ++n) {
     const Control& c = w.control(n);
     GtkWidget* widget = nullptr;
     std::string tip = utf8(c.tip);
+    // A date's own button opens its calendar: it says so on hover.
+    if (tip.empty() && beside(c) && n > 1 && w.control(n - 1).flags.calendar) tip = "Calendario";
     if (c.kind != ControlKind::Radio) radios = nullptr;
     switch (c.kind) {
       case ControlKind::Prompt:
-      case ControlKind::Label:
-        widget = gtk_label_new(utf8(w.text(n)).c_str());
+      case ControlKind::Label: {
+        widget = gtk_label_new(nullptr);
         gtk_widget_set_halign(widget, GTK_ALIGN_START);
-        if (c.kind == ControlKind::Label && c.binding.bound()) {
-          place(widget);
-        } else if (c.kind == ControlKind::Label && !c.equate.empty()) {
-          place(widget, true);  // a text line the program writes: a row of its own
+        if (int heading = heading_column(w, n)) {
+          gtk_label_set_text(GTK_LABEL(widget), utf8(c.text).c_str());
+          if (heading == 2 && state == Row::First && headings_row == row - 1 && headings_grid == target) {
+            // "Hasta" between a range's two ends: it heads the other end, on this row.
+            gtk_grid_attach(GTK_GRID(target), widget, heading, headings_row, 1, 1);
+          } else {
+            // "Desde" and "Hasta" head the range columns of the rows below them.
+            if (state != Row::Headings) new_row(Row::Headings);
+            gtk_grid_attach(GTK_GRID(target), widget, heading, row, 1, 1);
+            headings_row = row;
+            headings_grid = target;
+            if (headings_rows.empty() || headings_rows.back() != std::pair{target, row}) headings_rows.emplace_back(target, row);
+          }
+        } else if (c.kind == ControlKind::Prompt || prompts(w, n)) {
+          gtk_label_set_text_with_mnemonic(GTK_LABEL(widget), mnemonic(utf8(c.text)).c_str());
+          new_row(Row::Prompted);
+          attach(widget, 0, 1);
+        } else if (c.binding.bound() && state == Row::First) {
+          attach(widget, 2, 1);  // a text line showing a variable beside the row's field
+          state = Row::Open;
+        } else if (c.binding.bound()) {
+          field(widget, c, 2);  // a text line showing a variable: the prompt's field
+        } else if (state == Row::First) {
+          attach(widget, 2, 1);  // a text beside the row's field
+          state = Row::Open;
         } else {
-          new_row();
-          gtk_grid_attach(GTK_GRID(target), widget, 0, row, 1, 1);
-          column = 1;
+          full_row(widget);  // a text line the program writes: a row of its own
+        }
+        if (progress && !c.equate.empty()) {
+          // The progress window keeps its size as its texts change.
+          gtk_label_set_ellipsize(GTK_LABEL(widget), PANGO_ELLIPSIZE_END);
+          gtk_label_set_width_chars(GTK_LABEL(widget), 48);
+          gtk_label_set_max_width_chars(GTK_LABEL(widget), 48);
+          gtk_label_set_xalign(GTK_LABEL(widget), 0);
         }
         break;
+      }
       case ControlKind::Group:
         widget = gtk_label_new(nullptr);
-        gtk_label_set_markup(GTK_LABEL(widget),
-                             ("<b>" + std::string(g_markup_escape_text(utf8(w.text(n)).c_str(), -1)) + "</b>").c_str());
+        if (char* escaped = g_markup_escape_text(utf8(w.text(n)).c_str(), -1)) {
+          gtk_label_set_markup(GTK_LABEL(widget), ("<b>" + std::string(escaped) + "</b>").c_str());
+          g_free(escaped);
+        }
         gtk_widget_set_halign(widget, GTK_ALIGN_START);
-        new_row();
-        gtk_grid_attach(GTK_GRID(target), widget, 0, row, 4, 1);
-        column = 4;
+        full_row(widget);
         break;
       case ControlKind::Entry:
       case ControlKind::Text:
@@ -309,50 +579,72 @@ void GtkBackend::build(Shown& s) {
       case ControlKind::Combo: {
         widget = gtk_entry_new();
         int width = rt::picture_width(c.picture);
-        gtk_editable_set_width_chars(GTK_EDITABLE(widget), width > 0 && width < 40 ? width : 30);
+        gtk_editable_set_width_chars(GTK_EDITABLE(widget), width > 0 && width < 40 ? std::max(width, 6) : 30);
         gtk_editable_set_editable(GTK_EDITABLE(widget), !c.flags.read_only);
+        gtk_widget_set_halign(widget, GTK_ALIGN_START);
         g_signal_connect(widget, "activate", G_CALLBACK(on_entry_activate), ref(n));
         GtkEventController* focus = gtk_event_controller_focus_new();
         g_signal_connect(focus, "leave", G_CALLBACK(on_focus_leave), ref(n));
         gtk_widget_add_controller(widget, focus);
-        place(widget);
-        if (c.flags.calendar) {
+        // Short entries one after the other with one button after them (a year and its month)
+        // are one field.
+        if (Cell* with = c.with.empty() ? nullptr : cell_of[rt::upper(c.with)])
+          into(with, widget, c);  // in the place of the entry it stands with (shown one at a time)
+        else if (cell && (state == Row::First || state == Row::Second) && is_entry(w.control(n - 1).kind) &&
+                 short_entry(w.control(n - 1)) && short_entry(c) && n < count && beside(w.control(n + 1)))
+          into(cell, widget, c);
+        else
+          field(widget, c, c.kind == ControlKind::Text ? 2 : 1);
+        if (state == Row::Second) range_rows.emplace_back(target, row);
+        // A calendar entry with a button of its own opens the calendar from that button; the
+        // calendar dialog's own entry shows the month below it.
+        if (c.flags.calendar && !(n < count && beside(w.control(n + 1)))) {
           GtkWidget* month = gtk_calendar_new();
           g_signal_connect(month, "day-selected", G_CALLBACK(on_day_selected), ref(n));
           gtk_accessible_update_property(GTK_ACCESSIBLE(month), GTK_ACCESSIBLE_PROPERTY_LABEL, "Calendario", -1);
-          place(month, true);
+          new_row(Row::Open);
+          attach(month, 1, 2);
           s.calendars[n - 1] = month;
         }
         break;
       }
-      case ControlKind::Button:
-        if (c.icon.empty()) {
-          widget = gtk_button_new_with_label(utf8(w.text(n)).c_str());
+      case ControlKind::Button: {
+        bool drawn = !c.icon.empty() && has_button_icon(c.icon);
+        std::string caption = mnemonic(utf8(w.text(n)));
+        if (!drawn) {
+          widget = gtk_button_new_with_mnemonic(caption.c_str());
         } else {
           widget = gtk_button_new();
           GtkWidget* inside = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
           gtk_box_append(GTK_BOX(inside), button_icon(c.icon));
-          s.captions[n - 1] = gtk_label_new(utf8(w.text(n)).c_str());
+          s.captions[n - 1] = gtk_label_new_with_mnemonic(caption.c_str());
+          gtk_label_set_mnemonic_widget(GTK_LABEL(s.captions[n - 1]), widget);
           gtk_box_append(GTK_BOX(inside), s.captions[n - 1]);
           gtk_button_set_child(GTK_BUTTON(widget), inside);
         }
         g_signal_connect(widget, "clicked", G_CALLBACK(on_button_clicked), ref(n));
-        if (c.flags.default_button && s.default_button == 0) {
-          s.default_button = n;
-          gtk_window_set_default_widget(GTK_WINDOW(win), widget);
+        if (Cell* with = c.with.empty() ? nullptr : cell_of[rt::upper(c.with)]) {
+          into(with, widget, c);  // the button of the field it names
+        } else if (beside(c) && cell && (state == Row::First || state == Row::Second)) {
+          into(cell, widget, c);  // the field's lookup or calendar, right after it
+        } else if (beside(c)) {
+          waiting.push_back(widget);  // declared before its field: it goes after it
+        } else {
+          gtk_box_append(GTK_BOX(buttons), widget);
         }
-        if (beside(c) && column > 1) gtk_grid_attach(GTK_GRID(target), widget, column++, row, 1, 1);
-        else gtk_box_append(GTK_BOX(buttons), widget);
         break;
+      }
       case ControlKind::Check:
-        widget = gtk_check_button_new_with_label(utf8(w.text(n)).c_str());
+        widget = gtk_check_button_new_with_mnemonic(mnemonic(utf8(w.text(n))).c_str());
         g_signal_connect(widget, "toggled", G_CALLBACK(on_check_toggled), ref(n));
-        place(widget, column == 1);
+        new_row(Row::Open);
+        attach(widget, 1, 2);
         break;
       case ControlKind::DropList: {
         widget = gtk_drop_down_new(G_LIST_MODEL(gtk_string_list_new(nullptr)), nullptr);
+        gtk_widget_set_halign(widget, GTK_ALIGN_START);
         g_signal_connect(widget, "notify::selected", G_CALLBACK(on_drop_selected), ref(n));
-        place(widget);
+        field(widget, c);
         break;
       }
       case ControlKind::List: {
@@ -363,112 +655,163 @@ void GtkBackend::build(Shown& s) {
         GtkEventController* typing = gtk_event_controller_key_new();
         g_signal_connect(typing, "key-pressed", G_CALLBACK(on_list_key), ref(n));
         gtk_widget_add_controller(widget, typing);
+        // A click is taken here, each one: it chooses its row at once (a second click on the row
+        // chosen counts too), and two in a row are a double-click.
+        GtkGesture* click = gtk_gesture_click_new();
+        gtk_gesture_single_set_button(GTK_GESTURE_SINGLE(click), GDK_BUTTON_PRIMARY);
+        gtk_event_controller_set_propagation_phase(GTK_EVENT_CONTROLLER(click), GTK_PHASE_CAPTURE);
+        g_signal_connect(click, "pressed", G_CALLBACK(on_list_pressed), ref(n));
+        gtk_widget_add_controller(widget, GTK_EVENT_CONTROLLER(click));
         GtkWidget* scrolled = gtk_scrolled_window_new();
         gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(scrolled), widget);
-        gtk_scrolled_window_set_min_content_height(GTK_SCROLLED_WINDOW(scrolled), 200);
+        // As wide as its columns: never scrolled sideways.
+        gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scrolled), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
+        gtk_scrolled_window_set_min_content_height(GTK_SCROLLED_WINDOW(scrolled), 150);
         gtk_scrolled_window_set_min_content_width(GTK_SCROLLED_WINDOW(scrolled), 360);
+        gtk_scrolled_window_set_has_frame(GTK_SCROLLED_WINDOW(scrolled), TRUE);
         gtk_widget_set_vexpand(scrolled, TRUE);
         gtk_widget_set_hexpand(scrolled, TRUE);
-        if (column > 1) gtk_grid_attach(GTK_GRID(target), scrolled, column++, row, 2, 1);
-        else place(scrolled, true);
+        GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 2);
+        s.headings[n - 1] = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, kCellSpacing);
+        gtk_widget_set_name(s.headings[n - 1], "headings");
+        gtk_widget_set_margin_start(s.headings[n - 1], kRowIndent);
+        gtk_box_append(GTK_BOX(box), s.headings[n - 1]);
+        gtk_box_append(GTK_BOX(box), scrolled);
+        gtk_widget_set_vexpand(box, TRUE);
+        gtk_widget_set_hexpand(box, TRUE);
+        s.outers[n - 1] = box;
+        full_row(box);
+        list_row = row;
+        list_grid = target;
         break;
       }
       case ControlKind::Option: {
         widget = gtk_frame_new(utf8(w.text(n)).c_str());
-        radios = gtk_box_new(GTK_ORIENTATION_VERTICAL, 2);
+        radios = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 12);
+        gtk_widget_set_margin_start(radios, 6);
+        gtk_widget_set_margin_end(radios, 6);
         gtk_frame_set_child(GTK_FRAME(widget), radios);
         first_radio = nullptr;
-        place(widget, column == 1);
+        new_row(Row::Open);
+        attach(widget, 1, 2);
         break;
       }
       case ControlKind::Radio:
-        widget = gtk_check_button_new_with_label(utf8(w.text(n)).c_str());
+        widget = gtk_check_button_new_with_mnemonic(mnemonic(utf8(w.text(n))).c_str());
         if (first_radio) gtk_check_button_set_group(GTK_CHECK_BUTTON(widget), first_radio);
         else first_radio = GTK_CHECK_BUTTON(widget);
         g_signal_connect(widget, "toggled", G_CALLBACK(on_radio_toggled), ref(n));
-        if (radios) gtk_box_append(GTK_BOX(radios), widget);
-        else place(widget);
+        if (radios) {
+          gtk_box_append(GTK_BOX(radios), widget);
+        } else {
+          new_row(Row::Open);
+          attach(widget, 1, 2);
+        }
         break;
       case ControlKind::Sheet:
         widget = notebook = gtk_notebook_new();
         g_signal_connect(widget, "switch-page", G_CALLBACK(on_switch_page), ref(n));
+        gtk_widget_set_hexpand(widget, TRUE);
         target = grid;
-        new_row();
-        gtk_grid_attach(GTK_GRID(grid), widget, 0, row, 4, 1);
-        column = 4;
+        if (tabs_only(w, n) && list_row >= 0 && list_grid == grid) {
+          // Tabs that hold nothing choose the order of the list before them: they head it.
+          gtk_grid_insert_row(GTK_GRID(grid), list_row);
+          gtk_grid_attach(GTK_GRID(grid), widget, 0, list_row, 4, 1);
+          ++row;
+          list_row = -1;
+        } else {
+          gtk_widget_set_vexpand(widget, TRUE);
+          full_row(widget);
+        }
         break;
       case ControlKind::Tab:
         if (notebook) {
-          GtkWidget* page = gtk_grid_new();
-          gtk_grid_set_row_spacing(GTK_GRID(page), 6);
-          gtk_grid_set_column_spacing(GTK_GRID(page), 8);
-          widget = gtk_label_new(utf8(w.text(n)).c_str());
+          GtkWidget* page = new_grid();
+          for (auto side : {&gtk_widget_set_margin_top, &gtk_widget_set_margin_bottom, &gtk_widget_set_margin_start,
+                            &gtk_widget_set_margin_end})
+            (*side)(page, 8);
+          widget = gtk_label_new_with_mnemonic(mnemonic(utf8(w.text(n))).c_str());
           gtk_notebook_append_page(GTK_NOTEBOOK(notebook), page, widget);
           target = page;
           row = -1;
-          column = 1;
+          column = 0;
+          state = Row::Open;
         }
         break;
       case ControlKind::Image:
         widget = std::filesystem::exists(utf8(w.text(n))) ? gtk_picture_new_for_filename(utf8(w.text(n)).c_str())
                                                           : icon_widget(Icon::None);
-        place(widget);
+        new_row(Row::Open);
+        attach(widget, 0, 1);
         break;
       case ControlKind::Progress:
         widget = gtk_progress_bar_new();
-        gtk_widget_set_size_request(widget, 320, -1);
-        place(widget, true);
+        gtk_progress_bar_set_pulse_step(GTK_PROGRESS_BAR(widget), 0.05);
+        gtk_widget_set_size_request(widget, 360, -1);
+        gtk_widget_set_hexpand(widget, TRUE);
+        full_row(widget);
         break;
       case ControlKind::Line:
       case ControlKind::Box:
         widget = gtk_separator_new(GTK_ORIENTATION_HORIZONTAL);
-        place(widget, true);
+        full_row(widget);
         break;
     }
     if (widget) {
       // The name assistive technologies read: the tip, else the caption, else the equate.
-      std::string name = !tip.empty() ? tip : !c.text.empty() ? utf8(c.text) : c.equate;
+      std::string name = !tip.empty() ? tip : !c.text.empty() ? utf8(without_mnemonic(c.text)) : c.equate;
       if (!name.empty())
         gtk_accessible_update_property(GTK_ACCESSIBLE(widget), GTK_ACCESSIBLE_PROPERTY_LABEL, name.c_str(), -1);
       if (!tip.empty()) gtk_widget_set_tooltip_text(widget, tip.c_str());
+      if (!s.outers[n - 1]) s.outers[n - 1] = widget;
     }
     s.widgets[n - 1] = widget;
   }
-  if (w.designed()) {
-    // The controls the design places go onto a fixed surface, at the places sync gives them; the
-    // window follows neither their sizes nor the grid's.
-    s.fixed = gtk_fixed_new();
-    s.surface = gtk_scrolled_window_new();
-    gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(s.surface), GTK_POLICY_EXTERNAL, GTK_POLICY_EXTERNAL);
-    gtk_scrolled_window_set_propagate_natural_width(GTK_SCROLLED_WINDOW(s.surface), TRUE);
-    gtk_scrolled_window_set_propagate_natural_height(GTK_SCROLLED_WINDOW(s.surface), TRUE);
-    gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(s.surface), s.fixed);
-    gtk_widget_set_hexpand(s.surface, TRUE);
-    gtk_widget_set_vexpand(s.surface, TRUE);
-    s.shown_places.assign(count, Geometry{});
-    for (int n = 1; n <= count; ++n) {
-      GtkWidget* widget = s.widgets[n - 1];
-      if (!widget || !w.control(n).at.declared()) continue;
-      GtkWidget* placed = GTK_IS_LIST_BOX(widget) ? gtk_widget_get_parent(gtk_widget_get_parent(widget)) : widget;
-      if (GTK_IS_SCROLLED_WINDOW(placed)) {
-        gtk_scrolled_window_set_min_content_width(GTK_SCROLLED_WINDOW(placed), -1);
-        gtk_scrolled_window_set_min_content_height(GTK_SCROLLED_WINDOW(placed), -1);
-      }
-      GtkWidget* parent = gtk_widget_get_parent(placed);
-      g_object_ref(placed);
-      if (GTK_IS_GRID(parent)) gtk_grid_remove(GTK_GRID(parent), placed);
-      else if (GTK_IS_BOX(parent)) gtk_box_remove(GTK_BOX(parent), placed);
-      if (!gtk_widget_get_parent(placed)) gtk_fixed_put(GTK_FIXED(s.fixed), placed, 0, 0);
-      g_object_unref(placed);
+  for (GtkWidget* b : waiting) gtk_box_append(GTK_BOX(buttons), b);  // no field came after them
+  // Headings no range follows head the last range before them: the row moves above it.
+  for (auto [grid_of, heads] : headings_rows) {
+    bool followed = false, before = false;
+    int above = -1;
+    for (auto [g, r] : range_rows) {
+      if (g != grid_of) continue;
+      if (r > heads) followed = true;
+      if (r < heads) above = r, before = true;
     }
-    // What the design does not place stays below, in the usual layout.
-    for (auto side : {&gtk_widget_set_margin_top, &gtk_widget_set_margin_bottom, &gtk_widget_set_margin_start,
-                      &gtk_widget_set_margin_end})
-      (*side)(outer, 0);
-    gtk_box_set_spacing(GTK_BOX(outer), 0);
-    gtk_box_prepend(GTK_BOX(outer), s.surface);
-    gtk_widget_set_visible(grid, gtk_widget_get_first_child(grid) != nullptr);
-    gtk_widget_set_visible(buttons, gtk_widget_get_first_child(buttons) != nullptr);
+    if (followed || !before) continue;
+    std::vector<std::pair<GtkWidget*, int>> moved;
+    for (GtkWidget* c = gtk_widget_get_first_child(grid_of); c; c = gtk_widget_get_next_sibling(c)) {
+      int col = 0, at = 0, width = 0, height = 0;
+      gtk_grid_query_child(GTK_GRID(grid_of), c, &col, &at, &width, &height);
+      if (at == heads) moved.emplace_back(c, col);
+    }
+    gtk_grid_insert_row(GTK_GRID(grid_of), above);
+    for (auto [c, col] : moved) {
+      g_object_ref(c);
+      gtk_grid_remove(GTK_GRID(grid_of), c);
+      gtk_grid_attach(GTK_GRID(grid_of), c, col, above, 1, 1);
+      g_object_unref(c);
+    }
+  }
+  // A prompt's "&" letter takes the focus to its field.
+  for (int n = 1; n < count; ++n)
+    if (w.control(n).kind == ControlKind::Prompt && s.widgets[n] && GTK_IS_LABEL(s.widgets[n - 1]))
+      gtk_label_set_mnemonic_widget(GTK_LABEL(s.widgets[n - 1]), s.widgets[n]);
+
+  // The default button: the one the window declares, else the one that goes ahead ("Aceptar",
+  // "Reporte": the tick). It is marked, and Enter presses it.
+  for (int n = 1; n <= count && s.default_button == 0; ++n)
+    if (w.control(n).kind == ControlKind::Button && w.control(n).flags.default_button) s.default_button = n;
+  for (int n = 1; n <= count && s.default_button == 0; ++n)
+    if (w.control(n).kind == ControlKind::Button && !beside(w.control(n)) && goes_ahead(w.control(n))) s.default_button = n;
+  if (s.default_button) {
+    GtkWidget* b = s.widgets[s.default_button - 1];
+    gtk_widget_add_css_class(b, "suggested-action");
+    gtk_window_set_default_widget(GTK_WINDOW(win), b);
+  }
+  gtk_widget_set_visible(buttons, gtk_widget_get_first_child(buttons) != nullptr);
+  if (w.designed()) {
+    // The runtime keeps its resizer's places of a designed window (its trace); the screen shows
+    // the form, and tells the runtime of a person's resize.
     g_signal_connect(win, "notify::default-width", G_CALLBACK(on_window_sized), ref(0));
     g_signal_connect(win, "notify::default-height", G_CALLBACK(on_window_sized), ref(0));
   }
@@ -476,27 +819,6 @@ void GtkBackend::build(Shown& s) {
   sync(s);
   gtk_window_present(GTK_WINDOW(win));
   toplevels_.push_back(win);
-}
-
-void GtkBackend::lay_out(Shown& s) {
-  if (!s.fixed) return;
-  Window& w = *s.window;
-  Size least = w.size_limits().minimum;
-  if (s.shown_minimum != least) {
-    gtk_widget_set_size_request(s.surface, least.width > 0 ? least.width : -1, least.height > 0 ? least.height : -1);
-    s.shown_minimum = least;
-  }
-  for (int n = 1; n <= w.count(); ++n) {
-    GtkWidget* widget = s.widgets[n - 1];
-    if (!widget || !w.control(n).at.declared()) continue;
-    GtkWidget* outer = GTK_IS_LIST_BOX(widget) ? gtk_widget_get_parent(gtk_widget_get_parent(widget)) : widget;
-    if (gtk_widget_get_parent(outer) != s.fixed) continue;
-    const Geometry& place = w.place_of(n);
-    if (place == s.shown_places[n - 1]) continue;
-    gtk_fixed_move(GTK_FIXED(s.fixed), outer, place.x, place.y);
-    gtk_widget_set_size_request(outer, place.width, place.height);
-    s.shown_places[n - 1] = place;
-  }
 }
 
 void GtkBackend::sized(Shown& s) {
@@ -603,12 +925,11 @@ void GtkBackend::sync(Shown& s) {
   Window& w = *s.window;
   place(s);
   s.syncing = true;
-  lay_out(s);
   for (int n = 1; n <= w.count(); ++n) {
     GtkWidget* widget = s.widgets[n - 1];
     if (!widget) continue;
     const Control& c = w.control(n);
-    GtkWidget* outer = GTK_IS_LIST_BOX(widget) ? gtk_widget_get_parent(gtk_widget_get_parent(widget)) : widget;
+    GtkWidget* outer = s.outers[n - 1];
     gtk_widget_set_visible(outer, !w.hidden(n));
     gtk_widget_set_sensitive(outer, !w.disabled(n));
     switch (c.kind) {
@@ -617,12 +938,15 @@ void GtkBackend::sync(Shown& s) {
         std::string text = c.binding.bound() && c.kind == ControlKind::Label
                                ? rt::clip(rt::format_picture(c.picture, w.screen(n)))
                                : w.text(n);
-        gtk_label_set_text(GTK_LABEL(widget), utf8(text).c_str());
+        if (c.kind == ControlKind::Prompt && !heading_column(w, n))
+          gtk_label_set_text_with_mnemonic(GTK_LABEL(widget), mnemonic(utf8(text)).c_str());
+        else
+          gtk_label_set_text(GTK_LABEL(widget), utf8(text).c_str());
         break;
       }
       case ControlKind::Button:
-        if (s.captions[n - 1]) gtk_label_set_text(GTK_LABEL(s.captions[n - 1]), utf8(w.text(n)).c_str());
-        else gtk_button_set_label(GTK_BUTTON(widget), utf8(w.text(n)).c_str());
+        if (s.captions[n - 1]) gtk_label_set_text_with_mnemonic(GTK_LABEL(s.captions[n - 1]), mnemonic(utf8(w.text(n))).c_str());
+        else gtk_button_set_label(GTK_BUTTON(widget), mnemonic(utf8(w.text(n))).c_str());
         break;
       case ControlKind::Entry:
       case ControlKind::Text:
@@ -675,34 +999,7 @@ void GtkBackend::sync(Shown& s) {
         std::vector<std::string> items = w.items(n);
         std::string key = joined(items);
         if (key != s.shown_items[n - 1]) {
-          while (GtkWidget* child = gtk_widget_get_first_child(widget)) gtk_list_box_remove(GTK_LIST_BOX(widget), child);
-          // A row's columns are its texts between " | ", each column as wide as its widest text.
-          std::vector<std::vector<std::string>> rows;
-          std::vector<int> widths;
-          for (const auto& item : items) {
-            std::vector<std::string> cells;
-            for (size_t from = 0;;) {
-              size_t bar = item.find(" | ", from);
-              cells.push_back(utf8(item.substr(from, bar == std::string::npos ? std::string::npos : bar - from)));
-              if (bar == std::string::npos) break;
-              from = bar + 3;
-            }
-            for (size_t i = 0; i < cells.size(); ++i) {
-              if (widths.size() <= i) widths.push_back(0);
-              widths[i] = std::max(widths[i], static_cast<int>(g_utf8_strlen(cells[i].c_str(), -1)));
-            }
-            rows.push_back(std::move(cells));
-          }
-          for (const auto& cells : rows) {
-            GtkWidget* line = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 12);
-            for (size_t i = 0; i < cells.size(); ++i) {
-              GtkWidget* label = gtk_label_new(cells[i].c_str());
-              gtk_label_set_xalign(GTK_LABEL(label), 0);
-              gtk_label_set_width_chars(GTK_LABEL(label), widths[i]);
-              gtk_box_append(GTK_BOX(line), label);
-            }
-            gtk_list_box_append(GTK_LIST_BOX(widget), line);
-          }
+          show_rows(s, n, items);
           s.shown_items[n - 1] = key;
         }
         int sel = w.selected_item(n);
@@ -720,17 +1017,30 @@ void GtkBackend::sync(Shown& s) {
       case ControlKind::Sheet:
         if (int sel = w.selected_item(n); sel > 0) gtk_notebook_set_current_page(GTK_NOTEBOOK(widget), sel - 1);
         break;
-      case ControlKind::Progress:
-        gtk_progress_bar_set_fraction(GTK_PROGRESS_BAR(widget),
-                                      std::clamp(w.screen(n).to_number(), 0.0, 100.0) / 100.0);
+      case ControlKind::Progress: {
+        // A share the runtime gives moves the bar; none yet, it pulses (progress_cancel).
+        double share = std::clamp(w.screen(n).to_number(), 0.0, 100.0) / 100.0;
+        s.pulsing = share <= 0;
+        if (!s.pulsing) gtk_progress_bar_set_fraction(GTK_PROGRESS_BAR(widget), share);
         break;
+      }
       default:
         break;
     }
   }
   if (w.focus() != s.focus_shown) {
+    int focus = w.focus();
+    // Where the program puts no focus, a window starts on its first entry (or list), else on its
+    // default button.
+    if (focus == 0 && s.focus_shown < 0) {
+      for (int n = 1; n <= w.count() && focus == 0; ++n) {
+        ControlKind k = w.control(n).kind;
+        if ((is_entry(k) || k == ControlKind::List) && s.widgets[n - 1] && !w.hidden(n) && !w.disabled(n)) focus = n;
+      }
+      if (focus == 0) focus = s.default_button;
+    }
     s.focus_shown = w.focus();
-    if (w.focus() > 0 && s.widgets[w.focus() - 1]) gtk_widget_grab_focus(s.widgets[w.focus() - 1]);
+    if (focus > 0 && s.widgets[focus - 1]) gtk_widget_grab_focus(s.widgets[focus - 1]);
   }
   s.syncing = false;
 }
@@ -808,6 +1118,40 @@ void GtkBackend::activated(Shown& s, int n, int row) {
   queue(s, [w, n, row] { return w->activate(n, row + 1); });
 }
 
+void GtkBackend::row_clicked(Shown& s, int n, int row, int presses) {
+  if (s.syncing) return;
+  GtkListBox* box = GTK_LIST_BOX(s.widgets[n - 1]);
+  GtkListBoxRow* clicked_row = gtk_list_box_get_row_at_index(box, row);
+  if (!clicked_row) return;
+  s.syncing = true;  // the click chooses the row itself: the selection's own signal is no second choice
+  gtk_list_box_select_row(box, clicked_row);
+  gtk_widget_grab_focus(GTK_WIDGET(clicked_row));
+  s.syncing = false;
+  if (presses >= 2) activated(s, n, row);
+  else picked(s, n);
+}
+
+bool GtkBackend::enter(Shown& s) {
+  int d = s.default_button;
+  if (d == 0 || !gtk_widget_is_visible(s.widgets[d - 1]) || !gtk_widget_is_sensitive(s.widgets[d - 1])) return false;
+  GtkWidget* focus = gtk_root_get_focus(GTK_ROOT(s.gtk));
+  // A drop list's open list takes Enter for its item.
+  for (GtkWidget* a = focus; a; a = gtk_widget_get_parent(a))
+    if (GTK_IS_POPOVER(a)) return false;
+  int n = 0;
+  for (GtkWidget* a = focus; a && n == 0; a = gtk_widget_get_parent(a))
+    for (size_t i = 0; i < s.widgets.size(); ++i)
+      if (s.widgets[i] == a) n = static_cast<int>(i + 1);
+  if (n > 0) {
+    ControlKind k = s.window->control(n).kind;
+    if (k == ControlKind::Text) return false;  // a new line in a multi-line text
+    if (is_entry(k)) typed(s, n);              // what was typed, then the button
+    if (k == ControlKind::List) picked(s, n);
+  }
+  clicked(s, d);
+  return true;
+}
+
 void GtkBackend::day_picked(Shown& s, int n) {
   if (s.syncing) return;
   GDateTime* day = gtk_calendar_get_date(GTK_CALENDAR(s.calendars[n - 1]));
@@ -842,9 +1186,11 @@ bool GtkBackend::key(Shown& s, guint keyval, GdkModifierType state) {
     return true;
   }
   if (code == KeyEsc) {
-    close_asked(s);
+    close_asked(s);  // as the window's cancel control: the frame closes it cancelled
     return true;
   }
+  if ((keyval == GDK_KEY_Return || keyval == GDK_KEY_KP_Enter) && !(state & (GDK_CONTROL_MASK | GDK_ALT_MASK)) && !driven_)
+    return enter(s);
   return false;
 }
 
@@ -897,10 +1243,12 @@ WindowEvent GtkBackend::next_event(Window& window) {
     look(s);
     fit(s);
     take_moves(s);
+    std::string kind = (window.find("?Progress:Cancel") ? "progress-" : "window-") + window.procedure();
     if (!s.screenshot_done) {
       s.screenshot_done = true;
-      screenshot(s.gtk, (window.find("?Progress:Cancel") ? "progress-" : "window-") + window.procedure());
+      screenshot(s.gtk, kind);
     }
+    inspect(s.gtk, &window, kind);
     if (s.actions.empty() && driven_) {
       pump();
       drive(s);
@@ -1118,6 +1466,53 @@ void GtkBackend::drive(Shown& s) {
 
 // ---- screenshots ----
 
+namespace {
+
+Inspector& inspector() {
+  static Inspector shared;
+  return shared;
+}
+
+// Until the window is shown and laid out.
+void settle(GtkWidget* window) {
+  for (int i = 0; i < 400 && !(gtk_widget_get_mapped(window) && gtk_widget_get_width(window) > 0); ++i) {
+    if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(5000);
+  }
+  for (int i = 0; i < 20; ++i) {
+    if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(2000);
+  }
+}
+
+}  // namespace
+
+void set_inspector(Inspector i) { inspector() = std::move(i); }
+
+bool save_picture(GtkWidget* window, const std::string& png) {
+  int width = gtk_widget_get_width(window), height = gtk_widget_get_height(window);
+  GskRenderer* renderer = gtk_native_get_renderer(GTK_NATIVE(window));
+  if (width <= 0 || height <= 0 || !renderer) return false;
+  GdkPaintable* paintable = gtk_widget_paintable_new(window);
+  GtkSnapshot* snapshot = gtk_snapshot_new();
+  gdk_paintable_snapshot(paintable, GDK_SNAPSHOT(snapshot), width, height);
+  GskRenderNode* node = gtk_snapshot_free_to_node(snapshot);
+  bool saved = false;
+  if (node) {
+    graphene_rect_t bounds = GRAPHENE_RECT_INIT(0, 0, static_cast<float>(width), static_cast<float>(height));
+    GdkTexture* texture = gsk_renderer_render_texture(renderer, node, &bounds);
+    saved = gdk_texture_save_to_png(texture, png.c_str());
+    g_object_unref(texture);
+    gsk_render_node_unref(node);
+  }
+  g_object_unref(paintable);
+  return saved;
+}
+
+void GtkBackend::inspect(GtkWidget* window, const Window* runtime, const std::string& kind) {
+  if (!inspector()) return;
+  settle(window);
+  inspector()(window, runtime, kind);
+}
+
 void GtkBackend::screenshot(GtkWidget* window, const std::string& name) {
   const char* dir = std::getenv("DARA4_SCREENSHOTS");
   if (!dir || !*dir) return;
@@ -1126,28 +1521,8 @@ void GtkBackend::screenshot(GtkWidget* window, const std::string& name) {
   std::error_code ec;
   fs::create_directories(dir, ec);
   if (fs::exists(base.string() + ".png")) return;
-  // Until the window is shown and laid out.
-  for (int i = 0; i < 400 && !(gtk_widget_get_mapped(window) && gtk_widget_get_width(window) > 0); ++i) {
-    if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(5000);
-  }
-  for (int i = 0; i < 20; ++i) {
-    if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(2000);
-  }
-  int width = gtk_widget_get_width(window), height = gtk_widget_get_height(window);
-  GskRenderer* renderer = gtk_native_get_renderer(GTK_NATIVE(window));
-  if (width <= 0 || height <= 0 || !renderer) return;
-  GdkPaintable* paintable = gtk_widget_paintable_new(window);
-  GtkSnapshot* snapshot = gtk_snapshot_new();
-  gdk_paintable_snapshot(paintable, GDK_SNAPSHOT(snapshot), width, height);
-  GskRenderNode* node = gtk_snapshot_free_to_node(snapshot);
-  if (node) {
-    graphene_rect_t bounds = GRAPHENE_RECT_INIT(0, 0, static_cast<float>(width), static_cast<float>(height));
-    GdkTexture* texture = gsk_renderer_render_texture(renderer, node, &bounds);
-    gdk_texture_save_to_png(texture, (base.string() + ".png").c_str());
-    g_object_unref(texture);
-    gsk_render_node_unref(node);
-  }
-  g_object_unref(paintable);
+  settle(window);
+  if (!save_picture(window, base.string() + ".png")) return;
   std::ofstream texts(base.string() + ".txt");
   for (const auto& t : widget_texts(window)) texts << t << '\n';
 }
@@ -1160,6 +1535,9 @@ Backend* start(bool driven, std::string* error) {
     bool display = false;
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
       if (const char* v = std::getenv(name); v && *v) display = true;
+    // The windows' class on the desktop (WM_CLASS): desktops group them under the program's name.
+    g_set_prgname("dara4");
+    g_set_application_name("DARA4");
     if (!display || !gtk_init_check()) {
       if (error) *error = display ? "cannot open the display for the desktop windows" : "no display: set DISPLAY or WAYLAND_DISPLAY, or pass --script FILE";
       return nullptr;

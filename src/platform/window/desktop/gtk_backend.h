@@ -29,6 +29,8 @@ struct Shown {
   Window* window = nullptr;
   GtkWidget* gtk = nullptr;           // the GtkWindow
   std::vector<GtkWidget*> widgets;    // control n is widgets[n - 1]; null for controls shown by another
+  std::vector<GtkWidget*> outers;     // what shows or hides with control n (a list's box with its headings)
+  std::vector<GtkWidget*> headings;   // a list's row of column headings
   std::vector<GtkWidget*> calendars;  // the month calendar of a date entry that has one
   std::vector<GtkWidget*> captions;   // the caption of a button shown with its icon
   std::vector<std::string> shown_items;  // the items last put in a list or drop list, joined
@@ -39,16 +41,11 @@ struct Shown {
   int default_button = 0;
   int clicked = 0;        // the last button clicked (the progress window's Cancel)
   bool syncing = false;   // the backend is changing the widgets: their signals are no user's
+  bool pulsing = false;   // the progress bar pulses: the runtime gives no share
   bool screenshot_done = false;
   std::optional<Geometry> placed;  // the runtime's geometry last put on the screen
   std::optional<Geometry> seen;    // where and how large the screen showed the window then
   int fit_width = 0, fit_height = 0;  // the least size its controls have needed since
-  // A window whose design places its controls shows them on a fixed surface at the runtime's
-  // places, inside a viewport that lets the window be no smaller than the runtime's limits.
-  GtkWidget* fixed = nullptr;
-  GtkWidget* surface = nullptr;         // the viewport around it
-  std::vector<Geometry> shown_places;   // the place last given each control's widget
-  std::optional<Size> shown_minimum;    // the least size last given the viewport
   std::optional<Size> pending_size;     // a person's resize not yet handed to the runtime
   bool resizing = false;                // the backend itself is resizing the window
   std::string typed_prefix;  // typing to locate in a list
@@ -81,6 +78,8 @@ class GtkBackend : public Backend {
   void toggled(Shown& s, int n);      // a check box
   void picked(Shown& s, int n);       // a drop list's or list's selection
   void activated(Shown& s, int n, int row);  // a list's row (from 0) double-clicked or Enter
+  void row_clicked(Shown& s, int n, int row, int presses);  // a list's row (from 0) clicked
+  bool enter(Shown& s);               // Enter: the default button, wherever the focus is
   void sized(Shown& s);               // the window resized (a person's resize of a designed window)
   void member(Shown& s, int n);       // a radio or tab chosen
   void day_picked(Shown& s, int n);   // a day of a date entry's calendar
@@ -93,6 +92,7 @@ class GtkBackend : public Backend {
   void pump();
   GtkWindow* top() const;
   void screenshot(GtkWidget* window, const std::string& name);
+  void inspect(GtkWidget* window, const Window* runtime, const std::string& kind);
   bool driven() const { return driven_; }
 
  private:
@@ -104,7 +104,6 @@ class GtkBackend : public Backend {
   void look(Shown& s);       // what the screen shows of a window just placed
   void take_moves(Shown& s); // a person's move or resize into the runtime's geometry
   void fit(Shown& s);        // the least size the window's controls need now
-  void lay_out(Shown& s);    // the runtime's control places onto a designed window
   WindowEvent perform(Shown& s, std::function<WindowEvent()> action);
 
   bool driven_ = false;
@@ -157,6 +156,14 @@ GtkWidget* icon_widget(Icon icon);
 // A button's small picture of our own for the icon file it names (a tick for "Aceptar", a cross
 // for "cancelar", a door left by an arrow for "Exits"; a frame for others).
 GtkWidget* button_icon(std::string_view file);
+bool has_button_icon(std::string_view file);  // whether we draw a picture for it
+// A widget's picture as a PNG file (false when it is not shown).
+bool save_picture(GtkWidget* widget, const std::string& png);
+// What a test looks at: each time a window (or a dialog) waits for the user, once it is laid out,
+// with the runtime window it shows (null for dialogs) and its kind ("window-PROC", "message",
+// "output", "preview", "progress-PROC").
+using Inspector = std::function<void(GtkWidget* window, const Window* runtime, const std::string& kind)>;
+void set_inspector(Inspector inspector);
 // The texts a window shows (title first), for screenshots' companion files.
 std::vector<std::string> widget_texts(GtkWidget* window);
 // A window's place on the screen and its size (the place only on X11: other displays do not tell

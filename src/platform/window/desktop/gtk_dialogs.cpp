@@ -92,6 +92,12 @@ gboolean keep_open(GtkWindow*, gpointer data) {
   return TRUE;
 }
 
+gboolean on_escape_closes(GtkEventControllerKey*, guint keyval, guint, GdkModifierType, gpointer data) {
+  if (keyval != GDK_KEY_Escape) return FALSE;
+  *static_cast<bool*>(data) = true;
+  return TRUE;
+}
+
 struct Press {
   Button* result;
   Button button;
@@ -149,13 +155,23 @@ void draw_glyph(GtkDrawingArea*, cairo_t* cr, int width, int height, gpointer da
 
 }  // namespace
 
-GtkWidget* button_icon(std::string_view file) {
+namespace {
+
+Glyph glyph_of(std::string_view file) {
   std::string name = rt::lower(rt::clip(file));
   if (auto dot = name.rfind('.'); dot != std::string::npos) name.resize(dot);
-  Glyph glyph = name == "aceptar"    ? Glyph::Tick
-                : name == "cancelar" ? Glyph::Cross
-                : name == "exits"    ? Glyph::Door
-                                     : Glyph::Frame;
+  return name == "aceptar"    ? Glyph::Tick
+         : name == "cancelar" ? Glyph::Cross
+         : name == "exits"    ? Glyph::Door
+                              : Glyph::Frame;
+}
+
+}  // namespace
+
+bool has_button_icon(std::string_view file) { return glyph_of(file) != Glyph::Frame; }
+
+GtkWidget* button_icon(std::string_view file) {
+  Glyph glyph = glyph_of(file);
   GtkWidget* area = gtk_drawing_area_new();
   gtk_drawing_area_set_content_width(GTK_DRAWING_AREA(area), 16);
   gtk_drawing_area_set_content_height(GTK_DRAWING_AREA(area), 16);
@@ -210,9 +226,16 @@ Answer GtkBackend::answer(const MessageBox& box) {
     widgets[b] = w;
   }
   gtk_window_set_default_widget(GTK_WINDOW(win), widgets[fallback]);
+  gtk_widget_add_css_class(widgets[fallback], "suggested-action");
+  // Esc is the box's cancel (or its only button), as closing it is.
+  GtkEventController* keys = gtk_event_controller_key_new();
+  gtk_event_controller_set_propagation_phase(keys, GTK_PHASE_CAPTURE);
+  g_signal_connect(keys, "key-pressed", G_CALLBACK(on_escape_closes), &close_asked);
+  gtk_widget_add_controller(win, keys);
   gtk_window_present(GTK_WINDOW(win));
   gtk_widget_grab_focus(widgets[fallback]);
   screenshot(win, "message");
+  inspect(win, nullptr, "message");
 
   if (driven_) {
     Button pressed = fallback;  // no answer in the script: the user presses Enter
@@ -229,7 +252,12 @@ Answer GtkBackend::answer(const MessageBox& box) {
     if (result == Button::None) result = pressed;
   }
   wait([&] {
-    if (close_asked && result == Button::None) result = contains(box.buttons, Button::Cancel) ? Button::Cancel : fallback;
+    if (close_asked && result == Button::None) {
+      std::vector<Button> offered = buttons_of(box.buttons);
+      result = offered.size() == 1                   ? offered.front()
+               : contains(box.buttons, Button::Cancel) ? Button::Cancel
+                                                       : fallback;
+    }
     return result != Button::None;
   });
   gtk_window_destroy(GTK_WINDOW(win));
@@ -255,6 +283,21 @@ void on_output_ok(GtkButton*, gpointer data) { static_cast<OutputWidgets*>(data)
 void on_output_cancel(GtkButton*, gpointer data) { static_cast<OutputWidgets*>(data)->done = 2; }
 gboolean on_output_close(GtkWindow*, gpointer data) {
   static_cast<OutputWidgets*>(data)->done = 2;
+  return TRUE;
+}
+// Enter is "Aceptar" wherever the focus is (the destination's drop list too, unless its list is
+// open to pick from), Esc "Cancelar".
+gboolean on_output_key(GtkEventControllerKey* keys, guint keyval, guint, GdkModifierType state, gpointer data) {
+  auto* o = static_cast<OutputWidgets*>(data);
+  if (keyval == GDK_KEY_Escape) {
+    o->done = 2;
+    return TRUE;
+  }
+  if ((keyval != GDK_KEY_Return && keyval != GDK_KEY_KP_Enter) || (state & (GDK_CONTROL_MASK | GDK_ALT_MASK))) return FALSE;
+  GtkWidget* win = gtk_event_controller_get_widget(GTK_EVENT_CONTROLLER(keys));
+  for (GtkWidget* a = gtk_root_get_focus(GTK_ROOT(win)); a; a = gtk_widget_get_parent(a))
+    if (GTK_IS_POPOVER(a)) return FALSE;
+  o->done = 1;
   return TRUE;
 }
 
@@ -339,15 +382,20 @@ OutputAnswer GtkBackend::output(const OutputChoice& proposed) {
   gtk_box_append(GTK_BOX(row), ok);
   gtk_box_append(GTK_BOX(row), cancel);
   gtk_window_set_default_widget(GTK_WINDOW(win), ok);
-  gtk_entry_set_activates_default(GTK_ENTRY(o.base), TRUE);
-  gtk_entry_set_activates_default(GTK_ENTRY(o.printer), TRUE);
+  gtk_widget_add_css_class(ok, "suggested-action");
+  GtkEventController* keys = gtk_event_controller_key_new();
+  gtk_event_controller_set_propagation_phase(keys, GTK_PHASE_CAPTURE);
+  g_signal_connect(keys, "key-pressed", G_CALLBACK(on_output_key), &o);
+  gtk_widget_add_controller(win, keys);
 
   select_destination(utf8(proposed.destination));
   gtk_editable_set_text(GTK_EDITABLE(o.base), utf8(proposed.base).c_str());
   gtk_spin_button_set_value(GTK_SPIN_BUTTON(o.copies), std::max(1, proposed.copies));
   gtk_editable_set_text(GTK_EDITABLE(o.printer), utf8(proposed.printer).c_str());
   gtk_window_present(GTK_WINDOW(win));
+  gtk_widget_grab_focus(o.base);  // the first entry: the files' name
   screenshot(win, "output");
+  inspect(win, nullptr, "output");
 
   OutputAnswer answer;
   if (driven_) {
@@ -404,9 +452,12 @@ bool GtkBackend::progress_cancel(Window& window, int64_t records, const std::opt
     last_pump_ = now;
     sync(s);
     look(s);
+    if (int bar = window.find("?Progress:Thermometer"); bar && s.pulsing && records > 0 && s.widgets[bar - 1])
+      gtk_progress_bar_pulse(GTK_PROGRESS_BAR(s.widgets[bar - 1]));
     if (first) {
       s.screenshot_done = true;
       screenshot(s.gtk, "progress-" + window.procedure());
+      inspect(s.gtk, &window, "progress-" + window.procedure());
     }
     pump();
   }
@@ -533,8 +584,10 @@ std::optional<ScriptLine> GtkBackend::preview_action(const PreviewView& view) {
     p.scale = 96.0 / 1000.0;
     GtkWidget* win = gtk_window_new();
     p.window = win;
-    gtk_window_set_title(GTK_WINDOW(win), ("Vista Previa - " + utf8(view.procedure)).c_str());
-    gtk_window_set_default_size(GTK_WINDOW(win), 900, 760);
+    gtk_window_set_title(GTK_WINDOW(win), ("Vista Previa - " + utf8(view.procedure) +
+                                           (view.incomplete ? " - Informe incompleto" : ""))
+                                              .c_str());
+    gtk_window_set_default_size(GTK_WINDOW(win), 900, 700);  // within a 1366 by 768 screen
     if (GtkWindow* parent = top()) {
       gtk_window_set_transient_for(GTK_WINDOW(win), parent);
       gtk_window_set_modal(GTK_WINDOW(win), TRUE);
@@ -571,6 +624,14 @@ std::optional<ScriptLine> GtkBackend::preview_action(const PreviewView& view) {
     // The buttons the report added: its export.
     for (const auto& [number, text] : view.buttons) add(utf8(text), kExport, utf8(text).c_str());
     add("Cerrar", kClose, "Cerrar");
+    if (!view.note.empty()) {
+      // Beside the page count, on a line of its own: where "Imprimir" writes the pages.
+      GtkWidget* note = gtk_label_new(utf8(view.note).c_str());
+      gtk_label_set_xalign(GTK_LABEL(note), 0);
+      gtk_widget_set_margin_start(note, 8);
+      gtk_widget_set_margin_end(note, 8);
+      gtk_box_append(GTK_BOX(outer), note);
+    }
     p.area = gtk_drawing_area_new();
     gtk_drawing_area_set_draw_func(GTK_DRAWING_AREA(p.area), draw_preview, this, nullptr);
     gtk_widget_set_halign(p.area, GTK_ALIGN_CENTER);
@@ -583,6 +644,7 @@ std::optional<ScriptLine> GtkBackend::preview_action(const PreviewView& view) {
     show_page(0);
     gtk_window_present(GTK_WINDOW(win));
     screenshot(win, "preview");
+    inspect(win, nullptr, "preview");
   }
   Preview& p = *preview_;
   p.action.reset();
