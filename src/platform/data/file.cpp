@@ -226,8 +226,9 @@ bool is_reference_table(const Table& table) {
   return table.label == "TRA" || table.label == "ART" || table.label == "PRO" || table.label == "BDG";
 }
 
-// Enough for the keys of a run's reference rows; a run over more distinct keys starts again.
-constexpr size_t kRememberedFetches = 4096;
+// Enough for the keys of a run's reference rows (a few MB of rows at most); a run over more
+// distinct keys starts again.
+constexpr size_t kRememberedFetches = 1024;
 
 // A fetch's statement and values as one text.
 std::string fetch_identity(const std::string& statement, std::span<const sql::Param> params) {
