@@ -26,6 +26,7 @@
 #include "report_frame/launch_window.h"
 #include "report_frame/procedure.h"
 #include "report_frame/report.h"
+#include "report_frame/statements.h"
 
 namespace dara::cash {
 
@@ -189,34 +190,15 @@ class RptFAFReport : public report_frame::GestorReporte {
     return l;
   }
 
-  // A statement the database refused, or whose rows it could not give: the stop prompt with the
-  // driver's text. "Ignore" goes on as if the statement had no rows; "Abort" ends the report as its
-  // "Cancel" does.
-  void stop(const data::File& f) {
-    if (stop_prompt(f.error_text()) == Button::Abort) {
-      aborted_ = true;
-      set_response(RespuestaCancelada);
-    }
+  // A statement on `file` whose refusal shows the stop prompt with the driver's text: "Ignore" goes
+  // on as if the statement had no rows; "Abort" ends the report as its "Cancel" does.
+  report_frame::Statement statement_on(std::string_view file) {
+    return report_frame::Statement(file, report_frame::refusal::kDriverText, this);
   }
-  bool send(data::File& f, const std::string& statement) {
-    if (f.set_sql(statement) == data::level::Benign) return true;
-    stop(f);
+  bool send(report_frame::Statement& statement, const std::string& text) {
+    if (statement.send(text)) return true;
+    if (statement.outcome().end == report_frame::End::Stopped) aborted_ = true;
     return false;
-  }
-  bool next_row(data::File& f) {
-    data::Read r = f.next();
-    if (r.failed()) {
-      stop(f);
-      return false;
-    }
-    return r.row();
-  }
-
-  // A fetch by key: whether the row was there. A fetch the database failed ends the report.
-  static bool fetch(data::File& f, std::string_view key) {
-    data::Read r = f.fetch(key);
-    if (r.failed()) throw classes::ReportFailure("cannot read " + f.table().label + ": " + f.error_text());
-    return r.row();
   }
 
   // The progress window serviced once, before a payment is taken: the user's "Cancel" is taken
@@ -243,17 +225,17 @@ class RptFAFReport : public report_frame::GestorReporte {
                         gunt::FNSQLFMT(yyyymmdd(GLO_F_H)) + " AND " + "FAF.FEC_APERT >= " +
                         gunt::FNSQLFMT(yyyymmdd(GLO_F_D));
 
-    data::File& wdum = data::file("WDUM");
-    if (send(wdum, "SELECT COUNT(*) FROM FAF WHERE " + where))
-      while (next_row(wdum)) counted = Value(wdum.record().text("COLUMNA1")).to_int();
+    report_frame::Statement count = statement_on("WDUM");
+    if (send(count, "SELECT COUNT(*) FROM FAF WHERE " + where))
+      while (count.next()) counted = Value(count.record().text("COLUMNA1")).to_int();
     if (aborted_) return;
 
-    data::File& faf = data::file("FAF");
+    report_frame::Statement payments = statement_on("FAF");
     data::File& fpf = data::file("FPF");
     data::File& facj = data::file("FACJ");
-    data::Record& payment = faf.record();
-    if (send(faf, "SELECT * FROM FAF WHERE " + where + " ORDER BY FAF.FORMAPAGO,FAF.FEC_APERT,FAF.CNSFACJ")) {
-      while (next_row(faf)) {
+    data::Record& payment = payments.record();
+    if (send(payments, "SELECT * FROM FAF WHERE " + where + " ORDER BY FAF.FORMAPAGO,FAF.FEC_APERT,FAF.CNSFACJ")) {
+      while (payments.next()) {
         if (cancelled(read)) {
           aborted_ = true;
           break;
@@ -261,10 +243,10 @@ class RptFAFReport : public report_frame::GestorReporte {
         ++read;
         fpf.clear();
         fpf.record().set("FORMAPAGO", payment.get("FORMAPAGO"));
-        if (!fetch(fpf, "FPF:FPFLLAVE")) fpf.clear();
+        if (!report_frame::fetch_row(fpf, "FPF:FPFLLAVE")) fpf.clear();
         facj.clear();
         facj.record().set("CNSFACJ", payment.get("CNSFACJ"));
-        if (!fetch(facj, "FACJ:FACJLLAVE0")) continue;
+        if (!report_frame::fetch_row(facj, "FACJ:FACJLLAVE0")) continue;
         if (rt::clip(facj.record().text("ESTADO")) == "A" || rt::clip(facj.record().text("TIPO")) == "D") continue;
         Shares shares = share_of_payment(read, counted);
         if (aborted_) break;
@@ -278,9 +260,9 @@ class RptFAFReport : public report_frame::GestorReporte {
   // The invoice's tax and tip lines over the current payment.
   Shares share_of_payment(int64_t read, int64_t counted) {
     Shares s;
-    data::File& faij = data::file("FAIJ");
+    report_frame::Statement lines = statement_on("FAIJ");
     data::File& cpj = data::file("CPJ");
-    data::Record& line = faij.record();
+    data::Record& line = lines.record();
     const data::Record& payment = data::file("FAF").record();
     const data::Record& invoice = data::file("FACJ").record();
     std::string number = gunt::FNSQLFMT(payment.text("CNSFACJ"));
@@ -289,14 +271,14 @@ class RptFAFReport : public report_frame::GestorReporte {
                             gunt::FNSQLFMT("I") + " AND " + "FAIJ.CNSFACJ = " + number + " UNION ALL " +
                             "SELECT * FROM FAIJ,CPJ WHERE " + "FAIJ.ARTICULO = CPJ.CPTCDJ AND " +
                             "CPJ.TPCONCEPTO = " + gunt::FNSQLFMT("P") + " AND " + "FAIJ.CNSFACJ = " + number;
-    if (!send(faij, statement)) return s;
-    while (next_row(faij)) {
+    if (!send(lines, statement)) return s;
+    while (lines.next()) {
       progress_text(rt::clip(data::file("FPF").record().text("DESCRIPCION")));
       show_progress(progress_percent(read, counted));
       double share = line_share(line.number("CANTIDAD"), line.number("VALOR"), invoice.number("TOTAL"));
       cpj.clear();
       cpj.record().set("CPTCDJ", line.get("ARTICULO"));
-      if (!fetch(cpj, "CPJ:CPJLLAVE")) continue;
+      if (!report_frame::fetch_row(cpj, "CPJ:CPJLLAVE")) continue;
       s.add(rt::clip(cpj.record().text("TPCONCEPTO")) == "I", share, payment.number("VALOR"));
     }
     return s;

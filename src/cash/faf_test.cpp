@@ -16,6 +16,8 @@
 namespace dara::cash {
 namespace {
 
+using host::testing::written_statements;
+
 using host::testing::RunResult;
 using namespace host::demo;
 
@@ -72,12 +74,6 @@ class CashPayments : public host::testing::ListingTest {
     return fmt::format("{:18.2f}|{}\r\n", total, percent);
   }
 
-  static std::vector<std::string> statements(const RunResult& run, const std::string& start) {
-    std::vector<std::string> out;
-    for (const auto& e : run.events("sql"))
-      if (std::string text = e.value("text", ""); text.starts_with(start)) out.push_back(text);
-    return out;
-  }
 };
 
 // The worked example and its neighbours: invoice 1 of 120 (12 of tax, two equal tip lines of 4) paid
@@ -115,19 +111,19 @@ TEST_P(CashPayments, WorkedExampleApportionsTaxAndTipsOverEachPayment) {
   // The statements, as written.
   std::string where =
       "FAF.CAJA = 'C1' AND FAF.TURNO = '1' AND FAF.FEC_APERT <= '20240307' AND FAF.FEC_APERT >= '20240305'";
-  EXPECT_EQ(statements(run, "SELECT COUNT(*) FROM FAF"), (std::vector<std::string>{"SELECT COUNT(*) FROM FAF WHERE " + where}));
-  EXPECT_EQ(statements(run, "SELECT * FROM FAF "),
+  EXPECT_EQ(written_statements(run, "SELECT COUNT(*) FROM FAF"), (std::vector<std::string>{"SELECT COUNT(*) FROM FAF WHERE " + where}));
+  EXPECT_EQ(written_statements(run, "SELECT * FROM FAF "),
             (std::vector<std::string>{"SELECT * FROM FAF WHERE " + where +
                                       " ORDER BY FAF.FORMAPAGO,FAF.FEC_APERT,FAF.CNSFACJ"}));
   // One share statement per payment whose invoice counts: BONO, EF, PUNTOS, TC.
-  auto shares = statements(run, "SELECT * FROM FAIJ,CPJ");
+  auto shares = written_statements(run, "SELECT * FROM FAIJ,CPJ");
   ASSERT_EQ(shares.size(), 4u);
   EXPECT_EQ(shares[1],
             "SELECT * FROM FAIJ,CPJ WHERE FAIJ.ARTICULO = CPJ.CPTCDJ AND CPJ.TPCONCEPTO = 'I' AND FAIJ.CNSFACJ = '1' "
             "UNION ALL SELECT * FROM FAIJ,CPJ WHERE FAIJ.ARTICULO = CPJ.CPTCDJ AND CPJ.TPCONCEPTO = 'P' AND "
             "FAIJ.CNSFACJ = '1'");
   // The logo row is read by its id as written, not upper-cased, and found all the same.
-  EXPECT_EQ(statements(run, "SELECT VSV."),
+  EXPECT_EQ(written_statements(run, "SELECT VSV."),
             (std::vector<std::string>{"SELECT VSV.IDVARIABLE, VSV.DESCRIPCION, VSV.TIPO, VSV.VALOR FROM VSV WHERE "
                                       "(VSV.IDVARIABLE = ?) ORDER BY VSV.IDVARIABLE"}));
   EXPECT_EQ(run.events("preview.open").size(), 1u);
@@ -149,7 +145,7 @@ TEST_P(CashPayments, PercentagesOfTheLinesAndOfTheTotalFollowTheirRounding) {
                                      line("O'C", "CAJA DE O'CONNOR", "TC", "TARJETA DE CRÉDITO", 150, 0, 0, 150,
                                           "     88.2353 %") +
                                      total_line(170, "100 %"));
-  EXPECT_EQ(statements(quoted, "SELECT COUNT(*)"),
+  EXPECT_EQ(written_statements(quoted, "SELECT COUNT(*)"),
             (std::vector<std::string>{"SELECT COUNT(*) FROM FAF WHERE FAF.CAJA = 'O''C' AND FAF.TURNO = '' AND "
                                       "FAF.FEC_APERT <= '20240307' AND FAF.FEC_APERT >= '20240305'"}));
 
@@ -190,7 +186,7 @@ TEST_P(CashPayments, NoPaymentInTheRangeLeavesTheHeaderAlone) {
   EXPECT_EQ(read("out/faf.syt"), kHeader);
   EXPECT_TRUE(prints(run, "?DETAIL1").empty());
   EXPECT_TRUE(prints(run, "total").empty());
-  EXPECT_TRUE(statements(run, "SELECT * FROM FAIJ").empty());
+  EXPECT_TRUE(written_statements(run, "SELECT * FROM FAIJ").empty());
 }
 
 TEST_P(CashPayments, OneDayRangeTakesThatOpeningDateOnly) {
@@ -210,7 +206,7 @@ TEST_P(CashPayments, WithoutTheLogoRowNothingRuns) {
   auto run = report("C1", "1", "CAJA PRINCIPAL", "2024-03-05", "2024-03-07");
   ASSERT_EQ(run.status, 0) << run.error;
   EXPECT_EQ(read("out/faf.syt"), "");
-  EXPECT_TRUE(statements(run, "SELECT COUNT(*)").empty());
+  EXPECT_TRUE(written_statements(run, "SELECT COUNT(*)").empty());
 }
 
 TEST_P(CashPayments, ReporteRefusesAnEmptyDateAndAReversedRange) {
@@ -285,7 +281,7 @@ TEST_P(CashPayments, RefusedShareStatementStopsWithThePrompt) {
   EXPECT_NE(aborted.status, 0);
   EXPECT_EQ(aborted.events("message").size(), 1u);
   EXPECT_TRUE(prints(aborted, "?DETAIL1").empty());
-  EXPECT_EQ(statements(aborted, "SELECT * FROM FAIJ").size(), 1u) << "no payment read after Abort";
+  EXPECT_EQ(written_statements(aborted, "SELECT * FROM FAIJ").size(), 1u) << "no payment read after Abort";
 }
 
 // A share statement held up by another session's lock past the network timeout fails; the reads
@@ -314,7 +310,7 @@ TEST_P(CashPayments, CancelWhileReadingThePaymentsPrintsNothing) {
                        "accept ?BUTTON2\ncalendar 2024-03-05\naccept ?BUTTON3\ncalendar 2024-03-07\naccept ?BUTTON4\n"
                        "output Archivo out/faf\nprogress cancel after 2\npreview close\nclose\n");
   ASSERT_EQ(run.status, 0) << run.error;
-  EXPECT_EQ(statements(run, "SELECT * FROM FAIJ").size(), 2u);
+  EXPECT_EQ(written_statements(run, "SELECT * FROM FAIJ").size(), 2u);
   EXPECT_TRUE(prints(run, "?DETAIL1").empty());
   EXPECT_TRUE(prints(run, "total").empty());
 }

@@ -4,27 +4,15 @@
 #include "catalogue/family.h"
 #include "catalogue/procedures.h"
 #include "classification/break.h"
-#include "platform/classes/report_manager.h"
 #include "platform/data/file.h"
 #include "platform/data/record.h"
 #include "platform/runtime/text.h"
 #include "platform/suite/zb55/zb55.h"
+#include "report_frame/fields.h"
 
 namespace dara::catalogue {
 
 namespace {
-
-// `field` of the row of `table` by `key` with the fields primed: empty when there is none.
-std::string described(std::string_view table, std::string_view key, std::string_view field,
-                      std::initializer_list<std::pair<std::string_view, Value>> prime) {
-  data::File& f = data::file(table);
-  f.clear();
-  for (const auto& [name, value] : prime) f.record().set(name, value);
-  data::Read read = f.fetch(key);
-  if (read.failed()) throw classes::ReportFailure("cannot read " + f.table().label + ": " + f.error_text());
-  if (!read.row()) f.clear();
-  return rt::clip(f.record().text(field));
-}
 
 Value art(std::string_view field) { return data::buffer("ART").get(field); }
 
@@ -32,7 +20,7 @@ Value art(std::string_view field) { return data::buffer("ART").get(field); }
 std::function<std::string()> here(const char* table, const char* code, const char* field) {
   return [table, code, field] {
     std::string t(table);
-    return described(table, t + ":" + t + "LLAVE", "DESCRIPCION",
+    return report_frame::fetched_text(table, t + ":" + t + "LLAVE", "DESCRIPCION",
                      {{t + ":COMPANIA", zb55::GLO_CIAUSR.get()}, {t + ":BODEGA", zb55::GLO_BODEGA.get()},
                       {t + ":" + code, art(field)}});
   };
@@ -47,7 +35,7 @@ classification::Familia make_familia() {
   f.descripciones["UNIDADES DE BODEGA"] = here("UNI", "UND", "UND");
   f.descripciones["UNIDADES DE EMPAQUE"] = here("UEP", "UND_EPQ", "UND_EPQ");
   f.descripciones["LISTA DE PRECIOS"] = [] {
-    return described("LIP", "LIP:LIPLLAVE0", "CODIGO", {{"LIP:LISTA", data::buffer("RLP").get("LISTA")}});
+    return report_frame::fetched_text("LIP", "LIP:LIPLLAVE0", "CODIGO", {{"LIP:LISTA", data::buffer("RLP").get("LISTA")}});
   };
   return f;
 }

@@ -14,7 +14,7 @@ namespace dara::catalogue {
 namespace {
 
 using host::testing::lines;
-using host::testing::sent;
+using host::testing::translated_statements;
 
 class Catalogue : public host::testing::ListingTest {
  protected:
@@ -57,7 +57,7 @@ TEST_P(Catalogue, GeneralCatalogueByBrandShelfAndCode) {
       std::string("SELECT * FROM ART WHERE ") + kCompania +
       " And ART.MARCA  >= 'A' AND ART.MARCA <= 'P' And ART.ESTANTE  >= '00' AND ART.ESTANTE <= '99' And "
       "ART.ARTICULO  >= 'A' AND ART.ARTICULO <= 'Z' ORDER BY ART.COMPANIA,ART.BODEGA,ART.MARCA,ART.ESTANTE,ART.ARTICULO";
-  EXPECT_EQ(sent(run, "SELECT * FROM ART"), (std::vector<std::string>{statement, statement}));
+  EXPECT_EQ(translated_statements(run, "SELECT * FROM ART"), (std::vector<std::string>{statement, statement}));
   auto file = lines(read("OUT/art.syt"));
   ASSERT_EQ(file.size(), 29u) << "the header and one line per article of the plant from brand A to P";
   EXPECT_EQ(file[0],
@@ -101,7 +101,7 @@ TEST_P(Catalogue, NoPriorityWarnsAndOrdersByDescription) {
   EXPECT_EQ(messages[0].value("text", ""), "No Indico Clasificacion");
   EXPECT_EQ(messages[0].value("caption", ""), "Atencion");
   EXPECT_EQ(messages[0].value("icon", ""), "information");
-  EXPECT_EQ(sent(run, "SELECT * FROM ART"),
+  EXPECT_EQ(translated_statements(run, "SELECT * FROM ART"),
             (std::vector<std::string>{std::string("SELECT * FROM ART WHERE ") + kCompania +
                                       " ORDER BY ART.COMPANIA,ART.BODEGA,ART.DESCRIPCION,ART.ARTICULO"}));
   auto file = lines(read("OUT/d.syt"));
@@ -130,7 +130,7 @@ TEST_P(Catalogue, PricesPerListNeedBothListsAndGroupByList) {
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].value("text", ""), "Indico Lista");
   EXPECT_EQ(messages[0].value("caption", ""), "");
-  EXPECT_EQ(sent(run, "SELECT * FROM RLP"),
+  EXPECT_EQ(translated_statements(run, "SELECT * FROM RLP"),
             (std::vector<std::string>{
                 std::string("SELECT * FROM RLP,ART  WHERE  RLP.COMPANIA = ART.COMPANIA AND  RLP.BODEGA   = ART.BODEGA   "
                             "AND  RLP.CODIGO_ITEM = ART.ARTICULO AND ") +
@@ -189,7 +189,7 @@ TEST_P(Catalogue, KindChangeRefillsTheList) {
                        "choose ?LIST1 Lista de Precios\nclose\n");
   EXPECT_NE(run.status, 0) << "the location kind offers no price list";
   EXPECT_NE(run.error.find("no item \"Lista de Precios\""), std::string::npos) << run.error;
-  EXPECT_EQ(sent(run, "SELECT * FROM ART"),
+  EXPECT_EQ(translated_statements(run, "SELECT * FROM ART"),
             (std::vector<std::string>{std::string("SELECT * FROM ART WHERE ") + kCompania +
                                       " ORDER BY ART.COMPANIA,ART.BODEGA,ART.DESCRIPCION,ART.ARTICULO"}))
       << "the brand's priority went with the kind change";
@@ -221,7 +221,7 @@ TEST_P(Catalogue, PickedArticleGivesTheEntrysOwnField) {
                        "accept ?Button2\n"
                        "accept ?Button3\noutput Archivo OUT/f\npreview close\nclose\n");
   ASSERT_EQ(run.status, 0) << run.error;
-  EXPECT_EQ(sent(run, "SELECT * FROM ART"),
+  EXPECT_EQ(translated_statements(run, "SELECT * FROM ART"),
             (std::vector<std::string>{
                 std::string("SELECT * FROM ART WHERE ") + kCompania +
                 " And ART.MARCA  >= 'Norvadex' AND ART.MARCA <= 'Norvadex' And ART.PRESENTACION  >= '' AND "
@@ -243,7 +243,7 @@ TEST_P(Catalogue, ListAboveAByteIsRefused) {
   ASSERT_EQ(messages.size(), 2u);
   EXPECT_EQ(messages[0].value("text", ""), "Lista no Valida");
   EXPECT_EQ(messages[1].value("text", ""), "Indico Lista") << "257 did not become list 1";
-  EXPECT_TRUE(sent(run, "SELECT * FROM RLP").empty());
+  EXPECT_TRUE(translated_statements(run, "SELECT * FROM RLP").empty());
 }
 
 // The formulas of the plant: the tree of RON-011 four levels deep, its instructions with one line
@@ -284,7 +284,7 @@ TEST_P(Catalogue, FormulasWithTheirTreeInstructionsAndPictures) {
                                                   "\n",
                                               "Archivo OUT/p"));
     ASSERT_EQ(run.status, 0) << run.error;
-    EXPECT_EQ(sent(run, "SELECT * FROM POCO"),
+    EXPECT_EQ(translated_statements(run, "SELECT * FROM POCO"),
               (std::vector<std::string>{
                   std::string("SELECT * FROM POCO,ART  WHERE  POCO.COMPANIA = ART.COMPANIA AND  POCO.BODEGA   = "
                               "ART.BODEGA   AND  POCO.ARTICULO = ART.ARTICULO  AND  POCO.TIPO     = 'I' AND ") +
@@ -310,7 +310,7 @@ TEST_P(Catalogue, PickedFirstListFillsAnEmptyLastOneTypedDoesNot) {
                        "accept ?CallLookup\npick 2\naccept ?Button3\noutput Archivo OUT/l\npreview close\n"
                        "set ?GLO:LISTAD 3\nset ?GLO:LISTAH 0\naccept ?Button3\nclose\n");
   ASSERT_EQ(run.status, 0) << run.error;
-  auto statements = sent(run, "SELECT * FROM RLP");
+  auto statements = translated_statements(run, "SELECT * FROM RLP");
   ASSERT_EQ(statements.size(), 1u) << "the typed first list left the last one at 0";
   EXPECT_NE(statements[0].find(" AND RLP.LISTA >= 2 AND  RLP.LISTA <= 2 ORDER BY"), std::string::npos) << statements[0];
   auto messages = run.events("message");

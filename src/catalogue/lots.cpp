@@ -28,6 +28,7 @@
 #include "report_frame/launch_window.h"
 #include "report_frame/procedure.h"
 #include "report_frame/report.h"
+#include "report_frame/statements.h"
 
 namespace dara::catalogue {
 
@@ -42,7 +43,7 @@ using report_frame::shown;
 
 namespace {
 
-std::string lit(std::string_view value) { return gunt::FNSQLFMT(value); }
+using report_frame::lit;
 std::string texto(const Var& v) { return rt::clip(v.text()); }
 
 // A day as the statements' CASTs read it: year, day, month ("2024-05-03" is 5 March 2024).
@@ -67,7 +68,7 @@ std::string por_vencimiento(std::string_view desempate) {
 }
 
 // The periods of one lot of the user's warehouse, in period order.
-std::string saldos(const std::string& articulo, const std::string& lote) {
+std::string balance_statement(const std::string& articulo, const std::string& lote) {
   return "SELECT * FROM SAIL WHERE SAIL.COMPANIA = " + lit(texto(zb55::GLO_CIAUSR)) +
          " AND SAIL.BODEGA = " + lit(texto(zb55::GLO_BODEGA)) + " AND SAIL.ARTICULO = " + lit(rt::clip(articulo)) +
          " AND SAIL.LOTENROINTERNO = " + lit(rt::clip(lote)) + " ORDER BY SAIL.ARTICULO,SAIL.ANO,SAIL.MES";
@@ -106,36 +107,24 @@ class InformeLotes : public report_frame::GestorReporte {
     return report_frame::page_heading(h);
   }
 
-  report::Control local_articulo(report::Rect at) {
+  report::Control article_text(report::Rect at) {
     return report::field([this] { return Value(articulo_); }, "@s80", at);
   }
 
-  // Sends `statement` on `table` and hands each row to `each`. A statement the database refuses,
-  // or whose rows it loses, shows the stop prompt with why: "Ignore" goes on as if no further
-  // rows came, "Abort" ends the report as "Cancel" does (false then).
-  template <typename Each>
-  bool lee(const char* table, const std::string& statement, Each each) {
-    data::File& f = data::file(table);
-    bool rejected = f.set_sql(statement) != Level::Benign;
-    while (!rejected) {
-      data::Read read = f.next();
-      if (read.failed()) break;
-      if (!read.row()) return true;
-      if (!each()) return false;
-    }
-    if (stop_prompt(report_frame::TextoRechazo(f, table, statement)) == Button::Abort) {
-      set_response(RespuestaCancelada);
-      return false;
-    }
-    return true;
+  // Sends `statement` on `table` and hands each row to `each`. A statement the database refuses
+  // shows the stop prompt with why: "Ignore" goes on as if no further rows came, "Abort" ends the
+  // report as "Cancel" does (false then, as when `each` stops).
+  bool read_rows(const char* table, const std::string& statement, const std::function<bool()>& each) {
+    return report_frame::Statement(table, report_frame::refusal::kReason, this).rows(statement, each).end ==
+           report_frame::End::Done;
   }
 
   // Each row of the lot statement (left in GLO:FILTRADO): the lot's LIV row and its article
   // looked up, then `each` with the article code and internal lot number.
   template <typename Each>
-  void lotes(const std::string& statement, Each each) {
+  void each_lot(const std::string& statement, Each each) {
     zb55::GLO_FILTRADO = statement;
-    static_cast<void>(lee("WAD", statement, [&] {
+    static_cast<void>(read_rows("WAD", statement, [&] {
       data::Record& wad = data::buffer("WAD");
       std::string articulo = rt::clip(wad.text("DATO1"));
       std::string lote = rt::clip(wad.text("DATO2"));
@@ -180,7 +169,7 @@ class RptARTLReport : public InformeLotes {
     l.add(encabezado(820, "Dara4:RptARTL", {}));
     l.add(report::detail(
         "RPT:ARTICULO", 600,
-        {caption("ARTICULO", {0, 30}), local_articulo({900, 30, 7200, 177}),
+        {caption("ARTICULO", {0, 30}), article_text({900, 30, 7200, 177}),
          caption("EXISTENCIAS", {1900, 220}).with_font(report_frame::bold_underlined()),
          caption("AÑO", {0, 400}), caption("MES", {500, 400}), caption("INICIAL", {1100, 400}),
          caption("PERIODO", {2100, 400}), caption("REAL", {3200, 400}), caption("UBICACION", {4100, 400}),
@@ -197,7 +186,7 @@ class RptARTLReport : public InformeLotes {
     return l;
   }
 
-  std::string sentencia() const {
+  std::string statement() const {
     std::string s = kLotes;
     if (texto(GLO_CLASIFICA) == "Articulo")
       // The lots in the order of their article and lot, on every engine.
@@ -223,9 +212,9 @@ class RptARTLReport : public InformeLotes {
     if (archivo())
       write_header(rt::utf8_to_cp1252(
           "ARTICULO |AÑO |MES |INICIAL |PERIODO |REAL |UBICACION |LOTE |VENCIMIENTO |"));
-    lotes(sentencia(), [this](const std::string& articulo, const std::string& lote) {
+    each_lot(statement(), [this](const std::string& articulo, const std::string& lote) {
       bool banda = false;  // the article band of this lot printed
-      return lee("SAIL", saldos(articulo, lote), [&] {
+      return read_rows("SAIL", balance_statement(articulo, lote), [&] {
         data::Record& sail = data::buffer("SAIL");
         existencia_ = sail.get("Q_INICIAL").to_number() + sail.get("EXIST").to_number();
         if (existencia_ <= 0) return true;
@@ -273,23 +262,23 @@ class RptLIVReport : public InformeLotes {
                       caption("EXISTENCIA", {5800, 1150}).with_font(report_frame::bold_underlined()),
                       caption("VENCIMIENTO", {7000, 1150}).with_font(report_frame::bold_underlined())}));
     l.add(report::detail("RPT:LOTE", 219,
-                         {local_articulo({0, 20, 4500, 177}), shown(field_value("LIV:NROLOTE"), "@s15", {4600, 20}),
+                         {article_text({0, 20, 4500, 177}), shown(field_value("LIV:NROLOTE"), "@s15", {4600, 20}),
                           shown([this] { return Value(existencia_); }, "@n-12.2", {5700, 20}),
                           shown(field_value("LIV:FECHAVENCMTO"), "@d6.", {7000, 20})}));
     return l;
   }
 
-  std::string sentencia() const {
+  std::string statement() const {
     return std::string(kLotes) + " AND ARTL.ARTICULO = " + lit(texto(GLO_ARTICULO)) + kMismoAlmacen + del_almacen() +
            por_vencimiento(",ARTL.LOTENROINTERNO");
   }
 
   void ProcesaInforme() override {
     if (archivo()) write_header("ARTICULO,LOTE,EXISTENCIA,VENCIMIENTO,");
-    lotes(sentencia(), [this](const std::string& articulo, const std::string& lote) {
+    each_lot(statement(), [this](const std::string& articulo, const std::string& lote) {
       // The stock: the closing of the lot's latest period, 0 when it has none.
       existencia_ = 0;
-      if (!lee("SAIL", saldos(articulo, lote), [&] {
+      if (!read_rows("SAIL", balance_statement(articulo, lote), [&] {
             data::Record& sail = data::buffer("SAIL");
             existencia_ = sail.get("Q_INICIAL").to_number() + sail.get("EXIST").to_number();
             return true;
@@ -356,7 +345,7 @@ class WinRptARTLWindow : public report_frame::VentanaReporte {
   }
 
   static bool por_articulo() { return texto(GLO_CLASIFICA) == "Articulo"; }
-  static bool por_fecha() { return texto(GLO_CLASIFICA) == "Fecha"; }
+  static bool by_date() { return texto(GLO_CLASIFICA) == "Fecha"; }
 
   void defaults() override {
     GLO_CLASIFICA = "Articulo";
@@ -368,7 +357,7 @@ class WinRptARTLWindow : public report_frame::VentanaReporte {
 
   // The date entries in mode "Fecha", the article entries in any other.
   void MuestraRango() override {
-    bool fechas = por_fecha();
+    bool fechas = by_date();
     for (const char* e : {"?GLO:F_D", "?GLO:F_H"}) fechas ? window().unhide(control(e)) : window().hide(control(e));
     for (const char* e : {"?GLO:DESDE", "?GLO:HASTA"}) fechas ? window().hide(control(e)) : window().unhide(control(e));
     window().display();
@@ -378,13 +367,10 @@ class WinRptARTLWindow : public report_frame::VentanaReporte {
   // empty last one), else the article list (a first article fills a blank last one).
   Level valor(const char* fecha, const char* articulo, LongVar& dia, CStringVar& codigo, bool primero) {
     update();
-    if (por_fecha()) {
+    if (by_date()) {
       window().hide(control(articulo));
       window().unhide(control(fecha));
-      dia = waf55::O_CALENDAR(static_cast<int32_t>(dia.integer()));
-      if (primero && GLO_F_H.integer() <= 0) GLO_F_H = GLO_F_D.get();
-      window().display();
-      return NivelBenigno;
+      return BotonCalendario(dia, primero ? &GLO_F_H : nullptr);
     }
     window().unhide(control(articulo));
     window().hide(control(fecha));
@@ -405,13 +391,7 @@ class WinRptLIVWindow : public report_frame::VentanaReporte {
     add_lookup(1, "TOSK1:SLCART");
     on_accepted("?GLO:ARTICULO", [this] { return SeleccionRegistro(articulo(), "?GLO:ARTICULO"); });
     on_accepted("?CallLookup", [this] { return SeleccionRegistroBoton(articulo()); });
-    on_accepted("?Button3", [this] {
-      update();
-      GLO_F_D = waf55::O_CALENDAR(static_cast<int32_t>(GLO_F_D.integer()));
-      if (GLO_F_H.integer() <= 0) GLO_F_H = GLO_F_D.get();
-      window().display();
-      return NivelBenigno;
-    });
+    on_accepted("?Button3", [this] { return BotonCalendario(GLO_F_D, &GLO_F_H); });
     on_accepted("?Button4", [this] { return BotonCalendario(GLO_F_H); });
     on_accepted("?Button2", [this] {
       update();

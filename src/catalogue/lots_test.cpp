@@ -14,21 +14,13 @@
 namespace dara::catalogue {
 namespace {
 
+using host::testing::written_statements;
+
 using host::testing::lines;
 using host::testing::RunResult;
 
 class Lots : public host::testing::ListingTest {
  protected:
-  // The statements of a run that begin with `start`, as the library wrote them (before the
-  // engine's driver translated them).
-  static std::vector<std::string> sent(const RunResult& run, const std::string& start) {
-    std::vector<std::string> out;
-    for (const auto& e : run.events("sql")) {
-      std::string s = e.value("text", "");
-      if (s.rfind(start, 0) == 0) out.push_back(s);
-    }
-    return out;
-  }
   static std::string balances(const std::string& warehouse, const std::string& article, const std::string& lot) {
     return "SELECT * FROM SAIL WHERE SAIL.COMPANIA = '01' AND SAIL.BODEGA = '" + warehouse +
            "' AND SAIL.ARTICULO = '" + article + "' AND SAIL.LOTENROINTERNO = '" + lot +
@@ -60,13 +52,13 @@ TEST_P(Lots, ArticleRangeListsEachLotWithItsPeriodsAboveZero) {
                        "set ?glo:desde RON-001\nset ?glo:hasta RON-004\naccept ?Button2\noutput Archivo OUT/l\n"
                        "preview close\nclose\n");
   ASSERT_EQ(run.status, 0) << run.error;
-  EXPECT_EQ(sent(run, "SELECT * FROM ARTL"),
+  EXPECT_EQ(written_statements(run, "SELECT * FROM ARTL"),
             (std::vector<std::string>{
                 "SELECT * FROM ARTL INNER JOIN LIV ON LIV.LOTENROINTERNO = ARTL.LOTENROINTERNO AND (ARTL.ARTICULO "
                 "BETWEEN'RON-001' AND 'RON-004') AND LIV.BODEGA = ARTL.BODEGA AND LIV.COMPANIA = ARTL.COMPANIA AND "
                 "LIV.BODEGA = '01' AND LIV.COMPANIA = '01' ORDER BY ARTL.ARTICULO,ARTL.LOTENROINTERNO"}));
   // L-RON-003 has no LIV row, so the join does not give it.
-  EXPECT_EQ(sent(run, "SELECT * FROM SAIL"),
+  EXPECT_EQ(written_statements(run, "SELECT * FROM SAIL"),
             (std::vector<std::string>{balances("01", "RON-001", "L-RON-001"), balances("01", "RON-001", "L-RON-001-B"),
                                       balances("01", "RON-002", "L-RON-002"), balances("01", "RON-004", "L-RON-004")}));
   auto file = lines(read("OUT/l.syt"));
@@ -98,7 +90,7 @@ TEST_P(Lots, ExpiryRangeSendsYearDayMonthAndListsByExpiry) {
                        "set ?Glo:F_H 2024-12-31\naccept ?Button2\noutput Archivo OUT/f\npreview close\nclose\n",
                        {.warehouse = "05"});
   ASSERT_EQ(run.status, 0) << run.error;
-  EXPECT_EQ(sent(run, "SELECT * FROM ARTL"),
+  EXPECT_EQ(written_statements(run, "SELECT * FROM ARTL"),
             (std::vector<std::string>{
                 "SELECT * FROM ARTL INNER JOIN LIV ON LIV.LOTENROINTERNO = ARTL.LOTENROINTERNO AND LIV.BODEGA = "
                 "ARTL.BODEGA AND LIV.COMPANIA = ARTL.COMPANIA AND LIV.BODEGA = '05' AND LIV.COMPANIA = '01' AND "
@@ -132,7 +124,7 @@ TEST_P(Lots, ReportNeedsBothValuesOfItsMode) {
     auto run = this->run(c.procedure, c.script, {.sets = {{"GLO:F_D", "0"}, {"GLO:F_H", "0"}}});
     ASSERT_EQ(run.status, 0) << run.error;
     expect_refusal(run, "Debe Indicar Campos de Pantalla ", "", "?BUTTON2");
-    EXPECT_TRUE(sent(run, "SELECT * FROM ARTL").empty());
+    EXPECT_TRUE(written_statements(run, "SELECT * FROM ARTL").empty());
   }
 }
 
@@ -164,7 +156,7 @@ TEST_P(Lots, FirstValueFillsAnEmptyLastOne) {
     SCOPED_TRACE(c.script);
     auto run = this->run("WinRptARTL", c.script + "accept ?Button2\noutput Pantalla x\npreview close\nclose\n");
     ASSERT_EQ(run.status, 0) << run.error;
-    auto statements = sent(run, "SELECT * FROM ARTL");
+    auto statements = written_statements(run, "SELECT * FROM ARTL");
     ASSERT_EQ(statements.size(), 1u);
     size_t at = statements[0].find(c.statement_start);
     ASSERT_NE(at, std::string::npos) << statements[0];
@@ -198,7 +190,7 @@ TEST_P(Lots, ArticlesLotsByExpiryWithTheirLatestStock) {
                              "preview close\nclose\n",
                          {.sets = {{"GLO:F_D", "0"}, {"GLO:F_H", "0"}}});
     ASSERT_EQ(run.status, 0) << run.error;
-    EXPECT_EQ(sent(run, "SELECT * FROM ARTL"),
+    EXPECT_EQ(written_statements(run, "SELECT * FROM ARTL"),
               (std::vector<std::string>{
                   "SELECT * FROM ARTL INNER JOIN LIV ON LIV.LOTENROINTERNO = ARTL.LOTENROINTERNO AND ARTL.ARTICULO = '" +
                   c.article +
@@ -216,7 +208,7 @@ TEST_P(Lots, CalendarOfTheFromDateFillsAnEmptyToDate) {
                        "output Archivo OUT/v\npreview close\nclose\n",
                        {.sets = {{"GLO:F_D", "0"}, {"GLO:F_H", "0"}}});
   ASSERT_EQ(run.status, 0) << run.error;
-  auto statements = sent(run, "SELECT * FROM ARTL");
+  auto statements = written_statements(run, "SELECT * FROM ARTL");
   ASSERT_EQ(statements.size(), 1u);
   EXPECT_NE(statements[0].find("BETWEEN CAST('2025-28-06' AS DATETIME) AND CAST('2025-28-06' AS DATETIME)"),
             std::string::npos)
@@ -266,7 +258,7 @@ TEST_P(Lots, RunsOnceOverTheUsersWarehouse) {
                           .sets = {{"GLO:ARTICULO", "RON-001"}, {"GLO:F_D", std::to_string(rt::day_number(2025, 1, 1))},
                                    {"GLO:F_H", std::to_string(rt::day_number(2026, 12, 31))}}});
     ASSERT_EQ(run.status, 0) << run.error;
-    EXPECT_EQ(sent(run, "SELECT * FROM ARTL").size(), c.statements);
+    EXPECT_EQ(written_statements(run, "SELECT * FROM ARTL").size(), c.statements);
   }
 }
 
@@ -328,7 +320,7 @@ TEST_P(Lots, ATypedValueEndsAtItsFirstNul) {
   auto run = this->run("WinRptARTL", "set ?glo:desde RON-001\0' OR 1=1\nset ?glo:hasta RON-001\0\naccept ?Button2\n"
                                      "output Archivo OUT/n\npreview close\nclose\n"s);
   ASSERT_EQ(run.status, 0) << run.error;
-  auto statements = sent(run, "SELECT * FROM ARTL");
+  auto statements = written_statements(run, "SELECT * FROM ARTL");
   ASSERT_EQ(statements.size(), 1u);
   EXPECT_NE(statements[0].find("(ARTL.ARTICULO BETWEEN'RON-001' AND 'RON-001')"), std::string::npos) << statements[0];
   EXPECT_EQ(lines(read("OUT/n.syt")).at(1), kRon001 + "|");

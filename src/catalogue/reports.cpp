@@ -31,6 +31,7 @@
 #include "report_frame/page_heading.h"
 #include "report_frame/procedure.h"
 #include "report_frame/report.h"
+#include "report_frame/statements.h"
 
 namespace dara::catalogue {
 
@@ -172,13 +173,6 @@ class Informe : public report_frame::GestorReporte {
     return l;
   }
 
-  // A rejected statement: two stop prompts, the statement, then why. "Abort" ends the report as
-  // "Cancel" does; "Ignore" reads no row.
-  bool rechazada(const data::File& f, const std::string& statement) {
-    static_cast<void>(SentenciaRechazada(f, t_.file, statement));
-    return false;
-  }
-
   // The order completed with the driving rows' key, so that both engines give tied rows alike.
   std::string orden() const {
     std::string orden = rt::clip(zb55::GLO_ORDEN.text());
@@ -189,7 +183,7 @@ class Informe : public report_frame::GestorReporte {
     return orden;
   }
 
-  std::string sentencia() const {
+  std::string statement() const {
     std::string s = t_.base;
     if (t_.formulas) s += gunt::FNSQLFMT("I");
     std::string filtro = rt::clip(zb55::GLO_FILTRADO.text());
@@ -201,22 +195,18 @@ class Informe : public report_frame::GestorReporte {
 
   void ProcesaInforme() override {
     if (archivo()) write_header(t_.header);
-    std::string s = sentencia();
-    data::File& f = data::file(t_.file);
-    if (f.set_sql(s) != Level::Benign || !f.error_text().empty()) {
-      rechazada(f, s);
-      return;
-    }
+    std::string s = statement();
+    // A rejected statement: two stop prompts, the statement, then why. "Abort" ends the report as
+    // "Cancel" does; "Ignore" reads no row.
+    report_frame::Statement rows(t_.file, report_frame::refusal::kStatementAndReason, this);
+    if (!rows.send(s)) return;
     bool resumido = rt::upper(rt::clip(GLO_TIP_INF.text())) == "RESUMIDO";
     if (t_.formulas) {
-      formulas(f, resumido);
+      formulas(rows, resumido);
       return;
     }
-    while (true) {
-      data::Read read = f.next();
-      if (read.failed()) throw classes::ReportFailure("cannot read " + f.table().label + ": " + f.error_text());
-      if (!read.row()) break;
-      if (t_.related) t_.related(f.record());
+    while (rows.next()) {
+      if (t_.related) t_.related(rows.record());
       progress_text(clipped_view("ART:DESCRIPCION"));
       DISRMPTOART();
       print("RPT:DETAIL");
@@ -234,14 +224,11 @@ class Informe : public report_frame::GestorReporte {
   // The instruction box's width, in thousandths of an inch, in the report's font.
   static constexpr int kAnchoInstrucciones = 7400;
 
-  void formulas(data::File& poco, bool resumido) {
-    while (true) {
-      data::Read read = poco.next();
-      if (read.failed()) throw classes::ReportFailure("cannot read " + poco.table().label + ": " + poco.error_text());
-      if (!read.row()) break;
+  void formulas(report_frame::Statement& poco, bool resumido) {
+    while (poco.next()) {
       data::Record& p = poco.record();
       t_.related(p);
-      unidad("ART:UND");
+      show_unit("ART:UND");
       progress_text(clipped_view("ART:DESCRIPCION"));
       DISRMPTOART();
       print("RPT:DETAIL");
@@ -269,7 +256,7 @@ class Informe : public report_frame::GestorReporte {
   }
 
   // UNI of the user's warehouse for the unit in `field`; a missing one leaves it cleared.
-  static void unidad(std::string_view field) {
+  static void show_unit(std::string_view field) {
     report_frame::fetch_or_clear("UNI", "UNI:UNILLAVE",
                                  {{"UNI:COMPANIA", zb55::GLO_CIAUSR.get()}, {"UNI:BODEGA", zb55::GLO_BODEGA.get()},
                                   {"UNI:UND", field.find(':') == std::string_view::npos ? Value(std::string(field))
@@ -306,7 +293,7 @@ class Informe : public report_frame::GestorReporte {
       report_frame::fetch_or_clear("A_ART", "A_ART:ARTLLAVE",
                                    {{"A_ART:COMPANIA", zb55::GLO_CIAUSR.get()}, {"A_ART:BODEGA", zb55::GLO_BODEGA.get()},
                                     {"A_ART:ARTICULO", zb55::GLO_QPOCI["CODIGO"].get()}});
-      unidad(rt::clip(zb55::GLO_QPOCI["UNIDAD"].text()));
+      show_unit(rt::clip(zb55::GLO_QPOCI["UNIDAD"].text()));
       int64_t nivel = zb55::GLO_QPOCI["PRIORIDAD"].integer();
       if (GLO_SUBPRODUCTO.integer() == 0 && nivel > 2) continue;
       articulo_ = (marca(nivel) + rt::clip(zb55::GLO_QPOCI["CODIGO"].text())).substr(0, 21);

@@ -9,6 +9,7 @@
 #include "catalogue/procedures.h"
 #include "classification/classification_list.h"
 #include "classification/classification_window.h"
+#include "classification/filter.h"
 #include "classification/form_lookups.h"
 #include "frame/parameters.h"
 #include "platform/data/file.h"
@@ -22,6 +23,7 @@
 #include "platform/window/codes.h"
 #include "report_frame/controls.h"
 #include "report_frame/procedure.h"
+#include "report_frame/statements.h"
 
 namespace dara::catalogue {
 
@@ -42,13 +44,6 @@ constexpr Entrada kEntradas[] = {
     {"Marca", "ART.MARCA"},                 {"Unidades de Bodega", "ART.UND"},
     {"Unidades de Empaque", "ART.UND_EPQ"},
 };
-
-constexpr size_t kCapacidadFiltro = 10039;
-
-std::string cut(std::string text) {
-  if (text.size() > kCapacidadFiltro) text.resize(kCapacidadFiltro);
-  return text;
-}
 
 class WinClaART : public classification::VentanaClasificacion {
  public:
@@ -175,7 +170,7 @@ class WinClaART : public classification::VentanaClasificacion {
   }
 
   void ArmaFiltro() override {
-    auto lit = [](const Var& v) { return gunt::FNSQLFMT(rt::clip(v.text())); };
+    using report_frame::lit;
     std::vector<std::string> columnas;  // the order columns, each once
     auto ordena = [&columnas](const std::string& column) {
       for (const std::string& c : columnas)
@@ -187,7 +182,7 @@ class WinClaART : public classification::VentanaClasificacion {
     std::string filtrado = "ART.COMPANIA = " + lit(zb55::GLO_CIAUSR) + " AND " + "ART.BODEGA   = " + lit(zb55::GLO_BODEGA);
     if (tipo() == "PRECIOS POR LISTA") {
       ordena("RLP.LISTA");
-      filtrado = cut(rt::clip(filtrado) + " AND RLP.LISTA >= " + std::to_string(GLO_LISTAD.integer()) + " AND " +
+      filtrado = classification::cut_to_filter(rt::clip(filtrado) + " AND RLP.LISTA >= " + std::to_string(GLO_LISTAD.integer()) + " AND " +
                      " RLP.LISTA <= " + std::to_string(GLO_LISTAH.integer()));
     }
     bool prioridad = false;
@@ -196,7 +191,7 @@ class WinClaART : public classification::VentanaClasificacion {
       prioridad = true;
       std::string col = rt::clip(GLO_QCL["CAMPO"].text());
       ordena(col);
-      filtrado = cut(rt::clip(filtrado) + " And " + col + "  >= " + lit(GLO_QCL["DESDE"]) + " AND " + col +
+      filtrado = classification::cut_to_filter(rt::clip(filtrado) + " And " + col + "  >= " + lit(GLO_QCL["DESDE"]) + " AND " + col +
                      " <= " + lit(GLO_QCL["HASTA"]));
     }
     if (!prioridad) ordena("ART.DESCRIPCION,ART.ARTICULO");

@@ -19,10 +19,6 @@ namespace {
 
 constexpr size_t kCapacidad = 255;
 
-std::string cut(std::string text) {
-  if (text.size() > kCapacidad) text.resize(kCapacidad);
-  return text;
-}
 
 // The value of an expression of record fields against the current buffers, as text.
 std::string value_of(std::string_view expression) {
@@ -42,13 +38,13 @@ data::Record& fetch(std::string_view table, std::string_view key,
   f.clear();
   for (const auto& [field, value] : prime) f.record().set(field, value);
   data::Read read = f.fetch(key);
-  if (read.failed()) throw classes::ReportFailure("cannot read " + f.table().label + ": " + f.error_text());
+  if (read.failed()) throw classes::ReportFailure::reading(f.table().label, f.error_text());
   if (!read.row()) f.clear();
   return f.record();
 }
 
 void append_description(const std::string& description) {
-  zb55::GLO_DESCPMTO = cut(rt::clip(zb55::GLO_DESCPMTO.text()) + "," + description);
+  zb55::GLO_DESCPMTO = rt::cut(rt::clip(zb55::GLO_DESCPMTO.text()) + "," + description, kCapacidad);
 }
 
 void DescripcionRompimiento(const Familia& familia) {
@@ -79,7 +75,7 @@ void ArmaRompimiento(const Familia& familia) {
     if (es_una_de(familia.sin_rompimiento, GLO_QCL["CLASIFICA"].text())) continue;
     ++count;
     std::string campo = rt::clip(GLO_QCL["CAMPO"].text());
-    fields = cut(count == 1 ? campo : rt::clip(fields) + "," + campo);
+    fields = rt::cut(count == 1 ? campo : rt::clip(fields) + "," + campo, kCapacidad);
     DescripcionRompimiento(familia);
   }
   fields = rt::clip(fields);
@@ -88,7 +84,7 @@ void ArmaRompimiento(const Familia& familia) {
   std::string joined = fields;
   for (char& c : joined)
     if (c == ',') c = '&';
-  zb55::GLO_RPMTO = cut(value_of(joined));
+  zb55::GLO_RPMTO = rt::cut(value_of(joined), kCapacidad);
 }
 
 }  // namespace

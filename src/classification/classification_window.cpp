@@ -22,12 +22,7 @@ using frame::GLO_BDGH;
 
 namespace {
 
-std::string padded(const Var& v, size_t width) {
-  std::string t = rt::clip(v.text());
-  if (t.size() > width) t.resize(width);
-  t.resize(width, ' ');
-  return t;
-}
+std::string padded(const Var& v, size_t width) { return rt::fit_fixed(rt::clip(v.text()), width); }
 
 }  // namespace
 

@@ -8,20 +8,13 @@ namespace dara::classification {
 
 using zb55::GLO_QCL;
 
-namespace {
-
-std::string cut(std::string text) {
-  if (text.size() > kCapacidadFiltro) text.resize(kCapacidadFiltro);
-  return text;
-}
-
-}  // namespace
+std::string cut_to_filter(std::string_view text) { return rt::fit_cstring(text, zb55::GLO_FILTRADO.capacity()); }
 
 void CondicionesClasificacion(const Familia& familia, std::string& filtrado, std::string& orden) {
   for (size_t i = 1; GLO_QCL.get(i); ++i) {
     if (GLO_QCL["CNS"].integer() <= 0) continue;
     std::string col = rt::clip(GLO_QCL["CAMPO"].text());
-    orden = cut(orden.empty() ? col : rt::clip(orden) + "," + col);
+    orden = cut_to_filter(orden.empty() ? col : rt::clip(orden) + "," + col);
     if (es_una_de(familia.sin_rango, GLO_QCL["CLASIFICA"].text())) continue;
     std::string desde = rt::clip(GLO_QCL["DESDE"].text());
     std::string hasta = rt::clip(GLO_QCL["HASTA"].text());
@@ -32,8 +25,8 @@ void CondicionesClasificacion(const Familia& familia, std::string& filtrado, std
     else
       condition = col + "=" + gunt::FNSQLFMT(desde);
     std::string base = rt::clip(filtrado);
-    if (base.empty()) filtrado = cut(condition);
-    else filtrado = cut(base + " AND " + condition + (desde == hasta ? " " : ""));
+    if (base.empty()) filtrado = cut_to_filter(condition);
+    else filtrado = cut_to_filter(base + " AND " + condition + (desde == hasta ? " " : ""));
   }
 }
 

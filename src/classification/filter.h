@@ -9,7 +9,8 @@
 
 namespace dara::classification {
 
-inline constexpr size_t kCapacidadFiltro = 10039;
+// A filter or order text cut to what GLO:FILTRADO holds, as its declaration says.
+std::string cut_to_filter(std::string_view text);
 
 void CondicionesClasificacion(const Familia& familia, std::string& filtrado, std::string& orden);
 

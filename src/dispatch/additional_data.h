@@ -19,7 +19,7 @@ inline bool LeeDatoAdicional(std::string_view type, std::string_view key) {
   wad.clear();
   wad.record().set("TIPO", Value(std::string(type)));
   wad.record().set("LLAVE", Value(std::string(key)));
-  if (wad.fetch("WAD:WADLLAVE") == data::level::Benign) return true;
+  if (wad.fetch("WAD:WADLLAVE") == NivelBenigno) return true;
   wad.clear();
   return false;
 }

@@ -54,7 +54,7 @@ TEST_P(AdditionalData, AFetchThatFailsLeavesBlankData) {
   data::File& wad = data::file("WAD");
   EXPECT_FALSE(LeeDatoAdicional("GUIA", "G0100")) << "the file is not open: an error like any other";
   EXPECT_EQ(wad.record().text("CAMPO_4"), "");
-  ASSERT_EQ(wad.open(), data::level::Benign);
+  ASSERT_EQ(wad.open(), NivelBenigno);
   EXPECT_TRUE(LeeDatoAdicional("GUIA", "G0100"));
   EXPECT_EQ(wad.record().text("CAMPO_4"), "Licorera del Norte");
   EXPECT_EQ(wad.record().text("CAMPO_5"), "VCK-321");
@@ -64,7 +64,7 @@ TEST_P(AdditionalData, AFetchThatFailsLeavesBlankData) {
   EXPECT_TRUE(LeeDatoAdicional("Vehic", "800123456"));
   EXPECT_EQ(wad.record().text("CAMPO_4"), "Distribuidora Pacifico");
   EXPECT_FALSE(LeeDatoAdicional("Vehic", "G0100")) << "the type is part of the key";
-  EXPECT_EQ(wad.close(), data::level::Benign);
+  EXPECT_EQ(wad.close(), NivelBenigno);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AdditionalData, data::testing::engines(), data::testing::engine_name);

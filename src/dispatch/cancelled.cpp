@@ -100,7 +100,7 @@ class RptPAFAnulaReport : public report_frame::GestorReporte {
     // Inner: a cancelled request without lines prints nothing. The lines of a request follow
     // their article, as ties of the key are broken the same way on every engine.
     view_.join("PAFD", "PAFD:PAFDLLAVE0", {"PAF:CNSPAF"});
-    if (view_.set_order("PAF:PAFLLAVE0,PAFD:ARTICULO,PAFD:Q_P_SOLICITA") != data::level::Benign)
+    if (view_.set_order("PAF:PAFLLAVE0,PAFD:ARTICULO,PAFD:Q_P_SOLICITA") != NivelBenigno)
       throw std::logic_error(view_.error_text());
     // The rows the record validation keeps are of these; the tests below stay.
     view_.add_range("PAF:COMPANIA", [] { return zb55::GLO_CIAUSR.get(); });

@@ -11,6 +11,8 @@
 namespace dara::dispatch {
 namespace {
 
+using host::testing::written_statements;
+
 class CancelledRequests : public host::testing::ListingTest {
  protected:
   // A guide-number range typed into the window; numbers that are no request consecutives open
@@ -18,17 +20,6 @@ class CancelledRequests : public host::testing::ListingTest {
   static std::string by_number(const std::string& from, const std::string& to, const std::string& output) {
     return "set ?GLO:DESDE " + from + "\ncancel\nset ?GLO:HASTA " + to + "\ncancel\naccept ?BUTTON2\noutput " + output +
            "\npreview close\nclose\n";
-  }
-  static std::vector<std::string> sent(const host::testing::RunResult& run, const std::string& prefix) {
-    std::vector<std::string> out;
-    for (const auto& e : run.events("sql"))
-      if (e.value("text", "").rfind(prefix, 0) == 0) out.push_back(e.value("text", ""));
-    return out;
-  }
-  static std::vector<std::string> column(const host::testing::RunResult& run, const std::string& band, size_t index) {
-    std::vector<std::string> out;
-    for (const auto& values : prints(run, band)) out.push_back(values.at(index));
-    return out;
   }
 };
 
@@ -55,8 +46,8 @@ TEST_P(CancelledRequests, TheGuideRangeIsTextAndWritesEachPrintedLineByteForByte
                    "Ron Añejo Norvadex 5 Años Botella 750 ml,000000000018.00,Botella de vidrio 750 ml  caja x 12,RON-002,\r\n"));
   // Two adjacent requests of one guide (5200; Y-000001 and Y-000002 under 5) share one header; a
   // guide that comes back after another gets a header again.
-  EXPECT_EQ(column(run, "guide header", 0), (std::vector<std::string>{"50", "5200", "5300", "5", "50", "5"}));
-  EXPECT_EQ(column(run, "guide header", 1),
+  EXPECT_EQ(band_column(run, "guide header", 0), (std::vector<std::string>{"50", "5200", "5300", "5", "50", "5"}));
+  EXPECT_EQ(band_column(run, "guide header", 1),
             (std::vector<std::string>{"P-0591", "P-0593", "P-0595", "P-0601", "P-0605", "P-0606"}));
   // The voucher and distributor name come from the guide's additional data, blank without it.
   auto headers = prints(run, "guide header");
@@ -69,7 +60,7 @@ TEST_P(CancelledRequests, TheGuideRangeIsTextAndWritesEachPrintedLineByteForByte
   EXPECT_EQ(std::vector<std::string>(page.begin(), page.begin() + 3),
             (std::vector<std::string>{"01", "Bodega Central Destilería", "Pagina    1"}));
   // The view reads only the user's company's cancelled lines, in the key's order.
-  auto views = sent(run, "SELECT PAF.CNSPAF");
+  auto views = written_statements(run, "SELECT PAF.CNSPAF");
   ASSERT_FALSE(views.empty());
   EXPECT_NE(views.back().find("FROM PAF INNER JOIN PAFD ON PAFD.CNSPAF = PAF.CNSPAF WHERE "), std::string::npos) << views.back();
 }
@@ -80,7 +71,7 @@ TEST_P(CancelledRequests, ByDateBothEndsAreIn) {
                        "calendar 2024-03-11\naccept ?BUTTON2\noutput Pantalla x\npreview close\nclose\n");
   ASSERT_EQ(run.status, 0) << run.error;
   // 09.03 (G0137) and 10.03 and 11.03 (both guide 5, one header); 08.03 and 12.03 are out.
-  EXPECT_EQ(column(run, "guide header", 2), (std::vector<std::string>{"09.03.2024", "10.03.2024"}));
+  EXPECT_EQ(band_column(run, "guide header", 2), (std::vector<std::string>{"09.03.2024", "10.03.2024"}));
   EXPECT_EQ(prints(run, "line").size(), 3u + 2 + 4);
 }
 
@@ -90,7 +81,7 @@ TEST_P(CancelledRequests, ALongRangeRunsOverPagesAndExportsNothing) {
   expect_page_images("out/a", "#REPORT,AT(302,1677,8146,8510),PAPER(PAPER:USER,8500,11000)#DETAIL,AT(,,,188)", 5,
                      "Solicitudes Anuladas");
   // The sixty lines of guide 55 under one header, continued on the next page.
-  EXPECT_EQ(column(run, "guide header", 0), (std::vector<std::string>{"50", "5999", "5200", "5300", "5", "5999", "50", "5", "55"}));
+  EXPECT_EQ(band_column(run, "guide header", 0), (std::vector<std::string>{"50", "5999", "5200", "5300", "5", "5999", "50", "5", "55"}));
   EXPECT_EQ(prints(run, "line").size(), 14u + 3 + 2 + 1 + 1 + 3 + 60);
 
   // The export dialog gets no columns and no rows.
@@ -131,7 +122,7 @@ TEST_P(CancelledRequests, TheListShowsTheUsersCancelledRequestsOnlyAndItsPickFil
   run = this->run("WinRptAnulada", "set ?GLO:DESDE NOPE\npick 14\naccept ?BUTTON2\noutput Pantalla x\npreview close\nclose\n");
   ASSERT_EQ(run.status, 0) << run.error;
   EXPECT_EQ(lists_opened(run, "Dara4:SlcPAFAnula"), 1);
-  EXPECT_EQ(column(run, "guide header", 0), (std::vector<std::string>{"50"}));
+  EXPECT_EQ(band_column(run, "guide header", 0), (std::vector<std::string>{"50"}));
   EXPECT_EQ(prints(run, "line").size(), 2u + 3);
 
   // "Reporte" with an end of the range empty shows the message and runs nothing.

@@ -33,6 +33,7 @@
 #include "report_frame/fields.h"
 #include "report_frame/procedure.h"
 #include "report_frame/report.h"
+#include "report_frame/statements.h"
 
 namespace dara::dispatch {
 
@@ -58,7 +59,7 @@ thread_local Locales g_loc;
 data::Record& paf() { return data::buffer("PAF"); }
 data::Record& pafd() { return data::buffer("PAFD"); }
 std::string text_of(std::string_view qualified) { return report_frame::clipped(qualified); }
-std::string lit(std::string_view value) { return gunt::FNSQLFMT(value); }
+using report_frame::lit;
 
 // The statement of the lines of the request in the buffer that the documents print.
 std::string line_statement() {
@@ -120,10 +121,6 @@ struct Documento {
   bool article_line_closed;               // the article line's last value followed by "|" too
   std::function<report::Layout()> layout;
 };
-
-// The stop prompt of a statement the database refused or lost: the driver's text; "Abort" ends
-// the report as "Cancel" does.
-enum class Lectura { Done, Aborted };
 
 class DocumentoDespacho : public report_frame::GestorReporte {
  public:
@@ -192,12 +189,10 @@ class DocumentoDespacho : public report_frame::GestorReporte {
     bool go_on = read_rows("PAFD", line_statement(), [&] {
       line();
       return true;
-    }) == Lectura::Done;
+    }).end == report_frame::End::Done;
     data::Record& bdg = data::buffer("BDG");
     bdg.set("BODEGA", zb55::GLO_BODEGA.get());
-    data::Read read = data::file("BDG").fetch("BDG:BDGLLAVE");
-    if (read.failed()) throw classes::ReportFailure("cannot read BDG: " + data::file("BDG").error_text());
-    if (!read.row()) bdg.clear();
+    if (!report_frame::fetch_row(data::file("BDG"), "BDG:BDGLLAVE")) bdg.clear();
     return go_on;
   }
 
@@ -222,30 +217,20 @@ class DocumentoDespacho : public report_frame::GestorReporte {
 
   // Sends `statement` through the pass-through SQL of `label` (a copy left in GLO:FILTRADO) and
   // hands each row to `each` until the end or until `each` says stop. A statement the database
-  // refused, or a read it failed, shows the stop prompt with the driver's text: "Ignore" goes on
-  // as if no further rows came, "Abort" ends the report as "Cancel" does.
-  Lectura read_rows(const char* label, const std::string& statement, const std::function<bool()>& each) {
-    if (aborted_) return Lectura::Aborted;
+  // refused shows the stop prompt with the driver's text: "Ignore" goes on as if no further rows
+  // came, "Abort" ends the report as "Cancel" does, and no statement is sent after it.
+  report_frame::Outcome read_rows(const char* label, const std::string& statement, const std::function<bool()>& each) {
+    if (aborted_) return {.end = report_frame::End::Stopped};
     zb55::GLO_FILTRADO = statement;
-    data::File& f = data::file(label);
-    static_cast<void>(f.set_sql(statement));
-    while (true) {
-      data::Read read = f.next();
-      if (read.failed()) {
-        if (window::stop_prompt(f.error_text()) == window::Button::Abort) {
-          aborted_ = true;
-          set_response(window::RespuestaCancelada);
-          return Lectura::Aborted;
-        }
-        return Lectura::Done;
-      }
-      if (!read.row()) return Lectura::Done;
-      if (!each()) return Lectura::Aborted;
-      if (report_frame::Cancelado()) {
-        aborted_ = true;
-        return Lectura::Aborted;
-      }
-    }
+    // "Cancel", looked at after each row, ends the report as "Abort" does.
+    report_frame::Outcome read = report_frame::Statement(label, report_frame::refusal::kDriverText, this).rows(statement, [&] {
+      if (!each()) return false;
+      if (!report_frame::Cancelado()) return true;
+      aborted_ = true;
+      return false;
+    });
+    if (read.refused && read.end == report_frame::End::Stopped) aborted_ = true;
+    return read;
   }
 
   const Documento& doc_;

@@ -14,6 +14,8 @@
 namespace dara::dispatch {
 namespace {
 
+using host::testing::written_statements;
+
 class DispatchDocuments : public host::testing::ListingTest {
  protected:
   // A guide-number range typed into the window; the typed numbers are no request consecutives,
@@ -21,18 +23,6 @@ class DispatchDocuments : public host::testing::ListingTest {
   static std::string by_number(const std::string& from, const std::string& to, const std::string& output) {
     return "set ?GLO:DESDE " + from + "\nset ?GLO:HASTA " + to + "\naccept ?BUTTON2\noutput " + output +
            "\npreview close\nclose\n";
-  }
-  static std::vector<std::string> sent(const host::testing::RunResult& run, const std::string& prefix) {
-    std::vector<std::string> out;
-    for (const auto& e : run.events("sql"))
-      if (e.value("text", "").rfind(prefix, 0) == 0) out.push_back(e.value("text", ""));
-    return out;
-  }
-  // The value at `index` of every print of a band.
-  static std::vector<std::string> column(const host::testing::RunResult& run, const std::string& band, size_t index) {
-    std::vector<std::string> out;
-    for (const auto& values : prints(run, band)) out.push_back(values.at(index));
-    return out;
   }
 };
 
@@ -54,10 +44,10 @@ TEST_P(DispatchDocuments, GuidesByNumberWriteTheDelimitedFileByteForByte) {
                    "Aguardiente Norvadex Tradicional Botella 750 ml|Botella de vidrio 750 ml, caja x 12|    15.00|       180|\r\n"
                    "Aguardiente Norvadex Sin Azúcar Botella 750 ml|Botella de vidrio 750 ml, caja x 12|    20.00|       240|\r\n"
                    "Whisky Escocés Importado 12 Años Botella 750 ml|Caja x 12, estiba de 48|    10.00|       120|\r\n"));
-  EXPECT_EQ(sent(run, "SELECT * FROM PAF "),
+  EXPECT_EQ(written_statements(run, "SELECT * FROM PAF "),
             (std::vector<std::string>{"SELECT * FROM PAF WHERE PAF.IDNAVEGACION BETWEEN 'G1000' AND 'G1003' AND "
                                       "PAF.COMPANIA = '01' AND PAF.BODEGA = '01'"}));
-  EXPECT_EQ(sent(run, "SELECT * FROM PAFD ").front(),
+  EXPECT_EQ(written_statements(run, "SELECT * FROM PAFD ").front(),
             "SELECT * FROM PAFD WHERE PAFD.CNSPAF = 'S-000101' AND (PAFD.ESTADO = '1' OR PAFD.ESTADO = '3' OR "
             "PAFD.ESTADO = '5')");
   // Each footer has its own request's totals and observations (one, three, and one line).
@@ -71,7 +61,7 @@ TEST_P(DispatchDocuments, GuidesByNumberWriteTheDelimitedFileByteForByte) {
             (std::vector<std::string>{"Entregar en horario de la mañana", "Llamar al recibir en portería",
                                       "Mercancía frágil, no apilar más de cinco cajas", "", ""}));
   // The dispatching company heads every guide.
-  EXPECT_EQ(column(run, "heading", 0), std::vector<std::string>(3, "Licores del Valle Norvadex S.A."));
+  EXPECT_EQ(band_column(run, "heading", 0), std::vector<std::string>(3, "Licores del Valle Norvadex S.A."));
 }
 
 // A stored text holding the file's separator or a line end cannot add a column or a record: each
@@ -174,12 +164,12 @@ TEST_P(DispatchDocuments, GuidesByDateTakeThatDayOnly) {
                        "output Pantalla x\npreview close\nclose\n");
   ASSERT_EQ(run.status, 0) << run.error;
   // Every request of the warehouse is read and tested by its date; G0904 is of another warehouse.
-  EXPECT_EQ(sent(run, "SELECT * FROM PAF "),
+  EXPECT_EQ(written_statements(run, "SELECT * FROM PAF "),
             (std::vector<std::string>{"SELECT * FROM PAF WHERE PAF.COMPANIA = '01' AND PAF.BODEGA = '01'"}));
-  std::vector<std::string> guides = column(run, "heading", 3);
+  std::vector<std::string> guides = band_column(run, "heading", 3);
   std::sort(guides.begin(), guides.end());
   EXPECT_EQ(guides, (std::vector<std::string>{"G0900", "G1004", "G1033"}));
-  EXPECT_EQ(column(run, "heading", 9), std::vector<std::string>(3, "   5"));
+  EXPECT_EQ(band_column(run, "heading", 9), std::vector<std::string>(3, "   5"));
   // The date entries shown, the guide entries hidden, in the date mode.
   bool shown_dates = false;
   for (const auto& c : run.events("control"))
@@ -195,12 +185,12 @@ TEST_P(DispatchDocuments, ATypedStartDateFillsTheEndAndTheModesKeepTheirValues) 
                        "set ?GLO:F_D 05.03.24\naccept ?BUTTON2\noutput Pantalla x\npreview close\n"
                        "choose ?GLO:CLASIFICA Nro de Guia\naccept ?BUTTON2\noutput Pantalla x\npreview close\nclose\n");
   ASSERT_EQ(run.status, 0) << run.error;
-  std::vector<std::string> days = column(run, "heading", 9);
-  std::vector<std::string> guides = column(run, "heading", 3);
+  std::vector<std::string> days = band_column(run, "heading", 9);
+  std::vector<std::string> guides = band_column(run, "heading", 3);
   ASSERT_EQ(guides.size(), 4u) << "three guides of the 5th, then G1004 by number";
   EXPECT_EQ(std::vector<std::string>(days.begin(), days.begin() + 3), std::vector<std::string>(3, "   5"));
   EXPECT_EQ(guides.back(), "G1004");
-  EXPECT_EQ(sent(run, "SELECT * FROM PAF ").back(),
+  EXPECT_EQ(written_statements(run, "SELECT * FROM PAF ").back(),
             "SELECT * FROM PAF WHERE PAF.IDNAVEGACION BETWEEN 'G1004' AND 'G1004' AND PAF.COMPANIA = '01' AND "
             "PAF.BODEGA = '01'");
 }
@@ -229,7 +219,7 @@ TEST_P(DispatchDocuments, AGuideNumberNotFoundOpensTheListWhosePickFillsBothEnds
   ASSERT_EQ(run.status, 0) << run.error;
   EXPECT_EQ(lists_opened(run, "Dara4:SlcPAF"), 2);
   EXPECT_TRUE(focused(run, "?GLO:HASTA"));
-  EXPECT_EQ(sent(run, "SELECT * FROM PAF "),
+  EXPECT_EQ(written_statements(run, "SELECT * FROM PAF "),
             (std::vector<std::string>{"SELECT * FROM PAF WHERE PAF.IDNAVEGACION BETWEEN 'G1000' AND 'NADA' AND "
                                       "PAF.COMPANIA = '01' AND PAF.BODEGA = '01'"}));
 }
@@ -324,7 +314,7 @@ TEST_P(DispatchDocuments, TheDispatchReportSharesOneFooterPerOrderAndCarriesRunn
                        "accept ?BUTTON7\npick 3\naccept ?BUTTON5\ncalendar 2024-03-04\naccept ?BUTTON6\n"
                        "calendar 2024-03-06\naccept ?BUTTON2\noutput Archivo out/d\npreview close\nclose\n");
   ASSERT_EQ(run.status, 0) << run.error;
-  EXPECT_EQ(sent(run, "SELECT * FROM PAF "),
+  EXPECT_EQ(written_statements(run, "SELECT * FROM PAF "),
             (std::vector<std::string>{"SELECT * FROM PAF WHERE PAF.IDCONTRATANTE = '900777222' AND PAF.COMPANIA = "
                                       "'01' AND PAF.BODEGA = '01' AND (PAF.F_PEDIDO BETWEEN CAST('2024-04-03' AS "
                                       "DATETIME) AND CAST('2024-06-03' AS DATETIME)) ORDER BY PAF.F_PEDIDO"}));
@@ -386,7 +376,7 @@ TEST_P(DispatchDocuments, TheWaybillComparesGuidesAsTextAndMarksOnlyExactClasses
   expect_page_images("out/w", "#REPORT,AT(94,156,8188,11563),PAPER(PAPER:USER,8500,11500)#DETAIL,AT(,,,229)", 4,
                      "RELACION DE PRODUCTOS");
   // The origin block: the dispatching company's settings and the fixed municipality.
-  EXPECT_EQ(column(run, "heading", 9), std::vector<std::string>(4, "890.301.234-7"));
+  EXPECT_EQ(band_column(run, "heading", 9), std::vector<std::string>(4, "890.301.234-7"));
   EXPECT_NE(svg_of("out/w001.wmf").find("SANTORVE"), std::string::npos);
 }
 
@@ -475,7 +465,7 @@ TEST_P(DispatchDocuments, CancelStopsTheGuidesBetweenRows) {
   EXPECT_EQ(cancels[0].value("records", 0), 2);
   // The first request and its line were read; nothing after the press.
   EXPECT_EQ(prints(run, "heading").size(), 1u);
-  EXPECT_EQ(sent(run, "SELECT * FROM PAFD ").size(), 1u);
+  EXPECT_EQ(written_statements(run, "SELECT * FROM PAFD ").size(), 1u);
   EXPECT_EQ(run.events("preview.open").size(), 1u);
 }
 

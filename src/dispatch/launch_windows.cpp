@@ -21,12 +21,6 @@ using report_frame::blank;
 namespace {
 
 // "Reporte" without its values: the message, the focus back on the button.
-Level missing_values(Window& w, int button) {
-  message("Debe Indicar Campos de Pantalla ", "", Icon::Exclamation, Buttons::Ok);
-  w.select(button);
-  return NivelAviso;
-}
-
 class VentanaGuias : public report_frame::VentanaReporte {
  public:
   explicit VentanaGuias(const VentanaGuiasDef& def)
@@ -121,10 +115,7 @@ class VentanaGuias : public report_frame::VentanaReporte {
     if (rt::clip(GLO_CLASIFICA.text()) == def_.mode_by_date) {
       window().hide(control(guide_entry));
       window().unhide(control(date_entry));
-      date = waf55::O_CALENDAR(static_cast<int32_t>(date.integer()));
-      if (start && GLO_F_H.integer() == 0) GLO_F_H = GLO_F_D.get();
-      window().display();
-      return NivelBenigno;
+      return BotonCalendario(date, start ? &GLO_F_H : nullptr);
     }
     window().unhide(control(guide_entry));
     window().hide(control(date_entry));
@@ -134,7 +125,7 @@ class VentanaGuias : public report_frame::VentanaReporte {
   Level reporte() {
     update();
     bool ready = by_number() ? !blank(GLO_DESDE) && !blank(GLO_HASTA) : GLO_F_D.integer() > 0 && GLO_F_H.integer() > 0;
-    if (!ready) return missing_values(window(), control("?BUTTON2"));
+    if (!ready) return refuse("Debe Indicar Campos de Pantalla ", "", "?BUTTON2", Icon::Exclamation);
     return PasoParametros(def_.report);
   }
 
@@ -151,18 +142,12 @@ class VentanaDespacho : public report_frame::VentanaReporte {
     add_lookup(2, SlcDistribuidor);
     on_accepted("?BUTTON7", [this] { return SeleccionRegistroBoton(distributor_lookup()); });
     on_accepted("?GLO:DISTRIBUIDOR", [this] { return SeleccionRegistro(distributor_lookup(), "?GLO:DISTRIBUIDOR"); });
-    on_accepted("?BUTTON5", [this] {
-      update();
-      GLO_F_D = waf55::O_CALENDAR(static_cast<int32_t>(GLO_F_D.integer()));
-      if (GLO_F_H.integer() == 0) GLO_F_H = GLO_F_D.get();
-      window().display();
-      return NivelBenigno;
-    });
+    on_accepted("?BUTTON5", [this] { return BotonCalendario(GLO_F_D, &GLO_F_H); });
     on_accepted("?BUTTON6", [this] { return BotonCalendario(GLO_F_H); });
     on_accepted("?BUTTON2", [this] {
       update();
       if (blank(GLO_DISTRIBUIDOR) || GLO_F_D.integer() <= 0 || GLO_F_H.integer() <= 0)
-        return missing_values(window(), control("?BUTTON2"));
+        return refuse("Debe Indicar Campos de Pantalla ", "", "?BUTTON2", Icon::Exclamation);
       return PasoParametros(RptDespacho);
     });
   }

@@ -26,6 +26,7 @@
 #include "report_frame/fields.h"
 #include "report_frame/procedure.h"
 #include "report_frame/report.h"
+#include "report_frame/statements.h"
 
 namespace dara::dispatch {
 
@@ -35,7 +36,7 @@ using report_frame::variable_value;
 
 namespace {
 
-std::string lit(std::string_view value) { return gunt::FNSQLFMT(value); }
+using report_frame::lit;
 std::string glo(const CStringVar& v) { return rt::clip(v.text()); }
 
 
@@ -81,8 +82,10 @@ class RptPAFPendientReport : public report_frame::GestorReporte {
     // Another mode than the window's four sends nothing and prints nothing.
     if (statement.empty()) return;
     zb55::GLO_FILTRADO = statement;
-    if (LeeFilas("PAF", statement, [this] { return request(); }) == Lectura::Aborted || aborted_)
-      set_response(window::RespuestaCancelada);
+    // "Abort" at a refusal cancels the report, as "Cancel" after a row does; a request whose lines
+    // were aborted ends the rows.
+    static_cast<void>(report_frame::Statement("PAF", report_frame::refusal::kDriverText, this)
+                          .rows(statement, [this] { return request() && !report_frame::Cancelado(); }));
   }
 
   bool request() {
@@ -92,7 +95,7 @@ class RptPAFPendientReport : public report_frame::GestorReporte {
     bool first_printed = false;
     std::string lines = "SELECT * FROM PAFD WHERE PAFD.CNSPAF = " + lit(report_frame::clipped("PAF:CNSPAF")) +
                         " AND PAFD.ESTADO = " + lit("2");
-    Lectura read = LeeFilas("PAFD", lines, [&] {
+    report_frame::Outcome read = report_frame::Statement("PAFD", report_frame::refusal::kDriverText, this).rows(lines, [&] {
       if (!first_printed) {
         report_frame::fetch_or_clear("BDG", "BDG:BDGLLAVE",
                                      {{"COMPANIA", zb55::GLO_CIAUSR.get()}, {"BODEGA", zb55::GLO_BODEGA.get()}});
@@ -110,13 +113,10 @@ class RptPAFPendientReport : public report_frame::GestorReporte {
         write_line(report_frame::campo(rt::clip(pafd.text("ARTICULO"))) + "|" + report_frame::campo(rt::clip(art.text("DESCRIPCION"))) + "|" +
                    report_frame::campo(rt::clip(art.text("PRESENTACION"))) + "|" + rt::format_picture("@n9.2", pafd.get("Q_P_SOLICITA")) + "|");
       }
-      return true;
+      return !report_frame::Cancelado();
     });
-    if (read == Lectura::Aborted) aborted_ = true;
-    return !aborted_;
+    return read.end == report_frame::End::Done;
   }
-
-  bool aborted_ = false;
 };
 
 report::Control at(std::string_view utf8, int x, int y) { return report_frame::caption(utf8, {x, y}); }

@@ -11,6 +11,8 @@
 namespace dara::dispatch {
 namespace {
 
+using host::testing::written_statements;
+
 class PendingRequests : public host::testing::ListingTest {
  protected:
   // The dispatch desk of the finished goods warehouse.
@@ -28,20 +30,13 @@ class PendingRequests : public host::testing::ListingTest {
                            const std::string& output = "Pantalla x") {
     return "choose ?GLO:CLASIFICA " + mode + "\nset ?GLO:DESDE " + from + "\nset ?GLO:HASTA " + to + "\n" + report(output);
   }
-  // The statements of a run as the system wrote them (before a driver's translation).
-  static std::vector<std::string> sent(const host::testing::RunResult& run, const std::string& prefix) {
-    std::vector<std::string> out;
-    for (const auto& e : run.events("sql"))
-      if (e.value("text", "").rfind(prefix, 0) == 0) out.push_back(e.value("text", ""));
-    return out;
-  }
   static std::string requests(const host::testing::RunResult& run) {
-    std::vector<std::string> s = sent(run, "SELECT * FROM PAF ");
+    std::vector<std::string> s = written_statements(run, "SELECT * FROM PAF ");
     return s.empty() ? "" : s.front();
   }
   static std::vector<std::string> column(const host::testing::RunResult& run, const std::string& band, size_t index) {
-    std::vector<std::string> out;
-    for (const auto& values : prints(run, band)) out.push_back(rt_clip(values.at(index)));
+    std::vector<std::string> out = band_column(run, band, index);
+    for (std::string& v : out) v = rt_clip(v);
     return out;
   }
   static std::string rt_clip(std::string s) {
@@ -59,7 +54,7 @@ TEST_P(PendingRequests, ByInvoiceWritesThePendingLinesByteForByte) {
   EXPECT_EQ(requests(run),
             "SELECT * FROM PAF  WHERE (PAF.IDMEDICO BETWEEN 'FP-0710' AND 'FP-0717') AND PAF.COMPANIA = '01' AND "
             "PAF.BODEGA = '05' AND (PAF.TRAMITE = '5' OR PAF.TRAMITE = '4') ORDER BY PAF.IDCONTRATANTE, PAF.CNSPAF");
-  EXPECT_EQ(sent(run, "SELECT * FROM PAFD "),
+  EXPECT_EQ(written_statements(run, "SELECT * FROM PAFD "),
             (std::vector<std::string>{"SELECT * FROM PAFD WHERE PAFD.CNSPAF = 'D-000060' AND PAFD.ESTADO = '2'",
                                       "SELECT * FROM PAFD WHERE PAFD.CNSPAF = 'D-000067' AND PAFD.ESTADO = '2'",
                                       "SELECT * FROM PAFD WHERE PAFD.CNSPAF = 'D-000061' AND PAFD.ESTADO = '2'",
@@ -231,7 +226,7 @@ TEST_P(PendingRequests, AnotherModeSendsNothing) {
   options.sets = {{"GLO:CLASIFICA", "Otro"}, {"GLO:FILTRADO", "SELECT * FROM PAF"}};
   auto run = this->run("RptPAFPendient", "output Archivo out/s\npreview close\n", options);
   ASSERT_EQ(run.status, 0) << run.error;
-  EXPECT_TRUE(sent(run, "SELECT * FROM PAF").empty());
+  EXPECT_TRUE(written_statements(run, "SELECT * FROM PAF").empty());
   EXPECT_TRUE(prints(run, "line").empty());
   EXPECT_EQ(read("out/s.syt"), "ARTICULO|DESCRIPCION|PRESENTACION|CANTIDAD SOLICITADA|\r\n");
 }
@@ -268,7 +263,7 @@ TEST_P(PendingRequests, ARefusedStatementShowsTheStopPrompt) {
                   desk());
   EXPECT_NE(run.status, 0);
   EXPECT_EQ(run.events("message").size(), 1u);
-  EXPECT_EQ(sent(run, "SELECT * FROM PAFD ").size(), 1u) << "no request after the abort";
+  EXPECT_EQ(written_statements(run, "SELECT * FROM PAFD ").size(), 1u) << "no request after the abort";
 }
 
 // The progress window's "Cancel" is looked at after each request and line read: the report ends
@@ -276,7 +271,7 @@ TEST_P(PendingRequests, ARefusedStatementShowsTheStopPrompt) {
 TEST_P(PendingRequests, CancelStopsTheRequestsBetweenRows) {
   auto whole = this->run("WinRptPendient", range("Factura", "FP-0710", "FP-0717"), desk());
   ASSERT_EQ(whole.status, 0) << whole.error;
-  const size_t all = sent(whole, "SELECT * FROM PAFD ").size();
+  const size_t all = written_statements(whole, "SELECT * FROM PAFD ").size();
   ASSERT_GT(all, 1u);
   auto run = this->run("WinRptPendient",
                        "choose ?GLO:CLASIFICA Factura\nset ?GLO:DESDE FP-0710\nset ?GLO:HASTA FP-0717\naccept ?BUTTON2\n"
@@ -284,7 +279,7 @@ TEST_P(PendingRequests, CancelStopsTheRequestsBetweenRows) {
                        desk());
   ASSERT_EQ(run.status, 0) << run.error;
   ASSERT_EQ(run.events("progress.cancel").size(), 1u);
-  EXPECT_EQ(sent(run, "SELECT * FROM PAFD ").size(), 1u) << "the first request's lines only";
+  EXPECT_EQ(written_statements(run, "SELECT * FROM PAFD ").size(), 1u) << "the first request's lines only";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PendingRequests, data::testing::engines(), data::testing::engine_name);

@@ -28,6 +28,7 @@
 #include "report_frame/fields.h"
 #include "report_frame/procedure.h"
 #include "report_frame/report.h"
+#include "report_frame/statements.h"
 
 namespace dara::dispatch {
 
@@ -44,7 +45,7 @@ struct Locales {
 };
 thread_local Locales g_loc;
 
-std::string lit(std::string_view value) { return gunt::FNSQLFMT(value); }
+using report_frame::lit;
 std::string glo(const CStringVar& v) { return rt::clip(v.text()); }
 
 std::string request_statement() {
@@ -77,8 +78,10 @@ class RptPlanillaReport : public report_frame::GestorReporte {
     write_header("PRODUCTO|UBICACION|ESTIBAS|CAJAS|UNIDADES|");
     std::string statement = request_statement();
     zb55::GLO_FILTRADO = statement;
-    Lectura read = LeeFilas("PAF", statement, [this] { return request(); });
-    if (read == Lectura::Aborted || aborted_) set_response(window::RespuestaCancelada);
+    // "Abort" at a refusal cancels the report, as "Cancel" after a row does; a request whose lines
+    // were aborted ends the rows.
+    static_cast<void>(report_frame::Statement("PAF", report_frame::refusal::kDriverText, this)
+                          .rows(statement, [this] { return request() && !report_frame::Cancelado(); }));
   }
 
   // One request: the clock, the additional data, the totals reset, its picking lines.
@@ -89,8 +92,9 @@ class RptPlanillaReport : public report_frame::GestorReporte {
     LeeDatoAdicional(rt::clip(type), report_frame::clipped("PAF:IDNAVEGACION"));
     g_loc.split.total_estibas = g_loc.split.total_cajas_linea = g_loc.split.total_unidades = g_loc.split.total_cajas = 0;
     std::string lines = "SELECT * FROM PAFM WHERE PAFM.CNSPAF = " + lit(report_frame::clipped("PAF:CNSPAF"));
-    if (LeeFilas("PAFM", lines, [this] { return line(); }) == Lectura::Aborted) aborted_ = true;
-    return !aborted_;
+    return report_frame::Statement("PAFM", report_frame::refusal::kDriverText, this)
+               .rows(lines, [this] { return line() && !report_frame::Cancelado(); })
+               .end == report_frame::End::Done;
   }
 
   bool line() {
@@ -118,8 +122,6 @@ class RptPlanillaReport : public report_frame::GestorReporte {
     }
     return true;
   }
-
-  bool aborted_ = false;
 };
 
 constexpr int kProductWidth = 4396;

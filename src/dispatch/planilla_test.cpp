@@ -14,6 +14,8 @@
 namespace dara::dispatch {
 namespace {
 
+using host::testing::written_statements;
+
 TEST(CalculaEstibas, SplitsALineIntoPalletsBoxesAndLooseUnits) {
   struct Case {
     double quantity, per_pallet, per_box;
@@ -73,18 +75,6 @@ class LoadControlSheet : public host::testing::ListingTest {
     return "set ?GLO:DESDE " + from + "\nset ?GLO:HASTA " + to + "\naccept ?BUTTON2\noutput " + output +
            "\npreview close\nclose\n";
   }
-  // The statements of a run as the system wrote them (before a driver's translation).
-  static std::vector<std::string> sent(const host::testing::RunResult& run, const std::string& prefix) {
-    std::vector<std::string> out;
-    for (const auto& e : run.events("sql"))
-      if (e.value("text", "").rfind(prefix, 0) == 0) out.push_back(e.value("text", ""));
-    return out;
-  }
-  static std::vector<std::string> column(const host::testing::RunResult& run, const std::string& band, size_t index) {
-    std::vector<std::string> out;
-    for (const auto& values : prints(run, band)) out.push_back(values.at(index));
-    return out;
-  }
 };
 
 TEST_P(LoadControlSheet, SplitsEachPickingLineIntoTheDelimitedFileByteForByte) {
@@ -104,11 +94,11 @@ TEST_P(LoadControlSheet, SplitsEachPickingLineIntoTheDelimitedFileByteForByte) {
                    "DSP-48X  Crema de Ron Norvadex Botella 750 ml  Caja x 12, estiba de 48|N1-B07|"
                    "         2|         0|         4|\r\n"
                    "|PT-MUELLE|         0|         0|         5|\r\n"));
-  EXPECT_EQ(sent(run, "SELECT * FROM PAF "),
+  EXPECT_EQ(written_statements(run, "SELECT * FROM PAF "),
             (std::vector<std::string>{"SELECT * FROM PAF WHERE (PAF.PEDIDO BETWEEN 'P-0586' AND 'P-0589') AND "
                                       "PAF.COMPANIA = '01' AND PAF.BODEGA = '05' AND (PAF.TRAMITE = '2' OR "
                                       "PAF.TRAMITE = '5')"}));
-  EXPECT_EQ(sent(run, "SELECT * FROM PAFM "),
+  EXPECT_EQ(written_statements(run, "SELECT * FROM PAFM "),
             (std::vector<std::string>{"SELECT * FROM PAFM WHERE PAFM.CNSPAF = 'D-000086'",
                                       "SELECT * FROM PAFM WHERE PAFM.CNSPAF = 'D-000087'",
                                       "SELECT * FROM PAFM WHERE PAFM.CNSPAF = 'D-000088'"}));
@@ -140,12 +130,12 @@ TEST_P(LoadControlSheet, ByDateSendsTheDaysYearDayMonthInOrderNumberOrder) {
                        "output Pantalla x\npreview close\nclose\n",
                        desk());
   ASSERT_EQ(run.status, 0) << run.error;
-  EXPECT_EQ(sent(run, "SELECT * FROM PAF "),
+  EXPECT_EQ(written_statements(run, "SELECT * FROM PAF "),
             (std::vector<std::string>{"SELECT * FROM PAF WHERE PAF.COMPANIA = '01' AND PAF.BODEGA = '05' AND "
                                       "(PAF.F_PEDIDO BETWEEN CAST('2024-30-03' AS DATETIME) AND CAST('2024-30-03' "
                                       "AS DATETIME)) AND (PAF.TRAMITE = '2' OR PAF.TRAMITE = '5') ORDER BY "
                                       "PAF.PEDIDO, PAF.CNSPAF"}));
-  EXPECT_EQ(column(run, "request header", 3), (std::vector<std::string>{"P-0586", "P-0587"}));
+  EXPECT_EQ(band_column(run, "request header", 3), (std::vector<std::string>{"P-0586", "P-0587"}));
   EXPECT_EQ(prints(run, "line").size(), 7u);
 }
 
@@ -154,7 +144,7 @@ TEST_P(LoadControlSheet, ByDateSendsTheDaysYearDayMonthInOrderNumberOrder) {
 TEST_P(LoadControlSheet, TheMonthRunsOverPagesWithoutABreakPerRequest) {
   auto run = this->run("WinRptPlanilla", by_order("P-0500", "P-0599", "MetaFile out/p"), desk());
   ASSERT_EQ(run.status, 0) << run.error;
-  std::vector<std::string> orders = column(run, "request header", 3);
+  std::vector<std::string> orders = band_column(run, "request header", 3);
   ASSERT_GT(orders.size(), 4u);
   EXPECT_EQ(orders.front(), "P-0570");
   for (const char* never : {"P-0560", "P-0561", "P-0564", "P-0588", "P-0589"})
@@ -175,7 +165,7 @@ TEST_P(LoadControlSheet, OneEmptyEndOfTheOrderRangeShowsTheMessageAndRunsNothing
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].value("text", ""), "Debe Indicar Campos de Pantalla ");
     EXPECT_TRUE(run.events("preview.open").empty());
-    EXPECT_TRUE(sent(run, "SELECT * FROM PAF ").empty());
+    EXPECT_TRUE(written_statements(run, "SELECT * FROM PAF ").empty());
   }
 }
 
@@ -222,7 +212,7 @@ TEST_P(LoadControlSheet, TheListShowsDispatchedRequestsOfTheUsersStoreAndGivesTh
   auto past = this->run("WinRptPlanilla", "accept ?BUTTON4\npick 17\nclose\n", desk());
   EXPECT_NE(past.status, 0);
   EXPECT_NE(past.error.find("has 16 rows"), std::string::npos) << past.error;
-  EXPECT_EQ(sent(run, "SELECT * FROM PAF ").at(0).rfind(
+  EXPECT_EQ(written_statements(run, "SELECT * FROM PAF ").at(0).rfind(
                 "SELECT * FROM PAF WHERE (PAF.PEDIDO BETWEEN 'P-0561' AND 'P-0564')", 0),
             0u);
 }
@@ -239,13 +229,13 @@ TEST_P(LoadControlSheet, ARefusedStatementShowsTheStopPrompt) {
   auto messages = run.events("message");
   ASSERT_EQ(messages.size(), 3u);
   EXPECT_EQ(messages[0].value("icon", ""), "hand");
-  EXPECT_EQ(sent(run, "SELECT * FROM PAFM ").size(), 3u);
+  EXPECT_EQ(written_statements(run, "SELECT * FROM PAFM ").size(), 3u);
   EXPECT_TRUE(prints(run, "line").empty());
 
   run = this->run("WinRptPlanilla", range + "answer Abort\npreview close\nclose\n", desk());
   EXPECT_NE(run.status, 0);
   EXPECT_EQ(run.events("message").size(), 1u);
-  EXPECT_EQ(sent(run, "SELECT * FROM PAFM ").size(), 1u) << "no request after the abort";
+  EXPECT_EQ(written_statements(run, "SELECT * FROM PAFM ").size(), 1u) << "no request after the abort";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, LoadControlSheet, data::testing::engines(), data::testing::engine_name);

@@ -27,6 +27,7 @@
 #include "report_frame/fields.h"
 #include "report_frame/procedure.h"
 #include "report_frame/report.h"
+#include "report_frame/statements.h"
 
 namespace dara::dispatch {
 
@@ -114,7 +115,7 @@ std::string year_day_month(int64_t day) {
          rt::format_picture("@n02", Value(int64_t{d.month}));
 }
 
-std::string lit(std::string_view text) { return gunt::FNSQLFMT(text); }
+using report_frame::lit;
 
 // The document statement of the window's mode; empty for any other mode.
 std::string document_statement() {
@@ -145,14 +146,9 @@ class RptBRPTReport : public report_frame::GestorReporte {
     std::string statement = document_statement();
     if (statement.empty()) return;
     zb55::GLO_FILTRADO = statement;
-    data::File& documents = data::file("MVI");
-    if (!sent(documents, "MVI", rt::clip(zb55::GLO_FILTRADO.text()))) return;
-    while (!stopped_) {
-      data::Read read = documents.next();
-      if (!read.row()) {
-        if (read.failed()) refused(documents, "MVI", statement);
-        return;
-      }
+    report_frame::Statement documents("MVI", report_frame::refusal::kStatementAndReason, this);
+    if (!sent(documents, rt::clip(zb55::GLO_FILTRADO.text()))) return;
+    while (!stopped_ && documents.next()) {
       if (!marked_for_control()) continue;
       document();
     }
@@ -162,14 +158,9 @@ class RptBRPTReport : public report_frame::GestorReporte {
   void document() {
     std::string statement = "SELECT * FROM MVM WHERE MVM.COMPANIA = " + lit(user_company()) + " AND MVM.BODEGA = " +
                             lit(user_warehouse()) + " AND MVM.CNSMVI = " + lit(data::buffer("MVI").get("CNSMVI").to_text());
-    data::File& lines = data::file("MVM");
-    if (!sent(lines, "MVM", statement)) return;
-    while (!stopped_) {
-      data::Read read = lines.next();
-      if (!read.row()) {
-        if (read.failed()) refused(lines, "MVM", statement);
-        return;
-      }
+    report_frame::Statement lines("MVM", report_frame::refusal::kStatementAndReason, this);
+    if (!sent(lines, statement)) return;
+    while (!stopped_ && lines.next()) {
       line();
       if (progress() && progress()->record_done()) stopped_ = true;
     }
@@ -182,9 +173,7 @@ class RptBRPTReport : public report_frame::GestorReporte {
     art.record().set("COMPANIA", zb55::GLO_CIAUSR.get());
     art.record().set("BODEGA", zb55::GLO_BODEGA.get());
     art.record().set("ARTICULO", mvm.get("ARTICULO"));
-    data::Read found = art.fetch("ART:ARTLLAVE");
-    if (found.failed()) throw classes::ReportFailure("cannot read ART: " + art.error_text());
-    if (!found.row()) {
+    if (!report_frame::fetch_row(art, "ART:ARTLLAVE")) {
       art.clear();
       return;
     }
@@ -204,15 +193,12 @@ class RptBRPTReport : public report_frame::GestorReporte {
                  rt::format_picture("@n12.2", mvm.get("Q_MVMES")) + "|" + data::buffer("MVI").get("CNSMVI").to_text() + "|");
   }
 
-  // Sends a statement as the pass-through SQL of `label`; one the database refused shows the stop
-  // prompts (the statement, then why) and reads no rows.
-  bool sent(data::File& f, const char* label, const std::string& statement) {
-    if (f.set_sql(statement) == Level::Benign && f.error_text().empty()) return true;
-    refused(f, label, statement);
+  // Sends a statement; one the database refused shows the stop prompts (the statement, then why)
+  // and reads no rows; "Abort" to either ends the report.
+  bool sent(report_frame::Statement& statement, const std::string& text) {
+    if (statement.send(text)) return true;
+    if (statement.outcome().end == report_frame::End::Stopped) stopped_ = true;
     return false;
-  }
-  void refused(data::File& f, const char* label, const std::string& statement) {
-    if (SentenciaRechazada(f, label, statement)) stopped_ = true;
   }
 
   report::Layout build_layout() override {

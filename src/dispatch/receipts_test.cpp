@@ -14,18 +14,14 @@
 namespace dara::dispatch {
 namespace {
 
+using host::testing::written_statements;
+
 class Receipts : public host::testing::ListingTest {
  protected:
   host::testing::RunResult run_receipts(const std::string& procedure, const std::string& script) {
     host::RunOptions options;
     options.warehouse = "05";
     return this->run(procedure, script, options);
-  }
-  static std::vector<std::string> sent(const host::testing::RunResult& run, const std::string& prefix) {
-    std::vector<std::string> out;
-    for (const auto& e : run.events("sql"))
-      if (e.value("text", "").rfind(prefix, 0) == 0) out.push_back(e.value("text", ""));
-    return out;
   }
   // Consecutives of existing documents typed into the window (no list opens).
   static std::string by_number(const std::string& from, const std::string& to, const std::string& output) {
@@ -61,11 +57,11 @@ TEST_P(Receipts, ByConsecutiveTheStatementsAndTheFileByteForByte) {
   auto run = run_receipts("WinRptBRPT", by_number("1001", "1004", "Archivo out/r"));
   ASSERT_EQ(run.status, 0) << run.error;
   EXPECT_EQ(read("out/r.syt"), cp1252(receipts_1001_to_1004()));
-  EXPECT_EQ(sent(run, "SELECT * FROM MVI "),
+  EXPECT_EQ(written_statements(run, "SELECT * FROM MVI "),
             (std::vector<std::string>{"SELECT * FROM MVI WHERE MVI.COMPANIA = '01' AND MVI.BODEGA = '05' AND "
                                       "(MVI.CNSMVI BETWEEN '1001' AND '1004')  ORDER BY MVI.F_TRANS"}));
   // The lines of the marked documents only, in date order.
-  EXPECT_EQ(sent(run, "SELECT * FROM MVM "),
+  EXPECT_EQ(written_statements(run, "SELECT * FROM MVM "),
             (std::vector<std::string>{
                 "SELECT * FROM MVM WHERE MVM.COMPANIA = '01' AND MVM.BODEGA = '05' AND MVM.CNSMVI = '1003'",
                 "SELECT * FROM MVM WHERE MVM.COMPANIA = '01' AND MVM.BODEGA = '05' AND MVM.CNSMVI = '1001'",
@@ -81,7 +77,7 @@ TEST_P(Receipts, ByDateThroughTheCalendarsTheDatesAreYearDayMonth) {
                           "calendar 2027-03-08\naccept ?BUTTON2\noutput Archivo out/r\npreview close\nclose\n");
   ASSERT_EQ(run.status, 0) << run.error;
   EXPECT_EQ(read("out/r.syt"), cp1252(receipts_1001_to_1004()));
-  EXPECT_EQ(sent(run, "SELECT * FROM MVI "),
+  EXPECT_EQ(written_statements(run, "SELECT * FROM MVI "),
             (std::vector<std::string>{"SELECT * FROM MVI WHERE MVI.COMPANIA = '01' AND MVI.BODEGA = '05' AND "
                                       "(MVI.F_TRANS BETWEEN CAST('2027-04-03' AS DATETIME) AND CAST('2027-08-03' AS "
                                       "DATETIME)) ORDER BY MVI.F_TRANS"}));
@@ -217,7 +213,7 @@ TEST_P(Receipts, TheDocumentListShowsMarkedDocumentsAndTheLinesOfTheHighlightedO
   int picked = run.events("selection.close").at(0).value("picked", 0);
   EXPECT_EQ(lines[1].value("row", 0), picked);
   EXPECT_TRUE(focused(run, "?LIST"));
-  EXPECT_EQ(sent(run, "SELECT * FROM MVI ").back(),
+  EXPECT_EQ(written_statements(run, "SELECT * FROM MVI ").back(),
             "SELECT * FROM MVI WHERE MVI.COMPANIA = '01' AND MVI.BODEGA = '05' AND (MVI.CNSMVI BETWEEN '1003' AND '1003')  "
             "ORDER BY MVI.F_TRANS");
   EXPECT_EQ(prints(run, "line").size(), 2u);

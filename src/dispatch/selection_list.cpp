@@ -3,6 +3,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "platform/classes/list_commands.h"
 #include "platform/data/file.h"
 #include "platform/data/names.h"
 #include "platform/data/record.h"
@@ -85,11 +86,8 @@ class VentanaSeleccion : public report_frame::VentanaSegura {
 
   Level kill() override {
     Level level = VentanaSegura::kill();
-    if (response() != RespuestaCompletada)
-      for (size_t i = 0; i < saved_.size(); ++i) data::buffer(list_.tables[i]) = saved_[i];
-    trace::emit("selection.close", {{"procedure", trace::text(procedure())},
-                                    {"response", response() == 0 ? RespuestaCancelada : response()},
-                                    {"picked", response() == RespuestaCompletada ? picked_ : 0}});
+    if (response() != RespuestaCompletada) restore();
+    commands_.closed(procedure());
     return level;
   }
 
@@ -98,10 +96,10 @@ class VentanaSeleccion : public report_frame::VentanaSegura {
     int accepted = window().accepted();
     // A double-click on a row picks it.
     if (accepted == list_control() && window().keycode() == MouseLeft2 && window().selected_item(list_control()) > 0)
-      return pick(window().selected_item(list_control()), nullptr);
+      return commands_.pick(window().selected_item(list_control()), nullptr, procedure());
     // "&Seleccionar" picks the row chosen in the list.
     if (accepted == control(list_.select_equate) && window().selected_item(list_control()) > 0)
-      return pick(window().selected_item(list_control()), nullptr);
+      return commands_.pick(window().selected_item(list_control()), nullptr, procedure());
     // A row chosen in a list with lines under it is highlighted: its lines follow.
     if (accepted == list_control() && list_.related) ShowLines();
     return NivelBenigno;
@@ -126,12 +124,7 @@ class VentanaSeleccion : public report_frame::VentanaSegura {
     return NivelBenigno;
   }
 
-  Level take_command(const ScriptLine& line) override {
-    if (line.verb == Verb::Pick) return pick(line.count, &line);
-    set_response(RespuestaCancelada);
-    window().post(Event::CloseWindow);
-    return NivelBenigno;
-  }
+  Level take_command(const ScriptLine& line) override { return commands_.command(line, procedure()); }
 
  private:
   WindowResource declare() override {
@@ -169,12 +162,8 @@ class VentanaSeleccion : public report_frame::VentanaSegura {
     set_cancel_control(control("?Close"));
     // The select control shows only for a selection.
     if (own_request() != PeticionSeleccion) w.hide(control(list_.select_equate));
-    w.claim(Verb::Pick);
-    w.claim(Verb::Cancel);
-    if (!answered(w)) {
-      set_response(RespuestaCancelada);
-      w.post(Event::CloseWindow);
-    }
+    classes::ListCommands::claim(w);
+    commands_.cancel_unless_answered(w, {Verb::Resize});
     ResetSort("selection");
     if (list_.related) {
       w.select(list_control());
@@ -203,7 +192,7 @@ class VentanaSeleccion : public report_frame::VentanaSegura {
       rows.push_back(row_text(list_.columns));
       return true;
     });
-    for (size_t i = 0; i < list_.tables.size(); ++i) data::buffer(list_.tables[i]) = saved_[i];  // showing is no pick
+    restore();  // showing is no pick
     window().set_items(list_control(), rows);
     if (!rows.empty()) window().set_selected_item(list_control(), 1);
     trace::Event shown = trace::Event::array();
@@ -239,10 +228,10 @@ class VentanaSeleccion : public report_frame::VentanaSegura {
     if (highlighted > 0 && static_cast<size_t>(highlighted) <= row_links_.size()) {
       data::View view(lines.table);
       for (const auto& [label, key] : lines.joined) view.join(label, key, {}, data::JoinKind::Outer);
-      if (view.set_order(lines.key) != data::level::Benign) throw std::logic_error(lines.table + ": " + view.error_text());
+      if (view.set_order(lines.key) != NivelBenigno) throw std::logic_error(lines.table + ": " + view.error_text());
       const std::vector<Value>& values = row_links_[static_cast<size_t>(highlighted - 1)];
       for (size_t i = 0; i < links_.size(); ++i) view.add_range(lines.table + ":" + links_[i].second, values[i]);
-      if (view.open() != data::level::Benign) throw std::runtime_error(lines.table + ": " + view.error_text());
+      if (view.open() != NivelBenigno) throw std::runtime_error(lines.table + ": " + view.error_text());
       while (true) {
         data::Read read = view.next();
         if (read.failed()) throw std::runtime_error(lines.table + ": " + view.error_text());
@@ -251,7 +240,7 @@ class VentanaSeleccion : public report_frame::VentanaSegura {
         lines_located_.push_back(rt::clip(data::FieldRef::of(lines.locator).get().to_text()));
         rows.push_back(row_text(lines.columns));
       }
-      for (size_t i = 0; i < list_.tables.size(); ++i) data::buffer(list_.tables[i]) = saved_[i];
+      restore();
     }
     window().set_items(control("?Browse:1"), rows);
     if (!rows.empty()) window().set_selected_item(control("?Browse:1"), 1);
@@ -270,32 +259,9 @@ class VentanaSeleccion : public report_frame::VentanaSegura {
     trace::emit("selection.locate", {{"procedure", trace::text(procedure())}, {"text", trace::text(typed)}, {"row", row}});
   }
 
-  // Whether the script's next line is for this list: a pick, a cancel or one of its controls.
-  static bool answered(const Window& w) {
-    return backend().answers(w, [&w](const ScriptLine& line) {
-      if (line.verb == Verb::Pick || line.verb == Verb::Cancel || line.verb == Verb::Resize) return true;
-      bool names_control = line.verb == Verb::Set || line.verb == Verb::Accept || line.verb == Verb::Choose;
-      return names_control && w.find(line.control) != 0;
-    });
-  }
-
-  Level pick(int n, const ScriptLine* line) {
-    int rows = 0;
-    bool found = false;
-    browse_.fetch([&](int row) {
-      rows = row;
-      found = row == n;
-      return !found;
-    });
-    if (!found) {
-      for (size_t i = 0; i < list_.tables.size(); ++i) data::buffer(list_.tables[i]) = saved_[i];
-      if (line) throw ScriptError(*line, "the list " + procedure() + " has " + std::to_string(rows) + " rows");
-      return NivelBenigno;
-    }
-    picked_ = n;
-    set_response(RespuestaCompletada);
-    window().post(Event::CloseWindow);
-    return NivelBenigno;
+  // The buffers given back as the list found them: showing or looking for a row is no pick.
+  void restore() {
+    for (size_t i = 0; i < saved_.size(); ++i) data::buffer(list_.tables[i]) = saved_[i];
   }
 
   const ListaSeleccionDef& list_;
@@ -303,7 +269,8 @@ class VentanaSeleccion : public report_frame::VentanaSegura {
   ListaSeleccion browse_;
   AjusteVentana resizer_;
   std::vector<std::string> located_;  // each row's locator field, in the list's order
-  int picked_ = 0;
+  classes::ListCommands commands_{*this, [this](const std::function<bool(int)>& visit) { browse_.fetch(visit); },
+                                  [this] { restore(); }};
   data::NameScope names_;
   std::vector<std::pair<std::string, std::string>> links_;  // the relation's (row field, line field)
   std::vector<std::vector<Value>> row_links_;                // each row's link values, in the list's order

@@ -50,13 +50,25 @@ std::vector<std::string> lines(const std::string& file) {
   return out;
 }
 
-std::vector<std::string> sent(const RunResult& run, const std::string& start) {
+namespace {
+
+std::vector<std::string> statements(const RunResult& run, const char* which, const std::string& start) {
   std::vector<std::string> out;
   for (const auto& e : run.events("sql")) {
-    std::string s = e.value("sent", "");
+    std::string s = e.value(which, "");
     if (s.rfind(start, 0) == 0) out.push_back(s);
   }
   return out;
+}
+
+}  // namespace
+
+std::vector<std::string> written_statements(const RunResult& run, const std::string& start) {
+  return statements(run, "text", start);
+}
+
+std::vector<std::string> translated_statements(const RunResult& run, const std::string& start) {
+  return statements(run, "sent", start);
 }
 
 void ProcedureTest::SetUp() {

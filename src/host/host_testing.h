@@ -39,8 +39,11 @@ struct RunResult {
 
 // The lines of a file written with CR LF line ends, without them.
 std::vector<std::string> lines(const std::string& file);
-// The SQL statements of a run, as the driver sent them, that begin with `start`, in order.
-std::vector<std::string> sent(const RunResult& run, const std::string& start);
+// The SQL statements of a run that begin with `start`, in order: as the library wrote them, before
+// the dialect's translation (what a procedure's description gives, to the blank), and as the
+// driver sent them, after it.
+std::vector<std::string> written_statements(const RunResult& run, const std::string& start);
+std::vector<std::string> translated_statements(const RunResult& run, const std::string& start);
 
 class ProcedureTest : public data::testing::EngineTest {
  protected:
@@ -165,6 +168,12 @@ class ListingTest : public ProcedureTest {
   static std::vector<std::string> heading_stores(const RunResult& run) {
     std::vector<std::string> out;
     for (const auto& values : prints(run, "page header")) out.push_back(values.at(4) + "/" + values.at(5));
+    return out;
+  }
+  // The value at `index` of every print of a band.
+  static std::vector<std::string> band_column(const RunResult& run, const std::string& band, size_t index) {
+    std::vector<std::string> out;
+    for (const auto& values : prints(run, band)) out.push_back(values.at(index));
     return out;
   }
   // The last value of each print of a band (the count of a footer).

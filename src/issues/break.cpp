@@ -4,26 +4,20 @@
 #include "classification/break.h"
 #include "issues/family.h"
 #include "issues/procedures.h"
-#include "platform/classes/report_manager.h"
 #include "platform/data/file.h"
 #include "platform/data/record.h"
 #include "platform/runtime/text.h"
 #include "platform/suite/zb55/zb55.h"
+#include "report_frame/fields.h"
 
 namespace dara::issues {
 
 namespace {
 
-// `field` of the row of `table` by `key` with the fields primed: empty when there is none.
+// DESCRIPCION of the row of `table` by `key` with the fields primed: empty when there is none.
 std::string described(std::string_view table, std::string_view key,
                       std::initializer_list<std::pair<std::string_view, Value>> prime) {
-  data::File& f = data::file(table);
-  f.clear();
-  for (const auto& [name, value] : prime) f.record().set(name, value);
-  data::Read read = f.fetch(key);
-  if (read.failed()) throw classes::ReportFailure("cannot read " + f.table().label + ": " + f.error_text());
-  if (!read.row()) f.clear();
-  return rt::clip(f.record().text("DESCRIPCION"));
+  return report_frame::fetched_text(table, key, "DESCRIPCION", prime);
 }
 
 Value art(std::string_view field) { return data::buffer("ART").get(field); }

@@ -15,7 +15,7 @@ namespace dara::issues {
 namespace {
 
 using host::testing::lines;
-using host::testing::sent;
+using host::testing::translated_statements;
 
 class IssuesReports : public host::testing::ListingTest {
  protected:
@@ -65,13 +65,13 @@ TEST_P(IssuesReports, WindowFilterReachesTheBalanceStatementAndTheDetailedLines)
   const Var* orden = find_variable("GLO:ORDEN");
   ASSERT_NE(orden, nullptr);
   EXPECT_EQ(orden->text(), "ART.COMPANIA,ART.ARTICULO,ART.BODEGA,ART.GRUPOART,SAI.UBICACION,SAI.ANO,SAI.MES");
-  EXPECT_EQ(sent(run, "SELECT * FROM SAI,ART"),
+  EXPECT_EQ(translated_statements(run, "SELECT * FROM SAI,ART"),
             (std::vector<std::string>{
                 std::string("SELECT * FROM SAI,ART  WHERE  SAI.COMPANIA = ART.COMPANIA AND  SAI.BODEGA   = ART.BODEGA   "
                             "AND  SAI.ARTICULO = ART.ARTICULO AND ") +
                 kFilter + " ORDER BY SAI.COMPANIA,SAI.BODEGA,SAI.ANO,SAI.MES,ART.DESCRIPCION,SAI.ARTICULO,SAI.CNSSAI"}));
   // The summing statement of the first balance row, every condition present.
-  auto sums = sent(run, "SELECT SUM(Q_MVMES)");
+  auto sums = translated_statements(run, "SELECT SUM(Q_MVMES)");
   ASSERT_FALSE(sums.empty());
   EXPECT_NE(std::find(sums.begin(), sums.end(),
                       "SELECT SUM(Q_MVMES),DB_CR,ARTICULO FROM MVM WHERE MVM.COMPANIA = '01' AND MVM.BODEGA = '01' AND "
@@ -242,7 +242,7 @@ TEST_P(IssuesReports, QueryFormRangesAndLookups) {
                                         "Archivo OUT/f"));
   ASSERT_EQ(picked.status, 0) << picked.error;
   EXPECT_EQ(lists_opened(picked, "TOSK0:SLCDTS"), 1);
-  auto statement = sent(picked, "SELECT * FROM SAI,ART");
+  auto statement = translated_statements(picked, "SELECT * FROM SAI,ART");
   ASSERT_EQ(statement.size(), 1u);
   EXPECT_NE(statement[0].find(" AND SAI.UBICACION='N2' AND SAI.AREA='PRO' ORDER BY"), std::string::npos)
       << statement[0];
@@ -253,7 +253,7 @@ TEST_P(IssuesReports, QueryFormRangesAndLookups) {
                                                         "set ?QCL:DESDE XX\ncancel\naccept ?Button2\n",
                                                         "Archivo OUT/c"));
   ASSERT_EQ(cancelled.status, 0) << cancelled.error;
-  statement = sent(cancelled, "SELECT * FROM SAI,ART");
+  statement = translated_statements(cancelled, "SELECT * FROM SAI,ART");
   ASSERT_EQ(statement.size(), 1u);
   EXPECT_NE(statement[0].find(" AND SAI.UBICACION >= 'XX' AND SAI.UBICACION <= '' ORDER BY"), std::string::npos)
       << statement[0];
@@ -271,7 +271,7 @@ TEST_P(IssuesReports, StoredSettingsOfTheListAndTheBalanceOrder) {
   auto messages = run.events("message");
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].value("text", ""), "No Indico Clasificacion");
-  auto statement = sent(run, "SELECT * FROM SAI,ART");
+  auto statement = translated_statements(run, "SELECT * FROM SAI,ART");
   ASSERT_EQ(statement.size(), 1u);
   EXPECT_NE(statement[0].find("' ORDER BY SAI.COMPANIA,SAI.BODEGA,SAI.ANO,SAI.MES,SAI.CCOSTO,ART.DESCRIPCION,"
                               "SAI.ARTICULO,SAI.CNSSAI"),
@@ -292,7 +292,7 @@ TEST_P(IssuesReports, ArticleRangeStartMovesAnEndBeforeIt) {
     auto run = this->run("winclaSAI", set_end + "accept ?CallLookup\npick 1\naccept ?Button3\noutput Archivo OUT/x\n"
                                                 "preview close\nclose\n");
     ASSERT_EQ(run.status, 0) << run.error;
-    auto statement = sent(run, "SELECT * FROM SAI,ART");
+    auto statement = translated_statements(run, "SELECT * FROM SAI,ART");
     ASSERT_EQ(statement.size(), 1u);
     EXPECT_NE(statement[0].find(std::string("ART.ARTICULO  >= 'AGU-001' AND ART.ARTICULO <= '") + c.expected + "'"),
               std::string::npos)

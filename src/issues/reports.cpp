@@ -28,6 +28,7 @@
 #include "report_frame/page_heading.h"
 #include "report_frame/procedure.h"
 #include "report_frame/report.h"
+#include "report_frame/statements.h"
 
 namespace dara::issues {
 
@@ -131,6 +132,7 @@ class Informe : public report_frame::GestorReporte {
   Cifras c_;
   std::string empresa_;  // LOC:EMPRESA
   int ver_exist_ = 0;
+  std::optional<report_frame::Statement> balances_;  // the balance statement of the run
 
   report::Layout build_layout() override {
     report::Layout l;
@@ -178,20 +180,21 @@ class Informe : public report_frame::GestorReporte {
     return out;
   }
 
-  // A rejected statement: the statement, then why, in two stop prompts or two plain boxes. An
-  // answer "Abort" ends the report as "Cancel" does. Returns false when the report is to end.
-  bool rechazada(const data::File& f, std::string_view label, const std::string& statement) {
-    if (!t_.stop_prompts) {
-      window::message(statement);
-      window::message(report_frame::TextoRechazo(f, label, statement));
-      return true;
-    }
-    return !SentenciaRechazada(f, label, statement);
+  // A statement on `file` whose refusal shows the statement, then why, in two stop prompts or two
+  // plain boxes; "Abort" ends the report as "Cancel" does.
+  report_frame::Statement statement_on(std::string_view file, std::string_view label) {
+    return report_frame::Statement(file, t_.stop_prompts ? report_frame::refusal::kStatementAndReason
+                                                         : report_frame::refusal::kStatementAndReasonMessages,
+                                   this, label);
+  }
+  // Sends `text` clipped; false when the report is to end (an "Abort" at its refusal).
+  static bool sent(report_frame::Statement& statement, const std::string& text) {
+    return statement.send(rt::clip(text), text) || statement.outcome().end != report_frame::End::Stopped;
   }
 
   // One more balance row done in a pass that services the progress window; false once "Cancel"
   // was pressed.
-  bool servicio() { return !(progress() && progress()->record_done()); }
+  bool serviced() { return !(progress() && progress()->record_done()); }
 
   // LOC:DEBITO and LOC:CREDITO of the balance row in `row` (the SAI record or a summary row).
   bool SumaMovimientos(const data::Record& row) {
@@ -206,20 +209,19 @@ class Informe : public report_frame::GestorReporte {
     };
     for (const auto& [condition, field] : kConditions) s += std::string(" AND ") + condition + lit(field);
     s += " GROUP BY DB_CR,ARTICULO";
-    data::File& wdum = data::file("WDUM");
-    bool go_on = true;
-    if (wdum.set_sql(rt::clip(s)) != Level::Benign || !wdum.error_text().empty()) go_on = rechazada(wdum, "MVM", s);
+    report_frame::Statement sums = statement_on("WDUM", "MVM");
+    bool go_on = sent(sums, s);
     // Each mark's group adds to its side: the groups come in no order.
-    while (wdum.next().row()) {
-      double sum = Value(wdum.record().get("COLUMNA1").to_text()).to_number();
-      if (rt::upper(rt::clip(wdum.record().text("COLUMNA2"))) == "DB") c_.debito += sum;
+    while (sums.next()) {
+      double sum = Value(sums.record().get("COLUMNA1").to_text()).to_number();
+      if (rt::upper(rt::clip(sums.record().text("COLUMNA2"))) == "DB") c_.debito += sum;
       else c_.credito += sum;
     }
     return go_on;
   }
 
   // Whether the line is left out: opening, entries and exits all round to 0 at two decimals.
-  static bool omitida(double inicial, double debito, double credito) {
+  static bool left_out(double inicial, double debito, double credito) {
     // Rounded as a decimal number: the shortest text of v * 100 taken to its nearest whole.
     auto zero = [](double v) { return std::round(std::stod(fmt::format("{:.9f}", v * 100))) == 0; };
     return zero(inicial) && zero(debito) && zero(credito);
@@ -227,7 +229,7 @@ class Informe : public report_frame::GestorReporte {
 
   static double costo(double periodo, double inicial) { return periodo > 0 ? periodo : inicial; }
 
-  std::string sentencia() const {
+  std::string statement() const {
     std::string s =
         "SELECT * FROM SAI,ART  WHERE  SAI.COMPANIA = ART.COMPANIA AND  SAI.BODEGA   = ART.BODEGA   AND  SAI.ARTICULO = "
         "ART.ARTICULO";
@@ -240,11 +242,9 @@ class Informe : public report_frame::GestorReporte {
   }
 
   // Sends the balance statement; false when the report is to end.
-  bool saldos() {
-    std::string s = sentencia();
-    data::File& sai = data::file("SAI");
-    if (sai.set_sql(rt::clip(s)) != Level::Benign || !sai.error_text().empty()) return rechazada(sai, "SAI", s);
-    return true;
+  bool send_balances() {
+    balances_.emplace(statement_on("SAI", "SAI"));
+    return sent(*balances_, statement());
   }
 
   void linea() {
@@ -253,11 +253,10 @@ class Informe : public report_frame::GestorReporte {
     if (archivo()) write_line(report_frame::delimited_line(t_.line, &names_, t_.line_closed));
   }
 
-  void detallado() {
-    if (!saldos()) return;
-    data::File& sai = data::file("SAI");
-    data::Record& s = sai.record();
-    while (sai.next().row()) {
+  void detailed() {
+    if (!send_balances()) return;
+    data::Record& s = balances_->record();
+    while (balances_->next()) {
       report_frame::fetch_or_clear("BDG", "BDG:BDGLLAVE", {{"BDG:COMPANIA", s.get("COMPANIA")}, {"BDG:BODEGA", s.get("BODEGA")}});
       report_frame::fetch_or_clear("ART", "ART:ARTLLAVE",
                                    {{"ART:COMPANIA", s.get("COMPANIA")}, {"ART:BODEGA", s.get("BODEGA")},
@@ -266,26 +265,25 @@ class Informe : public report_frame::GestorReporte {
       c_ = {};
       bool go_on = SumaMovimientos(s);
       double inicial = s.get("Q_INICIAL").to_number();
-      if (!omitida(inicial, c_.debito, c_.credito)) {
+      if (!left_out(inicial, c_.debito, c_.credito)) {
         c_.existr = inicial + c_.debito - c_.credito;
         c_.qreal = c_.existr * costo(s.get("COSTO").to_number(), s.get("COSTO_I").to_number());
         DISRMPTOSAI();
         linea();
       }
-      if (!go_on || !servicio()) return;
+      if (!go_on || !serviced()) return;
     }
   }
 
-  void resumido() {
-    if (!saldos()) return;
-    data::File& sai = data::file("SAI");
-    data::Record& s = sai.record();
+  void summarised() {
+    if (!send_balances()) return;
+    data::Record& s = balances_->record();
     // One row per company, warehouse and article (upper-cased), in the order they first come.
     std::vector<std::vector<Value>> filas;
     std::map<std::string, size_t> posicion;
     const size_t n = static_cast<size_t>(s.size());
-    while (sai.next().row()) {
-      if (t_.progress_in_pass && !servicio()) return;  // this row is taken in
+    while (balances_->next()) {
+      if (t_.progress_in_pass && !serviced()) return;  // this row is taken in
       std::string key;
       for (const char* f : {"COMPANIA", "BODEGA", "ARTICULO"}) key += rt::upper(rt::clip(s.text(f))) + '\x01';
       auto found = posicion.find(key);
@@ -316,13 +314,13 @@ class Informe : public report_frame::GestorReporte {
       c_.qcosto_i = s.get("COSTO_I").to_number();
       c_.qcosto = s.get("COSTO").to_number();
       bool go_on = SumaMovimientos(s);
-      if (!omitida(c_.q_inicial, c_.debito, c_.credito)) {
+      if (!left_out(c_.q_inicial, c_.debito, c_.credito)) {
         c_.existr = c_.q_inicial + c_.debito - c_.credito;
         c_.qreal = c_.existr * costo(c_.qcosto, c_.qcosto_i);
         DISRMPTOSAI();
         linea();
       }
-      if (!go_on || !servicio()) return;
+      if (!go_on || !serviced()) return;
     }
   }
 
@@ -330,8 +328,8 @@ class Informe : public report_frame::GestorReporte {
     if (archivo()) write_header(t_.header);
     ver_exist_ = static_cast<int>(
         Value(gunt::LEERVSV("PAF:Ver_Exist", 0, "Ver Existencias 3-Total del Periodo", "Numerica", "0")).to_int());
-    if (t_.summary) resumido();
-    else detallado();
+    if (t_.summary) summarised();
+    else detailed();
     report_frame::fetch_or_clear("BDG", "BDG:BDGLLAVE",
                                  {{"BDG:COMPANIA", zb55::GLO_CIAUSR.get()}, {"BDG:BODEGA", zb55::GLO_BODEGA.get()}});
   }

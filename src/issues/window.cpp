@@ -27,6 +27,7 @@
 #include "platform/window/message.h"
 #include "platform/window/request.h"
 #include "report_frame/procedure.h"
+#include "report_frame/statements.h"
 
 namespace dara::issues {
 
@@ -58,13 +59,6 @@ constexpr Columna kArticulo[] = {
 };
 
 std::string upper_clipped(const Var& v) { return rt::upper(rt::clip(v.text())); }
-
-// A rejected classifier statement: the statement goes to the clipboard and the stop prompt shows
-// why; the run goes on either way.
-void rechazada(const data::File& f, const std::string& statement) {
-  copy_to_clipboard(statement);
-  stop_prompt(std::to_string(f.error_code()) + " " + f.error_text() + " " + statement);
-}
 
 class WinClaSAI : public classification::VentanaClasificacion {
  public:
@@ -150,11 +144,13 @@ class WinClaSAI : public classification::VentanaClasificacion {
     gunt::OBSCTREETRCP();
     zb55::GLO_QPOCI.sort_by({"CODIGO"});
     std::string statement =
-        "SELECT * FROM TRC  WHERE  TRC.COMPANIA = " + gunt::FNSQLFMT(rt::clip(zb55::GLO_CIAUSR.text())) +
+        "SELECT * FROM TRC  WHERE  TRC.COMPANIA = " + report_frame::lit(zb55::GLO_CIAUSR) +
         " ORDER BY TRC.INDICE";
-    data::File& trc = data::file("TRC");
-    if (trc.set_sql(statement) != Level::Benign || !trc.error_text().empty()) rechazada(trc, statement);
-    while (trc.next().row()) {
+    // A rejected classifier statement: the statement goes to the clipboard and the stop prompt
+    // shows why; the run goes on either way.
+    report_frame::Statement trc("TRC", report_frame::refusal::kCopiedCodeTextStatement);
+    static_cast<void>(trc.send(statement));
+    while (trc.next()) {
       zb55::GLO_INDICE = trc.record().get("INDICE");
       GLO_QCL["CLASIFICA"] = gunt::VERDTR(rt::clip(zb55::GLO_INDICE.text()), 0);
       GLO_QCL["TABLACIA"] = data::buffer("DTR").get("IND_COMPANIA");
@@ -178,20 +174,16 @@ class WinClaSAI : public classification::VentanaClasificacion {
   // QCL:CAMPO from the classifier's id, and how many of the company's balances hold a value in it.
   int64_t CampoSAI() {
     std::string statement = " SELECT COUNT(*) FROM SAI  WHERE  SAI.COMPANIA = " +
-                            gunt::FNSQLFMT(rt::clip(zb55::GLO_CIAUSR.text()));
+                            report_frame::lit(zb55::GLO_CIAUSR);
     const Columna* found = nullptr;
     for (const Columna& c : kColumnas)
       if (upper_clipped(zb55::GLO_INDICE) == c.id) found = &c;
     if (!found) return 0;
     GLO_QCL["CAMPO"] = found->column;
     statement += std::string(" AND ") + found->column + " > " + gunt::FNSQLFMT("");
-    data::File& wdum = data::file("WDUM");
-    if (wdum.set_sql(statement) != Level::Benign || !wdum.error_text().empty()) {
-      rechazada(wdum, statement);
-      return 0;
-    }
-    if (!wdum.next().row()) return 0;
-    return Value(wdum.record().get("COLUMNA1").to_text()).to_int();
+    report_frame::Statement count("WDUM", report_frame::refusal::kCopiedCodeTextStatement);
+    if (!count.send(statement) || !count.next()) return 0;
+    return Value(count.record().get("COLUMNA1").to_text()).to_int();
   }
 
   void ArmaFiltro() override {
@@ -201,7 +193,7 @@ class WinClaSAI : public classification::VentanaClasificacion {
     GLO_MES_INICIAL = month(GLO_F_D.integer());
     GLO_ANO_FINAL = year(GLO_F_H.integer());
     GLO_MES_FINAL = month(GLO_F_H.integer());
-    auto lit = [](const Var& v) { return gunt::FNSQLFMT(rt::clip(v.text())); };
+    using report_frame::lit;
     std::string orden;
     std::string filtrado = "ART.COMPANIA   = " + lit(zb55::GLO_CIAUSR) + " AND " + "ART.BODEGA    >= " + lit(GLO_BDGD) +
                            " AND " + "ART.BODEGA   <= " + lit(GLO_BDGH) + " AND " + "ART.ARTICULO  >= " +
@@ -211,9 +203,9 @@ class WinClaSAI : public classification::VentanaClasificacion {
     else if (kind == "POR ARTICULO") orden = "ART.COMPANIA,ART.ARTICULO,ART.BODEGA";
     std::string pegar = rt::clip(zb55::GLO_DRIVERPEGAR.text());
     filtrado = rt::clip(filtrado) + " AND " + "SAI.ANO " + pegar + " SAI.MES  >= " +
-               gunt::FNSQLFMT(rt::clip(GLO_ANO_INCIAL.text()) + rt::clip(GLO_MES_INICIAL.text())) + " AND " +
+               report_frame::lit(rt::clip(GLO_ANO_INCIAL.text()) + rt::clip(GLO_MES_INICIAL.text())) + " AND " +
                "SAI.ANO " + pegar + " SAI.MES <= " +
-               gunt::FNSQLFMT(rt::clip(GLO_ANO_FINAL.text()) + rt::clip(GLO_MES_FINAL.text()));
+               report_frame::lit(rt::clip(GLO_ANO_FINAL.text()) + rt::clip(GLO_MES_FINAL.text()));
     classification::CondicionesClasificacion(familia(), filtrado, orden);
     static_cast<void>(gunt::ODRIVERPEGAR(""));
     if (kind == "POR BODEGA") orden = rt::clip(orden) + ", ART.ARTICULO";

@@ -15,6 +15,7 @@
 #include "platform/data/database.h"
 #include "platform/data/file.h"
 #include "host/demo.h"
+#include "host/failed_read_testing.h"
 #include "listings/output_test_support.h"
 #include "platform/runtime/trace.h"
 #include "platform/sql/sql.h"
@@ -49,21 +50,9 @@ void add_warehouses(int n) {
 }
 
 // Acts once, at the `n`th band of the warehouses, on the thread of the run.
-class AtBand {
+class AtBand : public host::testing::AtEvent {
  public:
-  AtBand(int n, std::function<void()> act) {
-    trace::set_observer([this, n, act = std::move(act)](const trace::Event& e) {
-      if (e.value("kind", "") != "band" || e.value("band", "") != "warehouse" || ++seen_ != n) return;
-      act();
-    });
-  }
-  ~AtBand() { trace::set_observer(nullptr); }
-  AtBand(const AtBand&) = delete;
-  AtBand& operator=(const AtBand&) = delete;
-  int seen() const { return seen_; }
-
- private:
-  int seen_ = 0;
+  AtBand(int n, std::function<void()> act) : AtEvent("band", "band", "warehouse", n, std::move(act)) {}
 };
 
 int count_of(const RunResult& run, std::string_view kind, std::string_view field = {}, std::string_view value = {}) {
@@ -129,15 +118,7 @@ TEST_P(FailedRead, ConnectionEndedWhileReadingLeavesNoPartOfTheFile) {
   add_warehouses(600);
   for (const char* destination : {"Archivo", "Email"}) {
     SCOPED_TRACE(destination);
-    AtBand at(10, [] {
-      // The run's own connection, ended from a second one as an administrator would.
-      std::vector<Value> row;
-      auto pid = data::connection().query("SELECT pg_backend_pid()");
-      ASSERT_TRUE(pid->next(row));
-      auto other = sql::connect(data::database());
-      auto ended = other->query("SELECT pg_terminate_backend(" + row[0].to_text() + ")");
-      ASSERT_TRUE(ended->next(row));
-    });
+    AtBand at(10, [] { host::testing::end_this_connection(); });
     auto run = this->run("RptBDG", report_to(std::string(destination) + " OUT/r"));
     expect_failed(run, "BDG", {"terminat", "server closed the connection", "connection"});
     EXPECT_GE(at.seen(), 10);

@@ -5,12 +5,12 @@
 #include "classification/break.h"
 #include "movements/family.h"
 #include "movements/procedures.h"
-#include "platform/classes/report_manager.h"
 #include "platform/data/file.h"
 #include "platform/data/names.h"
 #include "platform/data/record.h"
 #include "platform/runtime/text.h"
 #include "platform/suite/zb55/zb55.h"
+#include "report_frame/fields.h"
 
 namespace dara::movements {
 
@@ -20,13 +20,7 @@ namespace {
 // is none. A read the database failed ends the report.
 std::string described(std::string_view table, std::string_view key, std::string_view primed, const Value& value,
                       std::string_view field = "DESCRIPCION") {
-  data::File& f = data::file(table);
-  f.clear();
-  f.record().set(primed, Value(rt::clip(value.to_text()).substr(0, 20)));
-  data::Read read = f.fetch(key);
-  if (read.failed()) throw classes::ReportFailure("cannot read " + f.table().label + ": " + f.error_text());
-  if (!read.row()) f.clear();
-  return rt::clip(f.record().text(field));
+  return report_frame::fetched_text(table, key, field, {{primed, Value(rt::clip(value.to_text()).substr(0, 20))}});
 }
 
 Value mvm(std::string_view field) { return data::buffer("MVM").get(field); }

@@ -17,6 +17,7 @@
 #include "platform/window/message.h"
 #include "report_frame/launch_window.h"
 #include "report_frame/procedure.h"
+#include "report_frame/statements.h"
 
 namespace dara::movements {
 
@@ -28,6 +29,8 @@ using zb55::GLO_QCL;
 
 namespace {
 
+using report_frame::lit;
+
 class WinRptMVMdiaWindow : public report_frame::VentanaReporte {
  public:
   WinRptMVMdiaWindow()
@@ -37,13 +40,7 @@ class WinRptMVMdiaWindow : public report_frame::VentanaReporte {
                        {"CAI", "VGSD", "TRA"}) {
     add_lookup(1, "TOSK1:SLCTRA");
     add_lookup(2, "TOSK1:SLCTRA");
-    on_accepted("?BUTTON5", [this] {
-      update();
-      GLO_F_INICIAL = waf55::O_CALENDAR(static_cast<int32_t>(GLO_F_INICIAL.integer()));
-      if (GLO_F_FINAL.integer() == 0) GLO_F_FINAL = GLO_F_INICIAL.get();
-      window().display();
-      return NivelBenigno;
-    });
+    on_accepted("?BUTTON5", [this] { return BotonCalendario(GLO_F_INICIAL, &GLO_F_FINAL); });
     on_accepted("?BUTTON6", [this] { return BotonCalendario(GLO_F_FINAL); });
     on_accepted("?LOC:IND_TRANS", [this] {
       MuestraPorTransaccion();
@@ -110,8 +107,8 @@ class WinRptMVMdiaWindow : public report_frame::VentanaReporte {
 
   void opened(Window& w) override {
     if (int exit = w.find("?CLOSE")) set_cancel_control(exit);
-    formato_fecha_ = rt::clip(gunt::LEERVSV("SYS:FormatFecha", 0, "Fecha MSSQL @D12, ORACLE @D10", "Alfanumerica", "@D12"));
-    if (formato_fecha_.size() > 10) formato_fecha_.resize(10);
+    formato_fecha_ =
+        rt::cut(rt::clip(gunt::LEERVSV("SYS:FormatFecha", 0, "Fecha MSSQL @D12, ORACLE @D10", "Alfanumerica", "@D12")), 10);
     LimpiaParametros();
     data::buffer("TRA").set("COMPANIA", zb55::GLO_CIAUSR.get());
     tp_trans_ = "R";
@@ -163,15 +160,11 @@ class WinRptMVMdiaWindow : public report_frame::VentanaReporte {
 
   Level LlamaInforme() {
     if (GLO_F_INICIAL.integer() == 0 || GLO_F_FINAL.integer() == 0) {
-      message("Debe Indicar Campos de Pantalla ", "Atencion", Icon::Exclamation, Buttons::Ok);
-      window().select(control("?GLO:F_INICIAL"));
-      return NivelAviso;
+      return refuse("Debe Indicar Campos de Pantalla ", "Atencion", "?GLO:F_INICIAL", Icon::Exclamation);
     }
     // A list without a code is refused here: an empty IN list is never sent.
     if (lista() && lista_sql(GLO_LISTA_TRANS.text()).empty()) {
-      message("Debe Indicar Campos de Pantalla ", "Atencion", Icon::Exclamation, Buttons::Ok);
-      window().select(control("?GLO:LISTA_TRANS"));
-      return NivelAviso;
+      return refuse("Debe Indicar Campos de Pantalla ", "Atencion", "?GLO:LISTA_TRANS", Icon::Exclamation);
     }
     // The classification window's answer is not looked at: the report runs after "Cancelar" too.
     if (GLO_IND_CLASIFICA.integer() == 1) winclaMVM();
@@ -184,14 +177,14 @@ class WinRptMVMdiaWindow : public report_frame::VentanaReporte {
     std::string pegar = rt::clip(zb55::GLO_DRIVERPEGAR.text());
     std::string filtro =
         "MVM.ARTICULO = ART.ARTICULO AND MVM.COMPANIA = ART.COMPANIA AND MVM.BODEGA = ART.BODEGA AND MVM.COMPANIA = " +
-        literal(zb55::GLO_CIAUSR.text()) + " AND " + "MVM.BODEGA = " + literal(zb55::GLO_BODEGA.text()) + " AND " +
+        lit(zb55::GLO_CIAUSR) + " AND " + "MVM.BODEGA = " + lit(zb55::GLO_BODEGA) + " AND " +
         "MVM.ANO " + pegar + " " + "MVM.MES >=  " +
-        literal(rt::clip(GLO_ANO_INCIAL.text()) + rt::clip(GLO_MES_INICIAL.text())) + " AND " + "MVM.ANO " + pegar +
-        " " + "MVM.MES <= " + literal(rt::clip(GLO_ANO_FINAL.text()) + rt::clip(GLO_MES_FINAL.text()));
+        lit(rt::clip(GLO_ANO_INCIAL.text()) + rt::clip(GLO_MES_INICIAL.text())) + " AND " + "MVM.ANO " + pegar +
+        " " + "MVM.MES <= " + lit(rt::clip(GLO_ANO_FINAL.text()) + rt::clip(GLO_MES_FINAL.text()));
     if (por_transaccion()) {
       orden = "MVM.COMPANIA,MVM.BODEGA,MVM.TRANS";
       if (tp_trans_ == "R")
-        filtro += " AND MVM.TRANS <= " + literal(trans_f_.text()) + " AND " + " MVM.TRANS >= " + literal(trans_i_.text());
+        filtro += " AND MVM.TRANS <= " + lit(trans_f_) + " AND " + " MVM.TRANS >= " + lit(trans_i_);
       else if (tp_trans_ == "L")
         filtro += " AND MVM.TRANS IN(" + lista_sql(GLO_LISTA_TRANS.text()) + ")";
     }
@@ -201,9 +194,9 @@ class WinRptMVMdiaWindow : public report_frame::VentanaReporte {
         if (e.campo != "MVM.ARTICULO") orden += "," + e.campo;
         if (e.desde == e.hasta && e.hasta.empty()) continue;
         if (e.desde != e.hasta)
-          filtro += " AND " + e.campo + " >= " + literal(e.desde) + " AND " + e.campo + " <= " + literal(e.hasta);
+          filtro += " AND " + e.campo + " >= " + lit(rt::clip(e.desde)) + " AND " + e.campo + " <= " + lit(rt::clip(e.hasta));
         else
-          filtro += " AND " + e.campo + "=" + literal(e.desde) + " ";
+          filtro += " AND " + e.campo + "=" + lit(rt::clip(e.desde)) + " ";
       }
     }
     orden += ",ART.DESCRIPCION,MVM.ARTICULO,MVM.ANO,MVM.MES,MVM.F_TRANS,";

@@ -81,11 +81,6 @@ struct VariableUso {
   std::string uso, identificador, idvariable, dato, complemento;
 };
 
-std::string cut(std::string text, size_t n) {
-  if (text.size() > n) text.resize(n);
-  return text;
-}
-
 class RptMVMdiaReport : public InformeMovimientos {
  public:
   RptMVMdiaReport()
@@ -97,7 +92,7 @@ class RptMVMdiaReport : public InformeMovimientos {
                             .relations = {"ART", "VGSD", "VSV"},
                             .files = {"ASBG", "GRA", "BDG", "MVI", "MVM", "EPR", "DTR", "DTS", "DTX", "PRO"},
                             .break_group = kRompimiento,
-                            .names = {{"loc:filter", [this] { return Value(sentencia_); }},
+                            .names = {{"loc:filter", [this] { return Value(statement_); }},
                                       {"glo:ano_incial"},
                                       {"glo:ano_final"},
                                       {"glo:mes_inicial"},
@@ -115,7 +110,7 @@ class RptMVMdiaReport : public InformeMovimientos {
     habilita_doc_ =
         Value(gunt::LEERVSV("Vlem4:RptMVMDiaHA", 0, "Habilitar impresion de Documentos ", "Numerica", "0")).to_int();
     formato_fecha_ =
-        cut(rt::clip(gunt::LEERVSV("SYS:FormatFecha", 0, "Fecha MSSQL @D12, ORACLE @D10", "Alfanumerica", "@D12")), 10);
+        rt::cut(rt::clip(gunt::LEERVSV("SYS:FormatFecha", 0, "Fecha MSSQL @D12, ORACLE @D10", "Alfanumerica", "@D12")), 10);
     return level;
   }
 
@@ -128,7 +123,7 @@ class RptMVMdiaReport : public InformeMovimientos {
   double total_ = 0;             // LOC:TOTAL
   int64_t habilita_doc_ = 0;     // LOC:HABILITA_DOC
   std::string formato_fecha_;    // LOC:FORMATOFECHA
-  std::string sentencia_;        // the statement over MVM and ART
+  std::string statement_;        // the statement over MVM and ART
   std::vector<Entrada> qmvm_;    // QMVM, the merged lines only
   std::unordered_map<std::string, size_t> por_clave_;  // warehouse, article and break -> entry
   std::vector<VariableUso> qvgsd_;                     // QVGSD
@@ -251,7 +246,7 @@ class RptMVMdiaReport : public InformeMovimientos {
     s += " AND MVM.F_TRANS <= " + gunt::FNSQLFMT(rt::format_picture(formato_fecha_, zb55::GLO_F_FINAL.get())) +
          " AND MVM.F_TRANS >= " + gunt::FNSQLFMT(rt::format_picture(formato_fecha_, zb55::GLO_F_INICIAL.get())) +
          " ORDER BY " + rt::clip(zb55::GLO_ORDEN.text());
-    sentencia_ = s;
+    statement_ = s;
     ProcesaMovimientos(aborted);
   }
 
@@ -265,33 +260,30 @@ class RptMVMdiaReport : public InformeMovimientos {
   // The general variables of the report's transactions; a refused statement is told and the run
   // goes on.
   void CargaVariablesUso() {
-    data::File& f = data::file("VGSD");
     std::string s = "SELECT * FROM VGSD WHERE VGSD.USO = " + gunt::FNSQLFMT("Transacciones") + " AND " +
                     "VGSD.IDVARIABLE = " + gunt::FNSQLFMT("TRA:Valida_Rpt");
-    if (f.set_sql(s) != Level::Benign || !f.error_text().empty()) {
-      window::message(f.error_text());
-      return;
-    }
     auto up = [](std::string_view field) { return rt::upper(texto("VGSD", field)); };
-    while (f.next().row())
+    static_cast<void>(report_frame::Statement("VGSD", report_frame::refusal::kDriverTextMessage, this).rows(s, [&] {
       qvgsd_.push_back({up("USO"), up("IDENTIFICADOR"), up("IDVARIABLE"), up("DATO"), up("COMPLEMENTO")});
+      return true;
+    }));
   }
 
   void ProcesaMovimientos(bool& aborted) {
-    if (!envia(sentencia_, &aborted)) return;
+    if (!send_movements(statement_, &aborted)) return;
     bool agrupa = GLO_INDTRANS.integer() == 1;
     data::Record& r = data::buffer("MVM");
-    while (siguiente()) {
+    while (next_movement()) {
       report_frame::fetch_or_clear("ART", "ART:ARTLLAVE",
                                    {{"ART:COMPANIA", zb55::GLO_CIAUSR.get()}, {"ART:BODEGA", zb55::GLO_BODEGA.get()},
                                     {"ART:ARTICULO", mvm("ARTICULO")}});
       progress_text(texto("ART", "DESCRIPCION"));
-      std::string docto = cut(texto("MVM", "DOCTO"), 40);
+      std::string docto = rt::cut(texto("MVM", "DOCTO"), 40);
       if (habilita_doc_ != 0 && docto.empty()) docto = std::to_string(mvm("CNSMVI").to_int());
       DISRMPTOMVM();
-      r.set("DOCTO", Value(cut(docto, kDocumento)));
-      Linea linea{.dsc_art = cut(texto("ART", "DESCRIPCION"), 60),
-                  .presentacion = cut(texto("ART", "PRESENTACION"), 30),
+      r.set("DOCTO", Value(rt::cut(docto, kDocumento)));
+      Linea linea{.dsc_art = rt::cut(texto("ART", "DESCRIPCION"), 60),
+                  .presentacion = rt::cut(texto("ART", "PRESENTACION"), 30),
                   .rpmto = rt::clip(zb55::GLO_RPMTO.text()),
                   .camrpmto = rt::clip(zb55::GLO_CAMRPMTO.text()),
                   .descpmto = rt::clip(zb55::GLO_DESCPMTO.text())};
@@ -301,7 +293,7 @@ class RptMVMdiaReport : public InformeMovimientos {
       } else {
         AcumulaMovimiento(r, std::move(linea));
       }
-      if (cancelado()) return;
+      if (cancelled()) return;
     }
     for (const Entrada& e : qmvm_) {
       r = e.record;

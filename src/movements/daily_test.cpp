@@ -21,6 +21,8 @@
 namespace dara::movements {
 namespace {
 
+using host::testing::written_statements;
+
 using host::testing::lines;
 using host::testing::ScopedEnv;
 
@@ -34,16 +36,6 @@ const std::string kDays = " AND MVM.F_TRANS <= '20240331' AND MVM.F_TRANS >= '20
 const std::string kTail = "ART.DESCRIPCION,MVM.ARTICULO,MVM.ANO,MVM.MES,MVM.F_TRANS,MVM.CRONOLOGIA,MVM.CNSMVI,MVM.CNS";
 const std::string kHeader = "ROMPIMIENTO|ARTICULO|DESCRIPCION|FECHA|TRANS|DOCTO|COSTO|CANTIDAD|COSTO TOTAL|";
 
-// The statements of a run that begin with `start`, as the report wrote them (before the driver
-// reads its date literals in its own way).
-std::vector<std::string> written(const host::testing::RunResult& run, const std::string& start) {
-  std::vector<std::string> out;
-  for (const auto& e : run.events("sql")) {
-    std::string s = e.value("text", "");
-    if (s.rfind(start, 0) == 0) out.push_back(s);
-  }
-  return out;
-}
 
 class DailyMovements : public host::testing::ListingTest {
  protected:
@@ -157,10 +149,10 @@ TEST_P(DailyMovements, StatementOfTheWindowsChoices) {
        }) {
     auto run = this->run("WinRptMVMdia", script(c.options, "Archivo OUT/s"));
     ASSERT_EQ(run.status, 0) << run.error;
-    auto statement = written(run, "SELECT * FROM MVM");
+    auto statement = written_statements(run, "SELECT * FROM MVM");
     ASSERT_EQ(statement.size(), 1u) << c.condition;
     EXPECT_EQ(statement[0], kJoin + c.condition + kDays + " ORDER BY MVM.COMPANIA,MVM.BODEGA," + c.order + kTail);
-    EXPECT_EQ(written(run, "SELECT * FROM VGSD"),
+    EXPECT_EQ(written_statements(run, "SELECT * FROM VGSD"),
               (std::vector<std::string>{
                   "SELECT * FROM VGSD WHERE VGSD.USO = 'Transacciones' AND VGSD.IDVARIABLE = 'TRA:Valida_Rpt'"}));
   }
@@ -175,7 +167,7 @@ TEST_P(DailyMovements, ClassificationOnlyWhenAskedAndAfterCancelToo) {
                                            "set ?GLO:IND_CLASIFICA 1\naccept ?BUTTON1\naccept ?Cancel\n"
                                            "output Archivo OUT/c\npreview close\nclose\n");
   ASSERT_EQ(run.status, 0) << run.error;
-  auto statements = written(run, "SELECT * FROM MVM");
+  auto statements = written_statements(run, "SELECT * FROM MVM");
   ASSERT_EQ(statements.size(), 3u);
   const std::string range = " AND MVM.IDTERCERO >= '800100100' AND MVM.IDTERCERO <= '800101211'";
   EXPECT_EQ(statements[0], kJoin + range + kDays + " ORDER BY MVM.COMPANIA,MVM.BODEGA,MVM.IDTERCERO," + kTail);
@@ -261,7 +253,7 @@ TEST_P(DailyMovements, DaysOutsideTheRangeAndNoLines) {
   auto file = lines(read("OUT/d.syt"));
   ASSERT_EQ(file.size(), 2u);
   EXPECT_NE(file[1].find("|05/03/2024|01|B|"), std::string::npos) << file[1];
-  EXPECT_NE(written(run, "SELECT * FROM MVM")[0].find(" AND MVM.F_TRANS <= '20240310' AND MVM.F_TRANS >= '20240305'"),
+  EXPECT_NE(written_statements(run, "SELECT * FROM MVM")[0].find(" AND MVM.F_TRANS <= '20240310' AND MVM.F_TRANS >= '20240305'"),
             std::string::npos);
 
   // Nothing in the range: the header alone, a page with a count of 0.
@@ -285,7 +277,7 @@ TEST_P(DailyMovements, DayBoundsInTheStoredDatePicture) {
     else stored("SYS:FormatFecha", c.picture);
     auto run = this->run("WinRptMVMdia", script({}, "Archivo OUT/p"));
     ASSERT_EQ(run.status, 0) << run.error;
-    auto statement = written(run, "SELECT * FROM MVM");
+    auto statement = written_statements(run, "SELECT * FROM MVM");
     ASSERT_EQ(statement.size(), 1u);
     EXPECT_NE(statement[0].find(c.bounds + " ORDER BY "), std::string::npos) << statement[0];
     // Either picture is a date to both engines.
@@ -311,7 +303,7 @@ TEST_P(DailyMovements, RefusalsOfTheWindow) {
     EXPECT_EQ(messages[0].value("caption", ""), "Atencion");
     EXPECT_EQ(messages[0].value("icon", ""), "exclamation");
     EXPECT_TRUE(focused(run, c.focus)) << c.script;
-    EXPECT_TRUE(written(run, "SELECT * FROM MVM").empty()) << c.script;
+    EXPECT_TRUE(written_statements(run, "SELECT * FROM MVM").empty()) << c.script;
   }
 }
 
@@ -329,7 +321,7 @@ TEST_P(DailyMovements, CalendarOfTheFirstDayFillsAnEmptyLastDay) {
     auto run = this->run("WinRptMVMdia", "set ?GLO:SALTO 0\nset ?GLO:IND_CLASIFICA 0\nset ?GLO:INDTRANS 0\n" + c.script +
                                              "accept ?BUTTON1\noutput Archivo OUT/c\npreview close\nclose\n");
     ASSERT_EQ(run.status, 0) << run.error;
-    auto statement = written(run, "SELECT * FROM MVM");
+    auto statement = written_statements(run, "SELECT * FROM MVM");
     ASSERT_EQ(statement.size(), 1u) << c.script;
     EXPECT_NE(statement[0].find(c.bounds + " ORDER BY "), std::string::npos) << statement[0];
   }
@@ -450,7 +442,7 @@ TEST_P(DailyMovements, ParametersClearedWhenTheWindowOpensAndCloses) {
                           left);
   ASSERT_EQ(opened.status, 0) << opened.error;
   EXPECT_EQ(lines(read("OUT/o.syt")).size(), 3u);
-  EXPECT_EQ(written(opened, "SELECT * FROM MVM"),
+  EXPECT_EQ(written_statements(opened, "SELECT * FROM MVM"),
             (std::vector<std::string>{kJoin + kDays + " ORDER BY MVM.COMPANIA,MVM.BODEGA," + kTail}));
   for (const auto& w : opened.events("window.open")) EXPECT_NE(w.value("procedure", ""), "Dara4:winclaMVM");
 
@@ -465,7 +457,7 @@ TEST_P(DailyMovements, ParametersClearedWhenTheWindowOpensAndCloses) {
   auto alone = this->run("RptMVMdia", "output Archivo OUT/a\npreview close\n", days);
   ASSERT_EQ(alone.status, 0) << alone.error;
   EXPECT_EQ(lines(read("OUT/a.syt")).size(), 3u);
-  EXPECT_EQ(written(alone, "SELECT * FROM MVM"), written(merged, "SELECT * FROM MVM"));
+  EXPECT_EQ(written_statements(alone, "SELECT * FROM MVM"), written_statements(merged, "SELECT * FROM MVM"));
 }
 
 TEST_P(DailyMovements, PageImagesOfTheMetaFileOutput) {

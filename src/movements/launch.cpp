@@ -18,6 +18,7 @@
 #include "platform/window/request.h"
 #include "report_frame/launch_window.h"
 #include "report_frame/procedure.h"
+#include "report_frame/statements.h"
 
 namespace dara::movements {
 
@@ -29,7 +30,7 @@ using zb55::GLO_QCL;
 
 namespace {
 
-std::string lit(std::string_view text) { return literal(text); }
+using report_frame::lit;
 
 class WinRptMVMWindow : public report_frame::VentanaReporte {
  public:
@@ -39,13 +40,7 @@ class WinRptMVMWindow : public report_frame::VentanaReporte {
                         "?glo:desde", "?CallLookup:2", "?glo:hasta", "?CallLookup:3", "?Button1", "?Close"},
                        {"CAI", "PRO", "DTR", "DTS", "DTX", "MVM", "TRA", "TRC"}) {
     add_lookup(1, "TOSK1:SLCTRA");
-    on_accepted("?BUTTON7", [this] {
-      update();
-      GLO_F_INICIAL = waf55::O_CALENDAR(static_cast<int32_t>(GLO_F_INICIAL.integer()));
-      if (GLO_F_FINAL.integer() == 0) GLO_F_FINAL = GLO_F_INICIAL.get();
-      window().display();
-      return NivelBenigno;
-    });
+    on_accepted("?BUTTON7", [this] { return BotonCalendario(GLO_F_INICIAL, &GLO_F_FINAL); });
     on_accepted("?BUTTON8", [this] { return BotonCalendario(GLO_F_FINAL); });
     on_accepted("?GLO:INDTRANS", [this] {
       MuestraPorTransaccion();
@@ -136,15 +131,11 @@ class WinRptMVMWindow : public report_frame::VentanaReporte {
 
   Level LlamaInforme() {
     if (GLO_F_FINAL.integer() <= 0 || GLO_F_INICIAL.integer() <= 0) {
-      message("Debe Indicar Campos de Pantalla ", "", Icon::Exclamation, Buttons::Ok);
-      window().select(control("?GLO:F_INICIAL"));
-      return NivelAviso;
+      return refuse("Debe Indicar Campos de Pantalla ", "", "?GLO:F_INICIAL", Icon::Exclamation);
     }
     // A list without a code is refused here: an empty IN list is never sent.
     if (lista() && lista_sql(GLO_LISTA_TRANS.text()).empty()) {
-      message("Debe Indicar Campos de Pantalla ", "", Icon::Exclamation, Buttons::Ok);
-      window().select(control("?GLO:LISTA_TRANS"));
-      return NivelAviso;
+      return refuse("Debe Indicar Campos de Pantalla ", "", "?GLO:LISTA_TRANS", Icon::Exclamation);
     }
     winclaMVM();
     if (global_response() != RespuestaCompletada) {
@@ -161,18 +152,18 @@ class WinRptMVMWindow : public report_frame::VentanaReporte {
     bool por_transaccion = GLO_INDTRANS.integer() == 1;
     std::string orden = por_transaccion ? "MVM.COMPANIA,MVM.BODEGA,MVM.TRANS" : "MVM.COMPANIA,MVM.BODEGA";
     std::string pegar = rt::clip(zb55::GLO_DRIVERPEGAR.text());
-    std::string filtrado = "MVM.COMPANIA = " + lit(zb55::GLO_CIAUSR.text()) + " AND " + "MVM.BODEGA = " +
-                           lit(zb55::GLO_BODEGA.text()) + " AND " + "MVM.ANO " + pegar + " MVM.MES  >=  " +
+    std::string filtrado = "MVM.COMPANIA = " + lit(zb55::GLO_CIAUSR) + " AND " + "MVM.BODEGA = " +
+                           lit(zb55::GLO_BODEGA) + " AND " + "MVM.ANO " + pegar + " MVM.MES  >=  " +
                            lit(rt::clip(GLO_ANO_INCIAL.text()) + rt::clip(GLO_MES_INICIAL.text())) + " AND " +
                            "MVM.ANO " + pegar + " MVM.MES <= " +
                            lit(rt::clip(GLO_ANO_FINAL.text()) + rt::clip(GLO_MES_FINAL.text()));
     if (por_transaccion && tp_trans_ == "R")
-      filtrado += " AND MVM.TRANS  >= " + lit(GLO_DESDE.text()) + " AND MVM.TRANS <= " + lit(GLO_HASTA.text());
+      filtrado += " AND MVM.TRANS  >= " + lit(GLO_DESDE) + " AND MVM.TRANS <= " + lit(GLO_HASTA);
     if (lista()) filtrado += " AND MVM.TRANS IN(" + lista_sql(GLO_LISTA_TRANS.text()) + ")";
     // AgregaRangosClasificacion: every active entry, both bounds.
     for (const EntradaActiva& e : entradas_activas()) {
       orden += "," + e.campo;
-      filtrado += " AND " + e.campo + "  >= " + lit(e.desde) + " AND " + e.campo + " <= " + lit(e.hasta);
+      filtrado += " AND " + e.campo + "  >= " + lit(rt::clip(e.desde)) + " AND " + e.campo + " <= " + lit(rt::clip(e.hasta));
     }
     static_cast<void>(gunt::ODRIVERPEGAR(""));
     orden += ",MVM.ANO,MVM.MES";

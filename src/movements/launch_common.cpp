@@ -10,8 +10,6 @@
 
 namespace dara::movements {
 
-std::string literal(std::string_view text) { return gunt::FNSQLFMT(rt::clip(text)); }
-
 // The list holds codes separated by commas, typed bare or as SQL literals (WinSlcTRA writes
 // literals, a quote doubled inside): each code reaches the statement as the code it is, so a
 // literal's doubled quote and a comma inside it stay the code's own.

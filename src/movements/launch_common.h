@@ -8,8 +8,6 @@
 
 namespace dara::movements {
 
-// The clipped value as its SQL literal.
-std::string literal(std::string_view text);
 
 // The codes of a typed or selected list, each as its literal, joined by ",": a code is a bare text
 // up to the next comma (leading and trailing blanks stripped) or an SQL literal (its doubled quotes

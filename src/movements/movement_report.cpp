@@ -21,38 +21,35 @@ window::Level InformeMovimientos::init() {
   return level;
 }
 
-bool InformeMovimientos::envia(const std::string& statement, bool* aborted) {
-  data::File& f = data::file("MVM");
-  if (f.set_sql(rt::clip(statement)) == Level::Benign && f.error_text().empty()) return true;
-  window::copy_to_clipboard(statement);
-  bool ended = SentenciaRechazada(f, "MVM", statement);
-  if (aborted) *aborted = ended;
+bool InformeMovimientos::send_movements(const std::string& statement, bool* aborted) {
+  movements_.emplace("MVM", report_frame::refusal::kCopiedStatementAndReason, this);
+  if (movements_->send(rt::clip(statement), statement)) return true;
+  if (aborted) *aborted = movements_->outcome().end == report_frame::End::Stopped;
   return false;
 }
 
-bool InformeMovimientos::siguiente() {
-  data::File& f = data::file("MVM");
+bool InformeMovimientos::next_movement() {
   int64_t desde = zb55::GLO_F_INICIAL.integer();
   int64_t hasta = zb55::GLO_F_FINAL.integer();
-  while (f.next().row()) {
+  while (movements_->next()) {
     int64_t dia = mvm("F_TRANS").to_int();
     if (dia >= desde && dia <= hasta) return true;
   }
   return false;
 }
 
-void InformeMovimientos::trae_articulo() {
+void InformeMovimientos::fetch_article() {
   report_frame::fetch_or_clear("ART", "ART:ARTLLAVE",
                                {{"ART:COMPANIA", zb55::GLO_CIAUSR.get()}, {"ART:BODEGA", zb55::GLO_BODEGA.get()},
                                 {"ART:ARTICULO", mvm("ARTICULO")}});
   articulo_ = texto("ART", "ARTICULO") + "   " + texto("ART", "DESCRIPCION") + "   " + texto("ART", "PRESENTACION");
-  if (articulo_.size() > 80) articulo_.resize(80);
+  articulo_ = rt::cut(articulo_, 80);
 }
 
 std::function<Value()> InformeMovimientos::empresa() const {
   return [this] { return Value(empresa_); };
 }
 
-bool InformeMovimientos::cancelado() { return progress() && progress()->record_done(); }
+bool InformeMovimientos::cancelled() { return progress() && progress()->record_done(); }
 
 }  // namespace dara::movements

@@ -2,12 +2,14 @@
 // What the movement reports share: the company heading, a statement sent over MVM and its
 // rejection, the days of the range, the article text and the progress window's cancel.
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/runtime/value.h"
 #include "report_frame/bands.h"
 #include "report_frame/report.h"
+#include "report_frame/statements.h"
 
 namespace dara::movements {
 
@@ -30,19 +32,23 @@ class InformeMovimientos : public report_frame::GestorReporte {
 
   // Sends `statement` through MVM; false when it was rejected: the statement goes to the
   // clipboard and two stop prompts show it and why. `aborted` tells whether Abort ended the report.
-  bool envia(const std::string& statement, bool* aborted = nullptr);
+  bool send_movements(const std::string& statement, bool* aborted = nullptr);
 
-  // The next row of the statement whose day lies in the range; false at the end.
-  static bool siguiente();
+  // The next row of the statement whose day lies in the range; false at the end. A read the
+  // database failed ends the report as failed.
+  bool next_movement();
 
   // The movement's article fetched (or cleared), and its code, description and presentation in
   // articulo_, cut at 80 characters.
-  void trae_articulo();
+  void fetch_article();
 
   // The company of the page heading: LOC:EMPRESA.
   std::function<Value()> empresa() const;
 
-  bool cancelado();
+  bool cancelled();
+
+ private:
+  std::optional<report_frame::Statement> movements_;
 };
 
 }  // namespace dara::movements

@@ -18,7 +18,7 @@ namespace dara::movements {
 namespace {
 
 using host::testing::lines;
-using host::testing::sent;
+using host::testing::translated_statements;
 
 using namespace host::demo;
 
@@ -126,7 +126,7 @@ TEST_P(MovementReports, DepartmentBreaksOnItsRecordFieldAndHastaRisesToDesde) {
     auto run = this->run("WinRptMVM", window_script(entry("Depto", 1) + tercero, "Archivo OUT/p", "01.01.2024",
                                                     "31.03.2024"));
     ASSERT_EQ(run.status, 0) << run.error;
-    auto statement = sent(run, "SELECT * FROM MVM");
+    auto statement = translated_statements(run, "SELECT * FROM MVM");
     ASSERT_EQ(statement.size(), 1u);
     // Both bounds of every active entry, the empty ones too.
     EXPECT_NE(statement[0].find(" AND MVM.DEPTO  >= '' AND MVM.DEPTO <= '' AND " + c.range +
@@ -150,7 +150,7 @@ TEST_P(MovementReports, DepartmentBreaksOnItsRecordFieldAndHastaRisesToDesde) {
 TEST_P(MovementReports, WindowFilterReachesTheStatement) {
   auto run = this->run("WinRptMVM", window_script(entry("Tercero", 1, "800100100", "800112221"), "Archivo OUT/t"));
   ASSERT_EQ(run.status, 0) << run.error;
-  EXPECT_EQ(sent(run, "SELECT * FROM MVM"),
+  EXPECT_EQ(translated_statements(run, "SELECT * FROM MVM"),
             (std::vector<std::string>{
                 "SELECT * FROM MVM WHERE MVM.COMPANIA = '01' AND MVM.BODEGA = '01' AND MVM.ANO || MVM.MES  >=  '202401' "
                 "AND MVM.ANO || MVM.MES <= '202403' AND MVM.IDTERCERO  >= '800100100' AND MVM.IDTERCERO <= "
@@ -226,7 +226,7 @@ TEST_P(MovementReports, TransactionRangeAndListReachTheStatement) {
                         Case{por_transaccion("Lista") + "set ?GLO:LISTA_TRANS  01 , 05,\n", " AND MVM.TRANS IN('01','05')"}}) {
     auto run = this->run("WinRptMVM", window_script("", "Archivo OUT/r", "01.03.2024", "31.03.2024", c.settings));
     ASSERT_EQ(run.status, 0) << run.error;
-    auto statement = sent(run, "SELECT * FROM MVM");
+    auto statement = translated_statements(run, "SELECT * FROM MVM");
     ASSERT_EQ(statement.size(), 1u) << c.settings;
     EXPECT_EQ(statement[0], "SELECT * FROM MVM WHERE MVM.COMPANIA = '01' AND MVM.BODEGA = '01' AND MVM.ANO || MVM.MES  >=  "
                             "'202403' AND MVM.ANO || MVM.MES <= '202403'" + c.clause + order);
@@ -257,7 +257,7 @@ TEST_P(MovementReports, RefusalsOfTheLaunchWindow) {
     EXPECT_EQ(messages[0].value("caption", ""), c.caption);
     EXPECT_EQ(messages[0].value("icon", ""), "exclamation");
     EXPECT_TRUE(focused(run, c.focus)) << c.script;
-    EXPECT_TRUE(sent(run, "SELECT * FROM MVM").empty()) << c.script;
+    EXPECT_TRUE(translated_statements(run, "SELECT * FROM MVM").empty()) << c.script;
   }
 }
 
@@ -336,7 +336,7 @@ TEST_P(MovementReports, BreaksOfTheClassification) {
                                                       entry("Grupo Articulo", 2, "A", "Z") + entry("Articulo", 3, "A", "Z"),
                                                   "Archivo OUT/b", "01.03.2024", "31.03.2024"));
   ASSERT_EQ(run.status, 0) << run.error;
-  auto statement = sent(run, "SELECT * FROM MVM");
+  auto statement = translated_statements(run, "SELECT * FROM MVM");
   ASSERT_EQ(statement.size(), 1u);
   EXPECT_NE(statement[0].find(" AND MVM.IDTERCERO  >= '800100100' AND MVM.IDTERCERO <= '800199999' AND MVM.GRUPOART  >= "
                               "'A' AND MVM.GRUPOART <= 'Z' AND MVM.ARTICULO  >= 'A' AND MVM.ARTICULO <= 'Z' ORDER BY "
@@ -400,11 +400,11 @@ TEST_P(MovementReports, TransactionMultiSelect) {
     auto run = this->run("WinRptMVM", window_script("", "Archivo OUT/s", "01.03.2024", "31.03.2024",
                                                     por_transaccion("Lista") + c.picks));
     ASSERT_EQ(run.status, 0) << run.error;
-    auto statement = sent(run, "SELECT * FROM MVM");
+    auto statement = translated_statements(run, "SELECT * FROM MVM");
     ASSERT_EQ(statement.size(), 1u) << c.picks;
     EXPECT_EQ(statement[0].substr(statement[0].size() - order.size() - c.clause.size() - 5),
               " AND " + c.clause + order);
-    EXPECT_EQ(sent(run, "SELECT * FROM TRA").at(0), "SELECT * FROM TRA WHERE TRA.COMPANIA = '01'");
+    EXPECT_EQ(translated_statements(run, "SELECT * FROM TRA").at(0), "SELECT * FROM TRA WHERE TRA.COMPANIA = '01'");
   }
 }
 
@@ -420,7 +420,7 @@ TEST_P(MovementReports, CodesWithAQuoteOrACommaStayWhole) {
     auto run = this->run("WinRptMVM", window_script("", "Archivo OUT/q", "01.03.2024", "31.03.2024",
                                                     por_transaccion("Lista") + picks));
     ASSERT_EQ(run.status, 0) << run.error;
-    auto statement = sent(run, "SELECT * FROM MVM");
+    auto statement = translated_statements(run, "SELECT * FROM MVM");
     ASSERT_EQ(statement.size(), 1u) << picks;
     EXPECT_NE(statement[0].find(" AND " + clause + " ORDER BY"), std::string::npos) << statement[0];
   }
@@ -442,7 +442,7 @@ TEST_P(MovementReports, SeventeenthCodeIsRefused) {
   EXPECT_EQ(messages[0].value("text", ""), "Lista de Transacciones Llena");
   EXPECT_EQ(messages[0].value("icon", ""), "exclamation");
   // Sixteen codes, 79 characters: the seventeenth was not ticked.
-  auto statement = sent(run, "SELECT * FROM MVM");
+  auto statement = translated_statements(run, "SELECT * FROM MVM");
   ASSERT_EQ(statement.size(), 1u);
   std::string list;
   for (int code = 10; code < 26; ++code) list += (list.empty() ? "'" : ",'") + std::to_string(code) + "'";

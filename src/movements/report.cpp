@@ -48,7 +48,7 @@ constexpr int kFecha = 0, kArticulo = 800, kTrans = 3600, kCostoX = 4700, kCanti
               kUnd = 7600, kUndCial = 7900;
 
 // The statement over MVM with the launch window's filter and order.
-std::string sentencia() {
+std::string statement() {
   std::string s = "SELECT * FROM MVM ";
   if (!rt::clip(zb55::GLO_FILTRADO.text()).empty()) s = rt::clip(s) + " WHERE " + rt::clip(zb55::GLO_FILTRADO.text());
   return rt::clip(s) + " ORDER BY " + rt::clip(zb55::GLO_ORDEN.text());
@@ -152,11 +152,11 @@ class RptMVMReport : public InformeMovimientos {
     if (archivo()) write_header("FECHA|ARTICULO|TRANSACCION|DESCRIPCION|COSTO|CANTIDAD|TOTAL|BODEGA|CIALES|");
     costo_t_ = 0;
     cantidad_t_ = 0;
-    if (!envia(sentencia())) return;
-    while (siguiente()) {
+    if (!send_movements(statement())) return;
+    while (next_movement()) {
       report_frame::fetch_or_clear("TRA", "TRA:TRALLAVE",
                                    {{"TRA:COMPANIA", zb55::GLO_CIAUSR.get()}, {"TRA:TRANS", mvm("TRANS")}});
-      trae_articulo();
+      fetch_article();
       double signo = rt::upper(texto("TRA", "TIPO")) == "02" ? -1 : 1;
       double costo = mvm("COSTO").to_number();
       double cantidad = mvm("Q_MVMES").to_number();
@@ -168,7 +168,7 @@ class RptMVMReport : public InformeMovimientos {
       print("RPT:DETAIL");
       CapturaExportacion();
       if (archivo()) write_line(report_frame::delimited_line(kLinea, &names_));
-      if (cancelado()) return;
+      if (cancelled()) return;
     }
   }
 };
@@ -255,8 +255,8 @@ class RptMVMTRAReport : public InformeMovimientos {
 
   void ProcesaInforme() override {
     if (archivo()) write_header("FECHA|ARTICULO|DOCUMENTO|CANTIDAD|BODEGA|CIAL|");
-    if (!envia(sentencia())) return;
-    while (siguiente()) {
+    if (!send_movements(statement())) return;
+    while (next_movement()) {
       DISRMPTOMVM();
       // The article the buffer holds now: the previous row's.
       progress_text(texto("ART", "DESCRIPCION"));
@@ -267,10 +267,10 @@ class RptMVMTRAReport : public InformeMovimientos {
       report_frame::fetch_or_clear("MVI", "MVI:MVILLAVE",
                                    {{"MVI:COMPANIA", zb55::GLO_CIAUSR.get()}, {"MVI:BODEGA", zb55::GLO_BODEGA.get()},
                                     {"MVI:CNSMVI", mvm("CNSMVI")}});
-      trae_articulo();
+      fetch_article();
       docto_ = texto("MVI", "DOCTO");
       if (docto_.empty()) docto_ = std::to_string(data::buffer("MVI").get("CNSMVI").to_int());
-      if (docto_.size() > 40) docto_.resize(40);
+      docto_ = rt::cut(docto_, 40);
       if (solo_costo0_ == 1) {
         if (mvm("COSTO").to_number() == 0) print("RPT:DETAIL");
       } else {
@@ -281,7 +281,7 @@ class RptMVMTRAReport : public InformeMovimientos {
                      rt::format_picture("@n12.2", mvm("Q_MVMES")) + "|" + report_frame::campo(rt::clip(mvm("UND").to_text())) + "|" +
                      report_frame::campo(rt::clip(mvm("UNDCIAL").to_text())) + "|");
       }
-      if (cancelado()) return;
+      if (cancelled()) return;
     }
   }
 };

@@ -17,6 +17,7 @@
 #include "platform/window/request.h"
 #include "report_frame/procedure.h"
 #include "report_frame/secure_window.h"
+#include "report_frame/statements.h"
 
 namespace dara::movements {
 
@@ -63,15 +64,15 @@ class WinSlcTRAWindow : public report_frame::VentanaSegura {
   // The rows in the database's order, all unticked.
   void CargaTransacciones() {
     qtra_.clear();
-    std::string statement = "SELECT * FROM TRA WHERE TRA.COMPANIA = " + gunt::FNSQLFMT(rt::clip(zb55::GLO_CIAUSR.text()));
-    data::File& tra = data::file("TRA");
-    if (tra.set_sql(statement) != Level::Benign || !tra.error_text().empty()) message(tra.error_text());
+    std::string statement = "SELECT * FROM TRA WHERE TRA.COMPANIA = " + report_frame::lit(zb55::GLO_CIAUSR);
+    report_frame::Statement tra("TRA", report_frame::refusal::kDriverTextMessage);
     data::Record& r = tra.record();
-    while (tra.next().row()) {
+    static_cast<void>(tra.rows(statement, [&] {
       qtra_.push_back({rt::clip(r.text("COMPANIA")).substr(0, 2), rt::clip(r.text("TRANS")), rt::clip(r.text("DESCRIPCION")),
                        rt::clip(r.text("TIPO")), rt::clip(r.text("PRIORIDAD")), rt::clip(r.text("AFEC_COSTO")),
                        rt::clip(r.text("DB_CR"))});
-    }
+      return true;
+    }));
     Muestra();
   }
 

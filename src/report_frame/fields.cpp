@@ -2,11 +2,11 @@
 
 #include <unordered_map>
 
-#include "platform/classes/report_manager.h"
 #include "platform/data/file.h"
 #include "platform/data/record.h"
 #include "platform/report/held_value.h"
 #include "platform/runtime/text.h"
+#include "report_frame/statements.h"
 
 namespace dara::report_frame {
 
@@ -63,15 +63,19 @@ std::string clipped(std::string_view qualified) { return std::string(clipped_vie
 
 bool blank(const Var& v) { return v.is_text() ? rt::clip(v.text()).empty() : v.get().to_number() == 0; }
 
-void fetch_or_clear(std::string_view table, std::string_view key,
-                    std::initializer_list<std::pair<std::string_view, Value>> prime) {
+data::Record& fetch_or_clear(std::string_view table, std::string_view key,
+                             std::initializer_list<std::pair<std::string_view, Value>> prime) {
   data::File& f = data::file(table);
   f.clear();
   for (const auto& [field, value] : prime) f.record().set(field, value);
-  data::Read read = f.fetch(key);
   // A lookup the database failed is no missing row: the report ends as failed.
-  if (read.failed()) throw classes::ReportFailure("cannot read " + f.table().label + ": " + f.error_text());
-  if (!read.row()) f.clear();
+  if (!fetch_row(f, key)) f.clear();
+  return f.record();
+}
+
+std::string fetched_text(std::string_view table, std::string_view key, std::string_view field,
+                         std::initializer_list<std::pair<std::string_view, Value>> prime) {
+  return rt::clip(fetch_or_clear(table, key, prime).text(field));
 }
 
 std::string campo(std::string_view value, char separator) {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/data/record.h"
 #include "platform/runtime/value.h"
 #include "platform/runtime/variable.h"
 
@@ -29,8 +30,12 @@ bool blank(const Var& variable);
 
 // A related row fetched for a report: the buffer is cleared, the key fields primed and the row
 // fetched; when there is none the buffer is cleared again, so that its texts print blank. A fetch
-// the database failed throws classes::ReportFailure, which ends the report as failed.
-void fetch_or_clear(std::string_view table, std::string_view key,
+// the database failed throws classes::ReportFailure, which ends the report as failed. Returns the
+// table's buffer.
+data::Record& fetch_or_clear(std::string_view table, std::string_view key,
                     std::initializer_list<std::pair<std::string_view, Value>> prime);
+// `field` of that row, clipped: empty when there is none.
+std::string fetched_text(std::string_view table, std::string_view key, std::string_view field,
+                         std::initializer_list<std::pair<std::string_view, Value>> prime);
 
 }  // namespace dara::report_frame

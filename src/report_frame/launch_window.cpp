@@ -5,12 +5,12 @@
 #include "platform/data/file.h"
 #include "platform/data/record.h"
 #include "platform/runtime/text.h"
-#include "platform/sql/dialect.h"
 #include "platform/suite/waf55/waf55.h"
 #include "platform/window/codes.h"
 #include "platform/window/message.h"
 #include "platform/window/request.h"
 #include "report_frame/fields.h"
+#include "report_frame/statements.h"
 
 namespace dara::report_frame {
 
@@ -82,9 +82,10 @@ Level VentanaReporte::SeleccionRegistroBoton(const Lookup& lookup) {
   return NivelBenigno;
 }
 
-Level VentanaReporte::BotonCalendario(Var& date) {
+Level VentanaReporte::BotonCalendario(Var& date, Var* end) {
   update();
   date = waf55::O_CALENDAR(static_cast<int32_t>(date.integer()));
+  if (end) end_takes_start({{*end, date}});
   window().display();
   return NivelBenigno;
 }
@@ -105,8 +106,7 @@ Level VentanaReporte::PasoParametros(const std::function<void()>& report) {
 
 std::string VentanaReporte::range_filter(std::string_view field, const Var& from, const Var& to) {
   std::string f(field);
-  return f + " >= " + sql::quote_literal(rt::clip(from.text())) + " AND " + f + " <= " +
-         sql::quote_literal(rt::clip(to.text()));
+  return f + " >= " + lit(from) + " AND " + f + " <= " + lit(to);
 }
 
 void VentanaReporte::end_takes_start(std::initializer_list<std::pair<Var&, const Var&>> ends) {
@@ -114,8 +114,8 @@ void VentanaReporte::end_takes_start(std::initializer_list<std::pair<Var&, const
   for (const auto& [end, start] : ends) end = start.get();
 }
 
-Level VentanaReporte::refuse(std::string_view text, std::string_view caption, std::string_view focus) {
-  message(text, caption, Icon::Information, Buttons::Ok);
+Level VentanaReporte::refuse(std::string_view text, std::string_view caption, std::string_view focus, Icon icon) {
+  message(text, caption, icon, Buttons::Ok);
   window().select(control(focus));
   return NivelAviso;
 }

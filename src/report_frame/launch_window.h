@@ -80,15 +80,18 @@ class VentanaReporte : public VentanaSegura {
   // fields primed and the list opened; a picked row's field becomes the entry's value; the window
   // is refreshed (forced) and the follow-up runs.
   window::Level SeleccionRegistroBoton(const Lookup& lookup);
-  // A calendar button: the date variable takes the date picked in the calendar (O_CALENDAR).
-  window::Level BotonCalendario(Var& date);
+  // A calendar button: the date variable takes the date picked in the calendar (O_CALENDAR). A
+  // start's button, given its `end`, fills a blank end with the start (end_takes_start) before
+  // the window shows them.
+  window::Level BotonCalendario(Var& date, Var* end = nullptr);
 
   // A range whose end was left blank takes its start: each end takes its start when the first end
   // is blank (a bound of several variables, such as a year and a month, moves whole).
   static void end_takes_start(std::initializer_list<std::pair<Var&, const Var&>> ends);
-  // A failed check of the parameters: its message box with the information icon, the focus on
-  // `focus`, no report; NivelAviso.
-  window::Level refuse(std::string_view text, std::string_view caption, std::string_view focus);
+  // A failed check of the parameters: its message box (with the information icon unless the
+  // window gives another), the focus on `focus`, no report; NivelAviso.
+  window::Level refuse(std::string_view text, std::string_view caption, std::string_view focus,
+                       window::Icon icon = window::Icon::Information);
 
  private:
   window::Response open_list(const Lookup& lookup);

@@ -404,7 +404,7 @@ TEST_P(LaunchFrame, NamesAReportBindsForItsFiltersEndWithIt) {
   EXPECT_FALSE(data::find_name("loc:unidad")) << "the name outlived its report";
   EXPECT_FALSE(data::find_name("glo:ciausr"));
   data::View after("UNI");
-  EXPECT_NE(after.set_filter(filter), data::level::Benign) << "a later filter may not lean on it";
+  EXPECT_NE(after.set_filter(filter), NivelBenigno) << "a later filter may not lean on it";
 
   // A name bound before the report is given back as it was.
   data::bind_name("loc:unidad", [] { return Value("ZZZZ"); });

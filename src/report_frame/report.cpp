@@ -136,7 +136,7 @@ Level GestorReporte::init() {
       break;
     case ViewKind::Bodega:
       frame_view_ = std::make_unique<data::View>("BDG");
-      if (frame_view_->set_order("BDG:BDGLLAVE") != data::level::Benign) throw std::logic_error(frame_view_->error_text());
+      if (frame_view_->set_order("BDG:BDGLLAVE") != NivelBenigno) throw std::logic_error(frame_view_->error_text());
       // The user's warehouse of the user's company: a warehouse code may exist in two companies.
       frame_view_->add_range("BDG:COMPANIA", [] { return GLO_CIAUSR.get(); });
       frame_view_->add_range("BDG:BODEGA", [] { return GLO_BODEGA.get(); });
@@ -154,9 +154,9 @@ Level GestorReporte::init() {
   if (frame_.view == ViewKind::Logo) {
     std::string filter = frame_.logo_filter.empty() ? "UPPER(VSV:IDVARIABLE) = " + rt::upper(gunt::FNSQLFMT("Rpt:Logo"))
                                                     : frame_.logo_filter;
-    if (!frame_.logo_order.empty() && view->set_order(frame_.logo_order) != data::level::Benign)
+    if (!frame_.logo_order.empty() && view->set_order(frame_.logo_order) != NivelBenigno)
       throw std::logic_error(view->error_text());
-    if (view->set_filter(filter) != data::level::Benign) throw std::logic_error(view->error_text());
+    if (view->set_filter(filter) != NivelBenigno) throw std::logic_error(view->error_text());
   }
   return NivelBenigno;
 }
@@ -169,7 +169,7 @@ data::Read GestorReporte::next() {
     static_cast<void>(view.set_order(rt::clip(GLO_ORDEN.text())));
     // A filter that does not parse ends the report without reading: reading the view without it
     // would give every row, and GLO:FILTRADO may hold a text another window left.
-    if (view.set_filter(rt::clip(GLO_FILTRADO.text())) != data::level::Benign) {
+    if (view.set_filter(rt::clip(GLO_FILTRADO.text())) != NivelBenigno) {
       std::string detail = view.error_text();
       frame::GestorErrores().throw_message(43, detail);
       failure_told_ = true;
@@ -272,19 +272,6 @@ void GestorReporte::write_header(std::string_view header) {
 }
 
 void GestorReporte::print(std::string_view band) { engine().print(band); }
-
-std::string TextoRechazo(const data::File& file, std::string_view label, std::string_view statement) {
-  return std::to_string(file.error_code()) + " " + std::string(label) + " " + file.error_text() + " " +
-         std::string(statement);
-}
-
-bool GestorReporte::SentenciaRechazada(const data::File& file, std::string_view label, const std::string& statement) {
-  note_failure(TextoRechazo(file, label, statement));  // the run's line says why, not the statement alone
-  bool abort = stop_prompt(statement) == Button::Abort;
-  abort = stop_prompt(TextoRechazo(file, label, statement)) == Button::Abort || abort;
-  if (abort) set_response(RespuestaCancelada);
-  return abort;
-}
 
 void GestorReporte::progress_text(std::string_view text) {
   if (!progress()) return;

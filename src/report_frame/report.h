@@ -71,10 +71,6 @@ class GestorReporte;
 // and the report then ends as cancelled. False outside a report.
 bool Cancelado();
 
-// Why a statement was refused: the file's error code, the table's label, the driver's text and the
-// statement, blank-separated.
-std::string TextoRechazo(const data::File& file, std::string_view label, std::string_view statement);
-
 // The process: each record the view delivers runs the report's ProcesaInforme.
 class ProcesoReporte : public classes::Process {
  public:
@@ -134,9 +130,6 @@ class GestorReporte : public classes::ReportManager {
   void write_line(std::string_view line) { salida_.write_line(line); }
   void print(std::string_view band);
   void progress_text(std::string_view text);
-  // A statement the database refused: two stop prompts, the statement and then why
-  // (TextoRechazo). "Abort" to either ends the report as "Cancel" does; true when it did.
-  bool SentenciaRechazada(const data::File& file, std::string_view label, const std::string& statement);
 
  private:
   void bind(const std::vector<BoundName>& names);

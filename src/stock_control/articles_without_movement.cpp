@@ -80,7 +80,7 @@ class RptARTmReport : public report_frame::GestorReporte {
 
   Level init() override {
     Level level = GestorReporte::init();
-    if (level == window::NivelBenigno) {
+    if (level == NivelBenigno) {
       progress_text("");
       empresa_ = report_frame::company_heading();
     }
@@ -157,12 +157,12 @@ class RptARTmReport : public report_frame::GestorReporte {
       v.add_range("SAI:MES", Value(mes_ultimo_));
     }
     static_cast<void>(v.set_order("SAI:SAILLAVE1"));
-    if (v.open() != data::level::Benign) throw classes::ReportFailure("cannot read SAI: " + v.error_text());
+    if (v.open() != NivelBenigno) throw classes::ReportFailure::reading("SAI", v.error_text());
   }
 
   static bool lee(data::View& v) {
     data::Read read = v.next();
-    if (read.failed()) throw classes::ReportFailure("cannot read SAI: " + v.error_text());
+    if (read.failed()) throw classes::ReportFailure::reading("SAI", v.error_text());
     return read.row();
   }
 

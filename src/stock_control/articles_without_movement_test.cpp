@@ -13,7 +13,7 @@ namespace dara::stock_control {
 namespace {
 
 using host::testing::lines;
-using host::testing::sent;
+using host::testing::translated_statements;
 
 class ArticlesWithoutMovement : public host::testing::ListingTest {
  protected:
@@ -143,7 +143,7 @@ TEST_P(ArticlesWithoutMovement, AFilterThatDoesNotParseEndsTheReportUnread) {
     ASSERT_EQ(thrown.size(), 1u) << filter;
     EXPECT_EQ(thrown[0].value("number", 0), 43);
     EXPECT_EQ(bad.events("message").size(), 1u) << "the message says it once";
-    EXPECT_TRUE(sent(bad, "SELECT ART.").empty()) << filter;
+    EXPECT_TRUE(translated_statements(bad, "SELECT ART.").empty()) << filter;
     EXPECT_TRUE(bad.events("band").empty()) << filter;
     EXPECT_TRUE(bad.events("preview.open").empty()) << filter;
     EXPECT_FALSE(exists("out/x.syt")) << filter;
@@ -163,7 +163,7 @@ TEST_P(ArticlesWithoutMovement, ListsTheUsersCompanyOnly) {
   std::vector<std::string> printed;
   for (const auto& values : prints(run, "ART:BODEGA header")) printed.push_back(values.at(0));
   EXPECT_EQ(printed, (std::vector<std::string>{"B-002", "B-003", "B-004"}));
-  auto views = sent(run, "SELECT ART.");
+  auto views = translated_statements(run, "SELECT ART.");
   ASSERT_EQ(views.size(), 1u);
   EXPECT_NE(views[0].find("BDG.COMPANIA = ART.COMPANIA AND BDG.BODEGA = ART.BODEGA"), std::string::npos) << views[0];
 }

@@ -13,7 +13,6 @@ namespace dara::stock_control {
 namespace {
 
 using host::testing::lines;
-using host::testing::sent;
 
 class Consumption : public host::testing::ListingTest {
  protected:

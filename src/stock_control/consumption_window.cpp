@@ -6,6 +6,7 @@
 
 #include "classification/classification_list.h"
 #include "classification/classification_window.h"
+#include "classification/filter.h"
 #include "frame/parameters.h"
 #include "platform/runtime/text.h"
 #include "platform/suite/tosk/tosk1_masters.h"
@@ -38,13 +39,6 @@ constexpr Entrada kDespues[] = {{"Estantes", "art:estante"},
                                 {"Marca", "art:marca"},
                                 {"Unidades de Bodega", "art:und"},
                                 {"Unidades de Empaque", "art:und_epq"}};
-
-constexpr size_t kCapacidadFiltro = 10039;
-
-std::string cut(std::string text) {
-  if (text.size() > kCapacidadFiltro) text.resize(kCapacidadFiltro);
-  return text;
-}
 
 class WinClaArtConsumos : public classification::VentanaClasificacion {
  public:
@@ -159,11 +153,11 @@ class WinClaArtConsumos : public classification::VentanaClasificacion {
       if (GLO_QCL["CNS"].integer() <= 0) continue;
       activa = true;
       std::string col = rt::clip(GLO_QCL["CAMPO"].text());
-      orden = cut(orden + "," + col);
-      filtrado = cut(filtrado + " And " + range_filter(col, GLO_QCL["DESDE"], GLO_QCL["HASTA"]));
+      orden = classification::cut_to_filter(orden + "," + col);
+      filtrado = classification::cut_to_filter(filtrado + " And " + range_filter(col, GLO_QCL["DESDE"], GLO_QCL["HASTA"]));
     }
-    filtrado = cut(filtrado + ")");
-    if (!activa) orden = cut(orden + ",art:articulo");
+    filtrado = classification::cut_to_filter(filtrado + ")");
+    if (!activa) orden = classification::cut_to_filter(orden + ",art:articulo");
     zb55::GLO_FILTRADO = filtrado;
     zb55::GLO_ORDEN = orden;
   }

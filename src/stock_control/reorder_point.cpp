@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "classification/filter.h"
 #include "frame/parameters.h"
 #include "platform/data/file.h"
 #include "platform/data/record.h"
@@ -32,6 +33,7 @@
 #include "report_frame/page_heading.h"
 #include "report_frame/procedure.h"
 #include "report_frame/report.h"
+#include "report_frame/statements.h"
 #include "stock_control/breaks.h"
 #include "stock_control/procedures.h"
 #include "stock_control/reorder_point.h"
@@ -58,11 +60,7 @@ void CargaUbicacionProceso(const data::Record& pore) {
   int at = t.field_index("UBICACION");
   // The seven classification values that follow the location, by their place in the record.
   std::string* to[] = {&PCTO.CCOSTO, &PCTO.AREA, &PCTO.DPTO, &PCTO.GRUPO, &PCTO.SUBGRUPO, &PCTO.SECCION, &PCTO.SUCURSAL};
-  auto cut = [](std::string s) {
-    s = rt::clip(s);
-    if (s.size() > 20) s.resize(20);
-    return s;
-  };
+  auto cut = [](std::string_view s) { return rt::cut(rt::clip(s), 20); };
   PCTO.UBICACION = cut(pore.text("UBICACION"));
   for (int i = 0; i < 7; ++i) *to[i] = cut(pore.text(t.fields[static_cast<size_t>(at + 1 + i)].name));
 }
@@ -89,7 +87,6 @@ struct Table {
 };
 
 constexpr report::Rect kArea{250, 1333, 7948, 9188};
-constexpr size_t kCapacidadSentencia = 10039;  // the statement's text holds 10039 characters
 
 class Informe : public report_frame::GestorReporte {
  public:
@@ -191,22 +188,18 @@ class Informe : public report_frame::GestorReporte {
     return l;
   }
 
-  // Sends `statement` on `table`'s file. A statement the database refuses shows the two stop
-  // prompts; "Abort" ends the report, "Ignore" goes on reading nothing.
-  bool envia(data::File& f, std::string_view label, const std::string& statement) {
-    if (f.set_sql(statement) == Level::Benign && f.error_text().empty()) return true;
-    if (SentenciaRechazada(f, label, statement)) fin_ = true;
+  // Sends `text` as `statement`. A statement the database refuses shows the two stop prompts;
+  // "Abort" ends the report, "Ignore" goes on reading nothing.
+  bool sent(report_frame::Statement& statement, const std::string& text) {
+    if (statement.send(text)) return true;
+    if (statement.outcome().end == report_frame::End::Stopped) fin_ = true;
     return false;
   }
-
-  // The next row of a statement sent; false at the end.
-  static bool siguiente(data::File& f) {
-    data::Read read = f.next();
-    if (read.failed()) throw classes::ReportFailure("cannot read " + f.table().label + ": " + f.error_text());
-    return read.row();
+  report_frame::Statement statement_on(std::string_view file) {
+    return report_frame::Statement(file, report_frame::refusal::kStatementAndReason, this);
   }
 
-  void imprime() {
+  void print_detail() {
     print("RPT:DETAIL");
     CapturaExportacion();
     if (archivo()) write_line(report_frame::delimited_line(t_.line, &locales_));
@@ -235,10 +228,11 @@ class Informe : public report_frame::GestorReporte {
     std::string filtro = rt::clip(zb55::GLO_FILTRADO.text());
     if (!filtro.empty()) s += " WHERE " + filtro;
     s += " ORDER BY " + rt::clip(zb55::GLO_ORDEN.text());
-    if (s.size() > kCapacidadSentencia) s.resize(kCapacidadSentencia);
-    data::File& art = data::file("ART");
-    if (!envia(art, "ART", s)) return;
-    while (!fin_ && siguiente(art)) {
+    s = classification::cut_to_filter(s);  // the statement's text holds what GLO:FILTRADO holds
+    report_frame::Statement articles = statement_on("ART");
+    data::File& art = articles.file();
+    if (!sent(articles, s)) return;
+    while (!fin_ && articles.next()) {
       progress_text(clipped_view("ART:DESCRIPCION"));
       zb55::GLO_BODEGA = art.record().get("BODEGA");
       report_frame::fetch_or_clear("BDG", "BDG:BDGLLAVE",
@@ -258,13 +252,13 @@ class Informe : public report_frame::GestorReporte {
   }
 
   void LeeProcesosArticulo() {
-    std::string s = "SELECT * FROM PORA  WHERE  PORA.COMPANIA   = " + gunt::FNSQLFMT(rt::clip(zb55::GLO_CIAUSR.text())) +
+    std::string s = "SELECT * FROM PORA  WHERE  PORA.COMPANIA   = " + report_frame::lit(zb55::GLO_CIAUSR) +
                     " AND " + "PORA.BODEGA = " + gunt::FNSQLFMT(clipped("ART:BODEGA")) + " AND " +
                     "PORA.ARTICULO = " + gunt::FNSQLFMT(clipped("ART:ARTICULO")) + " ORDER BY PORA.PROCESO";
-    data::File& pora = data::file("PORA");
+    report_frame::Statement pora = statement_on("PORA");
     bool hay_procesos = false;
-    if (envia(pora, "PORA", s))
-      while (!fin_ && siguiente(pora)) {
+    if (sent(pora, s))
+      while (!fin_ && pora.next()) {
         hay_procesos = true;
         LeeDatosProceso();
       }
@@ -272,15 +266,15 @@ class Informe : public report_frame::GestorReporte {
   }
 
   void LeeDatosProceso() {
-    std::string s = "SELECT * FROM PORE  WHERE  PORE.COMPANIA  = " + gunt::FNSQLFMT(rt::clip(zb55::GLO_CIAUSR.text())) +
+    std::string s = "SELECT * FROM PORE  WHERE  PORE.COMPANIA  = " + report_frame::lit(zb55::GLO_CIAUSR) +
                     " AND " + " PORE.BODEGA    = " + gunt::FNSQLFMT(clipped("PORA:BODEGA")) + " AND " +
                     " PORE.PROCESO   = " + gunt::FNSQLFMT(clipped("PORA:PROCESO"));
     if (!rt::clip(GLO_FILTRADOPORE.text()).empty()) s += " AND " + rt::clip(GLO_FILTRADOPORE.text());
     if (!rt::clip(GLO_ORDENPORE.text()).empty()) s += " ORDER BY " + rt::clip(GLO_ORDENPORE.text());
-    if (s.size() > kCapacidadSentencia) s.resize(kCapacidadSentencia);
-    data::File& pore = data::file("PORE");
-    if (!envia(pore, "PORE", s)) return;
-    while (!fin_ && siguiente(pore)) {
+    s = classification::cut_to_filter(s);  // the statement's text holds what GLO:FILTRADO holds
+    report_frame::Statement pore = statement_on("PORE");
+    if (!sent(pore, s)) return;
+    while (!fin_ && pore.next()) {
       CargaUbicacionProceso(pore.record());
       if (t_.evaluacion == Evaluacion::PuntoPedido) {
         ExistenciaPuntoPedido();
@@ -292,7 +286,7 @@ class Informe : public report_frame::GestorReporte {
         RompimientoArticulo();
         RompimientoProceso();
         existr_ = exist_;
-        imprime();
+        print_detail();
       }
     }
   }
@@ -311,7 +305,7 @@ class Informe : public report_frame::GestorReporte {
       if (!ExistenciaSinMovimiento()) return;
       existr_ = exist_;
       RompimientoArticulo();
-      imprime();
+      print_detail();
     }
   }
 
@@ -357,7 +351,7 @@ class Informe : public report_frame::GestorReporte {
     obs_ = condicion == 2 ? "Maximo en Cero" : "";
     existr_ = data::buffer("SAI").number("Q_INICIAL") + data::buffer("SAI").number("EXIST");
     exist_ = exist_impresa_;
-    imprime();
+    print_detail();
   }
 };
 

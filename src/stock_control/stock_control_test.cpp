@@ -17,7 +17,7 @@ namespace dara::stock_control {
 namespace {
 
 using host::testing::lines;
-using host::testing::sent;
+using host::testing::translated_statements;
 
 class StockControl : public host::testing::ListingTest {
  protected:
@@ -95,19 +95,19 @@ TEST_P(StockControl, WindowBuildsArticleAndProcessStatements) {
                        window_script("En Punto de Pedido", priority("Lote", 1), "Archivo OUT/lote", "01", "A", "B"));
   ASSERT_EQ(run.status, 0) << run.error;
   EXPECT_TRUE(run.events("message").empty()) << "a classification was given";
-  EXPECT_EQ(sent(run, "SELECT * FROM ART"),
+  EXPECT_EQ(translated_statements(run, "SELECT * FROM ART"),
             (std::vector<std::string>{
                 "SELECT * FROM ART  WHERE ART.COMPANIA   = '01' AND ART.BODEGA    >= '01' AND ART.BODEGA   <= '01' AND "
                 "ART.ARTICULO  >= 'A' AND ART.ARTICULO <= 'B' ORDER BY ART.COMPANIA,ART.BODEGA,ART.ARTICULO"}));
   EXPECT_EQ(glo("GLO:ORDENPORE"), "PORE.LOTENROINTERNO");
   EXPECT_EQ(glo("GLO:FILTRADOPORE"), "");
   EXPECT_EQ(glo("GLO:ANO_INCIAL") + glo("GLO:MES_INICIAL"), "202503");
-  auto pora = sent(run, "SELECT * FROM PORA");
+  auto pora = translated_statements(run, "SELECT * FROM PORA");
   ASSERT_FALSE(pora.empty());
   EXPECT_EQ(pora[0],
             "SELECT * FROM PORA  WHERE  PORA.COMPANIA   = '01' AND PORA.BODEGA = '01' AND PORA.ARTICULO = 'AGU-001' "
             "ORDER BY PORA.PROCESO");
-  auto pore = sent(run, "SELECT * FROM PORE");
+  auto pore = translated_statements(run, "SELECT * FROM PORE");
   ASSERT_FALSE(pore.empty());
   EXPECT_EQ(pore[0],
             "SELECT * FROM PORE  WHERE  PORE.COMPANIA  = '01' AND  PORE.BODEGA    = '01' AND  PORE.PROCESO   = 'P1' "
@@ -148,7 +148,7 @@ TEST_P(StockControl, ClassificationRangesToTheBlank) {
     EXPECT_EQ(glo("GLO:FILTRADOPORE"), c.filtrado_pore) << c.extra;
     EXPECT_EQ(glo("GLO:ORDENPORE"), c.orden_pore) << c.extra;
     // "Sin Existencia" runs nothing.
-    EXPECT_TRUE(sent(run, "SELECT * FROM ART").empty()) << c.extra;
+    EXPECT_TRUE(translated_statements(run, "SELECT * FROM ART").empty()) << c.extra;
   }
 }
 
@@ -204,7 +204,7 @@ TEST_P(StockControl, NoClassificationWarnsAndRunsAtArticleLevel) {
   EXPECT_EQ(messages[0].value("text", ""), "No Indico Clasificacion");
   EXPECT_EQ(messages[0].value("caption", ""), "Atencion");
   EXPECT_EQ(messages[0].value("icon", ""), "exclamation");
-  EXPECT_TRUE(sent(run, "SELECT * FROM PORA").empty());
+  EXPECT_TRUE(translated_statements(run, "SELECT * FROM PORA").empty());
   // Maximum 0: "Maximo en Cero" and minus the stock to request. A reorder point below zero above
   // the stock: code 1. On the point, at the maximum, and "r": nothing. The printed "Real" is the
   // balance row's opening and movement; the stock is every row of its period.
@@ -271,7 +271,7 @@ TEST_P(StockControl, ProcessLevelEvaluatesEveryLocationRow) {
             "        0.00|       20.00|       80.00|       20.00|      200.00|R|      180.00||");
   // The last process row also names a cost centre no balance has: no stock there, no balance row.
   EXPECT_NE(a6[5].find("|PORE:UBICACION|N2|,Nave 2 - Envasado|||        0.00|"), std::string::npos) << a6[5];
-  EXPECT_EQ(sent(run, "SELECT * FROM PORE").size(), 3u) << "one process statement per link of A6";
+  EXPECT_EQ(translated_statements(run, "SELECT * FROM PORE").size(), 3u) << "one process statement per link of A6";
   // A1 without processes: once, at article level, with empty process breaks.
   std::vector<std::string> a1;
   for (const std::string& l : file)

@@ -25,6 +25,7 @@
 #include "platform/window/message.h"
 #include "report_frame/controls.h"
 #include "report_frame/procedure.h"
+#include "report_frame/statements.h"
 #include "stock_control/breaks.h"
 #include "stock_control/consumption_form.h"
 #include "stock_control/procedures.h"
@@ -58,7 +59,7 @@ constexpr Entrada kProceso[] = {
     {"Seccion", "PORE.SECCION"},     {"Sucursal", "PORE.SUC_CIA"},
 };
 
-std::string lit(const Var& v) { return gunt::FNSQLFMT(rt::clip(v.text())); }
+using report_frame::lit;
 
 class WinClaARTctl : public classification::VentanaClasificacion {
  public:

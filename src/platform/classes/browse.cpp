@@ -15,8 +15,8 @@ void Browse::set_sort(int order) {
 
 void Browse::fetch(const std::function<bool(int)>& visit) {
   data::View view(table_);
-  if (view.set_order(sort_key()) != data::level::Benign) throw std::logic_error(table_ + ": " + view.error_text());
-  if (view.open() != data::level::Benign) throw std::runtime_error(table_ + ": " + view.error_text());
+  if (view.set_order(sort_key()) != NivelBenigno) throw std::logic_error(table_ + ": " + view.error_text());
+  if (view.open() != NivelBenigno) throw std::runtime_error(table_ + ": " + view.error_text());
   int row = 0;
   while (true) {
     data::Read read = view.next();

@@ -15,7 +15,7 @@ void Process::close() {
 }
 
 data::Read Process::next() {
-  if (!opened_ && open() != data::level::Benign) return data::Read::Failed;
+  if (!opened_ && open() != NivelBenigno) return data::Read::Failed;
   data::Read read = view_->next();
   if (read.row()) ++records_;
   return read;

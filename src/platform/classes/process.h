@@ -25,7 +25,7 @@ class Process {
   virtual data::Read next();
   const std::string& error_text() const { return view_->error_text(); }
   // One record of the view was read; a report prints it here.
-  virtual Level take_record() { return Level::Benign; }
+  virtual Level take_record() { return NivelBenigno; }
 
   int64_t records_read() const { return records_; }
   // How many records next() will hand over, where the process knows it without asking the

@@ -146,25 +146,25 @@ Level ReportManager::open_report() {
   fs::path temp = fs::temp_directory_path(ec);
   if (ec) {
     failures_.push_back("no hay carpeta para los archivos de p\xE1gina: " + rt::utf8_to_cp1252(ec.message()));
-    return Level::Fatal;
+    return NivelFatal;
   }
   if (!rt::fits_cp1252(temp.string())) {
     failures_.push_back(rt::utf8_to_cp1252("la carpeta de los archivos de página (TMPDIR) " + temp.string() +
                                            " tiene caracteres fuera de Windows-1252"));
-    return Level::Fatal;
+    return NivelFatal;
   }
   remove_abandoned_page_folders(temp);
   std::string templ = (temp / (std::string(kPagesPrefix) + std::to_string(getpid()) + ".XXXXXX")).string();
   if (!mkdtemp(templ.data())) {
     failures_.push_back(rt::utf8_to_cp1252("no se pudo crear una carpeta para los archivos de página en " +
                                            temp.string() + ": " + std::strerror(errno)));
-    return Level::Fatal;
+    return NivelFatal;
   }
   page_dir_ = templ;
   guard_against_signals();
   page_slot_ = register_page_folder(page_dir_);
   engine_.open(layout_, page_dir_);
-  return Level::Benign;
+  return NivelBenigno;
 }
 
 data::Read ReportManager::next() { return process_->next(); }
@@ -179,7 +179,7 @@ void ReportManager::fail(std::string message) {
 
 std::string ReportManager::read_failure() {
   if (!process_ || !process_->has_view()) return "the report's rows cannot be read";
-  return "cannot read " + process_->view().primary().label + ": " + process_->error_text();
+  return ReportFailure::reading(process_->view().primary().label, process_->error_text()).what();
 }
 
 Level ReportManager::take_record() { return process_->take_record(); }
@@ -188,8 +188,8 @@ uint8_t ReportManager::run(int, uint8_t) { return window::RespuestaCancelada; }
 
 uint8_t ReportManager::run() {
   Level level = init();
-  if (level == window::NivelBenigno) {
-    if (open_report() == window::NivelBenigno) {
+  if (level == NivelBenigno) {
+    if (open_report() == NivelBenigno) {
       response_ = window::RespuestaCompletada;
       if (progress_ && process_)
         if (int64_t total = process_->records_to_process(); total > 0) progress_->set_total(total);
@@ -276,7 +276,7 @@ Level ReportManager::kill() {
   }
   kept_ = nullptr;
   progress_.reset();
-  return Level::Benign;
+  return NivelBenigno;
 }
 
 void ReportManager::keep_position(WindowPosition& position) {

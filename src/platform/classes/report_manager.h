@@ -16,6 +16,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/classes/ini_manager.h"
@@ -33,6 +34,10 @@ namespace dara::classes {
 class ReportFailure : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+  // The failure of a read of `label`: "cannot read LABEL: what the engine said".
+  static ReportFailure reading(std::string_view label, std::string_view what) {
+    return ReportFailure("cannot read " + std::string(label) + ": " + std::string(what));
+  }
 };
 
 class ReportManager {
@@ -44,13 +49,13 @@ class ReportManager {
 
   uint8_t run();
 
-  virtual Level init() { return Level::Benign; }
+  virtual Level init() { return NivelBenigno; }
   virtual Level kill();
   virtual Level open_report();
   virtual void ask_preview();
   virtual data::Read next();
   virtual Level take_record();
-  virtual Level take_window_event() { return Level::Benign; }
+  virtual Level take_window_event() { return NivelBenigno; }
   virtual uint8_t run(int number, uint8_t request);
 
   // The parts a report hands the manager in its init.

@@ -255,7 +255,7 @@ File::~File() { end_statement(); }
 Level File::done() {
   error_code_ = 0;
   error_text_.clear();
-  return level::Benign;
+  return NivelBenigno;
 }
 
 Level File::fail(Level lvl, int code, std::string text) {
@@ -265,13 +265,13 @@ Level File::fail(Level lvl, int code, std::string text) {
 }
 
 Read File::read_failed(int code, std::string text) {
-  static_cast<void>(fail(level::Fatal, code, std::move(text)));
+  static_cast<void>(fail(NivelFatal, code, std::move(text)));
   return Read::Failed;
 }
 
 bool File::check_open() {
   if (open_count_ > 0) return true;
-  static_cast<void>(fail(level::Fatal, error::FileNotOpen, "file " + table_->label + " is not open"));
+  static_cast<void>(fail(NivelFatal, error::FileNotOpen, "file " + table_->label + " is not open"));
   return false;
 }
 
@@ -287,7 +287,7 @@ Level File::open() {
 }
 
 Level File::close() {
-  if (open_count_ == 0) return fail(level::Notify, error::FileNotOpen, "file " + table_->label + " is not open");
+  if (open_count_ == 0) return fail(NivelAviso, error::FileNotOpen, "file " + table_->label + " is not open");
   if (--open_count_ == 0) {
     end_statement();
     rejected_ = false;
@@ -377,7 +377,7 @@ Read File::fetch(std::string_view key_name) {
       static_cast<void>(done());
       result = Read::Row;
     } else {
-      static_cast<void>(fail(level::Notify, error::RecordNotFound, "no " + table_->label + " row for " + key.name));
+      static_cast<void>(fail(NivelAviso, error::RecordNotFound, "no " + table_->label + " row for " + key.name));
       result = Read::NoRow;
     }
   } catch (const sql::Error& e) {
@@ -395,7 +395,7 @@ Level File::set_sql(std::string_view statement) {
   end_statement();
   rejected_ = false;
   sql_ = std::string(statement);
-  if (!check_open()) return level::Fatal;
+  if (!check_open()) return NivelFatal;
   // A write through the statement cuts its texts as a write through the buffer does.
   std::string sent = fit_statement_literals(sql_);
   try {
@@ -406,7 +406,7 @@ Level File::set_sql(std::string_view statement) {
   } catch (const sql::Error& e) {
     end_statement();
     rejected_ = true;
-    return fail(level::Fatal, error::DatabaseError, e.what());
+    return fail(NivelFatal, sql::lost_reading(e) ? error::ReadFailed : error::DatabaseError, e.what());
   }
 }
 
@@ -414,7 +414,7 @@ Read File::next() {
   if (!cursor_) {
     // A rejected or lost statement keeps its error for every read that follows.
     if (rejected_) return Read::Failed;
-    static_cast<void>(fail(level::Notify, error::RecordNotFound, "no further row"));
+    static_cast<void>(fail(NivelAviso, error::RecordNotFound, "no further row"));
     return Read::NoRow;
   }
   try {
@@ -426,15 +426,15 @@ Read File::next() {
   } catch (const sql::Error& e) {
     end_statement();
     rejected_ = true;
-    return read_failed(error::DatabaseError, e.what());
+    return read_failed(sql::lost_reading(e) ? error::ReadFailed : error::DatabaseError, e.what());
   }
   end_statement();
-  static_cast<void>(fail(level::Notify, error::RecordNotFound, "no further row"));
+  static_cast<void>(fail(NivelAviso, error::RecordNotFound, "no further row"));
   return Read::NoRow;
 }
 
 Level File::add() {
-  if (!check_open()) return level::Fatal;
+  if (!check_open()) return NivelFatal;
   const Record& r = record();
   std::vector<sql::Param> params;
   std::string marks;
@@ -447,14 +447,14 @@ Level File::add() {
     connection().execute(statement, params);
     return done();
   } catch (const sql::Error& e) {
-    if (is_duplicate(e)) return fail(level::Notify, error::DuplicateKey, e.what());
-    return fail(level::Fatal, error::DatabaseError, e.what());
+    if (is_duplicate(e)) return fail(NivelAviso, error::DuplicateKey, e.what());
+    return fail(NivelFatal, error::DatabaseError, e.what());
   }
 }
 
 Level File::put(std::string_view key_name) {
   const Key& key = key_or_first_unique(key_name);
-  if (!check_open()) return level::Fatal;
+  if (!check_open()) return NivelFatal;
   const Record& r = record();
   std::vector<sql::Param> params;
   std::string sets;
@@ -467,25 +467,25 @@ Level File::put(std::string_view key_name) {
   std::string statement = "UPDATE " + table_->sql_name() + " SET " + sets + key_condition(key, params);
   try {
     if (connection().execute(statement, params) == 0)
-      return fail(level::Notify, error::RecordNotFound, "no " + table_->label + " row for " + key.name);
+      return fail(NivelAviso, error::RecordNotFound, "no " + table_->label + " row for " + key.name);
     return done();
   } catch (const sql::Error& e) {
-    if (is_duplicate(e)) return fail(level::Notify, error::DuplicateKey, e.what());
-    return fail(level::Fatal, error::DatabaseError, e.what());
+    if (is_duplicate(e)) return fail(NivelAviso, error::DuplicateKey, e.what());
+    return fail(NivelFatal, error::DatabaseError, e.what());
   }
 }
 
 Level File::remove(std::string_view key_name) {
   const Key& key = key_or_first_unique(key_name);
-  if (!check_open()) return level::Fatal;
+  if (!check_open()) return NivelFatal;
   std::vector<sql::Param> params;
   std::string statement = "DELETE FROM " + table_->sql_name() + key_condition(key, params);
   try {
     if (connection().execute(statement, params) == 0)
-      return fail(level::Notify, error::RecordNotFound, "no " + table_->label + " row for " + key.name);
+      return fail(NivelAviso, error::RecordNotFound, "no " + table_->label + " row for " + key.name);
     return done();
   } catch (const sql::Error& e) {
-    return fail(level::Fatal, error::DatabaseError, e.what());
+    return fail(NivelFatal, error::DatabaseError, e.what());
   }
 }
 

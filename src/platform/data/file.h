@@ -20,13 +20,9 @@
 
 namespace dara::data {
 
-// Levels returned by file, relation and view operations: Benign done; Fatal the database failed or
-// the file is not open; Notify nothing found, end of rows, a duplicate, a rejected filter or order.
-namespace level {
-inline constexpr Level Benign = Level::Benign;
-inline constexpr Level Fatal = Level::Fatal;
-inline constexpr Level Notify = Level::Notify;
-}  // namespace level
+// Levels returned by file, relation and view operations (runtime/level.h): NivelBenigno done;
+// NivelFatal the database failed or the file is not open; NivelAviso nothing found, end of rows, a
+// duplicate, a rejected filter or order.
 
 // Error codes left after an operation (0 after success).
 namespace error {
@@ -34,6 +30,8 @@ constexpr int RecordNotFound = 33;  // no row for the key; no further row of a s
 constexpr int FileNotOpen = 37;
 constexpr int DuplicateKey = 40;
 constexpr int DatabaseError = 90;   // the database refused the statement; the text says why
+constexpr int ReadFailed = 91;      // the database lost the statement or its data (a page it cannot
+                                    // read, the connection ended); the text says why
 constexpr int BadFilter = 800;      // a view filter that does not parse or names an unknown name
 constexpr int BadOrder = 801;       // a view order naming an unknown field
 }  // namespace error
@@ -63,13 +61,28 @@ class File {
   Read fetch(std::string_view key_name);
 
   // Pass-through SQL: sends the statement (the system's own text) and keeps its rows for next().
-  // A statement sent earlier on this file is dropped.
+  // A statement sent earlier on this file is dropped. Both engines run the statement up to its
+  // first row here, so a statement the database refuses is told by this result, not by a read:
+  // - Benign: the database took it. The error code is 0 and error_text() is empty: a benign
+  //   result never leaves an error text, so there is nothing more to check.
+  // - Fatal: error::DatabaseError with the engine's words when the database refused it (a
+  //   missing table, a statement that does not parse, a value it will not take);
+  //   error::ReadFailed when it lost the statement or the data it reads up to the first row (a
+  //   sorted statement reads them all here: a page it cannot read, the connection ended), which
+  //   is a failed read and no refusal; error::FileNotOpen when the file is not open.
   Level set_sql(std::string_view statement);
   const std::string& sql() const { return sql_; }
   // The next row of the statement into the buffer by column position (extra columns dropped,
-  // values converted to the fields' kinds, NULL clears the field): Read::Row while a row was
-  // read; Read::NoRow at the end; Read::Failed when the database rejected or lost the statement
-  // (and at every read after it), never taken for the end.
+  // values converted to the fields' kinds, NULL clears the field):
+  // - Read::Row: a row was read; error code 0, error_text() empty.
+  // - Read::NoRow: the end of the rows (or nothing was sent: no statement, or one refused because
+  //   the file was not open); error::RecordNotFound and the text "no further row" are left, so
+  //   error_text() is not empty after this result, which is no failure.
+  // - Read::Failed: the database lost the statement while its rows came (a page it cannot read,
+  //   the connection ended between batches): error::ReadFailed with the engine's words
+  //   (error::DatabaseError for an error of another kind, as one of a value in a row). Every
+  //   next() after it, and after a statement the database refused, is Failed too, keeping the
+  //   file's last error. Never taken for the end.
   Read next();
 
   // Writes the buffer: add inserts it; put and remove act on the row of the buffer's key values

@@ -21,16 +21,16 @@ class FileTest : public testing::EngineTest {
     if (IsSkipped()) return;
     // Two companies' warehouses and one warehouse's calendar, written through the file managers.
     File& bdg = file("BDG");
-    EXPECT_EQ(bdg.open(), level::Benign);
+    EXPECT_EQ(bdg.open(), NivelBenigno);
     for (auto [company, code, name] : {std::tuple{"01", "B1", "Central"}, {"01", "B2", "Norte"}, {"02", "B1", "Sur"}}) {
       bdg.clear();
       bdg.record().set("COMPANIA", company);
       bdg.record().set("BODEGA", code);
       bdg.record().set("DESCRIPCION", name);
-      ASSERT_EQ(bdg.add(), level::Benign) << bdg.error_text();
+      ASSERT_EQ(bdg.add(), NivelBenigno) << bdg.error_text();
     }
     File& cai = file("CAI");
-    EXPECT_EQ(cai.open(), level::Benign);
+    EXPECT_EQ(cai.open(), NivelBenigno);
     for (int month = 1; month <= 3; ++month) {
       cai.clear();
       Record& r = cai.record();
@@ -41,22 +41,22 @@ class FileTest : public testing::EngineTest {
       r.set("DESCRIPCION", "Periodo " + std::to_string(month));
       r.set("F_INI", rt::day_number(2024, month, 1));
       if (month < 3) r.set("F_FIN", rt::day_number(2024, month + 1, 1) - 1);  // the last is open
-      ASSERT_EQ(cai.add(), level::Benign) << cai.error_text();
+      ASSERT_EQ(cai.add(), NivelBenigno) << cai.error_text();
     }
   }
 
   // Runs a statement through WAD and returns its rows as WAD's four fields joined by "|".
   std::vector<std::string> through_wad(const std::string& statement) {
     File& wad = file("WAD");
-    EXPECT_EQ(wad.open(), level::Benign);
+    EXPECT_EQ(wad.open(), NivelBenigno);
     std::vector<std::string> rows;
-    EXPECT_EQ(wad.set_sql(statement), level::Benign) << wad.error_text();
-    while (wad.next() == level::Benign) {
+    EXPECT_EQ(wad.set_sql(statement), NivelBenigno) << wad.error_text();
+    while (wad.next() == NivelBenigno) {
       const Record& r = wad.record();
       rows.push_back(r.text("TIPO") + "|" + r.text("LLAVE") + "|" + r.text("DATO1") + "|" + r.text("DATO2"));
     }
     EXPECT_EQ(wad.error_code(), error::RecordNotFound) << wad.error_text();
-    EXPECT_EQ(wad.close(), level::Benign);
+    EXPECT_EQ(wad.close(), NivelBenigno);
     return rows;
   }
 };
@@ -66,17 +66,17 @@ TEST_P(FileTest, FetchByKeyFillsTheBufferOrLeavesItAsItWas) {
   bdg.clear();
   bdg.record().set("COMPANIA", "02");
   bdg.record().set("BODEGA", "b1");
-  ASSERT_EQ(bdg.fetch("BDG:BDGLLAVE"), level::Benign) << bdg.error_text();
+  ASSERT_EQ(bdg.fetch("BDG:BDGLLAVE"), NivelBenigno) << bdg.error_text();
   EXPECT_EQ(bdg.record().text("DESCRIPCION"), "Sur");
   EXPECT_EQ(bdg.record().text("BODEGA"), "B1") << "the stored text";
 
   bdg.record().set("BODEGA", "B2");
   bdg.record().set("COMPANIA", "01");
-  ASSERT_EQ(bdg.fetch("bdg:bdgllave1"), level::Benign);
+  ASSERT_EQ(bdg.fetch("bdg:bdgllave1"), NivelBenigno);
   EXPECT_EQ(bdg.record().text("DESCRIPCION"), "Norte");
 
   bdg.record().set("COMPANIA", "09");
-  EXPECT_EQ(bdg.fetch("BDG:BDGLLAVE"), level::Notify);
+  EXPECT_EQ(bdg.fetch("BDG:BDGLLAVE"), NivelAviso);
   EXPECT_EQ(bdg.error_code(), error::RecordNotFound);
   EXPECT_EQ(bdg.record().text("COMPANIA"), "09");
   EXPECT_EQ(bdg.record().text("DESCRIPCION"), "Norte") << "not found leaves the buffer alone";
@@ -86,47 +86,47 @@ TEST_P(FileTest, FetchByKeyFillsTheBufferOrLeavesItAsItWas) {
 
 TEST_P(FileTest, FetchByAKeyWithADateComponent) {
   File& dtst = file("DTST");
-  EXPECT_EQ(dtst.open(), level::Benign);
+  EXPECT_EQ(dtst.open(), NivelBenigno);
   for (auto [code, day] : {std::pair{"X", 0}, {"Y", 80000}}) {
     dtst.clear();
     dtst.record().set("CODIGO", code);
     dtst.record().set("FECHA", day);
-    ASSERT_EQ(dtst.add(), level::Benign) << dtst.error_text();
+    ASSERT_EQ(dtst.add(), NivelBenigno) << dtst.error_text();
   }
   dtst.clear();
   dtst.record().set("CODIGO", "X");
-  ASSERT_EQ(dtst.fetch("DTST:DTSTLLAVE1"), level::Benign) << "a date of 0 matches the stored NULL";
+  ASSERT_EQ(dtst.fetch("DTST:DTSTLLAVE1"), NivelBenigno) << "a date of 0 matches the stored NULL";
   dtst.record().set("CODIGO", "Y");
   dtst.record().set("FECHA", 80000);
-  EXPECT_EQ(dtst.fetch("DTST:DTSTLLAVE1"), level::Benign) << dtst.error_text();
+  EXPECT_EQ(dtst.fetch("DTST:DTSTLLAVE1"), NivelBenigno) << dtst.error_text();
   dtst.record().set("FECHA", 80001);
-  EXPECT_EQ(dtst.fetch("DTST:DTSTLLAVE1"), level::Notify);
+  EXPECT_EQ(dtst.fetch("DTST:DTSTLLAVE1"), NivelAviso);
   // Back to a date of 0, after fetches with a date: NULL is matched again, and only NULL.
   dtst.record().set("FECHA", 0);
-  EXPECT_EQ(dtst.fetch("DTST:DTSTLLAVE1"), level::Notify) << "Y has a date";
+  EXPECT_EQ(dtst.fetch("DTST:DTSTLLAVE1"), NivelAviso) << "Y has a date";
   dtst.record().set("CODIGO", "X");
-  ASSERT_EQ(dtst.fetch("DTST:DTSTLLAVE1"), level::Benign) << dtst.error_text();
+  ASSERT_EQ(dtst.fetch("DTST:DTSTLLAVE1"), NivelBenigno) << dtst.error_text();
   EXPECT_EQ(dtst.record().text("CODIGO"), "X");
 }
 
 TEST_P(FileTest, AFileMustBeOpenAndOpensAreCountedAndTraced) {
   File& etn = file("ETN");
   EXPECT_EQ(etn.open_count(), 0);
-  EXPECT_EQ(etn.fetch("ETN:ETNLLAVE"), level::Fatal);
+  EXPECT_EQ(etn.fetch("ETN:ETNLLAVE"), NivelFatal);
   EXPECT_EQ(etn.error_code(), error::FileNotOpen);
-  EXPECT_EQ(etn.set_sql("SELECT * FROM ETN"), level::Fatal);
-  EXPECT_EQ(etn.add(), level::Fatal);
+  EXPECT_EQ(etn.set_sql("SELECT * FROM ETN"), NivelFatal);
+  EXPECT_EQ(etn.add(), NivelFatal);
 
   trace::keep_in_memory(true);
   trace::clear();
-  EXPECT_EQ(etn.open(), level::Benign);
-  EXPECT_EQ(etn.open(), level::Benign);
+  EXPECT_EQ(etn.open(), NivelBenigno);
+  EXPECT_EQ(etn.open(), NivelBenigno);
   EXPECT_EQ(etn.open_count(), 2);
   etn.record().set("COMPANIA", "01");
-  EXPECT_EQ(etn.fetch("ETN:ETNLLAVE"), level::Notify) << "no shelf has a blank key";
-  EXPECT_EQ(etn.close(), level::Benign);
-  EXPECT_EQ(etn.close(), level::Benign);
-  EXPECT_EQ(etn.close(), level::Notify) << "one close too many";
+  EXPECT_EQ(etn.fetch("ETN:ETNLLAVE"), NivelAviso) << "no shelf has a blank key";
+  EXPECT_EQ(etn.close(), NivelBenigno);
+  EXPECT_EQ(etn.close(), NivelBenigno);
+  EXPECT_EQ(etn.close(), NivelAviso) << "one close too many";
   auto opens = trace::events("open"), closes = trace::events("close"), fetches = trace::events("fetch");
   trace::keep_in_memory(false);
   ASSERT_EQ(opens.size(), 2u);
@@ -145,21 +145,21 @@ TEST_P(FileTest, AddPutAndRemoveByKey) {
   bdg.clear();
   bdg.record().set("COMPANIA", "01");
   bdg.record().set("BODEGA", "B2");
-  EXPECT_EQ(bdg.add(), level::Notify);
+  EXPECT_EQ(bdg.add(), NivelAviso);
   EXPECT_EQ(bdg.error_code(), error::DuplicateKey);
 
   bdg.record().set("DESCRIPCION", "Norte nueva");
-  ASSERT_EQ(bdg.put(), level::Benign) << bdg.error_text();
+  ASSERT_EQ(bdg.put(), NivelBenigno) << bdg.error_text();
   bdg.clear();
   bdg.record().set("COMPANIA", "01");
   bdg.record().set("BODEGA", "B2");
-  ASSERT_EQ(bdg.fetch("BDG:BDGLLAVE"), level::Benign);
+  ASSERT_EQ(bdg.fetch("BDG:BDGLLAVE"), NivelBenigno);
   EXPECT_EQ(bdg.record().text("DESCRIPCION"), "Norte nueva");
 
-  ASSERT_EQ(bdg.remove(), level::Benign) << bdg.error_text();
-  EXPECT_EQ(bdg.fetch("BDG:BDGLLAVE"), level::Notify);
-  EXPECT_EQ(bdg.remove(), level::Notify);
-  EXPECT_EQ(bdg.put(), level::Notify);
+  ASSERT_EQ(bdg.remove(), NivelBenigno) << bdg.error_text();
+  EXPECT_EQ(bdg.fetch("BDG:BDGLLAVE"), NivelAviso);
+  EXPECT_EQ(bdg.remove(), NivelAviso);
+  EXPECT_EQ(bdg.put(), NivelAviso);
   EXPECT_EQ(bdg.error_code(), error::RecordNotFound);
 }
 
@@ -210,10 +210,10 @@ TEST_P(FileTest, AReferenceRowFetchedAgainIsRememberedUntilAWrite) {
 
 TEST_P(FileTest, PassThroughFillsTheBufferByPosition) {
   File& cai = file("CAI");
-  ASSERT_EQ(cai.set_sql("SELECT * FROM CAI ORDER BY MES"), level::Benign) << cai.error_text();
+  ASSERT_EQ(cai.set_sql("SELECT * FROM CAI ORDER BY MES"), NivelBenigno) << cai.error_text();
   std::vector<std::string> months;
   std::vector<int64_t> starts, ends;
-  while (cai.next() == level::Benign) {
+  while (cai.next() == NivelBenigno) {
     months.push_back(cai.record().text("MES"));
     starts.push_back(cai.record().integer("F_INI"));
     ends.push_back(cai.record().integer("F_FIN"));
@@ -224,7 +224,7 @@ TEST_P(FileTest, PassThroughFillsTheBufferByPosition) {
                                           rt::day_number(2024, 3, 1)}));
   EXPECT_EQ(ends, (std::vector<int64_t>{rt::day_number(2024, 1, 31), rt::day_number(2024, 2, 29), 0}))
       << "a NULL date reads as 0";
-  EXPECT_EQ(cai.next(), level::Notify) << "stays at the end";
+  EXPECT_EQ(cai.next(), NivelAviso) << "stays at the end";
 }
 
 TEST_P(FileTest, PassThroughConvertsCutsAndDropsExtraColumns) {
@@ -238,11 +238,11 @@ TEST_P(FileTest, PassThroughConvertsCutsAndDropsExtraColumns) {
 
 TEST_P(FileTest, ARejectedStatementLeavesItsErrorAndNextFails) {
   File& wad = file("WAD");
-  EXPECT_EQ(wad.open(), level::Benign);
-  EXPECT_EQ(wad.set_sql("SELECT * FROM NO_SUCH_TABLE"), level::Fatal);
+  EXPECT_EQ(wad.open(), NivelBenigno);
+  EXPECT_EQ(wad.set_sql("SELECT * FROM NO_SUCH_TABLE"), NivelFatal);
   EXPECT_EQ(wad.error_code(), error::DatabaseError);
   EXPECT_FALSE(wad.error_text().empty());
-  EXPECT_NE(wad.next(), level::Benign);
+  EXPECT_NE(wad.next(), NivelBenigno);
   EXPECT_EQ(wad.error_code(), error::DatabaseError);
   EXPECT_EQ(wad.sql(), "SELECT * FROM NO_SUCH_TABLE");
 }
@@ -250,21 +250,21 @@ TEST_P(FileTest, ARejectedStatementLeavesItsErrorAndNextFails) {
 TEST_P(FileTest, StatementsOnTwoFilesInterleave) {
   File& bdg = file("BDG");
   File& cai = file("CAI");
-  ASSERT_EQ(bdg.set_sql("SELECT * FROM BDG ORDER BY COMPANIA, BODEGA"), level::Benign) << bdg.error_text();
-  ASSERT_EQ(cai.set_sql("SELECT * FROM CAI ORDER BY MES"), level::Benign) << cai.error_text();
+  ASSERT_EQ(bdg.set_sql("SELECT * FROM BDG ORDER BY COMPANIA, BODEGA"), NivelBenigno) << bdg.error_text();
+  ASSERT_EQ(cai.set_sql("SELECT * FROM CAI ORDER BY MES"), NivelBenigno) << cai.error_text();
   std::vector<std::string> seen;
   for (;;) {
     bool any = false;
-    if (bdg.next() == level::Benign) {
+    if (bdg.next() == NivelBenigno) {
       seen.push_back(bdg.record().text("DESCRIPCION"));
       // A fetch by key in between, as reports do while they read.
       File& etn = file("ETN");
-      EXPECT_EQ(etn.open(), level::Benign);
-      EXPECT_NE(etn.fetch("ETN:ETNLLAVE"), level::Fatal) << etn.error_text();
-      EXPECT_EQ(etn.close(), level::Benign);
+      EXPECT_EQ(etn.open(), NivelBenigno);
+      EXPECT_NE(etn.fetch("ETN:ETNLLAVE"), NivelFatal) << etn.error_text();
+      EXPECT_EQ(etn.close(), NivelBenigno);
       any = true;
     }
-    if (cai.next() == level::Benign) {
+    if (cai.next() == NivelBenigno) {
       seen.push_back(cai.record().text("MES"));
       any = true;
     }
@@ -279,11 +279,11 @@ TEST_P(FileTest, Windows1252TextsRoundTripThroughTheDatabase) {
   bdg.record().set("COMPANIA", "03");
   bdg.record().set("BODEGA", "\xD1" "1");
   bdg.record().set("DESCRIPCION", "Compa\xF1\xED" "a");
-  ASSERT_EQ(bdg.add(), level::Benign) << bdg.error_text();
+  ASSERT_EQ(bdg.add(), NivelBenigno) << bdg.error_text();
   bdg.clear();
   bdg.record().set("COMPANIA", "03");
   bdg.record().set("BODEGA", "\xD1" "1");
-  ASSERT_EQ(bdg.fetch("BDG:BDGLLAVE"), level::Benign) << bdg.error_text();
+  ASSERT_EQ(bdg.fetch("BDG:BDGLLAVE"), NivelBenigno) << bdg.error_text();
   EXPECT_EQ(bdg.record().text("DESCRIPCION"), "Compa\xF1\xED" "a");
   // The database holds characters, not code-page bytes: eight of them.
   auto rows = through_wad("SELECT DESCRIPCION, LENGTH(DESCRIPCION) FROM BDG WHERE DESCRIPCION = 'Compa\xF1\xED" "a'");
@@ -301,17 +301,17 @@ TEST_P(FileTest, EachThreadHasItsOwnFilesBuffersAndConnection) {
     File& mine = file("BDG");
     other_open_count = mine.open_count();
     other_before = mine.record().text("DESCRIPCION");
-    EXPECT_EQ(mine.open(), level::Benign);
+    EXPECT_EQ(mine.open(), NivelBenigno);
     mine.record().set("COMPANIA", "01");
     mine.record().set("BODEGA", "B2");
     level_seen = mine.fetch("BDG:BDGLLAVE").level();
     found = mine.record().text("DESCRIPCION");
-    EXPECT_EQ(mine.close(), level::Benign);
+    EXPECT_EQ(mine.close(), NivelBenigno);
   });
   other.join();
   EXPECT_EQ(other_open_count, 0);
   EXPECT_EQ(other_before, "");
-  EXPECT_EQ(level_seen, level::Benign);
+  EXPECT_EQ(level_seen, NivelBenigno);
   EXPECT_EQ(found, "Norte");
   EXPECT_EQ(bdg.record().text("DESCRIPCION"), "main");
   EXPECT_EQ(bdg.open_count(), 1);
@@ -319,24 +319,24 @@ TEST_P(FileTest, EachThreadHasItsOwnFilesBuffersAndConnection) {
 
 TEST_P(FileTest, RelationManagersOpenTheRelatedFiles) {
   RelationManager& uni = relation("uni");
-  EXPECT_EQ(uni.open(), level::Benign);
-  EXPECT_EQ(uni.open(), level::Benign);
+  EXPECT_EQ(uni.open(), NivelBenigno);
+  EXPECT_EQ(uni.open(), NivelBenigno);
   EXPECT_EQ(uni.open_count(), 2);
   EXPECT_EQ(file("UNI").open_count(), 2);
   EXPECT_EQ(file("UNC").open_count(), 2);
-  EXPECT_EQ(relation("UNC").open(), level::Benign);
+  EXPECT_EQ(relation("UNC").open(), NivelBenigno);
   EXPECT_EQ(file("UNI").open_count(), 3) << "the relation is seen from the commercial units too";
-  EXPECT_EQ(relation("UNC").close(), level::Benign);
-  EXPECT_EQ(uni.close(), level::Benign);
-  EXPECT_EQ(uni.close(), level::Benign);
+  EXPECT_EQ(relation("UNC").close(), NivelBenigno);
+  EXPECT_EQ(uni.close(), NivelBenigno);
+  EXPECT_EQ(uni.close(), NivelBenigno);
   EXPECT_EQ(file("UNI").open_count(), 0);
   EXPECT_EQ(file("UNC").open_count(), 0);
-  EXPECT_EQ(uni.close(), level::Notify);
+  EXPECT_EQ(uni.close(), NivelAviso);
 
   int before = file("BDG").open_count();
-  EXPECT_EQ(relation("BDG").open(), level::Benign);
+  EXPECT_EQ(relation("BDG").open(), NivelBenigno);
   EXPECT_EQ(file("BDG").open_count(), before + 1);
-  EXPECT_EQ(relation("BDG").close(), level::Benign);
+  EXPECT_EQ(relation("BDG").close(), NivelBenigno);
   EXPECT_EQ(file("BDG").open_count(), before);
 }
 
@@ -358,12 +358,12 @@ TEST_P(FileTest, BulkInsertWritesEveryRowInBatches) {
   }
   EXPECT_EQ(through_wad("SELECT COUNT(*) FROM ETN"), (std::vector<std::string>{"1203|||"}));
   File& etn = file("ETN");
-  EXPECT_EQ(etn.open(), level::Benign);
+  EXPECT_EQ(etn.open(), NivelBenigno);
   etn.clear();
   etn.record().set("COMPANIA", "01");
   etn.record().set("BODEGA", "12");
   etn.record().set("ESTANTE", "2");
-  ASSERT_EQ(etn.fetch("ETN:ETNLLAVE"), level::Benign);
+  ASSERT_EQ(etn.fetch("ETN:ETNLLAVE"), NivelBenigno);
   EXPECT_EQ(etn.record().text("DESCRIPCION"), "Estante 1202");
 }
 
@@ -384,12 +384,12 @@ TEST_P(FileTest, TextsAreCutToTheirFieldsCapacityOnWrite) {
   bdg.record().set("COMPANIA", "01");
   bdg.record().set("BODEGA", "B9");
   bdg.record().set("UBICACION", location);
-  ASSERT_EQ(bdg.add(), level::Benign) << bdg.error_text();
+  ASSERT_EQ(bdg.add(), NivelBenigno) << bdg.error_text();
   EXPECT_EQ(stored("B9"), "Taller de Mantenimie");
 
   bdg.record().set("BODEGA", "B1");
   bdg.record().set("UBICACION", location + " y Calderas");
-  ASSERT_EQ(bdg.put(), level::Benign) << bdg.error_text();
+  ASSERT_EQ(bdg.put(), NivelBenigno) << bdg.error_text();
   EXPECT_EQ(stored("B1"), "Taller de Mantenimie");
 
   trace::keep_in_memory(true);
@@ -411,7 +411,7 @@ TEST_P(FileTest, TextsAreCutToTheirFieldsCapacityOnWrite) {
 
   // The cut text is what the buffer holds after a fetch, so a range on it selects the row.
   bdg.record().set("BODEGA", "B7");
-  ASSERT_EQ(bdg.fetch("BDG:BDGLLAVE"), level::Benign) << bdg.error_text();
+  ASSERT_EQ(bdg.fetch("BDG:BDGLLAVE"), NivelBenigno) << bdg.error_text();
   std::vector<sql::Param> range{{Value(bdg.record().text("UBICACION")), sql::Type::Text}};
   auto cursor = connection().query("SELECT BODEGA FROM BDG WHERE UBICACION BETWEEN ? AND ? ORDER BY BODEGA",
                                    std::vector<sql::Param>{range[0], range[0]});
@@ -453,13 +453,13 @@ TEST(FitStatementLiterals, CutsOnlyTheTextsAStatementWritesIntoTextFields) {
 
 TEST_P(FileTest, PassThroughWritesCutTheirTextsToTheFieldsCapacity) {
   File& wad = file("WAD");
-  ASSERT_EQ(wad.open(), level::Benign);
-  EXPECT_EQ(wad.set_sql("UPDATE BDG SET UBICACION = 'Taller de Mantenimiento' WHERE BODEGA = 'B1'"), level::Benign)
+  ASSERT_EQ(wad.open(), NivelBenigno);
+  EXPECT_EQ(wad.set_sql("UPDATE BDG SET UBICACION = 'Taller de Mantenimiento' WHERE BODEGA = 'B1'"), NivelBenigno)
       << wad.error_text();
   EXPECT_EQ(wad.set_sql("INSERT INTO BDG (COMPANIA, BODEGA, UBICACION) VALUES ('03', 'B1', 'Taller de Mantenimiento')"),
-            level::Benign)
+            NivelBenigno)
       << wad.error_text();
-  EXPECT_EQ(wad.close(), level::Benign);
+  EXPECT_EQ(wad.close(), NivelBenigno);
   auto cursor = connection().query("SELECT DISTINCT UBICACION FROM BDG WHERE BODEGA = 'B1'");
   std::vector<Value> row;
   std::vector<std::string> stored;

@@ -21,7 +21,7 @@ class [[nodiscard]] Read {
   constexpr bool failed() const { return kind_ == Failed; }
 
   constexpr Level level() const {
-    return kind_ == Row ? Level::Benign : kind_ == NoRow ? Level::Notify : Level::Fatal;
+    return kind_ == Row ? NivelBenigno : kind_ == NoRow ? NivelAviso : NivelFatal;
   }
 
   friend constexpr bool operator==(Read a, Read b) { return a.kind_ == b.kind_; }

@@ -18,7 +18,7 @@ Level RelationManager::open() {
 }
 
 Level RelationManager::close() {
-  if (open_count_ == 0) return level::Notify;
+  if (open_count_ == 0) return NivelAviso;
   --open_count_;
   // A related file closed elsewhere already is no failure of this table's close.
   for (const Table* t : related_) static_cast<void>(file(*t).close());

@@ -111,9 +111,9 @@ TEST_P(SchemaOnEngine, AnInsertNamingSomeColumnsGetsTheDefaults) {
   connection().execute("INSERT INTO DTST (CODIGO) VALUES ('A1')");
   connection().execute("INSERT INTO CAI (COMPANIA, BODEGA, ANO, MES) VALUES ('01', 'B1', '2024', '01')");
   File& dtst = file("DTST");
-  EXPECT_EQ(dtst.open(), level::Benign);
+  EXPECT_EQ(dtst.open(), NivelBenigno);
   dtst.record().set("CODIGO", "a1");  // texts compare without regard to case
-  ASSERT_EQ(dtst.fetch("DTST:DTSTLLAVE"), level::Benign) << dtst.error_text();
+  ASSERT_EQ(dtst.fetch("DTST:DTSTLLAVE"), NivelBenigno) << dtst.error_text();
   const Record& r = dtst.record();
   EXPECT_EQ(r.text("CODIGO"), "A1");
   EXPECT_EQ(r.text("NOMBRE"), "      ");
@@ -122,53 +122,53 @@ TEST_P(SchemaOnEngine, AnInsertNamingSomeColumnsGetsTheDefaults) {
   EXPECT_EQ(r.text("APODO"), "");
 
   File& cai = file("CAI");
-  EXPECT_EQ(cai.open(), level::Benign);
-  ASSERT_EQ(cai.set_sql("SELECT * FROM CAI"), level::Benign) << cai.error_text();
-  ASSERT_EQ(cai.next(), level::Benign) << cai.error_text();
+  EXPECT_EQ(cai.open(), NivelBenigno);
+  ASSERT_EQ(cai.set_sql("SELECT * FROM CAI"), NivelBenigno) << cai.error_text();
+  ASSERT_EQ(cai.next(), NivelBenigno) << cai.error_text();
   EXPECT_EQ(cai.record().integer("F_INI"), 0) << "no date";
   EXPECT_EQ(cai.record().text("DESCRIPCION"), "");
 }
 
 TEST_P(SchemaOnEngine, UniqueKeysIgnoreLetterCase) {
   File& bdg = file("BDG");
-  EXPECT_EQ(bdg.open(), level::Benign);
+  EXPECT_EQ(bdg.open(), NivelBenigno);
   bdg.record().set("COMPANIA", "01");
   bdg.record().set("BODEGA", "B1");
-  ASSERT_EQ(bdg.add(), level::Benign) << bdg.error_text();
+  ASSERT_EQ(bdg.add(), NivelBenigno) << bdg.error_text();
   bdg.record().set("BODEGA", "b1");
-  EXPECT_EQ(bdg.add(), level::Notify);
+  EXPECT_EQ(bdg.add(), NivelAviso);
   EXPECT_EQ(bdg.error_code(), error::DuplicateKey) << bdg.error_text();
 }
 
 TEST_P(SchemaOnEngine, ASecondHandleReadsTheStoredRowsIntoABufferOfItsOwn) {
   File& art = file("ART");
-  EXPECT_EQ(art.open(), level::Benign);
+  EXPECT_EQ(art.open(), NivelBenigno);
   for (const char* code : {"RON-01", "RON-02"}) {
     art.clear();
     art.record().set("COMPANIA", "01");
     art.record().set("BODEGA", "05");
     art.record().set("ARTICULO", code);
     art.record().set("DESCRIPCION", std::string("Ron ") + code);
-    ASSERT_EQ(art.add(), level::Benign) << art.error_text();
+    ASSERT_EQ(art.add(), NivelBenigno) << art.error_text();
   }
   File& second = file("A_ART");
-  EXPECT_EQ(second.open(), level::Benign);
+  EXPECT_EQ(second.open(), NivelBenigno);
   second.clear();
   second.record().set("COMPANIA", "01");
   second.record().set("BODEGA", "05");
   second.record().set("ARTICULO", "ron-02");
-  ASSERT_EQ(second.fetch("A_ART:ARTLLAVE"), level::Benign) << second.error_text();
+  ASSERT_EQ(second.fetch("A_ART:ARTLLAVE"), NivelBenigno) << second.error_text();
   EXPECT_EQ(second.record().text("DESCRIPCION"), "Ron RON-02");
   EXPECT_EQ(art.record().text("ARTICULO"), "RON-02") << "the first handle keeps the row it last wrote";
 
   // A view over the second handle, filtered and ordered by its own field names, joined to the first.
   View view("A_ART");
   view.join("ART", "ART:ARTLLAVE", {"A_ART:COMPANIA", "A_ART:BODEGA", "A_ART:ARTICULO"});
-  ASSERT_EQ(view.set_order("-A_ART:ARTICULO"), level::Benign) << view.error_text();
-  ASSERT_EQ(view.set_filter("A_ART:DESCRIPCION >= 'Ron'"), level::Benign) << view.error_text();
-  ASSERT_EQ(view.open(), level::Benign) << view.error_text();
+  ASSERT_EQ(view.set_order("-A_ART:ARTICULO"), NivelBenigno) << view.error_text();
+  ASSERT_EQ(view.set_filter("A_ART:DESCRIPCION >= 'Ron'"), NivelBenigno) << view.error_text();
+  ASSERT_EQ(view.open(), NivelBenigno) << view.error_text();
   std::vector<std::string> rows;
-  while (view.next() == level::Benign)
+  while (view.next() == NivelBenigno)
     rows.push_back(buffer("A_ART").text("ARTICULO") + "=" + buffer("ART").text("ARTICULO"));
   EXPECT_EQ(rows, (std::vector<std::string>{"RON-02=RON-02", "RON-01=RON-01"})) << view.statement();
   EXPECT_FALSE(view.filters_in_process()) << view.statement();

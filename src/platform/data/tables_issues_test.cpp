@@ -77,16 +77,16 @@ class IssuesStatements : public testing::EngineTest {
         "(3, '01', '05', '2024', '01', 'RON-001', 65.5, 'CR', 'N1', '', 'L-1'),"
         "(4, '01', '05', '2024', '01', 'RON-001', 99, 'DB', 'N1', '', 'L-2'),"
         "(5, '01', '05', '2024', '01', 'RON-001', 99, 'DB', 'N1', 'X', 'L-1')");
-    ASSERT_EQ(file("WDUM").open(), level::Benign);
-    ASSERT_EQ(file("SAI").open(), level::Benign);
+    ASSERT_EQ(file("WDUM").open(), NivelBenigno);
+    ASSERT_EQ(file("SAI").open(), NivelBenigno);
   }
 
   // Rows of a statement through WDUM as "COLUMNA1|COLUMNA2".
   std::vector<std::string> through_wdum(const std::string& statement) {
     File& wdum = file("WDUM");
-    EXPECT_EQ(wdum.set_sql(statement), level::Benign) << wdum.error_text();
+    EXPECT_EQ(wdum.set_sql(statement), NivelBenigno) << wdum.error_text();
     std::vector<std::string> rows;
-    while (wdum.next() == level::Benign) rows.push_back(wdum.record().text("COLUMNA1") + "|" + wdum.record().text("COLUMNA2"));
+    while (wdum.next() == NivelBenigno) rows.push_back(wdum.record().text("COLUMNA1") + "|" + wdum.record().text("COLUMNA2"));
     return rows;
   }
 };
@@ -116,9 +116,9 @@ TEST_P(IssuesStatements, TheBalanceJoinFillsTheBalanceRecordByPosition) {
   ASSERT_EQ(sai.set_sql("SELECT * FROM SAI, ART WHERE ART.COMPANIA = SAI.COMPANIA AND ART.BODEGA = SAI.BODEGA AND "
                         "ART.ARTICULO = SAI.ARTICULO AND SAI.ANO || SAI.MES  >= '202401' AND "
                         "SAI.ANO || SAI.MES <= '202403' ORDER BY SAI.ARTICULO,SAI.CNSSAI"),
-            level::Benign)
+            NivelBenigno)
       << sai.error_text();
-  ASSERT_EQ(sai.next(), level::Benign) << sai.error_text();
+  ASSERT_EQ(sai.next(), NivelBenigno) << sai.error_text();
   const Record& r = sai.record();
   EXPECT_EQ(r.integer("CNSSAI"), 7);
   EXPECT_EQ(r.text("MES"), "01");
@@ -127,7 +127,7 @@ TEST_P(IssuesStatements, TheBalanceJoinFillsTheBalanceRecordByPosition) {
   EXPECT_EQ(r.text("UBICACION"), "N1");
   EXPECT_EQ(r.text("LOTENROINTERNO"), "L-1");
   EXPECT_EQ(r.text("CDGCIA"), "Z") << "the last balance column, before the article's";
-  EXPECT_EQ(sai.next(), level::Notify) << "2023-12 is outside the period";
+  EXPECT_EQ(sai.next(), NivelAviso) << "2023-12 is outside the period";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, IssuesStatements, testing::engines(), testing::engine_name);

@@ -158,29 +158,29 @@ class SubsystemStatements : public testing::EngineTest {
 
 TEST_P(SubsystemStatements, TheLotJoinFillsTheRowBufferByPosition) {
   File& wad = file("WAD");
-  ASSERT_EQ(wad.open(), level::Benign);
+  ASSERT_EQ(wad.open(), NivelBenigno);
   ASSERT_EQ(wad.set_sql("SELECT * FROM ARTL INNER JOIN LIV ON ARTL.COMPANIA = LIV.COMPANIA AND ARTL.BODEGA = "
                         "LIV.BODEGA AND ARTL.LOTENROINTERNO = LIV.LOTENROINTERNO WHERE ARTL.COMPANIA = '01'"),
-            level::Benign)
+            NivelBenigno)
       << wad.error_text();
-  ASSERT_EQ(wad.next(), level::Benign) << wad.error_text();
+  ASSERT_EQ(wad.next(), NivelBenigno) << wad.error_text();
   EXPECT_EQ(wad.record().text("DATO1"), "RON-001") << "the third column is the article";
   EXPECT_EQ(wad.record().text("DATO2"), "L-7") << "the fourth the internal lot";
   EXPECT_EQ(wad.record().text("CAMPO_4"), "A-2024-7") << "the lot's own columns follow";
-  EXPECT_EQ(wad.next(), level::Notify);
+  EXPECT_EQ(wad.next(), NivelAviso);
 }
 
 TEST_P(SubsystemStatements, BothHalvesOfTheShareStatementKeepEqualLines) {
   File& lines = file("FAIJ");
-  ASSERT_EQ(lines.open(), level::Benign);
+  ASSERT_EQ(lines.open(), NivelBenigno);
   ASSERT_EQ(lines.set_sql("SELECT * FROM FAIJ,CPJ WHERE FAIJ.ARTICULO = CPJ.CPTCDJ AND CPJ.TPCONCEPTO = 'I' AND "
                           "FAIJ.CNSFACJ = 1 UNION ALL SELECT * FROM FAIJ,CPJ WHERE FAIJ.ARTICULO = CPJ.CPTCDJ AND "
                           "CPJ.TPCONCEPTO = 'P' AND FAIJ.CNSFACJ = 1"),
-            level::Benign)
+            NivelBenigno)
       << lines.error_text();
   double tax_and_tips = 0;
   int count = 0;
-  while (lines.next() == level::Benign) {
+  while (lines.next() == NivelBenigno) {
     tax_and_tips += lines.record().number("CANTIDAD") * lines.record().number("VALOR");
     ++count;
   }
@@ -190,13 +190,13 @@ TEST_P(SubsystemStatements, BothHalvesOfTheShareStatementKeepEqualLines) {
 
 TEST_P(SubsystemStatements, OpeningDatesCompareWithEightDigitTexts) {
   File& payments = file("FAF");
-  ASSERT_EQ(payments.open(), level::Benign);
+  ASSERT_EQ(payments.open(), NivelBenigno);
   ASSERT_EQ(payments.set_sql("SELECT * FROM FAF WHERE FAF.CAJA = 'C1' AND FAF.TURNO = '1' AND FAF.FEC_APERT <= "
                              "'20240307' AND FAF.FEC_APERT >= '20240305' ORDER BY FAF.FORMAPAGO,FAF.CNSFACJ"),
-            level::Benign)
+            NivelBenigno)
       << payments.error_text();
   std::vector<int64_t> invoices;
-  while (payments.next() == level::Benign) {
+  while (payments.next() == NivelBenigno) {
     invoices.push_back(static_cast<int64_t>(payments.record().number("CNSFACJ")));
     EXPECT_EQ(payments.record().text("FORMAPAGO"), "EF");
   }
@@ -205,24 +205,24 @@ TEST_P(SubsystemStatements, OpeningDatesCompareWithEightDigitTexts) {
 
 TEST_P(SubsystemStatements, TheSecondFormulaHandleReadsTheSameRows) {
   File& second = file("A_POCO");
-  ASSERT_EQ(second.open(), level::Benign);
+  ASSERT_EQ(second.open(), NivelBenigno);
   second.clear();
   second.record().set("COMPANIA", Value("01"));
   second.record().set("BODEGA", Value("01"));
   second.record().set("ARTICULO", Value("RON-001"));
   second.record().set("TIPO", Value("I"));
-  ASSERT_EQ(second.fetch("A_POCO:POCOLLAVE"), level::Benign) << second.error_text();
+  ASSERT_EQ(second.fetch("A_POCO:POCOLLAVE"), NivelBenigno) << second.error_text();
   EXPECT_EQ(second.record().text("IMAGEN"), "ron.png");
   EXPECT_EQ(second.record().number("CANTIDAD"), 100);
   EXPECT_EQ(file("POCO").record().text("IMAGEN"), "") << "the first handle's buffer is its own";
 
   File& lots = file("LIV");
-  ASSERT_EQ(lots.open(), level::Benign);
+  ASSERT_EQ(lots.open(), NivelBenigno);
   lots.clear();
   lots.record().set("COMPANIA", Value("01"));
   lots.record().set("BODEGA", Value("01"));
   lots.record().set("LOTENROINTERNO", Value("L-7"));
-  ASSERT_EQ(lots.fetch("LIV:LIVLLAVE"), level::Benign) << lots.error_text();
+  ASSERT_EQ(lots.fetch("LIV:LIVLLAVE"), NivelBenigno) << lots.error_text();
   EXPECT_EQ(lots.record().number("FECHAVENCMTO"), rt::day_number(2025, 6, 30));
   EXPECT_EQ(lots.record().text("CODIGO_UBI1"), "N1");
 }

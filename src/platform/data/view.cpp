@@ -39,7 +39,7 @@ View::~View() { close(); }
 Level View::done() {
   error_code_ = 0;
   error_text_.clear();
-  return level::Benign;
+  return NivelBenigno;
 }
 
 Level View::fail(Level lvl, int code, std::string text) {
@@ -51,7 +51,7 @@ Level View::fail(Level lvl, int code, std::string text) {
 Read View::read_failed(int code, std::string text) {
   close();
   failed_ = true;
-  static_cast<void>(fail(level::Fatal, code, std::move(text)));
+  static_cast<void>(fail(NivelFatal, code, std::move(text)));
   return Read::Failed;
 }
 
@@ -109,7 +109,7 @@ Level View::set_order(std::string_view text) {
     } else if (auto key = view_key(part)) {
       for (int c : key->second->components) items.push_back({FieldRef(*key->first, c), descending});
     } else {
-      return fail(level::Notify, error::BadOrder,
+      return fail(NivelAviso, error::BadOrder,
                   "order \"" + clipped + "\": " + std::string(part) + " is not a field or key of the view");
     }
   }
@@ -135,7 +135,7 @@ Level View::set_filter(std::string_view text) {
     filter_text_ = std::move(clipped);
     return done();
   } catch (const expr::Error& e) {
-    return fail(level::Notify, error::BadFilter, "filter \"" + clipped + "\": " + e.what());
+    return fail(NivelAviso, error::BadFilter, "filter \"" + clipped + "\": " + e.what());
   }
 }
 
@@ -157,7 +157,7 @@ Level View::open() {
   try {
     conn = shared_connection();
   } catch (const sql::Error& e) {
-    return fail(level::Fatal, error::DatabaseError, e.what());
+    return fail(NivelFatal, error::DatabaseError, e.what());
   }
 
   std::string select = "SELECT " + column_list(*primary_, primary_->label);
@@ -229,14 +229,14 @@ Level View::open() {
     return done();
   } catch (const sql::Error& e) {
     close();
-    return fail(level::Fatal, error::DatabaseError, e.what());
+    return fail(NivelFatal, error::DatabaseError, e.what());
   }
 }
 
 Read View::next() {
   if (!cursor_) {
     if (failed_) return Read::Failed;  // the error of the failure stays to read
-    static_cast<void>(fail(level::Notify, error::RecordNotFound, "the view is not open or has no further row"));
+    static_cast<void>(fail(NivelAviso, error::RecordNotFound, "the view is not open or has no further row"));
     return Read::NoRow;
   }
   try {
@@ -254,7 +254,7 @@ Read View::next() {
     return read_failed(error::BadFilter, e.what());
   }
   close();
-  static_cast<void>(fail(level::Notify, error::RecordNotFound, "no further row"));
+  static_cast<void>(fail(NivelAviso, error::RecordNotFound, "no further row"));
   return Read::NoRow;
 }
 

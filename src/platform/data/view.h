@@ -42,12 +42,12 @@ class View {
              JoinKind kind = JoinKind::Inner);
 
   // "bdg:bodega" or "AAT:COMPANIA,AAT:BODEGA,-AAT:AGRUPACION": fields of the view, any case,
-  // "-" for descending; a key name ("BDG:BDGLLAVE") stands for its components. Unknown fields: level::Notify, error::BadOrder, the order stays as it was.
+  // "-" for descending; a key name ("BDG:BDGLLAVE") stands for its components. Unknown fields: NivelAviso, error::BadOrder, the order stays as it was.
   Level set_order(std::string_view text);
   const std::string& order() const { return order_text_; }
 
   // Parses and binds at once: names are the view's fields and the names bound with bind_name.
-  // A text that does not parse or names an unknown name: level::Notify, error::BadFilter with the
+  // A text that does not parse or names an unknown name: NivelAviso, error::BadFilter with the
   // reason, and the filter stays as it was. An empty text removes the filter.
   Level set_filter(std::string_view text);
   const std::string& filter() const { return filter_text_; }

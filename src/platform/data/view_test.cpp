@@ -39,20 +39,20 @@ class ViewTest : public testing::EngineTest {
 
   static void add_rows(const char* label, std::vector<const char*> fields, std::vector<std::vector<Value>> rows) {
     File& f = file(label);
-    EXPECT_EQ(f.open(), level::Benign);
+    EXPECT_EQ(f.open(), NivelBenigno);
     for (const auto& row : rows) {
       f.clear();
       for (size_t i = 0; i < fields.size(); ++i) f.record().set(fields[i], row[i]);
-      ASSERT_EQ(f.add(), level::Benign) << f.error_text();
+      ASSERT_EQ(f.add(), NivelBenigno) << f.error_text();
     }
-    EXPECT_EQ(f.close(), level::Benign);
+    EXPECT_EQ(f.close(), NivelBenigno);
   }
 
   // Every row of the view, each as the given fields joined by "/".
   static std::vector<std::string> read(View& view, std::vector<const char*> fields) {
     std::vector<std::string> rows;
-    EXPECT_EQ(view.open(), level::Benign) << view.error_text();
-    while (view.next() == level::Benign) {
+    EXPECT_EQ(view.open(), NivelBenigno) << view.error_text();
+    while (view.next() == NivelBenigno) {
       std::string row;
       for (const char* f : fields) {
         if (!row.empty()) row += "/";
@@ -85,7 +85,7 @@ TEST_P(ViewTest, OrderTextsAndTheKeyBreakTies) {
   };
   View view("BDG");
   for (const Case& c : cases) {
-    ASSERT_EQ(view.set_order(c.order), level::Benign) << c.order;
+    ASSERT_EQ(view.set_order(c.order), NivelBenigno) << c.order;
     EXPECT_EQ(warehouses(view), c.rows) << "order " << c.order;
   }
 }
@@ -111,7 +111,7 @@ TEST_P(ViewTest, FiltersGiveTheSameRowsInSqlAndInTheProcess) {
   };
   View view("BDG");
   for (const Case& c : cases) {
-    ASSERT_EQ(view.set_filter(c.filter), level::Benign) << c.filter << ": " << view.error_text();
+    ASSERT_EQ(view.set_filter(c.filter), NivelBenigno) << c.filter << ": " << view.error_text();
     view.set_filter_mode(FilterMode::Auto);
     EXPECT_EQ(warehouses(view), c.rows) << "filter " << c.filter << " sent as " << view.statement();
     view.set_filter_mode(FilterMode::InProcess);
@@ -122,7 +122,7 @@ TEST_P(ViewTest, FiltersGiveTheSameRowsInSqlAndInTheProcess) {
 
 TEST_P(ViewTest, LiteralsAndVariablesTravelAsParameters) {
   View view("BDG");
-  ASSERT_EQ(view.set_filter("BDG:DESCRIPCION = 'Bodega O''Brien' OR BDG:COMPANIA = glo:ciausr"), level::Benign);
+  ASSERT_EQ(view.set_filter("BDG:DESCRIPCION = 'Bodega O''Brien' OR BDG:COMPANIA = glo:ciausr"), NivelBenigno);
   company_ = "03";
   EXPECT_EQ(warehouses(view), (std::vector<std::string>{"01/B3", "03/C1"})) << "variables are read at open";
   if (view.filters_in_process()) GTEST_SKIP() << "this filter is not compiled on this engine";
@@ -132,9 +132,9 @@ TEST_P(ViewTest, LiteralsAndVariablesTravelAsParameters) {
 
 TEST_P(ViewTest, ABadFilterFailsWhenSetAndTheOldOneStays) {
   View view("BDG");
-  ASSERT_EQ(view.set_filter("BDG:COMPANIA = '01'"), level::Benign);
+  ASSERT_EQ(view.set_filter("BDG:COMPANIA = '01'"), NivelBenigno);
   for (const char* bad : {"BDG:NOPE = '1'", "CAI:ANO = '2024'", "glo:unbound = 'x'", "BDG:BODEGA =", "BDG:BODEGA = 'B1"}) {
-    EXPECT_EQ(view.set_filter(bad), level::Notify) << bad;
+    EXPECT_EQ(view.set_filter(bad), NivelAviso) << bad;
     EXPECT_EQ(view.error_code(), error::BadFilter) << bad;
     EXPECT_NE(view.error_text().find(bad), std::string::npos) << view.error_text();
     EXPECT_EQ(view.filter(), "BDG:COMPANIA = '01'");
@@ -142,8 +142,8 @@ TEST_P(ViewTest, ABadFilterFailsWhenSetAndTheOldOneStays) {
   EXPECT_EQ(warehouses(view), (std::vector<std::string>{"01/B1", "01/B2", "01/B3"}));
   EXPECT_EQ(view.records_read(), 3);
 
-  ASSERT_EQ(view.set_order("-BDG:BODEGA"), level::Benign);
-  EXPECT_EQ(view.set_order("BDG:BODEGA,BDG:NOPE"), level::Notify);
+  ASSERT_EQ(view.set_order("-BDG:BODEGA"), NivelBenigno);
+  EXPECT_EQ(view.set_order("BDG:BODEGA,BDG:NOPE"), NivelAviso);
   EXPECT_EQ(view.error_code(), error::BadOrder);
   EXPECT_EQ(view.order(), "-BDG:BODEGA");
   EXPECT_EQ(warehouses(view), (std::vector<std::string>{"01/B3", "01/B2", "01/B1"}));
@@ -151,24 +151,24 @@ TEST_P(ViewTest, ABadFilterFailsWhenSetAndTheOldOneStays) {
 
 TEST_P(ViewTest, NamesOfAScopeHoldUntilItEnds) {
   View view("BDG");
-  ASSERT_EQ(view.set_order("BDG:BDGLLAVE"), level::Benign);
+  ASSERT_EQ(view.set_order("BDG:BDGLLAVE"), NivelBenigno);
   {
     NameScope scope;
     scope.bind("GLO:CIAUSR", [] { return Value("01"); });  // bound before the scope: rebound for its life
     scope.bind("loc:bodega", [] { return Value("B2"); });
-    ASSERT_EQ(view.set_filter("BDG:COMPANIA = glo:ciausr AND BDG:BODEGA >= loc:bodega"), level::Benign);
+    ASSERT_EQ(view.set_filter("BDG:COMPANIA = glo:ciausr AND BDG:BODEGA >= loc:bodega"), NivelBenigno);
     EXPECT_EQ(warehouses(view), (std::vector<std::string>{"01/B2", "01/B3"}));
   }
   EXPECT_FALSE(find_name("loc:bodega"));
-  EXPECT_NE(view.set_filter("BDG:BODEGA = loc:bodega"), level::Benign) << "a name of an ended scope";
-  ASSERT_EQ(view.set_filter("BDG:COMPANIA = glo:ciausr"), level::Benign);
+  EXPECT_NE(view.set_filter("BDG:BODEGA = loc:bodega"), NivelBenigno) << "a name of an ended scope";
+  ASSERT_EQ(view.set_filter("BDG:COMPANIA = glo:ciausr"), NivelBenigno);
   EXPECT_EQ(warehouses(view), (std::vector<std::string>{"02/B1", "02/B4"})) << "the binding from before is back";
 }
 
 TEST_P(ViewTest, ARangeOnTheCurrentWarehouse) {
   View view("BDG");
   view.add_range("BDG:BODEGA", [this] { return Value(warehouse_); });
-  EXPECT_EQ(view.set_order("BDG:BDGLLAVE"), level::Benign);
+  EXPECT_EQ(view.set_order("BDG:BDGLLAVE"), NivelBenigno);
   EXPECT_EQ(warehouses(view), (std::vector<std::string>{"01/B1", "02/B1"}));
   warehouse_ = "b4";
   EXPECT_EQ(warehouses(view), (std::vector<std::string>{"02/B4"})) << "the value is read at each open";
@@ -178,7 +178,7 @@ TEST_P(ViewTest, ARangeOnTheCurrentWarehouse) {
 
 TEST_P(ViewTest, TheLogoViewReadsOneStoredVariable) {
   View view("VSV");
-  ASSERT_EQ(view.set_filter("UPPER(VSV:IDVARIABLE) = 'RPT:LOGO'"), level::Benign) << view.error_text();
+  ASSERT_EQ(view.set_filter("UPPER(VSV:IDVARIABLE) = 'RPT:LOGO'"), NivelBenigno) << view.error_text();
   for (FilterMode mode : {FilterMode::Auto, FilterMode::InProcess}) {
     view.set_filter_mode(mode);
     EXPECT_EQ(read(view, {"VSV:IDVARIABLE", "VSV:VALOR"}), (std::vector<std::string>{"Rpt:Logo/logo.bmp"}));
@@ -188,18 +188,18 @@ TEST_P(ViewTest, TheLogoViewReadsOneStoredVariable) {
 TEST_P(ViewTest, JoinedTablesFillTheirBuffersAndOuterJoinsClearThem) {
   View outer("UNC");
   outer.join("UNI", "UNI:UNILLAVE", {}, JoinKind::Outer);
-  EXPECT_EQ(outer.set_order("UNC:UNDCIAL"), level::Benign);
+  EXPECT_EQ(outer.set_order("UNC:UNDCIAL"), NivelBenigno);
   const std::vector<const char*> fields{"UNC:UNDCIAL", "UNI:DESCRIPCION"};
   EXPECT_EQ(read(outer, fields), (std::vector<std::string>{"BOL/Kilogramo", "BOT/", "CJ12/Caja"}));
 
   View inner("UNC");
   inner.join("UNI", "UNI:UNILLAVE", {"UNC:COMPANIA", "unc:bodega", "UNC:UND"});
-  EXPECT_EQ(inner.set_order("-UNC:FACTOR"), level::Benign);
+  EXPECT_EQ(inner.set_order("-UNC:FACTOR"), NivelBenigno);
   EXPECT_EQ(read(inner, fields), (std::vector<std::string>{"CJ12/Caja", "BOL/Kilogramo"}));
 
   for (auto [filter, rows] : {std::pair{"UNI:DESCRIPCION = 'caja' OR UNC:FACTOR < 0.6", std::vector<std::string>{"BOL/Kilogramo", "CJ12/Caja"}},
                               {"UNC:FACTOR >= 0.75", {"BOT/", "CJ12/Caja"}}}) {
-    ASSERT_EQ(outer.set_filter(filter), level::Benign) << outer.error_text();
+    ASSERT_EQ(outer.set_filter(filter), NivelBenigno) << outer.error_text();
     for (FilterMode mode : {FilterMode::Auto, FilterMode::InProcess}) {
       outer.set_filter_mode(mode);
       EXPECT_EQ(read(outer, fields), rows) << filter;
@@ -214,7 +214,7 @@ TEST_P(ViewTest, RowsJoinedToOnePrimaryRowComeInTheOrderOfTheirKey) {
            {{"01", "B1", "CJ", "CJ24", "Caja x24", 24.0}, {"01", "B1", "CJ", "CJ06", "Caja x6", 6.0}});
   View units("UNI");
   units.join("UNC", "UNC:UNCLLAVE", {"UNI:COMPANIA", "UNI:BODEGA", "UNI:UND"});
-  EXPECT_EQ(units.set_order("UNI:DESCRIPCION"), level::Benign);
+  EXPECT_EQ(units.set_order("UNI:DESCRIPCION"), NivelBenigno);
   EXPECT_EQ(read(units, {"UNI:UND", "UNC:UNDCIAL"}), (std::vector<std::string>{"CJ/CJ06", "CJ/CJ12", "CJ/CJ24", "KG/BOL"}));
   EXPECT_NE(units.statement().find("ORDER BY UNI.DESCRIPCION, UNI.COMPANIA, UNI.BODEGA, UNI.UND, UNC.UNDCIAL"),
             std::string::npos)
@@ -226,37 +226,37 @@ TEST_P(ViewTest, RowsJoinedToOnePrimaryRowComeInTheOrderOfTheirKey) {
 // read after a failed open fails too instead of reading as the end.
 TEST_P(ViewTest, AFailedReadIsNeverTheEndOfTheRows) {
   View view("BDG");
-  ASSERT_EQ(view.open(), level::Benign);
+  ASSERT_EQ(view.open(), NivelBenigno);
   for (size_t i = 0; i < std::size(kWarehouses); ++i) ASSERT_TRUE(view.next().row());
   EXPECT_TRUE(view.next().no_row());
   EXPECT_EQ(view.error_code(), error::RecordNotFound);
   EXPECT_TRUE(view.next().no_row()) << "still the end";
 
   File& bdg = file("BDG");
-  ASSERT_EQ(bdg.open(), level::Benign);
+  ASSERT_EQ(bdg.open(), NivelBenigno);
   bdg.record().set("COMPANIA", "09");
   EXPECT_TRUE(bdg.fetch("BDG:BDGLLAVE").no_row());
-  ASSERT_EQ(bdg.set_sql("SELECT * FROM BDG WHERE COMPANIA = '09'"), level::Benign);
+  ASSERT_EQ(bdg.set_sql("SELECT * FROM BDG WHERE COMPANIA = '09'"), NivelBenigno);
   EXPECT_TRUE(bdg.next().no_row());
 
   connection().execute("DROP TABLE BDG");
-  EXPECT_EQ(view.open(), level::Fatal);
+  EXPECT_EQ(view.open(), NivelFatal);
   EXPECT_EQ(view.error_code(), error::DatabaseError);
   const std::string said = view.error_text();
   EXPECT_FALSE(said.empty());
   data::Read read = view.next();
   EXPECT_TRUE(read.failed());
-  EXPECT_EQ(read, level::Fatal);
+  EXPECT_EQ(read, NivelFatal);
   EXPECT_EQ(view.error_text(), said) << "the engine's words stay to read";
 
   bdg.record().set("COMPANIA", "01");
   bdg.record().set("BODEGA", "B1");
   EXPECT_TRUE(bdg.fetch("BDG:BDGLLAVE").failed());
   EXPECT_EQ(bdg.error_code(), error::DatabaseError);
-  EXPECT_EQ(bdg.set_sql("SELECT * FROM BDG"), level::Fatal);
+  EXPECT_EQ(bdg.set_sql("SELECT * FROM BDG"), NivelFatal);
   EXPECT_TRUE(bdg.next().failed());
   EXPECT_TRUE(bdg.next().failed()) << "and at every read after it";
-  EXPECT_EQ(bdg.close(), level::Benign);
+  EXPECT_EQ(bdg.close(), NivelBenigno);
   EXPECT_TRUE(bdg.fetch("BDG:BDGLLAVE").failed()) << "a file that is not open";
   EXPECT_EQ(bdg.error_code(), error::FileNotOpen);
 }

@@ -115,6 +115,8 @@ int compare_nocase(std::string_view a, std::string_view b) {
 
 bool equal_nocase(std::string_view a, std::string_view b) { return compare_nocase(a, b) == 0; }
 
+std::string cut(std::string_view s, size_t n) { return std::string(s.substr(0, std::min(n, s.size()))); }
+
 namespace {
 // A text ends at its first NUL: the bytes after it were never part of the value.
 std::string_view to_nul(std::string_view s) { return s.substr(0, s.find('\0')); }

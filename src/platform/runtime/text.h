@@ -19,6 +19,8 @@ bool equal_nocase(std::string_view a, std::string_view b);
 // blanks ignored: the order of the database's case-insensitive text columns.
 int compare_nocase(std::string_view a, std::string_view b);
 
+// The first n bytes of s (all of it when shorter).
+std::string cut(std::string_view s, size_t n);
 // Zero-terminated text of capacity n: holds at most n-1 bytes; longer values are cut, and a value
 // ends at its first NUL.
 std::string fit_cstring(std::string_view s, size_t capacity);

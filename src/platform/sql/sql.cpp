@@ -158,6 +158,22 @@ std::string insert_statement(std::string_view table, std::span<const std::string
 
 }  // namespace detail
 
+bool lost_reading(const Error& e) {
+  if (e.code() == kErrorConnect || e.code() == kErrorUsage) return true;
+  if (!e.sqlstate().empty()) {
+    // PostgreSQL: connection exceptions, operator intervention (a terminated backend, a shutdown),
+    // system errors, exhausted resources and internal errors (data corrupted).
+    std::string_view type = std::string_view(e.sqlstate()).substr(0, 2);
+    return type == "08" || type == "57" || type == "58" || type == "53" || type == "XX";
+  }
+  if (e.code() <= 0) return false;
+  // SQLite's primary result codes: NOMEM 7, IOERR 10, CORRUPT 11, FULL 13, CANTOPEN 14, NOTADB 26.
+  switch (e.code() & 0xFF) {
+    case 7: case 10: case 11: case 13: case 14: case 26: return true;
+    default: return false;
+  }
+}
+
 namespace {
 std::atomic<int> g_network_timeout{kDefaultNetworkTimeout};
 std::atomic<bool> g_trace_values{false};

@@ -50,6 +50,11 @@ class Error : public std::runtime_error {
   std::string sqlstate_;
 };
 
+// Whether an error is the engine losing a statement or the data it reads (a page it cannot read,
+// an I/O error, the connection ended, the server shut down) rather than refusing the statement
+// (one it cannot parse, a missing table, a value it will not take).
+bool lost_reading(const Error& e);
+
 // Column types of the schema, for the dialect layer: the declared type of `column` of `table`
 // (both as written in SQL, compared without regard to case), nullopt when unknown.
 using ColumnTypes = std::function<std::optional<Type>(std::string_view table, std::string_view column)>;

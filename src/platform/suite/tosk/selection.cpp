@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "platform/classes/list_commands.h"
 #include "platform/classes/window_manager.h"
 #include "platform/data/file.h"
 #include "platform/data/record.h"
@@ -94,15 +95,10 @@ class SelectionWindow : public classes::WindowManager {
                                                              button("?Cancel", "Cancelar")}},
                             list_.procedure);
     set_cancel_control(w.number("?Cancel"));
-    w.claim(Verb::Pick);
-    w.claim(Verb::Cancel);
+    classes::ListCommands::claim(w);
     w.set_items(kList, rows);
     if (!rows.empty()) w.set_selected_item(kList, 1);
-    // A list the script does not answer is cancelled, as a message box takes its default button.
-    if (!answered(w)) {
-      set_response(RespuestaCancelada);
-      w.post(Event::CloseWindow);
-    }
+    commands_.cancel_unless_answered(w);
     trace::Event shown = trace::Event::array();
     bool more = rows.size() > static_cast<size_t>(kRowsShown);
     for (size_t i = 0; i < rows.size() && i < static_cast<size_t>(kRowsShown); ++i) shown.push_back(trace::text(rows[i]));
@@ -118,43 +114,27 @@ class SelectionWindow : public classes::WindowManager {
       files_opened_ = false;
     }
     if (saved_ && response() != RespuestaCompletada) data::buffer(table_) = *saved_;
-    trace::emit("selection.close", {{"procedure", list_.procedure},
-                                    {"response", response() == 0 ? RespuestaCancelada : response()},
-                                    {"picked", response() == RespuestaCompletada ? picked_ : 0}});
+    commands_.closed(list_.procedure);
     return NivelBenigno;
   }
 
   Level take_accepted() override {
     if (Level level = WindowManager::take_accepted(); level != NivelBenigno) return level;
     if (window().accepted() == kSelect && window().selected_item(kList) > 0)
-      return pick(window().selected_item(kList), nullptr);
+      return commands_.pick(window().selected_item(kList), nullptr, list_.procedure);
     return NivelBenigno;
   }
 
-  Level take_command(const ScriptLine& line) override {
-    if (line.verb == Verb::Pick) return pick(line.count, &line);
-    set_response(RespuestaCancelada);
-    window().post(Event::CloseWindow);
-    return NivelBenigno;
-  }
+  Level take_command(const ScriptLine& line) override { return commands_.command(line, list_.procedure); }
 
  private:
   static constexpr int kList = 1, kSelect = 2;
-
-  // Whether the script's next line is for this list: a pick, a cancel or one of its controls.
-  static bool answered(const Window& w) {
-    return backend().answers(w, [&w](const ScriptLine& line) {
-      if (line.verb == Verb::Pick || line.verb == Verb::Cancel) return true;
-      bool names_control = line.verb == Verb::Set || line.verb == Verb::Accept || line.verb == Verb::Choose;
-      return names_control && w.find(line.control) != 0;
-    });
-  }
 
   // Reads the browse from its first row; `visit` sees each row (numbered from 1) in the buffer
   // and returns false to stop.
   void browse(const std::function<bool(int)>& visit) {
     data::View view(table_.label);
-    if (view.set_order(list_.key) != data::level::Benign) throw std::logic_error(list_.procedure + ": " + view.error_text());
+    if (view.set_order(list_.key) != NivelBenigno) throw std::logic_error(list_.procedure + ": " + view.error_text());
     if (table_.field_index("COMPANIA") >= 0)
       view.add_range(table_.label + ":COMPANIA", [] { return zb55::GLO_CIAUSR.get(); });
     for (const SelectionRange& r : list_.ranges) {
@@ -162,7 +142,7 @@ class SelectionWindow : public classes::WindowManager {
       if (r.applies && !r.applies(variable->get())) continue;
       view.add_range(r.field, [variable] { return variable->get(); });
     }
-    if (view.open() != data::level::Benign)
+    if (view.open() != NivelBenigno)
       throw std::runtime_error(list_.procedure + ": " + view.error_text());
     int row = 0;
     while (true) {
@@ -172,34 +152,14 @@ class SelectionWindow : public classes::WindowManager {
     }
   }
 
-  // Leaves row `n` in the buffer and completes; a row the list does not have is a script error.
-  Level pick(int n, const ScriptLine* line) {
-    int rows = 0;
-    bool found = false;
-    browse([&](int row) {
-      rows = row;
-      found = row == n;
-      return !found;
-    });
-    if (!found) {
-      data::buffer(table_) = *saved_;
-      if (line)
-        throw ScriptError(*line, "the list " + list_.procedure + " has " + std::to_string(rows) + " rows");
-      return NivelBenigno;
-    }
-    picked_ = n;
-    set_response(RespuestaCompletada);
-    window().post(Event::CloseWindow);
-    return NivelBenigno;
-  }
-
   SelectionList list_;
   const data::Table& table_;
   const data::Key* key_ = nullptr;
   Request request_ = 0;
   bool files_opened_ = false;
   std::optional<data::Record> saved_;
-  int picked_ = 0;
+  classes::ListCommands commands_{*this, [this](const std::function<bool(int)>& visit) { browse(visit); },
+                                  [this] { data::buffer(table_) = *saved_; }};
 };
 
 struct Registered {
