@@ -168,7 +168,7 @@ TEST_P(FileTest, AddPutAndRemoveByKey) {
 // rollback. A traced run sends every fetch.
 TEST_P(FileTest, AReferenceRowFetchedAgainIsRememberedUntilAWrite) {
   File& tra = file("TRA");
-  ASSERT_EQ(tra.open(), level::Benign);
+  ASSERT_EQ(tra.open(), NivelBenigno);
   auto fetch = [&](const char* trans) {
     tra.clear();
     tra.record().set("COMPANIA", "01");
@@ -178,7 +178,7 @@ TEST_P(FileTest, AReferenceRowFetchedAgainIsRememberedUntilAWrite) {
   };
   EXPECT_EQ(fetch("05"), "none");
   tra.record().set("DESCRIPCION", "Entrada");
-  ASSERT_EQ(tra.add(), level::Benign) << tra.error_text();
+  ASSERT_EQ(tra.add(), NivelBenigno) << tra.error_text();
   EXPECT_EQ(fetch("05"), "Entrada") << "the write is seen";
   EXPECT_EQ(fetch("05"), "Entrada");
   EXPECT_EQ(tra.error_code(), 0);
