@@ -392,6 +392,7 @@ void create_demo_database(const std::string& url, int scale) {
     c.rollback();
     throw;
   }
+  data::analyze_schema();
 }
 
 UserProfile read_user_profile(const std::string& user) {

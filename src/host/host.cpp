@@ -36,7 +36,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: dara4 run PROCEDURE [--db URL] [--script FILE|-] [--user U] [--group G] [--company C]\n"
     "                           [--warehouse W] [--set NAME=VALUE]... [--out DIR] [--trace FILE]\n"
-    "                           [--ini FILE] [--backend script|desktop]\n"
+    "                           [--trace-values] [--ini FILE] [--backend script|desktop]\n"
     "       dara4 demo [--db URL] [--scale N]\n"
     "       dara4 list\n";
 
@@ -139,6 +139,7 @@ RunOptions parse_run(const std::vector<std::string>& args) {
     else if (a == "--warehouse") o.warehouse = take_value(args, i);
     else if (a == "--out") o.out = take_value(args, i);
     else if (a == "--trace") o.trace = take_value(args, i);
+    else if (a == "--trace-values") o.trace_values = true;
     else if (a == "--ini") o.ini = take_value(args, i);
     else if (a == "--backend") {
       o.backend = take_value(args, i);
@@ -362,6 +363,7 @@ int run(const RunOptions& o, std::ostream& err) {
     window::take_notices();
     window::take_script_end();
     waf55::take_refusals();
+    sql::set_trace_values(o.trace_values);
     if (o.trace) {
       trace::open_file(*o.trace);
       if (!trace::file_open()) throw RunError("cannot write the trace file " + *o.trace + ": " + std::strerror(errno));

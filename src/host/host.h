@@ -22,6 +22,7 @@ struct RunOptions {
   std::vector<std::pair<std::string, std::string>> sets;
   std::optional<std::string> out;
   std::optional<std::string> trace;
+  bool trace_values = false;  // each traced statement carries its bound values (business data)
   std::optional<std::string> ini;  // the host's own INI file of window positions (else the library's DARA4.INI)
   // "script" or "desktop"; without it a script picks the scripted backend, a display the desktop.
   std::optional<std::string> backend;

@@ -71,6 +71,23 @@ void create_schema() {
     for (const std::string& statement : ddl(*t, conn.engine())) conn.execute_script(statement);
 }
 
+void analyze_schema() {
+  sql::Connection& conn = connection();
+  if (conn.engine() == sql::Engine::SQLite) {
+    conn.execute_script("ANALYZE");  // the file holds this schema only
+    return;
+  }
+  // The schema's tables only: the database may hold others.
+  std::string statement = "ANALYZE";
+  const char* separator = " ";
+  for (const Table* t : tables()) {
+    if (t->is_second_handle()) continue;
+    statement += separator + t->label;
+    separator = ", ";
+  }
+  conn.execute_script(statement);
+}
+
 void drop_schema() {
   sql::Connection& conn = connection();
   for (const Table* t : tables())

@@ -29,5 +29,8 @@ void reset_thread();
 void create_schema();
 // Drops every registered table (a demo refresh, tests).
 void drop_schema();
+// Has the engine gather the statistics of every registered table, by which it plans statements
+// (after a bulk load: without them the planner guesses, and may scan what an index would serve).
+void analyze_schema();
 
 }  // namespace dara::data

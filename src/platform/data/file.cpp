@@ -216,7 +216,39 @@ std::string column_list(const Table& table, std::string_view qualifier) {
   return out;
 }
 
-File::File(const Table& table) : table_(&table) {}
+namespace {
+
+// The tables a report reads by key for every line it prints (a movement line's transaction type,
+// article and product, a balance's warehouse) and that no report writes: a key fetched again finds
+// what it found, while no statement of the process could have changed a row, without a statement
+// of its own.
+bool is_reference_table(const Table& table) {
+  return table.label == "TRA" || table.label == "ART" || table.label == "PRO" || table.label == "BDG";
+}
+
+// Enough for the keys of a run's reference rows (a few MB of rows at most); a run over more
+// distinct keys starts again.
+constexpr size_t kRememberedFetches = 1024;
+
+// A fetch's statement and values as one text.
+std::string fetch_identity(const std::string& statement, std::span<const sql::Param> params) {
+  std::string id = statement;
+  for (const sql::Param& p : params) {
+    id += '\0';
+    id += static_cast<char>('0' + static_cast<int>(p.type));
+    if (p.value.is_null()) {
+      id += 'N';
+    } else {
+      id += p.value.is_text() ? 'T' : 'V';
+      id += p.value.to_text();
+    }
+  }
+  return id;
+}
+
+}  // namespace
+
+File::File(const Table& table) : table_(&table), remembers_fetches_(is_reference_table(table)) {}
 
 File::~File() { end_statement(); }
 
@@ -317,9 +349,30 @@ Read File::fetch(std::string_view key_name) {
   }
   const std::vector<sql::Param>& params = fetch_params_;
   Read result = Read::Failed;
+  // A traced run shows every fetch's statement, so it sends each.
+  const bool remember = remembers_fetches_ && !trace::enabled();
+  std::string identity;
+  Fetched* known = nullptr;
+  if (remember) {
+    if (fetched_writes_ != sql::write_count() || fetched_.size() >= kRememberedFetches) {
+      fetched_.clear();
+      fetched_writes_ = sql::write_count();
+    }
+    identity = fetch_identity(statement, params);
+    if (auto it = fetched_.find(identity); it != fetched_.end()) known = &it->second;
+  }
   try {
-    auto cursor = connection().query(statement, params);
-    if (cursor->next(row_)) {
+    bool found;
+    if (known) {
+      found = known->found;
+      if (found) row_ = known->row;
+    } else {
+      auto cursor = connection().query(statement, params);
+      found = cursor->next(row_);
+      if (remember && fetched_writes_ == sql::write_count())
+        fetched_.emplace(std::move(identity), Fetched{found, found ? row_ : std::vector<Value>{}});
+    }
+    if (found) {
       record().assign_row(row_);
       static_cast<void>(done());
       result = Read::Row;

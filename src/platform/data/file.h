@@ -4,6 +4,7 @@
 // leaves an error code and text to read.
 #include <cstdint>
 #include <map>
+#include <unordered_map>
 #include <memory>
 #include <utility>
 #include <span>
@@ -121,6 +122,15 @@ class File {
   // fetch(): its statement texts by key and pattern of null components; its parameters.
   std::map<std::pair<const Key*, uint64_t>, std::string> fetch_sql_;
   std::vector<sql::Param> fetch_params_;
+  // What each fetch of a reference table found (its row, or none), by statement and values, while
+  // no statement of this process could have changed a row (sql::write_count() at the first).
+  struct Fetched {
+    bool found = false;
+    std::vector<Value> row;
+  };
+  std::unordered_map<std::string, Fetched> fetched_;
+  uint64_t fetched_writes_ = 0;
+  bool remembers_fetches_ = false;
 };
 
 // This thread's file manager of a table (std::out_of_range for an unknown label).

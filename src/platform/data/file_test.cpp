@@ -1,6 +1,7 @@
 #include "platform/data/file.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <thread>
 
@@ -160,6 +161,51 @@ TEST_P(FileTest, AddPutAndRemoveByKey) {
   EXPECT_EQ(bdg.remove(), NivelAviso);
   EXPECT_EQ(bdg.put(), NivelAviso);
   EXPECT_EQ(bdg.error_code(), error::RecordNotFound);
+}
+
+// A reference table's key fetched again finds what it found, without a statement, until a
+// statement of the process may have changed a row: a write, through any file or connection, or a
+// rollback. A traced run sends every fetch.
+TEST_P(FileTest, AReferenceRowFetchedAgainIsRememberedUntilAWrite) {
+  File& tra = file("TRA");
+  ASSERT_EQ(tra.open(), NivelBenigno);
+  auto fetch = [&](const char* trans) {
+    tra.clear();
+    tra.record().set("COMPANIA", "01");
+    tra.record().set("TRANS", trans);
+    Read read = tra.fetch("TRA:TRALLAVE");
+    return read.row() ? tra.record().text("DESCRIPCION") : std::string(read.failed() ? "failed" : "none");
+  };
+  EXPECT_EQ(fetch("05"), "none");
+  tra.record().set("DESCRIPCION", "Entrada");
+  ASSERT_EQ(tra.add(), NivelBenigno) << tra.error_text();
+  EXPECT_EQ(fetch("05"), "Entrada") << "the write is seen";
+  EXPECT_EQ(fetch("05"), "Entrada");
+  EXPECT_EQ(tra.error_code(), 0);
+  EXPECT_EQ(fetch("06"), "none");
+  EXPECT_EQ(tra.error_code(), error::RecordNotFound) << "a remembered miss is a miss";
+
+  connection().begin();
+  connection().execute("UPDATE TRA SET DESCRIPCION = 'Salida' WHERE TRANS = '05'");
+  EXPECT_EQ(fetch("05"), "Salida");
+  connection().rollback();
+  EXPECT_EQ(fetch("05"), "Entrada") << "the rollback is seen";
+
+  if (engine() == sql::Engine::SQLite) {
+    // Written behind the process's back: the remembered row stands, but a traced fetch reads.
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(database().url().substr(7).c_str(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw, "UPDATE TRA SET DESCRIPCION = 'Otra' WHERE TRANS = '05'", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(raw);
+    EXPECT_EQ(fetch("05"), "Entrada");
+    trace::keep_in_memory(true);
+    EXPECT_EQ(fetch("05"), "Otra");
+    trace::keep_in_memory(false);
+    EXPECT_EQ(fetch("05"), "Entrada") << "until the process writes";
+    connection().execute("DELETE FROM BDG WHERE BODEGA = 'B9'");
+    EXPECT_EQ(fetch("05"), "Otra");
+  }
 }
 
 TEST_P(FileTest, PassThroughFillsTheBufferByPosition) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <map>
 #include <optional>
 
 #include <fmt/format.h>
@@ -108,6 +110,7 @@ std::optional<std::string> normalize_time(std::string_view s) {
 
 std::vector<Token> tokenize(std::string_view s) {
   std::vector<Token> tokens;
+  tokens.reserve(s.size() / 3 + 4);
   size_t i = 0;
   auto emit = [&](TokenKind kind, size_t end) {
     tokens.push_back({kind, s.substr(i, end - i)});
@@ -253,7 +256,7 @@ namespace {
 class Translator {
  public:
   Translator(std::string_view statement, Engine engine, const ColumnTypes& types)
-      : tokens_(tokenize(statement)), engine_(engine), types_(types) {
+      : tokens_(tokenize(statement)), engine_(engine), types_(types), statement_size_(statement.size()) {
     replaced_.resize(tokens_.size());
     removed_.resize(tokens_.size(), false);
     for (size_t i = 0; i < tokens_.size(); ++i)
@@ -271,6 +274,48 @@ class Translator {
     for (auto it = casts_.rbegin(); it != casts_.rend(); ++it)
       if (!it->literal) rewrite_expression_cast(*it);
     return render(0, tokens_.size());
+  }
+
+  Translation run_for_sending() {
+    Translation out;
+    out.traced = run();
+    if (types_) add_period_ranges();
+    if (!liftable()) lifted_.clear();
+    out.unlifted = before_.empty() ? out.traced : render_sent(false, out.slots);
+    out.sent = lifted_.empty() ? out.unlifted : render_sent(true, out.slots);
+    return out;
+  }
+
+  // The translation with the texts added for sending, and (`lift`) the literals lifted: the
+  // caller's placeholders and the lifted literals numbered anew in the order they stand.
+  std::string render_sent(bool lift, std::vector<Slot>& slots) const {
+    std::string sent;
+    sent.reserve(statement_size_ + 16);
+    int own = 0;
+    for (size_t i = 0; i < tokens_.size(); ++i) {
+      if (auto b = before_.find(i); b != before_.end()) sent += b->second;
+      if (removed_[i]) continue;
+      auto lifted = lift ? lifted_.find(i) : lifted_.end();
+      if (lifted != lifted_.end() || (lift && tokens_[i].kind == TokenKind::Placeholder)) {
+        slots.push_back(lifted != lifted_.end() ? Slot{-1, lifted->second} : Slot{own++, {}});
+        // A literal may touch a word ("BETWEEN'A'"); a placeholder must not.
+        if (!sent.empty() && is_word_char(static_cast<unsigned char>(sent.back()))) sent += ' ';
+        if (engine_ == Engine::PostgreSQL) {
+          sent += '$';
+          sent += std::to_string(slots.size());
+        } else {
+          sent += '?';
+        }
+        if (i + 1 < tokens_.size() && is_word_char(static_cast<unsigned char>(tokens_[i + 1].text.front())))
+          sent += ' ';
+      } else if (replaced_[i]) {
+        sent += *replaced_[i];
+      } else {
+        sent += tokens_[i].text;
+      }
+      if (auto a = after_.find(i); a != after_.end()) sent += a->second;
+    }
+    return sent;
   }
 
  private:
@@ -296,7 +341,11 @@ class Translator {
     std::string out;
     for (size_t i = first_index; i < end_index; ++i) {
       if (removed_[i]) continue;
-      out += replaced_[i] ? *replaced_[i] : std::string(tokens_[i].text);
+      if (replaced_[i]) {
+        out += *replaced_[i];
+      } else {
+        out += tokens_[i].text;
+      }
     }
     return out;
   }
@@ -472,6 +521,48 @@ class Translator {
            t.text == "<=" || t.text == ">=" || t.text == "==";
   }
 
+  // Literals are lifted only where the placeholders are all "?" in order and no cast repeats a
+  // part of the statement in its translation.
+  bool liftable() const {
+    if (!casts_.empty()) return false;
+    for (size_t p = 0; p < count(); ++p) {
+      const Token& t = at(p);
+      if (t.kind == TokenKind::Placeholder && t.text != "?") return false;
+      bool named = t.kind == TokenKind::Operator && (t.text == ":" || t.text == "@");
+      if ((t.kind == TokenKind::Placeholder || named) && sig_[p] + 1 < tokens_.size() &&
+          (tokens_[sig_[p] + 1].kind == TokenKind::Number || tokens_[sig_[p] + 1].kind == TokenKind::Word))
+        return false;  // ?1, :name, @name
+    }
+    return true;
+  }
+
+  // X.ANO || X.MES op 'yyyymm...' (op >=, >, <=, <) can use no index; the same test with a range
+  // on X.ANO beside it can. Below: X.ANO is less than the year with its last digit one more, which
+  // every row the test selects satisfies. Above: X.ANO is at least the year, which holds for every
+  // row the test selects whose year is written with its four digits, as every writer writes it.
+  void add_period_ranges() {
+    for (size_t p = 1; p + 1 < count(); ++p) {
+      const Token& op = at(p);
+      bool above = op_is(op, ">=") || op_is(op, ">");
+      if (!(above || op_is(op, "<=") || op_is(op, "<")) || !is_literal(p + 1) || !open_after(p + 1)) continue;
+      std::optional<Column> month = column_ending_at(p - 1);
+      if (!month || month->first < 2 || !op_is(at(month->first - 1), "||")) continue;
+      std::optional<Column> year = column_ending_at(month->first - 2);
+      if (!year || !open_before(year->first)) continue;
+      if (upper_ascii(year->name) != "ANO" || upper_ascii(month->name) != "MES" ||
+          upper_ascii(year->table) != upper_ascii(month->table))
+        continue;
+      if (type_of(*year) != Type::Text || type_of(*month) != Type::Text) continue;
+      std::string bound = literal_text(at(p + 1).text);
+      if (bound.size() < 4 || !std::all_of(bound.begin(), bound.begin() + 4, is_digit)) continue;
+      bound.resize(4);
+      if (!above) ++bound[3];  // '9' + 1 is ':', which sorts after every digit
+      std::string column = render(sig_[year->first], sig_[year->last] + 1);
+      before_[sig_[year->first]] += "(";
+      after_[sig_[p + 1]] += fmt::format(" AND {} {} {})", column, above ? ">=" : "<", quote_literal(bound));
+    }
+  }
+
   void translate_comparisons() {
     for (size_t p = 1; p + 1 < count(); ++p) {
       const Token& t = at(p);
@@ -527,38 +618,95 @@ class Translator {
       case Type::Date: {
         std::string date = normalize_date_text(text, DateOrder::YearMonthDay);
         if (!date.empty()) replace(p, date_literal(date));
+        // A date and time stays in the statement: a bound date has no time.
+        if (date.size() == 10) lift(p, Param{Value(date), Type::Date});
         break;
       }
       case Type::Integer:
-      case Type::Real:
-        replace(p, Value(Value(text).to_number()).to_text());
+      case Type::Real: {
+        double number = Value(text).to_number();
+        replace(p, Value(number).to_text());
+        bool whole = std::nearbyint(number) == number && std::fabs(number) < 9e15;
+        lift(p, whole ? Param{Value(static_cast<int64_t>(number)), Type::Integer} : Param{Value(number), Type::Real});
         break;
+      }
       case Type::Text:
         if (!text.empty() && text.back() == ' ') {
           text.erase(text.find_last_not_of(' ') + 1);
           replace(p, quote_literal(text));
         }
+        lift(p, Param{Value(text), Type::Text});
         break;
       case Type::Time:
         break;
     }
   }
 
+  // Only literals of the WHERE and ON conditions are lifted: a value in the select list, GROUP BY
+  // or ORDER BY would be a different expression to the engine in each place it stands.
+  void lift(size_t p, Param value) {
+    if (in_condition(p)) lifted_[sig_[p]] = std::move(value);
+  }
+
+  bool in_condition(size_t p) {
+    if (clause_.empty()) {
+      clause_.resize(count());
+      std::vector<std::string_view> open{""};
+      for (size_t q = 0; q < count(); ++q) {
+        const Token& t = at(q);
+        if (op_is(t, "(")) {
+          open.push_back(open.back());
+        } else if (op_is(t, ")")) {
+          if (open.size() > 1) open.pop_back();
+        } else if (t.kind == TokenKind::Word) {
+          static constexpr std::string_view kClauses[] = {"SELECT", "FROM",      "WHERE", "ON",    "GROUP",  "HAVING",
+                                                          "ORDER",  "LIMIT",     "SET",   "VALUES", "RETURNING",
+                                                          "UNION",  "JOIN",      "USING", "OFFSET", "FETCH",  "WINDOW"};
+          for (std::string_view k : kClauses)
+            if (word_is(t, k)) open.back() = k;
+        }
+        clause_[q] = open.back() == "WHERE" || open.back() == "ON";
+      }
+    }
+    return clause_[p];
+  }
+
   std::vector<Token> tokens_;
   Engine engine_;
   const ColumnTypes& types_;
+  size_t statement_size_;
   std::vector<size_t> sig_;  // indices of the tokens that are neither blanks nor comments
   std::vector<std::optional<std::string>> replaced_;
   std::vector<bool> removed_;
   std::vector<std::pair<std::string, std::string>> labels_;  // upper-cased label or alias -> table
   std::vector<std::string> tables_;                         // FROM tables in order
   std::vector<Cast> casts_;
+  // For what is sent only: literals lifted into bound values, and texts added before and after
+  // tokens (by token index).
+  std::map<size_t, Param> lifted_;
+  std::vector<bool> clause_;  // by position in sig_: whether it stands in a WHERE or ON condition
+  std::map<size_t, std::string> before_, after_;
 };
 
 }  // namespace
 
 std::string translate(std::string_view statement, Engine engine, const ColumnTypes& types) {
   return Translator(statement, engine, types).run();
+}
+
+Translation translate_for_sending(std::string_view statement, Engine engine, const ColumnTypes& types) {
+  return Translator(statement, engine, types).run_for_sending();
+}
+
+std::vector<Param> bound_values(const Translation& translation, std::span<const Param> params) {
+  size_t own = std::count_if(translation.slots.begin(), translation.slots.end(), [](const Slot& s) { return s.param >= 0; });
+  if (own != params.size())
+    throw Error(kErrorStatement,
+                fmt::format("the statement has {} placeholders but {} parameters were given", own, params.size()));
+  std::vector<Param> values;
+  values.reserve(translation.slots.size());
+  for (const Slot& slot : translation.slots) values.push_back(slot.param >= 0 ? params[slot.param] : slot.value);
+  return values;
 }
 
 }  // namespace dara::sql

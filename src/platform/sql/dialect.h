@@ -10,6 +10,7 @@
 // op is a comparison (=, <>, !=, <, >, <=, >=), BETWEEN ... AND ... or IN (literal, ...).
 // Columns are recognised as TABLE.COLUMN (a table label or an alias of the FROM list) or as a bare
 // column name of one of the FROM tables. Everything else is sent as written, to the blank.
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,33 @@ namespace dara::sql {
 // Throws Error (code kErrorStatement) when a date literal inside CAST(... AS DATETIME) is no date,
 // as the server refused such a statement.
 std::string translate(std::string_view statement, Engine engine, const ColumnTypes& types);
+
+// A placeholder of what a driver prepares: the caller's parameter `param`, or (param < 0) a
+// literal of the statement lifted into a bound value.
+struct Slot {
+  int param = -1;
+  Param value;
+};
+
+// A statement as a driver sends it. `traced` is the translation above, values in place: the
+// trace records it. `sent` is what is prepared: the same statement with the literals compared with
+// a column of known type lifted into placeholders (each bound with the type its translation gave
+// it, so the engine compares as it did), so that statements differing only in their values share
+// one prepared statement; and the period tests on ANO || MES given a range on ANO an index serves,
+// which selects the same rows. `slots` says what each placeholder of `sent` takes, in order; it is
+// empty when they are the caller's own, in order.
+// `unlifted` is `sent` with the literals in place and the caller's placeholders.
+struct Translation {
+  std::string traced;
+  std::string sent;
+  std::vector<Slot> slots;
+  std::string unlifted;
+};
+Translation translate_for_sending(std::string_view statement, Engine engine, const ColumnTypes& types);
+
+// The values bound to `translation.sent`: the caller's `params` placed as its slots say. Throws
+// Error (kErrorStatement) when `params` are not as many as the statement's own placeholders.
+std::vector<Param> bound_values(const Translation& translation, std::span<const Param> params);
 
 enum class TokenKind {
   Space,        // blanks, tabs, line ends

@@ -106,6 +106,64 @@ TEST(Translate, LeavesAStatementWithNothingToTranslateAsItIs) {
   }
 }
 
+// What is sent: literals compared with a column lifted into values of the column's translated type,
+// the caller's placeholders kept in their places; the traced translation stays as translate() gives.
+TEST(TranslateForSending, LiftsTheLiteralsOfConditionsIntoTypedValues) {
+  const char* statement =
+      "SELECT CODIGO, 'x' FROM MVM WHERE N = '12' AND CODIGO = ? AND FECHA BETWEEN'20240131' AND '2024-02-01' "
+      "AND Q IN ('1.5', '2') AND CODIGO = 'AB  ' AND N < ? ORDER BY CODIGO";
+  for (Engine engine : {Engine::SQLite, Engine::PostgreSQL}) {
+    Translation t = translate_for_sending(statement, engine, movement_types);
+    EXPECT_EQ(t.traced, translate(statement, engine, movement_types));
+    EXPECT_EQ(t.unlifted, t.traced);
+    const char* sent = engine == Engine::SQLite
+                           ? "SELECT CODIGO, 'x' FROM MVM WHERE N = ? AND CODIGO = ? AND FECHA BETWEEN ? AND ? "
+                             "AND Q IN (?, ?) AND CODIGO = ? AND N < ? ORDER BY CODIGO"
+                           : "SELECT CODIGO, 'x' FROM MVM WHERE N = $1 AND CODIGO = $2 AND FECHA BETWEEN $3 AND $4 "
+                             "AND Q IN ($5, $6) AND CODIGO = $7 AND N < $8 ORDER BY CODIGO";
+    EXPECT_EQ(t.sent, sent);
+    ASSERT_EQ(t.slots.size(), 8u);
+    std::vector<Param> own{{Value("A"), Type::Text}, {Value(2), Type::Integer}};
+    std::vector<Param> values = bound_values(t, own);
+    std::vector<std::pair<std::string, Type>> got;
+    for (const Param& p : values) got.emplace_back(p.value.to_text(), p.type);
+    EXPECT_EQ(got, (std::vector<std::pair<std::string, Type>>{{"12", Type::Integer}, {"A", Type::Text},
+                                                               {"2024-01-31", Type::Date}, {"2024-02-01", Type::Date},
+                                                               {"1.5", Type::Real}, {"2", Type::Integer},
+                                                               {"AB", Type::Text}, {"2", Type::Integer}}));
+    EXPECT_TRUE(values[0].value.is_int());
+    EXPECT_THROW(bound_values(t, std::span<const Param>(own).first(1)), Error);
+  }
+}
+
+TEST(TranslateForSending, LeavesLiteralsWhereAValueWouldReadOtherwise) {
+  for (const char* statement : {
+           // A value outside the conditions, a cast that repeats its operand, numbered placeholders.
+           "SELECT CASE WHEN CODIGO = 'A' THEN 1 END FROM MVM GROUP BY CASE WHEN CODIGO = 'A' THEN 1 END",
+           "SELECT * FROM MVM WHERE FECHA >= CAST('2024-31-01' AS DATETIME) AND CODIGO = 'A'",
+           "SELECT * FROM MVM WHERE CODIGO = ?1 AND N = '5'",
+           "SELECT * FROM MVM WHERE CODIGO = :code AND N = '5'",
+           // A date and time, which a bound date would cut.
+           "SELECT * FROM MVM WHERE FECHA = '2024-01-31 10:00'"}) {
+    Translation t = translate_for_sending(statement, Engine::SQLite, movement_types);
+    EXPECT_EQ(t.sent, t.traced) << statement;
+    EXPECT_TRUE(t.slots.empty()) << statement;
+  }
+}
+
+TEST(TranslateForSending, GivesThePeriodTestARangeOnTheYear) {
+  const char* statement =
+      "SELECT * FROM MVM M WHERE M.ANO || M.MES >= '202401' AND NOT M.ANO || M.MES < '202909' OR "
+      "ANO || MES > '2024' AND ANO || MES <= ? AND ANO || MES >= 'x2024'";
+  Translation t = translate_for_sending(statement, Engine::PostgreSQL, movement_types);
+  EXPECT_EQ(t.traced, translate(statement, Engine::PostgreSQL, movement_types));
+  EXPECT_EQ(t.sent,
+            "SELECT * FROM MVM M WHERE (M.ANO || M.MES >= '202401' AND M.ANO >= '2024') AND NOT (M.ANO || M.MES < "
+            "'202909' AND M.ANO < '202:') OR (ANO || MES > '2024' AND ANO >= '2024') AND ANO || MES <= $1 AND "
+            "ANO || MES >= 'x2024'");
+  EXPECT_TRUE(t.slots.empty());
+}
+
 // The translations run against real rows on each engine.
 class DialectTest : public EngineTest {
  protected:
@@ -170,6 +228,50 @@ TEST_P(DialectTest, ConcatenationAndPlaceholdersWorkOnBothEngines) {
               ElementsAre("O'Neil"));
   std::vector<Param> date{{Value(rt::day_number(2024, 2, 1)), Type::Date}};
   EXPECT_THAT(column("SELECT CODIGO FROM MVM WHERE FECHA = ?", date), ElementsAre("O'Neil"));
+}
+
+// The range given to the period test selects the rows the test alone selects, on every engine:
+// below a bound for any year, above it for years of four digits, months written either way.
+TEST_P(DialectTest, ThePeriodTestWithItsRangeSelectsTheSameRows) {
+  db_->execute_script("DELETE FROM MVM; CREATE INDEX MVM_PERIOD ON MVM (ANO, MES)");
+  std::vector<std::pair<std::string, std::string>> periods;
+  for (const char* year : {"2023", "2024", "2025", "2029", "2030"})
+    for (const char* month : {"", "1", "01", "03", "09", "1 ", "12", "9"}) periods.emplace_back(year, month);
+  int n = 0;
+  for (const auto& [year, month] : periods) {
+    std::vector<Param> row{{Value(std::to_string(++n)), Type::Text}, {Value(year), Type::Text}, {Value(month), Type::Text}};
+    db_->execute("INSERT INTO MVM (CODIGO, ANO, MES) VALUES (?, ?, ?)", row);
+  }
+  // Years of other lengths: the bound from above holds for them too.
+  for (const char* year : {"", "2", "202", "20245", "2024x"}) {
+    std::vector<Param> row{{Value(std::to_string(++n)), Type::Text}, {Value(year), Type::Text}, {Value("1"), Type::Text}};
+    db_->execute("INSERT INTO MVM (CODIGO, ANO, MES) VALUES (?, ?, ?)", row);
+  }
+  auto expected = [&](const std::string& op, const std::string& bound, bool four_digits_only) {
+    std::vector<std::string> out;
+    for (const auto& row : rows("SELECT CODIGO, ANO, MES FROM MVM ORDER BY CODIGO")) {
+      std::string period = row[1].to_text() + row[2].to_text();
+      if (four_digits_only && row[1].to_text().size() != 4) continue;
+      int c = period.compare(bound);
+      if ((op == ">=" && c >= 0) || (op == ">" && c > 0) || (op == "<=" && c <= 0) || (op == "<" && c < 0))
+        out.push_back(row[0].to_text());
+    }
+    return out;
+  };
+  for (const char* op : {">=", ">", "<=", "<"}) {
+    bool above = op[0] == '>';
+    for (const char* bound : {"202401", "2024", "202412", "202909", "2030011", "2024x"}) {
+      std::string where = std::string("ANO || MES ") + op + " '" + bound + "'";
+      if (above) where += " AND LENGTH(ANO) = 4";
+      std::vector<std::string> got = column("SELECT CODIGO FROM MVM WHERE " + where + " ORDER BY CODIGO");
+      EXPECT_EQ(got, expected(op, bound, above)) << where;
+    }
+  }
+  if (GetParam() == Engine::SQLite) {
+    std::vector<std::vector<Value>> plan = rows("EXPLAIN QUERY PLAN SELECT CODIGO FROM MVM WHERE ANO || MES >= '202401'");
+    ASSERT_FALSE(plan.empty());
+    EXPECT_THAT(plan[0].back().to_text(), ::testing::HasSubstr("USING INDEX MVM_PERIOD (ANO>?)"));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DialectTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),

@@ -21,8 +21,20 @@ std::string uri_password(std::string_view uri);
 // `secret` is masked.
 std::string one_line(std::string_view message, std::string_view secret = {});
 
-// Records a statement in the run's trace: the system's text and what the engine was sent.
-void trace_statement(std::string_view original, std::string_view sent);
+// Records a statement in the run's trace: the system's text and what the engine was sent, and the
+// caller's values when trace_values() is on.
+void trace_statement(std::string_view original, std::string_view sent, std::span<const Param> params = {});
+
+// Counts a statement that may change rows (see write_count()).
+void note_write();
+// Counts a write as it starts and as it ends, so that a read made meanwhile on another thread is
+// not taken for one made after it.
+struct WriteNoted {
+  WriteNoted() { note_write(); }
+  ~WriteNoted() { note_write(); }
+  WriteNoted(const WriteNoted&) = delete;
+  WriteNoted& operator=(const WriteNoted&) = delete;
+};
 
 // A parameter as the engine's text: dates "YYYY-MM-DD", times "hh:mm:ss", numbers in their
 // shortest decimal form, texts as they are (still Windows-1252); nullopt for SQL NULL (a null

@@ -22,10 +22,12 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <list>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -181,16 +183,20 @@ PGresult* bounded_exec(PGconn* conn, const char* sql) {
 
 // A statement and its parameters as the server takes them: UTF-8 texts and type OIDs (0 lets the
 // server infer the type from the context, as it does for a quoted literal).
+// A command names the server-side prepared statement it executes (`statement`, with `sql` its
+// text), or creates it first (`create`), or is sent as an unnamed statement (`statement` empty).
 struct Command {
   std::string sql;
   std::vector<std::optional<std::string>> values;
   std::vector<Oid> types;
+  std::string statement;
+  bool create = false;
 };
 
-Command command(std::string sql) { return Command{std::move(sql), {}, {}}; }
+Command command(std::string sql) { return Command{std::move(sql), {}, {}, {}, false}; }
 
 Command command(std::string sql, std::span<const Param> params) {
-  Command c{std::move(sql), {}, {}};
+  Command c{std::move(sql), {}, {}, {}, false};
   for (const Param& p : params) {
     std::optional<std::string> text = param_text(p);
     if (text && p.type == Type::Text) text = rt::cp1252_to_utf8(*text);
@@ -212,11 +218,18 @@ std::vector<const char*> value_pointers(const Command& c) {
   return values;
 }
 
+// A command that creates its prepared statement is two in the pipeline: the preparation (whose
+// result run() drops) and the execution.
 int send_params(PGconn* conn, const Command& c) {
   std::vector<const char*> values = value_pointers(c);
-  return PQsendQueryParams(conn, c.sql.c_str(), static_cast<int>(values.size()), c.types.data(), values.data(),
-                           nullptr, nullptr, 0);
+  int n = static_cast<int>(values.size());
+  if (c.statement.empty())
+    return PQsendQueryParams(conn, c.sql.c_str(), n, c.types.data(), values.data(), nullptr, nullptr, 0);
+  if (c.create && PQsendPrepare(conn, c.statement.c_str(), c.sql.c_str(), n, c.types.data()) != 1) return 0;
+  return PQsendQueryPrepared(conn, c.statement.c_str(), n, values.data(), nullptr, nullptr, 0);
 }
+
+size_t results_of(const Command& c) { return c.create ? 2 : 1; }
 
 Result exec_params(PGconn* conn, const Command& c) {
   if (send_params(conn, c) != 1) return nullptr;
@@ -351,13 +364,18 @@ class Session {
 
   // The answers of `count` commands sent by send_pipeline(): the results up to the first failure,
   // which is the last one returned; the commands after it did not run.
-  std::vector<Result> receive_pipeline(size_t count) {
+  // A command that creates its prepared statement gives the preparation's result when that failed.
+  std::vector<Result> receive_pipeline(const std::vector<Command>& commands) {
     std::vector<Result> results;
     bool failed = false;
-    for (size_t i = 0; i < count; ++i) {
-      Result r(bounded_get_result(conn_));
-      if (!r) lost();
-      while (PGresult* end = bounded_get_result(conn_)) PQclear(end);  // up to the end of this command
+    for (const Command& c : commands) {
+      Result r;
+      for (size_t k = 0; k < results_of(c); ++k) {
+        Result part(bounded_get_result(conn_));
+        if (!part) lost();
+        while (PGresult* end = bounded_get_result(conn_)) PQclear(end);  // up to the end of this command
+        if (!r || succeeded(r.get())) r = std::move(part);
+      }
       if (failed || PQresultStatus(r.get()) == PGRES_PIPELINE_ABORTED) continue;
       failed = !succeeded(r.get());
       results.push_back(std::move(r));
@@ -376,11 +394,11 @@ class Session {
     settle();
     Step step = prepare(std::move(work), open_transaction);
     std::vector<Result> results;
-    if (step.commands.size() == 1) {
+    if (step.commands.size() == 1 && !step.commands[0].create) {
       results = one(step.commands[0]);
     } else {
       send_pipeline(step.commands);
-      results = receive_pipeline(step.commands.size());
+      results = receive_pipeline(step.commands);
     }
     return finish(step, std::move(results));
   }
@@ -658,7 +676,7 @@ void Session::settle() {
   Ahead ahead = std::move(*ahead_);
   ahead_.reset();
   try {
-    std::vector<Result> results = finish(ahead.step, receive_pipeline(ahead.step.commands.size()));
+    std::vector<Result> results = finish(ahead.step, receive_pipeline(ahead.step.commands));
     ahead.owner->arrived(std::move(results[0]));
   } catch (const Error& e) {
     ahead.owner->arrival_failed(e);
@@ -791,34 +809,36 @@ class PgConnection final : public Connection {
   Engine engine() const override { return Engine::PostgreSQL; }
 
   std::unique_ptr<Cursor> query(std::string_view sql, std::span<const Param> params) override {
-    bool single_row = false;
-    std::string translated = sent_text(sql, &single_row);
+    const Translated& translated = translation_of(sql, params);
     // A statement of one row at most (a keyed fetch) comes whole, without a cursor to declare and
     // close: one round trip, and no transaction of its own outside one.
-    if (!is_query(translated) || single_row) {
-      std::vector<Command> work;
-      work.push_back(command(translated, params));
-      std::vector<Result> results = session_->run(std::move(work), false);
-      return std::make_unique<PgCursor>(session_, std::string(), std::move(results[0]));
+    if (!translated.query || translated.single_row) {
+      std::optional<WriteNoted> noted;
+      if (!translated.query) noted.emplace();  // pass-through SQL that writes
+      std::vector<Command> work = named_work(command(translated.sent, bound(translated, params)));
+      std::vector<Result> results = run_named(std::move(work));
+      return std::make_unique<PgCursor>(session_, std::string(), std::move(results.back()));
     }
+    // A cursor's statement is parsed and planned when it is declared, prepared or not: it goes
+    // unnamed, its literals in place, planned as it always was.
     std::string name = session_->next_cursor_name();
     std::vector<Command> work;
-    work.push_back(command(fmt::format("DECLARE {} NO SCROLL CURSOR FOR {}", name, translated), params));
+    work.push_back(command(fmt::format("DECLARE {} NO SCROLL CURSOR FOR {}", name, translated.unlifted), params));
     work.push_back(command(fmt::format("FETCH {} FROM {}", kFetchBatch, name)));
     std::vector<Result> results = session_->run(std::move(work), true);
     return std::make_unique<PgCursor>(session_, name, std::move(results[1]));
   }
 
   int64_t execute(std::string_view sql, std::span<const Param> params) override {
-    std::string translated = sent_text(sql);
-    std::vector<Command> work;
-    work.push_back(command(translated, params));
-    std::vector<Result> results = session_->run(std::move(work), false);
-    const char* affected = PQcmdTuples(results[0].get());
+    WriteNoted noted;
+    const Translated& translated = translation_of(sql, params);
+    std::vector<Result> results = run_named(named_work(command(translated.sent, bound(translated, params))));
+    const char* affected = PQcmdTuples(results.back().get());
     return affected && *affected ? std::strtoll(affected, nullptr, 10) : 0;
   }
 
   void execute_script(std::string_view sql) override {
+    WriteNoted noted;
     trace_statement(sql, sql);
     // Several statements go through the simple protocol, outside the pipeline.
     session_->settle();
@@ -838,7 +858,10 @@ class PgConnection final : public Connection {
 
   void begin() override { session_->begin(); }
   void commit() override { session_->commit(); }
-  void rollback() override { session_->rollback(); }
+  void rollback() override {
+    WriteNoted noted;
+    session_->rollback();
+  }
 
   void set_column_types(ColumnTypes types) override {
     session_->types = std::move(types);
@@ -847,6 +870,7 @@ class PgConnection final : public Connection {
 
   void insert_rows(std::string_view table, std::span<const std::string> columns,
                    std::span<const std::vector<Param>> rows) override {
+    WriteNoted noted;
     std::string copy = fmt::format("COPY {} ({}) FROM STDIN", table, fmt::join(columns, ", "));
     if (trace::enabled()) {
       trace::emit("sql", {{"text", trace::text(insert_statement(table, columns))}, {"sent", trace::text(copy)},
@@ -901,20 +925,127 @@ class PgConnection final : public Connection {
   }
 
  private:
-  // The statement as the server gets it (translated, in UTF-8), traced; kept by the system's text,
-  // so that a statement sent again is not translated again.
-  // `single_row`: whether the statement ends with LIMIT 1, so that it gives one row at most.
-  std::string sent_text(std::string_view sql, bool* single_row = nullptr) {
+  struct Translated {
+    std::string sent;  // in UTF-8, as unlifted
+    std::vector<Slot> slots;
+    std::string unlifted;
+    bool query = false;
+    bool single_row = false;  // it ends with LIMIT 1, or selects aggregates only: one row at most
+  };
+
+  // The statement as the server gets it (see translate_for_sending), traced; kept by the system's
+  // text, so that a statement sent again is not translated again.
+  const Translated& translation_of(std::string_view sql, std::span<const Param> params) {
     auto found = translations_.find(sql);
     if (found == translations_.end()) {
-      std::string translated = translate(sql, Engine::PostgreSQL, session_->types);
+      Translation t = translate_for_sending(sql, Engine::PostgreSQL, session_->types);
       if (translations_.size() >= kCachedTexts) translations_.clear();
-      bool one = ends_with_limit_one(translated);
-      found = translations_.emplace(std::string(sql), Translated{translated, rt::cp1252_to_utf8(translated), one}).first;
+      Translated entry{rt::cp1252_to_utf8(t.sent), std::move(t.slots), rt::cp1252_to_utf8(t.unlifted),
+                       is_query(t.traced), ends_with_limit_one(t.traced) || aggregates_only(t.traced)};
+      found = translations_.emplace(std::string(sql), Traced{std::move(t.traced), std::move(entry)}).first;
     }
-    trace_statement(sql, found->second.translated);
-    if (single_row) *single_row = found->second.single_row;
-    return found->second.utf8;
+    trace_statement(sql, found->second.traced, params);
+    return found->second.translated;
+  }
+
+  static std::vector<Param> bound(const Translated& translated, std::span<const Param> params) {
+    if (translated.slots.empty()) return {params.begin(), params.end()};
+    return bound_values(Translation{{}, {}, translated.slots}, params);
+  }
+
+  // A statement sent again runs as a prepared statement of the server, parsed once (and planned
+  // with its values each time: see the session's settings). The second sending prepares it; the least recently sent is deallocated when there are too many.
+  // Keyed by the text and the parameters' types, which a prepared statement fixes.
+  std::vector<Command> named_work(Command c) {
+    std::string key = c.sql;
+    key += '\0';
+    for (Oid type : c.types) key += std::to_string(type) + ",";
+    auto found = named_.find(key);
+    if (found == named_.end()) {
+      recent_.push_front(key);
+      found = named_.emplace(std::move(key), Named{{}, 0, recent_.begin()}).first;
+    } else {
+      recent_.splice(recent_.begin(), recent_, found->second.recent);
+    }
+    Named& named = found->second;
+    std::vector<Command> work;
+    if (++named.uses >= 2) {
+      c.create = named.name.empty();
+      if (c.create) named.name = "dara_s" + std::to_string(++statement_serial_);
+      c.statement = named.name;
+      naming_ = &found->first;
+    }
+    while (named_.size() > kPreparedStatements) {
+      auto last = named_.find(recent_.back());
+      if (!last->second.name.empty()) work.push_back(command("DEALLOCATE " + last->second.name));
+      recent_.pop_back();
+      named_.erase(last);
+    }
+    work.push_back(std::move(c));
+    return work;
+  }
+
+  // Runs what named_work() gave. A statement that failed as it was being prepared is prepared
+  // again at its next sending. One whose tables changed their columns since it was prepared (the
+  // server refuses to run it: SQLSTATE 0A000) is deallocated and runs unnamed.
+  std::vector<Result> run_named(std::vector<Command> work) {
+    const std::string* naming = std::exchange(naming_, nullptr);
+    Command statement = work.back();
+    try {
+      return session_->run(std::move(work), false);
+    } catch (const Error& e) {
+      auto found = naming ? named_.find(*naming) : named_.end();
+      if (found == named_.end()) throw;
+      found->second.name.clear();
+      found->second.uses = 0;
+      if (statement.create || e.sqlstate() != "0A000") throw;
+      std::vector<Command> again;
+      again.push_back(command("DEALLOCATE " + statement.statement));
+      statement.statement.clear();
+      again.push_back(std::move(statement));
+      return session_->run(std::move(again), false);
+    }
+  }
+
+  // SELECT of aggregates only (SUM(...), COUNT(*) AS N, ...) without GROUP BY, HAVING or a set
+  // operation: exactly one row.
+  static bool aggregates_only(std::string_view statement) {
+    std::vector<Token> tokens = tokenize(statement);
+    std::vector<const Token*> sig;
+    for (const Token& t : tokens)
+      if (t.kind != TokenKind::Space && t.kind != TokenKind::Comment) sig.push_back(&t);
+    auto word = [&](size_t i, std::string_view w) {
+      return i < sig.size() && sig[i]->kind == TokenKind::Word && rt::equal_nocase(sig[i]->text, w);
+    };
+    auto op = [&](size_t i, std::string_view o) {
+      return i < sig.size() && sig[i]->kind == TokenKind::Operator && sig[i]->text == o;
+    };
+    if (!word(0, "SELECT")) return false;
+    size_t i = 1;
+    for (;;) {
+      if (!(word(i, "SUM") || word(i, "COUNT") || word(i, "MIN") || word(i, "MAX") || word(i, "AVG")) || !op(i + 1, "("))
+        return false;
+      int depth = 0;
+      for (i += 1; i < sig.size(); ++i) {
+        if (op(i, "(")) ++depth;
+        if (op(i, ")") && --depth == 0) break;
+      }
+      if (i >= sig.size()) return false;
+      ++i;
+      if (word(i, "AS")) i += 2;
+      if (!op(i, ",")) break;
+      ++i;
+    }
+    if (!word(i, "FROM")) return false;
+    int depth = 0;
+    for (; i < sig.size(); ++i) {
+      if (op(i, "(")) ++depth;
+      if (op(i, ")")) --depth;
+      if (depth == 0 && (word(i, "GROUP") || word(i, "HAVING") || word(i, "UNION") || word(i, "EXCEPT") ||
+                         word(i, "INTERSECT") || word(i, "LIMIT") || word(i, "OFFSET") || word(i, "FETCH")))
+        return false;
+    }
+    return true;
   }
 
   static bool ends_with_limit_one(std::string_view statement) {
@@ -928,17 +1059,26 @@ class PgConnection final : public Connection {
            last[n - 1]->kind == TokenKind::Number && last[n - 1]->text == "1";
   }
 
-  struct Translated {
-    std::string translated;
-    std::string utf8;
-    bool single_row = false;
+  struct Traced {
+    std::string traced;
+    Translated translated;
+  };
+  struct Named {
+    std::string name;  // empty until prepared
+    int uses = 0;
+    std::list<std::string>::iterator recent;
   };
   struct TextHash {
     using is_transparent = void;
     size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
   };
   static constexpr size_t kCachedTexts = 256;
-  std::unordered_map<std::string, Translated, TextHash, std::equal_to<>> translations_;
+  static constexpr size_t kPreparedStatements = 256;
+  std::unordered_map<std::string, Traced, TextHash, std::equal_to<>> translations_;
+  std::unordered_map<std::string, Named> named_;
+  std::list<std::string> recent_;  // keys of named_, the most recently sent first
+  const std::string* naming_ = nullptr;  // the key of the statement named_work() last gave a name
+  uint64_t statement_serial_ = 0;
   std::shared_ptr<Session> session_;
 };
 
@@ -985,7 +1125,11 @@ std::unique_ptr<Connection> open_postgresql(const std::string& uri) {
   PQsetNoticeProcessor(conn, ignore_notice, nullptr);
   auto session = std::make_shared<Session>(conn);
   // One round trip: the settings, then whether citext is there (the last result is the check's).
-  std::string setup = fmt::format("SET DateStyle = 'ISO, YMD'; SET standard_conforming_strings = on; {}", kCitextCheck);
+  // Prepared statements are planned with their values each time, as unnamed ones are: a plan made
+  // once for any values may read rows in another order, and sums of reals then come out otherwise.
+  std::string setup = fmt::format(
+      "SET DateStyle = 'ISO, YMD'; SET standard_conforming_strings = on; SET plan_cache_mode = force_custom_plan; {}",
+      kCitextCheck);
   Result settings(bounded_exec(conn, setup.c_str()));
   if (!settings || !succeeded(settings.get()))
     throw Error(kErrorConnect, rt::utf8_to_cp1252(fmt::format("cannot set up the session on {}: {}", redact_uri(uri),

@@ -111,9 +111,19 @@ std::string one_line(std::string_view message, std::string_view secret) {
   return out;
 }
 
-void trace_statement(std::string_view original, std::string_view sent) {
+void trace_statement(std::string_view original, std::string_view sent, std::span<const Param> params) {
   if (!trace::enabled()) return;
-  trace::emit("sql", {{"text", trace::text(original)}, {"sent", trace::text(sent)}});
+  if (!trace_values()) {
+    trace::emit("sql", {{"text", trace::text(original)}, {"sent", trace::text(sent)}});
+    return;
+  }
+  trace::Event values = trace::Event::array();
+  for (const Param& p : params) {
+    static constexpr const char* kTypes[] = {"t", "i", "r", "d", "h"};
+    std::optional<std::string> text = param_text(p);
+    values.push_back(trace::Event::array({kTypes[static_cast<int>(p.type)], text ? trace::Event(trace::text(*text)) : trace::Event()}));
+  }
+  trace::emit("sql", {{"text", trace::text(original)}, {"sent", trace::text(sent)}, {"params", std::move(values)}});
 }
 
 std::optional<std::string> param_text(const Param& param) {
@@ -166,7 +176,17 @@ bool lost_reading(const Error& e) {
 
 namespace {
 std::atomic<int> g_network_timeout{kDefaultNetworkTimeout};
-}
+std::atomic<bool> g_trace_values{false};
+std::atomic<uint64_t> g_writes{0};
+}  // namespace
+
+uint64_t write_count() { return g_writes.load(std::memory_order_relaxed); }
+namespace detail {
+void note_write() { g_writes.fetch_add(1, std::memory_order_relaxed); }
+}  // namespace detail
+
+void set_trace_values(bool on) { g_trace_values = on; }
+bool trace_values() { return g_trace_values; }
 
 void set_network_timeout(int seconds) { g_network_timeout = seconds > 0 ? seconds : kDefaultNetworkTimeout; }
 int network_timeout() { return g_network_timeout; }

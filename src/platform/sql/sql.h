@@ -104,6 +104,17 @@ std::unique_ptr<Connection> connect(std::string_view url);
 // bounded by the same time, so that a server that stopped answering (a frozen process) ends the
 // statement too. The default is kDefaultNetworkTimeout.
 constexpr int kDefaultNetworkTimeout = 120;
+
+// How many statements that may change rows (anything but a query, and every rollback) the
+// connections of this process have sent: what was read before the count moved may read otherwise
+// now. Rows read while it stays the same read the same, unless another process writes them.
+uint64_t write_count();
+
+// Whether each traced statement carries the values it was sent with, as "params": a pair of a type
+// ("t" text, "i" integer, "r" real, "d" date, "h" time) and the value as the engine's text, or
+// null for NULL. Off by default: the values are business data.
+void set_trace_values(bool on);
+bool trace_values();
 void set_network_timeout(int seconds);
 int network_timeout();
 

@@ -110,9 +110,9 @@ TEST_P(DriverTest, SeveralCursorsStayOpenAtOnce) {
     while (lines->next(line)) seen.push_back(request[0].to_text() + line[0].to_text() + other[0].to_text());
     if (seen.size() > before) db_->execute("INSERT INTO LOG (ID) VALUES (?)", key);
     if (GetParam() == Engine::PostgreSQL && (request[0] == Value(2) || request[0] == Value(250))) {
-      // The two readers and the count itself (the unnamed one is the fetch running it): the
-      // finished line cursors are closed, not piling up.
-      EXPECT_THAT(column("SELECT COUNT(*) FROM pg_cursors WHERE name <> ''"), ElementsAre("3"));
+      // The two readers (the count, one row, runs without a cursor): the finished line cursors
+      // are closed, not piling up.
+      EXPECT_THAT(column("SELECT COUNT(*) FROM pg_cursors WHERE name <> ''"), ElementsAre("2"));
     }
   }
   EXPECT_FALSE(again->next(other));
@@ -169,13 +169,52 @@ TEST_P(DriverTest, AStatementSentAgainRunsWithItsNewValues) {
 
   // The table made anew with other columns: the same text reads the new table.
   const std::string all = "SELECT * FROM ART ORDER BY 1";
+  const std::string first = "SELECT * FROM ART WHERE CODE = ? LIMIT 1";
   EXPECT_EQ(rows(all).at(0).size(), 2u);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(rows(first, code("A")).at(0).size(), 2u);
   db_->execute_script("DROP TABLE ART");
   create_table("ART", {{"CODE", Type::Text}, {"QTY", Type::Integer}, {"NAME", Type::Text}});
   db_->execute_script("INSERT INTO ART (CODE, QTY, NAME) VALUES ('X', 7, 'x')");
   ASSERT_EQ(rows(all).size(), 1u);
   EXPECT_EQ(rows(all)[0].size(), 3u);
   EXPECT_THAT(column(by_code, code("X")), ElementsAre("7"));
+  EXPECT_EQ(rows(first, code("X")).at(0).size(), 3u);
+}
+
+// On PostgreSQL a statement sent again runs prepared on the server; those the connection sends
+// least are deallocated, so that a run of many texts holds a bounded number. Texts that differ only
+// in their literals are one prepared statement.
+TEST_P(DriverTest, RepeatedStatementsArePreparedOnTheServerAndDeallocated) {
+  if (GetParam() != Engine::PostgreSQL) GTEST_SKIP() << "a PostgreSQL connection's own statements";
+  create_table("ART", {{"CODE", Type::Text}, {"QTY", Type::Integer}});
+  db_->execute_script("INSERT INTO ART (CODE, QTY) VALUES ('A', 1), ('B', 2)");
+  auto prepared = [&] { return column("SELECT COUNT(*) FROM pg_prepared_statements LIMIT 1").at(0); };
+  for (int i = 0; i < 5; ++i) {
+    std::string code = i % 2 ? "'B'" : "'a'";
+    EXPECT_THAT(column("SELECT QTY FROM ART WHERE CODE = " + code + " LIMIT 1"), ElementsAre(i % 2 ? "2" : "1"));
+  }
+  EXPECT_EQ(prepared(), "1");
+  // Inside a transaction rolled back, the prepared statement stays and reads what is there.
+  db_->begin();
+  EXPECT_EQ(db_->execute("UPDATE ART SET QTY = QTY + 10 WHERE CODE = 'A'"), 1);
+  EXPECT_EQ(db_->execute("UPDATE ART SET QTY = QTY + 10 WHERE CODE = 'B'"), 1);
+  EXPECT_THAT(column("SELECT QTY FROM ART WHERE CODE = 'b' LIMIT 1"), ElementsAre("12"));
+  db_->rollback();
+  EXPECT_THAT(column("SELECT QTY FROM ART WHERE CODE = 'b' LIMIT 1"), ElementsAre("2"));
+  // Many texts, each sent twice: the oldest are deallocated as new ones come.
+  for (int i = 0; i < 300; ++i) {
+    std::string text = "SELECT QTY + " + std::to_string(i) + " FROM ART WHERE CODE = ? LIMIT 1";
+    std::vector<Param> code{{Value("A"), Type::Text}};
+    for (int twice = 0; twice < 2; ++twice) EXPECT_THAT(column(text, code), ElementsAre(std::to_string(1 + i)));
+  }
+  EXPECT_LE(std::stoi(prepared()), 256);
+  EXPECT_GE(std::stoi(prepared()), 200);
+  // A failed statement fails again on the next sending, then runs once the table is there.
+  db_->execute_script("DROP TABLE ART");
+  for (int i = 0; i < 2; ++i) EXPECT_THROW(column("SELECT QTY FROM ART WHERE CODE = 'A' LIMIT 1"), Error);
+  create_table("ART", {{"CODE", Type::Text}, {"QTY", Type::Integer}});
+  db_->execute_script("INSERT INTO ART (CODE, QTY) VALUES ('A', 5)");
+  for (int i = 0; i < 2; ++i) EXPECT_THAT(column("SELECT QTY FROM ART WHERE CODE = 'A' LIMIT 1"), ElementsAre("5"));
 }
 
 TEST_P(DriverTest, AStatementSentAgainIsTranslatedForTheColumnTypesNowKnown) {
@@ -226,6 +265,11 @@ TEST_P(DriverTest, OneRowStatementsBesideAnOpenCursor) {
     if (read % 100 == 0) {
       EXPECT_THAT(column(one, n(static_cast<int>(read))), ElementsAre(std::to_string(read)));
       EXPECT_THROW(column("SELECT NOPE FROM NUM WHERE N = 5 LIMIT 1"), Error);
+      // Aggregates without GROUP BY give one row; grouped, a row a group.
+      EXPECT_THAT(column("SELECT SUM(N), COUNT(*) AS C FROM NUM WHERE N <= " + std::to_string(read)),
+                  ElementsAre(std::to_string(read * (read + 1) / 2)));
+      EXPECT_THAT(column("SELECT MAX(N) FROM NUM WHERE N > 1000"), ElementsAre(""));
+      EXPECT_EQ(column("SELECT COUNT(*) FROM NUM GROUP BY N % 3").size(), 3u);
     }
   }
   EXPECT_EQ(read, 600);
@@ -412,6 +456,21 @@ TEST_P(DriverTest, TraceRecordsTheStatementAndWhatWasSentButNoValues) {
   EXPECT_EQ(events[1]["sent"],
             GetParam() == Engine::PostgreSQL ? "SELECT S FROM TR WHERE S = $1" : "SELECT S FROM TR WHERE S = ?");
   for (const auto& e : events) EXPECT_THAT(e.dump(), Not(HasSubstr("SECRET")));
+
+  // Asked for, each statement carries its values: a type and the engine's text, or null.
+  set_trace_values(true);
+  trace::keep_in_memory(true);
+  trace::clear();
+  std::vector<Param> all{{Value("Compa\xF1\xED" "a"), Type::Text}, {Value(5), Type::Integer}, {Value(1.5), Type::Real},
+                         {Value(rt::day_number(2024, 3, 5)), Type::Date}, {Value(), Type::Text}};
+  create_table("TV", {{"S", Type::Text}, {"I", Type::Integer}, {"R", Type::Real}, {"D", Type::Date}, {"N", Type::Text}});
+  trace::clear();
+  column("SELECT S FROM TV WHERE S = ? AND I = ? AND R = ? AND D = ? AND N = ? AND S <> 'x'", all);
+  events = trace::events("sql");
+  trace::keep_in_memory(false);
+  set_trace_values(false);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0]["params"].dump(), R"([["t","Compañía"],["i","5"],["r","1.5"],["d","2024-03-05"],["t",null]])");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DriverTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),

@@ -1,9 +1,9 @@
 // The embedded engine. Statements are prepared and stepped one row at a time; several statements
 // may be open at once on one connection, which SQLite allows natively.
 //
-// A connection keeps the statements it prepared, by the system's text: a statement sent again
-// (a keyed fetch, a stored setting read per row) is reset and bound anew, not translated and
-// prepared again. A statement in use by an open cursor is not handed out twice: a second cursor
+// A connection keeps the statements it prepared, by what it sends (see translate_for_sending): a
+// statement sent again (a keyed fetch, a stored setting read per row), or one that differs only in
+// its literals, is reset and bound anew, not prepared again. A statement in use by an open cursor is not handed out twice: a second cursor
 // over the same text gets a statement of its own, which is kept as well when it ends.
 #include <sqlite3.h>
 
@@ -26,15 +26,16 @@ struct StatementDeleter {
 };
 using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
-// A statement text prepared once: what the engine was sent (for the trace) and its idle statements.
+// A statement prepared once, by what is sent: its idle statements.
 struct Prepared {
-  std::string translated;
   std::vector<Statement> idle;
 };
 
 // Enough for the statements of any procedure; a run that builds texts with their values in them
-// (pass-through SQL) would otherwise grow it without end, so it is emptied when full.
+// (pass-through SQL) would otherwise grow them without end, so each is emptied when full. Texts
+// that differ only in their literals share one prepared statement, the literals bound.
 constexpr size_t kCachedTexts = 256;
+constexpr size_t kCachedStatements = 256;
 
 struct TextHash {
   using is_transparent = void;
@@ -45,10 +46,16 @@ struct TextHash {
 struct Database {
   sqlite3* db = nullptr;
   ColumnTypes types;
-  std::unordered_map<std::string, Prepared, TextHash, std::equal_to<>> prepared;
+  std::unordered_map<std::string, Translation, TextHash, std::equal_to<>> translations;  // by the system's text
+  std::unordered_map<std::string, Prepared, TextHash, std::equal_to<>> prepared;         // by what is sent
   uint64_t generation = 0;  // counts the times `prepared` was emptied
   ~Database() {
     prepared.clear();  // finalized before the handle closes
+    // As SQLite recommends on closing: it gathers statistics again where the statements run on
+    // this connection would plan better with them (rarely anything after a demo's ANALYZE). A
+    // database another connection holds locked is left as it is.
+    sqlite3_busy_timeout(db, 0);
+    sqlite3_exec(db, "PRAGMA optimize", nullptr, nullptr, nullptr);
     sqlite3_close_v2(db);
   }
   // A statement given back by a cursor or a finished execute, ready to be bound again.
@@ -212,10 +219,14 @@ class SqliteConnection final : public Connection {
   std::unique_ptr<Cursor> query(std::string_view sql, std::span<const Param> params) override {
     Prepared* slot = nullptr;
     Statement statement = send(sql, params, slot);
+    // A statement with rows may write too (pass-through SQL, RETURNING): it runs at the first step.
+    std::optional<WriteNoted> noted;
+    if (!sqlite3_stmt_readonly(statement.get())) noted.emplace();
     return std::make_unique<SqliteCursor>(database_, std::move(statement), slot, database_->generation);
   }
 
   int64_t execute(std::string_view sql, std::span<const Param> params) override {
+    WriteNoted noted;
     Prepared* slot = nullptr;
     Statement statement = send(sql, params, slot);
     uint64_t generation = database_->generation;
@@ -233,6 +244,7 @@ class SqliteConnection final : public Connection {
   }
 
   void execute_script(std::string_view sql) override {
+    WriteNoted noted;
     trace_statement(sql, sql);
     char* message = nullptr;
     if (sqlite3_exec(db(), rt::cp1252_to_utf8(sql).c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
@@ -244,15 +256,20 @@ class SqliteConnection final : public Connection {
 
   void begin() override { run("BEGIN"); }
   void commit() override { run("COMMIT"); }
-  void rollback() override { run("ROLLBACK"); }
+  void rollback() override {
+    WriteNoted noted;
+    run("ROLLBACK");
+  }
 
   void set_column_types(ColumnTypes types) override {
     database_->types = std::move(types);
-    forget_statements();  // their translations may read otherwise now
+    database_->translations.clear();  // they may read otherwise now
+    forget_statements();
   }
 
   void insert_rows(std::string_view table, std::span<const std::string> columns,
                    std::span<const std::vector<Param>> rows) override {
+    WriteNoted noted;
     std::string statement_text = insert_statement(table, columns);
     if (trace::enabled()) {
       trace::emit("sql", {{"text", trace::text(statement_text)}, {"sent", trace::text(statement_text)},
@@ -285,24 +302,45 @@ class SqliteConnection final : public Connection {
   // The statement of `sql`, bound to `params`: an idle one prepared earlier for the same text, or
   // a new one; `slot` is where it goes back.
   Statement send(std::string_view sql, std::span<const Param> params, Prepared*& slot) {
+    auto& translations = database_->translations;
+    auto known = translations.find(sql);
+    if (known == translations.end()) {
+      Translation translation = translate_for_sending(sql, Engine::SQLite, database_->types);
+      if (translations.size() >= kCachedTexts) translations.clear();
+      known = translations.emplace(std::string(sql), std::move(translation)).first;
+    }
+    const Translation& translation = known->second;
+    trace_statement(sql, translation.traced, params);
+    std::span<const Param> own = params;
+    std::vector<Param> lifted;
+    if (!translation.slots.empty()) {
+      lifted = bound_values(translation, params);
+      params = lifted;
+    }
     auto& cache = database_->prepared;
-    auto found = cache.find(sql);
+    auto found = cache.find(translation.sent);
     Statement statement;
     if (found != cache.end()) {
       slot = &found->second;
-      trace_statement(sql, slot->translated);
       if (!slot->idle.empty()) {
         statement = std::move(slot->idle.back());
         slot->idle.pop_back();
       } else {
-        statement = prepare(db(), slot->translated);
+        statement = prepare(db(), translation.sent);
       }
     } else {
-      std::string translated = translate(sql, Engine::SQLite, database_->types);
-      trace_statement(sql, translated);
-      statement = prepare(db(), translated);
-      if (cache.size() >= kCachedTexts) forget_statements();
-      slot = &cache.emplace(std::string(sql), Prepared{std::move(translated), {}}).first->second;
+      try {
+        statement = prepare(db(), translation.sent);
+        if (cache.size() >= kCachedStatements) forget_statements();
+        slot = &cache.emplace(translation.sent, Prepared{}).first->second;
+      } catch (const Error&) {
+        // What the engine refuses with placeholders goes as translated, literals in place: it
+        // runs as it did, or fails with the message that quotes the statement as written.
+        if (translation.sent == translation.traced) throw;
+        statement = prepare(db(), translation.traced);
+        params = own;
+        slot = nullptr;
+      }
     }
     try {
       bind_params(db(), statement.get(), params);
@@ -329,6 +367,13 @@ class SqliteConnection final : public Connection {
 }  // namespace
 
 std::unique_ptr<Connection> open_sqlite(const std::string& path) {
+  // SQLite counts the memory it allocates under a global mutex by default; nothing reads the
+  // count. Takes effect only before the library initializes, so once, before the first open.
+  static const bool configured = [] {
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    return true;
+  }();
+  (void)configured;
   auto database = std::make_shared<Database>();
   // A connection is used by one thread only (each thread opens its own), so SQLite need not lock
   // it on every call: a row of twelve columns took some forty lock and unlock pairs.
