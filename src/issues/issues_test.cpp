@@ -3,6 +3,8 @@
 // send, the figures of every line and what a rejected statement does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -313,8 +315,12 @@ TEST_P(IssuesReports, CancelCountsBalanceRows) {
 TEST_P(IssuesReports, RejectedBalanceStatement) {
   host::RunOptions options;
   options.sets = {{"GLO:FILTRADO", "SAI.NOEXISTE = 1"}};
-  // Plain boxes: the statement, then why; the file keeps its header alone.
+  // Plain boxes: the statement, then why; the run fails all the same, its file gone.
   auto plain = this->run("RptSaiBDG", "output Archivo OUT/e\npreview close\n", options);
+  EXPECT_EQ(plain.status, 1);
+  EXPECT_EQ(std::count(plain.error.begin(), plain.error.end(), '\n'), 1) << plain.error;
+  EXPECT_NE(plain.error.find("Dara4:RptSaiBDG: 90 SAI "), std::string::npos) << plain.error;
+  EXPECT_FALSE(exists("OUT/e.syt"));
   auto boxes = plain.events("message");
   ASSERT_EQ(boxes.size(), 2u) << plain.error;
   std::string statement = boxes[0].value("text", "");
@@ -323,10 +329,6 @@ TEST_P(IssuesReports, RejectedBalanceStatement) {
   std::string why = boxes[1].value("text", "");
   EXPECT_NE(why.find(" SAI "), std::string::npos);
   EXPECT_EQ(why.substr(why.size() - statement.size()), statement);
-  EXPECT_EQ(lines(read("OUT/e.syt")),
-            (std::vector<std::string>{"DEL|AL|CAMPO ROMPIMIENTO|ROMPIMIENTO|DESCRIPCION ROMPIMIENTO|BODEGA|DESCRIPCION|"
-                                      "ARTICULO|DESCRIPCION|PRESENTACION|ANO|MES|INICIAL|ENTRADA|SALIDA|REAL|INICIAL|"
-                                      "PERIODO|REAL|"}));
   // The stop prompt of the per-article report: "Abort" ends it and the run fails with its text.
   auto stopped = this->run("RptSaiART", "output Archivo OUT/a\nanswer Abort\n", options);
   EXPECT_NE(stopped.status, 0);

@@ -89,10 +89,15 @@ bool Cancelado() {
   return true;
 }
 
-bool GestorReporte::refused() const { return stop_prompts_shown() != stops_before_; }
+void statement_refused(const std::string& reason) {
+  if (t_running && t_running->refusal_.empty()) t_running->refusal_ = reason.empty() ? "refused" : reason;
+}
+
+bool GestorReporte::refused() const { return stop_prompts_shown() != stops_before_ || !refusal_.empty(); }
 
 Level GestorReporte::init() {
   stops_before_ = stop_prompts_shown();
+  refusal_.clear();
   core_.begin();
   bind(frame_.names_first);
   WAF_PROCESO = core_.procedure();
@@ -253,6 +258,9 @@ void GestorReporte::execute() {
   // After a stop prompt the delimited file holds what was read around the refusal: it goes, as
   // the file of a failed read does. The prompts told the user; the host fails the run.
   if (refused()) salida_.discard_text_file();
+  // Refused behind plain boxes, no stop prompt tells the host: the report says the run failed.
+  if (!refusal_.empty() && stop_prompts_shown() == stops_before_)
+    frame::report_failure(core_.procedure() + ": " + rt::cp1252_to_utf8(refusal_));
   problems.insert(problems.end(), salida_.errors().begin(), salida_.errors().end());
   problems.insert(problems.end(), failures().begin(), failures().end());
   if (!problems.empty()) {

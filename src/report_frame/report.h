@@ -70,6 +70,10 @@ class GestorReporte;
 // counts a row (`progress cancel after N` presses it once N are done); true when it was pressed,
 // and the report then ends as cancelled. False outside a report.
 bool Cancelado();
+// A statement the database refused while the report on this thread runs, whatever its boxes (stop
+// prompts or plain ones) and their answers: the run has failed, `reason` (Windows-1252) first.
+// Nothing outside a report.
+void statement_refused(const std::string& reason);
 
 // The process: each record the view delivers runs the report's ProcesaInforme.
 class ProcesoReporte : public classes::Process {
@@ -141,6 +145,8 @@ class GestorReporte : public classes::ReportManager {
   bool header_written_ = false;
   bool failure_told_ = false;  // the failure was shown in a message box of its own
   size_t stops_before_ = 0;    // stop prompts the process had shown when the report began
+  std::string refusal_;        // why the first statement the database refused was refused
+  friend void statement_refused(const std::string& reason);
   // Whether the report showed a stop prompt (a statement refused): the run has failed.
   bool refused() const;
   std::unique_ptr<data::View> frame_view_;

@@ -4,6 +4,7 @@
 #include "platform/suite/gunt/gunt.h"
 #include "platform/window/codes.h"
 #include "platform/window/message.h"
+#include "report_frame/report.h"
 
 namespace dara::report_frame {
 
@@ -24,6 +25,7 @@ bool Statement::send(std::string_view text, std::string_view shown) {
   }
   outcome_.refused = true;
   std::string statement(shown.empty() ? text : shown);
+  statement_refused(refusal_reason(*file_, label_, statement));  // the report's run has failed
   if (refusal_->clipboard) window::copy_to_clipboard(statement);
   // The run's one line says why it failed, not the statement a first box shows.
   if (refusal_->box == Refusal::Box::StopPrompt && refusal_->texts.size() > 1 && refusal_->texts.front() != Refusal::Text::Reason)

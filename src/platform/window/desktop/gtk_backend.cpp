@@ -897,6 +897,9 @@ void GtkBackend::fit(Shown& s) {
 }
 
 void GtkBackend::take_moves(Shown& s) {
+  // Played by a script, nobody moves or resizes a window but the script: the size the screen
+  // shows (a form may need more room than a position gives) is no person's.
+  if (driven_) return;
   if (!s.placed || !s.seen || !gtk_widget_get_mapped(s.gtk)) return;
   Geometry now = on_screen(s.gtk);
   // Only what the person changed goes back: a window shown larger than its position asked for
