@@ -20,6 +20,7 @@
 #include "child.h"
 #include "platform/runtime/datetime.h"
 #include "platform/runtime/text.h"
+#include "floor.h"
 #include "workload.h"
 
 namespace fs = std::filesystem;
@@ -37,21 +38,22 @@ constexpr const char* kUsage =
     "                N lots; N movement lines in store 01/01 for the movement reports)\n"
     "  --reports     reports to measure (default RptBDG,RptUNI,RptSaiBDG,RptSaiBDGr,RptFAF,RptGuias,\n"
     "                RptPAFAnula,RptARTctlpp,RptARTL,RptMVMdia,RptMVMdiaA,RptMVM; those the library\n"
-    "                lacks are skipped); a balance report's or a document's query ms is every\n"
-    "                statement of its traced run\n"
+    "                lacks are skipped)\n"
     "  --engines     default: sqlite, and postgresql when DARA4_BENCH_PG or DARA4_TEST_PG holds a URI\n"
-    "  --reps        runs of each listing per size, full and empty range (default 5)\n"
-    "  --query-reps  runs of the engine query per size (default 7)\n"
+    "  --reps        runs of each report per size, full and start-up (default 5)\n"
+    "  --query-reps  passes of the engine floor per size (default 7)\n"
     "  --work DIR    folder for databases and logs (default a temporary one, removed at the end)\n"
     "  --keep        keep the last size's SQLite database (bench.db in the work folder), to profile a run\n"
-    "RptFAF reads the payments of box C1, shift 1, over March 2024; its query ms is every statement of\n"
-    "the traced run from its count on, replayed through the sql layer alone, and its rows the payments.\n"
-    "The movement reports run from their launch windows by third party over the first quarter of 2024\n"
-    "(RptMVMdiaA merged per article); their rows are the articles fetched, one a movement line read.\n"
+    "floor ms: every statement a traced run (--trace-values) sent after the host's start-up, with its\n"
+    "values, run on the engine's C library in one transaction on a new connection, every value read;\n"
+    "rows: the rows the floor read. start ms: the same run by a user without the procedure's right.\n"
     "The PostgreSQL database is overwritten with demo data: give a throw-away one.\n";
 
 // The cash payments report, which reads with statements of its own rather than a view.
 constexpr const char* kCash = "RptFAF";
+// A demo user without any right: the host refuses it a procedure (status 3) after its start-up.
+constexpr const char* kNoRightUser = "SINACCESO";
+constexpr int kRefused = 3;
 
 struct UsageError : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -146,10 +148,10 @@ struct Step {
 struct Result {
   std::string engine, report, step;
   int64_t rows = 0;
-  double query_ms = 0, empty_ms = 0, full_ms = 0;
+  double floor_ms = 0, startup_ms = 0, full_ms = 0;
   double peak_rss_mb = 0;
-  // The median of each repetition's own ratio: its full run less its empty run, over the query
-  // timed just before them (negative where the runs are not paired so).
+  // The median of each repetition's own ratio: its full run less its start-up run, over the floor
+  // timed just before them.
   double paired_ratio = -1;
 };
 
@@ -305,47 +307,16 @@ class Bench {
     if (engine == "sqlite" && !o_.keep) remove_sqlite_files();
   }
 
-  // The cash report over a month of box C1, shift 1, and over a month without payments.
-  std::vector<std::string> cash_args(const std::string& url, bool full) {
-    int month = full ? 3 : 4;
+  // The cash report over a month of box C1, shift 1.
+  std::vector<std::string> cash_args(const std::string& url) {
     return {"run", kCash, "--db", url, "--script", script_.string(), "--out", (work_ / "out").string(),
             "--set", "GLO:CAJA=C1", "--set", "GLO:TURNO=1",
-            "--set", fmt::format("GLO:F_D={}", rt::day_number(2024, month, 1)),
-            "--set", fmt::format("GLO:F_H={}", rt::day_number(2024, month, full ? 31 : 30))};
+            "--set", fmt::format("GLO:F_D={}", rt::day_number(2024, 3, 1)),
+            "--set", fmt::format("GLO:F_H={}", rt::day_number(2024, 3, 31))};
   }
 
   void measure_cash(const std::string& engine, const std::string& url, const Step& step) {
-    std::cerr << fmt::format("{} scale {} {}: traced run\n", engine, step.label, kCash);
-    std::vector<std::string> traced = cash_args(url, true);
-    fs::path trace_file = work_ / "trace.jsonl";
-    traced.push_back("--trace");
-    traced.push_back(trace_file.string());
-    ChildRun first = host(traced, "run.log");
-    if (first.status != 0) throw std::runtime_error("the traced run failed: " + tail(first.log));
-    TracedStatements read = read_statements(trace_file, "SELECT COUNT(*) FROM FAF", "FACJ");
-    std::error_code ec;
-    fs::remove(trace_file, ec);
-
-    std::cerr << fmt::format("{} scale {} {}: engine queries ({} statements)\n", engine, step.label, kCash,
-                             read.statements.size());
-    double query_ms = time_statements(url, read.statements, o_.query_reps).median_ms;
-
-    std::vector<std::string> full_args = cash_args(url, true);
-    std::vector<std::string> empty_args = cash_args(url, false);
-    std::vector<double> full_ms, empty_ms;
-    long peak_kb = 0;
-    for (int i = 0; i < o_.reps; ++i) {
-      std::cerr << fmt::format("{} scale {} {}: run {} of {}\n", engine, step.label, kCash, i + 1, o_.reps);
-      ChildRun empty = host(empty_args, "run.log");
-      if (empty.status != 0) throw std::runtime_error("the empty-range run failed: " + tail(empty.log));
-      ChildRun full = host(full_args, "run.log");
-      if (full.status != 0) throw std::runtime_error("the run failed: " + tail(full.log));
-      empty_ms.push_back(empty.wall_ms);
-      full_ms.push_back(full.wall_ms);
-      peak_kb = std::max(peak_kb, full.peak_rss_kb);
-    }
-    results_.push_back({engine, kCash, step.label, read.fetches, query_ms, median(empty_ms), median(full_ms),
-                        peak_kb / 1024.0});
+    measure(engine, url, step, kCash, cash_args(url));
   }
 
   std::vector<std::string> run_args(const std::string& url, const Listing& l, const Range& range) {
@@ -368,46 +339,13 @@ class Bench {
             "--set", "GLO:FILTRADO=" + filter};
   }
 
-  // A balance report: its query is every statement of a traced run replayed through the sql layer.
-  void measure_balance(const std::string& engine, const std::string& url, const Step& step, const Listing& l) {
-    std::string all = balance_filter("A", "Z"), none = balance_filter("ZZZZ", "ZZZZ");
-    std::cerr << fmt::format("{} scale {} {}: traced run\n", engine, step.label, l.report);
-    std::vector<std::string> traced = balance_args(url, l, all);
-    fs::path trace_file = work_ / "trace.jsonl";
-    traced.push_back("--trace");
-    traced.push_back(trace_file.string());
-    ChildRun first = host(traced, "run.log");
-    if (first.status != 0) throw std::runtime_error("the traced run failed: " + tail(first.log));
-    TracedStatements statements = read_statements(trace_file, "SELECT * FROM SAI", "SAI");
-    std::error_code ec;
-    fs::remove(trace_file, ec);
-    std::cerr << fmt::format("{} scale {} {}: replaying {} statements\n", engine, step.label, l.report,
-                             statements.statements.size());
-    QueryTiming query = time_statements(url, statements.statements, o_.query_reps);
-    std::vector<double> full_ms, empty_ms;
-    long peak_kb = 0;
-    for (int i = 0; i < o_.reps; ++i) {
-      std::cerr << fmt::format("{} scale {} {}: run {} of {}\n", engine, step.label, l.report, i + 1, o_.reps);
-      ChildRun empty = host(balance_args(url, l, none), "run.log");
-      if (empty.status != 0) throw std::runtime_error("the empty run failed: " + tail(empty.log));
-      ChildRun full = host(balance_args(url, l, all), "run.log");
-      if (full.status != 0) throw std::runtime_error("the run failed: " + tail(full.log));
-      empty_ms.push_back(empty.wall_ms);
-      full_ms.push_back(full.wall_ms);
-      peak_kb = std::max(peak_kb, full.peak_rss_kb);
-    }
-    results_.push_back({engine, l.report, step.label, query.rows, query.median_ms, median(empty_ms),
-                        median(full_ms), peak_kb / 1024.0});
-  }
-
   std::vector<std::string> document_args(const std::string& url, const Listing& l,
-                                         const std::vector<std::pair<std::string, std::string>>& sets,
-                                         bool empty = false) {
+                                         const std::vector<std::pair<std::string, std::string>>& sets) {
     fs::path script = script_;
     if (!l.procedure.empty()) {
-      // A launch window's run: its own script, written once per listing and kind of run.
-      script = work_ / (l.report + (empty ? "-empty" : "-full") + ".script");
-      std::ofstream(script, std::ios::trunc) << (empty ? l.empty_script : l.script);
+      // A launch window's run: its own script, written once per listing.
+      script = work_ / (l.report + ".script");
+      std::ofstream(script, std::ios::trunc) << l.script;
     }
     std::vector<std::string> args{"run", l.procedure.empty() ? l.report : l.procedure, "--db", url, "--script",
                                   script.string(), "--out", (work_ / "out").string()};
@@ -418,161 +356,72 @@ class Bench {
     return args;
   }
 
-  // A document: its traced run's statements, run again through the sql layer alone, against its
-  // full runs less the runs that select nothing.
-  void measure_document(const std::string& engine, const std::string& url, const Step& step, const Listing& l) {
-    std::cerr << fmt::format("{} scale {} {}: traced run\n", engine, step.label, l.report);
-    std::vector<std::string> traced = document_args(url, l, l.window_sets);
-    fs::path trace_file = work_ / "trace.jsonl";
-    traced.push_back("--trace");
-    traced.push_back(trace_file.string());
-    ChildRun first = host(traced, "run.log");
-    if (first.status != 0) throw std::runtime_error("the traced run failed: " + tail(first.log));
-    TracedStatements statements =
-        read_statements(trace_file, l.statements.front(), l.counted.empty() ? l.table : l.counted);
-    std::error_code ec;
-    fs::remove(trace_file, ec);
-
-    std::cerr << fmt::format("{} scale {} {}: engine queries ({} statements)\n", engine, step.label, l.report,
-                             statements.statements.size());
-    QueryTiming query = time_statements(url, statements.statements, o_.query_reps);
-    std::vector<std::string> full_args = document_args(url, l, l.window_sets);
-    std::vector<std::string> empty_args = document_args(url, l, l.empty_sets, true);
-    std::vector<double> full_ms, empty_ms;
-    long peak_kb = 0;
-    for (int i = 0; i < o_.reps; ++i) {
-      std::cerr << fmt::format("{} scale {} {}: run {} of {}\n", engine, step.label, l.report, i + 1, o_.reps);
-      ChildRun empty = host(empty_args, "run.log");
-      if (empty.status != 0) throw std::runtime_error("the empty run failed: " + tail(empty.log));
-      ChildRun full = host(full_args, "run.log");
-      if (full.status != 0) throw std::runtime_error("the run failed: " + tail(full.log));
-      empty_ms.push_back(empty.wall_ms);
-      full_ms.push_back(full.wall_ms);
-      peak_kb = std::max(peak_kb, full.peak_rss_kb);
-    }
-    results_.push_back({engine, l.report, step.label, query.rows, query.median_ms, median(empty_ms),
-                        median(full_ms), peak_kb / 1024.0});
-  }
-
-
-  // A report over a view of its own: the view's SELECT of a traced run, with the listed values of
-  // its parameters, timed on a new connection between the report's full and empty runs.
-  void measure_view(const std::string& engine, const std::string& url, const Step& step, const Listing& l) {
-    std::cerr << fmt::format("{} scale {} {}: traced run\n", engine, step.label, l.report);
-    std::vector<std::string> traced = document_args(url, l, l.window_sets);
-    fs::path trace_file = work_ / "trace.jsonl";
-    traced.push_back("--trace");
-    traced.push_back(trace_file.string());
-    ChildRun first = host(traced, "run.log");
-    if (first.status != 0) throw std::runtime_error("the traced run failed: " + tail(first.log));
-    TracedRun view = read_trace(trace_file, l.table);
-    if (static_cast<size_t>(placeholders(view.text)) != l.view_params.size())
-      throw std::runtime_error(fmt::format("the view's SELECT has {} parameters, not {}: {}", placeholders(view.text),
-                                           l.view_params.size(), view.text));
-    // Every statement of the run from the view's SELECT on: the view with its values, each keyed
-    // fetch with its key's values, each stored variable read with its name.
-    TracedStatements statements = read_statements(trace_file, view.text, l.table, "01", &l.view_params, true);
-    std::error_code ec;
-    fs::remove(trace_file, ec);
-    QueryTiming query = time_query(url, view.text, l.view_params, 0);
-    if (query.sent != view.sent)
-      throw std::runtime_error("the sql layer sent\n  " + query.sent + "\nbut the report's view sent\n  " + view.sent);
-    if (view.details < query.rows)
-      notes_.push_back(fmt::format("{} {} scale {}: the report printed {} detail bands for {} rows", engine, l.report,
-                                   step.label, view.details, query.rows));
-    std::cerr << fmt::format("{} scale {} {}: replaying {} statements\n", engine, step.label, l.report,
-                             statements.statements.size());
-    QueryTiming replay = time_statements(url, statements.statements, o_.query_reps, true);
-    if (replay.rows != query.rows)
-      throw std::runtime_error(fmt::format("the view read {} rows, then {}", query.rows, replay.rows));
-    std::vector<std::string> full_args = document_args(url, l, l.window_sets);
-    std::vector<std::string> empty_args = document_args(url, l, l.empty_sets);
-    std::vector<double> full_ms, empty_ms;
-    long peak_kb = 0;
-    for (int i = 0; i < o_.reps; ++i) {
-      std::cerr << fmt::format("{} scale {} {}: run {} of {}\n", engine, step.label, l.report, i + 1, o_.reps);
-      ChildRun empty = host(empty_args, "run.log");
-      if (empty.status != 0) throw std::runtime_error("the empty run failed: " + tail(empty.log));
-      ChildRun full = host(full_args, "run.log");
-      if (full.status != 0) throw std::runtime_error("the run failed: " + tail(full.log));
-      empty_ms.push_back(empty.wall_ms);
-      full_ms.push_back(full.wall_ms);
-      peak_kb = std::max(peak_kb, full.peak_rss_kb);
-    }
-    results_.push_back({engine, l.report, step.label, query.rows, replay.median_ms, median(empty_ms),
-                        median(full_ms), peak_kb / 1024.0});
-  }
-
   void measure_listing(const std::string& engine, const std::string& url, const Step& step, const Listing& l) {
-    if (l.balance) return measure_balance(engine, url, step, l);
-    if (l.document) return measure_document(engine, url, step, l);
-    if (l.view_report) return measure_view(engine, url, step, l);
+    if (l.balance) return measure(engine, url, step, l.report, balance_args(url, l, balance_filter("A", "Z")));
+    if (l.document || l.view_report) return measure(engine, url, step, l.report, document_args(url, l, l.window_sets));
     Range all = code_range(url, l);
-    if (all.from == all.to) throw std::runtime_error("every " + l.code_column + " is the same: no empty range");
-    Range none{all.to, all.from};  // from above to below: nothing lies between
+    measure(engine, url, step, l.report, run_args(url, l, all));
+  }
 
-    // One traced run shows the statement the view sends; it is not timed.
-    std::cerr << fmt::format("{} scale {} {}: traced run\n", engine, step.label, l.report);
-    std::vector<std::string> traced = run_args(url, l, all);
+  // One report against its engine floor. A traced run (with its values) gives every statement the
+  // report sends; a run of the same procedure by a user without its right gives the host's own
+  // start-up: the same statements up to the right's check, and none of the report's. The floor is
+  // the report's statements after those, run straight on the engine's C library. Each repetition
+  // times the floor (a new connection), then the start-up run, then the full run, one after the
+  // other, so that the three share the machine's load of that moment.
+  void measure(const std::string& engine, const std::string& url, const Step& step, const std::string& report,
+               const std::vector<std::string>& full_args) {
+    std::vector<std::string> startup_args = full_args;
+    startup_args.insert(startup_args.end(), {"--user", kNoRightUser});
+    std::cerr << fmt::format("{} scale {} {}: traced runs\n", engine, step.label, report);
     fs::path trace_file = work_ / "trace.jsonl";
-    traced.push_back("--trace");
-    traced.push_back(trace_file.string());
-    ChildRun first = host(traced, "run.log");
-    if (first.status != 0) throw std::runtime_error("the traced run failed: " + tail(first.log));
-    TracedRun view = read_trace(trace_file, l.table);
-    std::error_code ec;
-    fs::remove(trace_file, ec);
-    if (int n = placeholders(view.text); n != 2)
-      throw std::runtime_error(fmt::format(
-          "the view's SELECT has {} parameters, not the range's two (is the filter read in the process?): {}", n,
-          view.text));
+    auto traced = [&](std::vector<std::string> args, int expected) {
+      args.insert(args.end(), {"--trace", trace_file.string(), "--trace-values"});
+      ChildRun run = host(args, "run.log");
+      if (run.status != expected)
+        throw std::runtime_error(fmt::format("the traced {} ended with status {}, not {}: {}",
+                                             expected == 0 ? "run" : "start-up run", run.status, expected,
+                                             tail(run.log)));
+      std::vector<FloorStatement> statements =
+          read_floor(trace_file, engine == "sqlite" ? dara::sql::Engine::SQLite : dara::sql::Engine::PostgreSQL);
+      std::error_code ec;
+      fs::remove(trace_file, ec);
+      return statements;
+    };
+    std::vector<FloorStatement> statements = after_startup(traced(full_args, 0), traced(startup_args, kRefused));
+    std::cerr << fmt::format("{} scale {} {}: {} statements\n", engine, step.label, report, statements.size());
 
-    std::cerr << fmt::format("{} scale {} {}: engine query\n", engine, step.label, l.report);
-    QueryTiming query = time_query(url, view.text, {all.from, all.to}, 0);
-    if (query.sent != view.sent)
-      throw std::runtime_error("the sql layer sent\n  " + query.sent + "\nbut the report's view sent\n  " + view.sent);
-    if (QueryTiming empty = time_query(url, view.text, {none.from, none.to}, 0); empty.rows != 0)
-      throw std::runtime_error(fmt::format("the empty range selects {} rows", empty.rows));
-    if (view.details != query.rows)
-      notes_.push_back(fmt::format("{} {} scale {}: the report printed {} detail bands for {} rows", engine,
-                                   l.report, step.label, view.details, query.rows));
-
-    std::vector<std::string> full_args = run_args(url, l, all);
-    std::vector<std::string> empty_args = run_args(url, l, none);
-    std::vector<double> full_ms, empty_ms, query_ms;
+    std::vector<double> full_ms, empty_ms, floor_ms;
+    int64_t rows = -1;
     long peak_kb = 0;
-    // The query runs between the listing's runs, each on a new connection as the listing's own
-    // process has it: the load of a shared machine drifts within minutes, and a query timed
-    // before the runs, on a connection whose cache it had itself filled, measured another machine.
     for (int i = 0; i < std::max(o_.reps, o_.query_reps); ++i) {
       if (i < o_.query_reps) {
-        int64_t rows = 0;
-        query_ms.push_back(time_query_fresh(url, view.text, {all.from, all.to}, rows));
-        if (rows != query.rows)
-          throw std::runtime_error(fmt::format("the query read {} rows, then {}", query.rows, rows));
+        FloorTiming floor = time_floor(url, statements);
+        if (rows >= 0 && floor.rows != rows)
+          throw std::runtime_error(fmt::format("the floor read {} rows, then {}", rows, floor.rows));
+        rows = floor.rows;
+        floor_ms.push_back(floor.ms);
       }
       if (i >= o_.reps) continue;
-      std::cerr << fmt::format("{} scale {} {}: run {} of {}\n", engine, step.label, l.report, i + 1, o_.reps);
-      // Alternated, so that a change of the machine's load touches both alike.
-      ChildRun empty = host(empty_args, "run.log");
-      if (empty.status != 0) throw std::runtime_error("the empty-range run failed: " + tail(empty.log));
+      std::cerr << fmt::format("{} scale {} {}: run {} of {}\n", engine, step.label, report, i + 1, o_.reps);
+      ChildRun startup = host(startup_args, "run.log");
+      if (startup.status != kRefused) throw std::runtime_error("the start-up run failed: " + tail(startup.log));
       ChildRun full = host(full_args, "run.log");
       if (full.status != 0) throw std::runtime_error("the run failed: " + tail(full.log));
-      empty_ms.push_back(empty.wall_ms);
+      empty_ms.push_back(startup.wall_ms);
       full_ms.push_back(full.wall_ms);
       peak_kb = std::max(peak_kb, full.peak_rss_kb);
       if (full.peak_rss_kb <= full.launcher_peak_kb)
         throw std::runtime_error(fmt::format("the run's peak ({} KB) is no more than its launcher's ({} KB)",
                                              full.peak_rss_kb, full.launcher_peak_kb));
     }
-    query.median_ms = median(query_ms);
     // A burst of other work on a shared machine that outlasts a few runs moves one median and not
     // the other; a repetition's three timings, taken one after the other, share it.
     std::vector<double> paired;
-    for (size_t i = 0; i < std::min(query_ms.size(), full_ms.size()); ++i)
-      if (query_ms[i] > 0) paired.push_back((full_ms[i] - empty_ms[i]) / query_ms[i]);
-    results_.push_back({engine, l.report, step.label, query.rows, query.median_ms, median(empty_ms),
-                        median(full_ms), peak_kb / 1024.0, paired.empty() ? -1 : median(paired)});
+    for (size_t i = 0; i < std::min(floor_ms.size(), full_ms.size()); ++i)
+      if (floor_ms[i] > 0) paired.push_back((full_ms[i] - empty_ms[i]) / floor_ms[i]);
+    results_.push_back({engine, report, step.label, rows, median(floor_ms), median(empty_ms), median(full_ms),
+                        peak_kb / 1024.0, paired.empty() ? -1 : median(paired)});
   }
 
   void fail(const std::string& message) {
@@ -582,20 +431,20 @@ class Bench {
   }
 
   void print_table() const {
-    std::cout << fmt::format("dara4-bench: median of {} runs of each listing and {} of each query; report ms is\n"
-                             "the full run less the empty-range run (the host's start-up); {} cores, load\n"
+    std::cout << fmt::format("dara4-bench: median of {} runs of each report and {} of its floor; report ms is\n"
+                             "the full run less the start-up run (the host refusing the procedure); {} cores, load\n"
                              "average {} at the start and {} at the end.\n\n",
                              o_.reps, o_.query_reps, std::thread::hardware_concurrency(), load_at_start_,
                              load_average());
     std::cout << fmt::format("{:<10} {:<10} {:>9} {:>8} {:>10} {:>9} {:>11} {:>7} {:>7} {:>9}\n", "engine",
-                             "report", "scale", "rows", "query ms", "empty ms", "report ms", "ratio", "paired",
+                             "report", "scale", "rows", "floor ms", "start ms", "report ms", "ratio", "paired",
                              "peak MB");
     for (const Result& r : results_) {
-      double net = r.full_ms - r.empty_ms;
-      std::string ratio = r.query_ms > 0 ? fmt::format("{:.2f}", net / r.query_ms) : "-";
+      double net = r.full_ms - r.startup_ms;
+      std::string ratio = r.floor_ms > 0 ? fmt::format("{:.2f}", net / r.floor_ms) : "-";
       std::string paired = r.paired_ratio >= 0 ? fmt::format("{:.2f}", r.paired_ratio) : "-";
       std::cout << fmt::format("{:<10} {:<10} {:>9} {:>8} {:>10.2f} {:>9.1f} {:>11.1f} {:>7} {:>7} {:>9.1f}\n",
-                               r.engine, r.report, r.step, r.rows, r.query_ms, r.empty_ms, net, ratio, paired,
+                               r.engine, r.report, r.step, r.rows, r.floor_ms, r.startup_ms, net, ratio, paired,
                                r.peak_rss_mb);
     }
   }

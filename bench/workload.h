@@ -1,7 +1,8 @@
 #pragma once
-// What the benchmark measures: the listings, the data they read (the demo database and optional
-// synthetic rows), the view's SELECT taken from a traced run, and that SELECT run on the engine
-// through the sql layer alone.
+// What the benchmark measures: the reports, how each is started, and the data they read (the demo
+// database and optional synthetic rows). The engine's floor under each is in floor.h. The ranges
+// that select nothing (`empty_sets`, `empty_script`) and the statement prefixes (`statements`,
+// `view_params`, `counted`) describe each report's data; the bench times no empty run any more.
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -81,64 +82,10 @@ void add_movement_lines(const std::string& url, int64_t count);
 // Refreshes the planner's statistics after a bulk load (what autovacuum would soon do).
 void analyze(const std::string& url);
 
-// What a traced run of a listing shows.
-struct TracedRun {
-  std::string text;    // the view's SELECT as handed to the sql layer ("?" placeholders)
-  std::string sent;    // the same as the engine received it
-  int64_t details = 0;  // detail bands printed (every band but the page header and footer)
-};
-// Reads the trace of one run: the last SELECT whose FROM names `table` first, and the bands.
-TracedRun read_trace(const std::filesystem::path& trace_file, const std::string& table);
-
-// The number of "?" placeholders of a statement, outside quoted texts.
-int placeholders(const std::string& sql);
-
-struct QueryTiming {
-  double median_ms = 0;
-  int64_t rows = 0;
-  std::string sent;  // the statement as the layer sent it, from its own trace event
-};
-// Runs `sql` with the texts `params` through the sql layer `reps` times (after one warm-up),
-// reading every column of every row; the median time of one run.
-QueryTiming time_query(const std::string& url, const std::string& sql, const std::vector<std::string>& params,
-                       int reps);
-
-// One run of `sql` on a connection opened for it (not timed), as a listing's own process reads
-// it: the engine's page cache starts empty, as the listing's does. Its time in ms.
-double time_query_fresh(const std::string& url, const std::string& sql, const std::vector<std::string>& params,
-                        int64_t& rows);
-
 double median(std::vector<double> values);
 
 // The SQL filter the classification window winclaSAI builds for the whole demo period
 // (2024 to 2026), warehouses 01 to 05 and the articles from `from` to `to`, without classification.
 std::string balance_filter(const std::string& from, const std::string& to);
-
-// A report that reads its data with statements of its own (the balance and cash reports): the
-// statements of a traced run, each with the values of its parameters, replayed through the sql layer alone.
-struct TracedStatement {
-  std::string text;               // as handed to the sql layer
-  std::vector<sql::Param> params; // a fetch's key values, typed as the key's fields
-};
-struct TracedStatements {
-  std::vector<TracedStatement> statements;
-  int64_t fetches = 0;  // fetches of the table counted as the report's rows
-};
-// The statements of the trace from the first whose text starts with `first` on; a statement with
-// placeholders takes the values of the fetch event that follows it, or, for the stock query, of the
-// VEREXIST call that follows it, the company being `company` (one without is left out). `counted` names the table
-// whose fetches are the rows. With `first_values`, the first statement takes them (texts) as its
-// values, as a view's SELECT whose values the trace does not show; with `stored_settings`, a read
-// of a stored system variable takes the name of the VERTGE or LEERVSV call that follows it.
-TracedStatements read_statements(const std::filesystem::path& trace_file, const std::string& first,
-                                 const std::string& counted, const std::string& company = "01",
-                                 const std::vector<std::string>* first_values = nullptr,
-                                 bool stored_settings = false);
-// Runs every statement once, reading every column of every row, `reps` times (after one warm-up):
-// the median time of one pass over all of them, and the rows of the first statement.
-// With `one_transaction`, each pass runs inside one transaction, as a report's statements run
-// while its view's cursor holds the engine's read transaction open.
-QueryTiming time_statements(const std::string& url, const std::vector<TracedStatement>& statements, int reps,
-                            bool one_transaction = false);
 
 }  // namespace dara::bench

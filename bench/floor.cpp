@@ -1,0 +1,258 @@
+#include "floor.h"
+
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+#include <fmt/format.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/data/schema.h"
+#include "platform/runtime/text.h"
+#include "platform/sql/dialect.h"
+#include "platform/sql/internal.h"
+
+namespace dara::bench {
+
+namespace {
+
+std::string first_word(const std::string& sql) {
+  size_t start = sql.find_first_not_of(" \t\r\n(");
+  if (start == std::string::npos) return {};
+  size_t end = start;
+  while (end < sql.size() && std::isalpha(static_cast<unsigned char>(sql[end]))) ++end;
+  std::string word = sql.substr(start, end - start);
+  for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return word;
+}
+
+// The layer's own transaction control: the floor holds one transaction of its own instead.
+bool transaction_control(const std::string& sql) {
+  std::string w = first_word(sql);
+  return w == "BEGIN" || w == "COMMIT" || w == "ROLLBACK" || w == "SAVEPOINT" || w == "RELEASE" || w == "END";
+}
+
+bool reads_only(const std::string& sql) {
+  std::string w = first_word(sql);
+  return w == "SELECT" || w == "WITH" || w == "VALUES" || w == "PRAGMA";
+}
+
+std::string short_text(const std::string& sql) { return sql.size() > 200 ? sql.substr(0, 200) + "..." : sql; }
+
+using Clock = std::chrono::steady_clock;
+double ms_since(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+FloorTiming sqlite_floor(const std::string& path, const std::vector<FloorStatement>& statements) {
+  sqlite3* raw = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    std::string message = raw ? sqlite3_errmsg(raw) : "out of memory";
+    sqlite3_close(raw);
+    throw std::runtime_error("the floor cannot open " + path + ": " + message);
+  }
+  std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(raw, sqlite3_close);
+  std::map<std::string, sqlite3_stmt*> prepared;
+  struct Finalize {
+    std::map<std::string, sqlite3_stmt*>& all;
+    ~Finalize() {
+      for (auto& [text, s] : all) sqlite3_finalize(s);
+    }
+  } finalize{prepared};
+  auto fail = [&](const FloorStatement& s) {
+    throw std::runtime_error(fmt::format("the floor's replay failed: {}\n  in {}", sqlite3_errmsg(db.get()),
+                                         short_text(s.sent)));
+  };
+  auto exec = [&](const char* sql) {
+    if (sqlite3_exec(db.get(), sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+      throw std::runtime_error(fmt::format("the floor's {} failed: {}", sql, sqlite3_errmsg(db.get())));
+  };
+  FloorTiming t;
+  bool writes = false;
+  auto start = Clock::now();
+  exec("BEGIN");
+  for (const FloorStatement& s : statements) {
+    if (transaction_control(s.sent)) continue;
+    sqlite3_stmt*& st = prepared[s.sent];
+    if (!st) {
+      if (sqlite3_prepare_v2(db.get(), s.sent.c_str(), static_cast<int>(s.sent.size()), &st, nullptr) != SQLITE_OK)
+        fail(s);
+      if (!st) continue;  // only a comment or blanks
+    } else {
+      sqlite3_reset(st);
+      sqlite3_clear_bindings(st);
+    }
+    if (!sqlite3_stmt_readonly(st)) writes = true;
+    if (sqlite3_bind_parameter_count(st) != static_cast<int>(s.params.size()))
+      throw std::runtime_error(fmt::format("the trace gives {} values to a statement with {} placeholders: {}",
+                                           s.params.size(), sqlite3_bind_parameter_count(st), short_text(s.sent)));
+    for (size_t i = 0; i < s.params.size(); ++i) {
+      const FloorValue& v = s.params[i];
+      int n = static_cast<int>(i + 1), rc;
+      if (!v.value) rc = sqlite3_bind_null(st, n);
+      else if (v.type == 'i') rc = sqlite3_bind_int64(st, n, std::strtoll(v.value->c_str(), nullptr, 10));
+      else if (v.type == 'r') rc = sqlite3_bind_double(st, n, std::strtod(v.value->c_str(), nullptr));
+      else rc = sqlite3_bind_text(st, n, v.value->data(), static_cast<int>(v.value->size()), SQLITE_STATIC);
+      if (rc != SQLITE_OK) fail(s);
+    }
+    int rc;
+    volatile int64_t sink = 0;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+      ++t.rows;
+      int columns = sqlite3_column_count(st);
+      for (int c = 0; c < columns; ++c) {
+        switch (sqlite3_column_type(st, c)) {
+          case SQLITE_INTEGER: sink = sink + sqlite3_column_int64(st, c); break;
+          case SQLITE_FLOAT: sink = sink + static_cast<int64_t>(sqlite3_column_double(st, c)); break;
+          case SQLITE_TEXT: sink = sink + (sqlite3_column_text(st, c) ? sqlite3_column_bytes(st, c) : 0); break;
+          case SQLITE_BLOB: sink = sink + (sqlite3_column_blob(st, c) ? sqlite3_column_bytes(st, c) : 0); break;
+          default: break;
+        }
+        ++t.values;
+      }
+    }
+    if (rc != SQLITE_DONE) fail(s);
+  }
+  exec(writes ? "ROLLBACK" : "COMMIT");
+  t.ms = ms_since(start);
+  return t;
+}
+
+FloorTiming postgresql_floor(const std::string& uri, const std::vector<FloorStatement>& statements) {
+  std::unique_ptr<PGconn, void (*)(PGconn*)> conn(PQconnectdb(uri.c_str()), PQfinish);
+  if (!conn || PQstatus(conn.get()) != CONNECTION_OK)
+    throw std::runtime_error(std::string("the floor cannot connect: ") + (conn ? PQerrorMessage(conn.get()) : ""));
+  PQsetClientEncoding(conn.get(), "UTF8");
+  using Result = std::unique_ptr<PGresult, void (*)(PGresult*)>;
+  auto exec = [&](const char* sql) {
+    Result r(PQexec(conn.get(), sql), PQclear);
+    if (PQresultStatus(r.get()) != PGRES_COMMAND_OK)
+      throw std::runtime_error(fmt::format("the floor's {} failed: {}", sql, PQerrorMessage(conn.get())));
+  };
+  FloorTiming t;
+  bool writes = false;
+  std::vector<const char*> values;
+  std::vector<Oid> oids;
+  auto start = Clock::now();
+  exec("BEGIN");
+  for (const FloorStatement& s : statements) {
+    if (transaction_control(s.sent)) continue;
+    if (!reads_only(s.sent)) writes = true;
+    values.clear();
+    oids.clear();
+    for (const FloorValue& v : s.params) {
+      values.push_back(v.value ? v.value->c_str() : nullptr);
+      // As the layer binds them: texts of no type (the server takes the column's), numbers as
+      // int8 and float8, dates and times as such.
+      oids.push_back(v.type == 'i' ? 20 : v.type == 'r' ? 701 : v.type == 'd' ? 1082 : v.type == 'h' ? 1083 : 0);
+    }
+    Result r(PQexecParams(conn.get(), s.sent.c_str(), static_cast<int>(values.size()), oids.data(), values.data(),
+                          nullptr, nullptr, 0),
+             PQclear);
+    ExecStatusType status = PQresultStatus(r.get());
+    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
+      throw std::runtime_error(fmt::format("the floor's replay failed: {}  in {}", PQerrorMessage(conn.get()),
+                                           short_text(s.sent)));
+    volatile int64_t sink = 0;
+    int rows = PQntuples(r.get()), columns = PQnfields(r.get());
+    for (int row = 0; row < rows; ++row)
+      for (int c = 0; c < columns; ++c) {
+        sink = sink + (PQgetisnull(r.get(), row, c) ? 0 : PQgetvalue(r.get(), row, c)[0]);
+        ++t.values;
+      }
+    t.rows += rows;
+  }
+  exec(writes ? "ROLLBACK" : "COMMIT");
+  t.ms = ms_since(start);
+  return t;
+}
+
+}  // namespace
+
+std::vector<FloorStatement> read_floor(const std::filesystem::path& trace_file, sql::Engine engine) {
+  std::ifstream in(trace_file);
+  if (!in) throw std::runtime_error("cannot read the trace " + trace_file.string());
+  sql::ColumnTypes types = data::column_types();
+  std::vector<FloorStatement> out;
+  std::string line;
+  while (std::getline(in, line)) {
+    nlohmann::json e = nlohmann::json::parse(line, nullptr, false);
+    if (e.is_discarded() || !e.is_object() || e.value("kind", "") != "sql") continue;
+    std::string text = e.value("text", "");
+    if (!e.contains("sent") || !e.contains("params") || !e["params"].is_array())
+      throw std::runtime_error("a traced statement carries no values (was the run traced with --trace-values?): " +
+                               short_text(text));
+    std::string traced = e["sent"].get<std::string>();
+    std::vector<FloorValue> caller;
+    for (const auto& p : e["params"]) {
+      if (!p.is_array() || p.size() != 2 || !p[0].is_string() || p[0].get<std::string>().size() != 1 ||
+          !(p[1].is_string() || p[1].is_null()))
+        throw std::runtime_error("a traced statement's value cannot be replayed (" + p.dump() +
+                                 "): " + short_text(traced));
+      FloorValue v{p[0].get<std::string>()[0], {}};
+      if (p[1].is_string()) v.value = p[1].get<std::string>();
+      caller.push_back(std::move(v));
+    }
+    // A script the layer passes through as written (no values, traced as it is).
+    if (text == traced && caller.empty() && text.find(';') != std::string::npos) {
+      out.push_back({traced, {}});
+      continue;
+    }
+    // The trace records the statement with its literals in place; the engine got it as the layer
+    // prepares it: the literals lifted into bound values and the index-served period range added.
+    // The same translation, from the statement's own text, gives exactly that.
+    sql::Translation t = sql::translate_for_sending(rt::utf8_to_cp1252(text), engine, types);
+    if (rt::cp1252_to_utf8(t.traced) != traced)
+      throw std::runtime_error("the floor's translation is not the traced statement:\n  " + short_text(traced) +
+                               "\n  " + short_text(rt::cp1252_to_utf8(t.traced)));
+    FloorStatement s{rt::cp1252_to_utf8(t.sent), {}};
+    if (t.slots.empty()) {
+      s.params = std::move(caller);
+    } else {
+      for (const sql::Slot& slot : t.slots) {
+        if (slot.param >= 0) {
+          if (static_cast<size_t>(slot.param) >= caller.size())
+            throw std::runtime_error("the trace gives too few values to: " + short_text(traced));
+          s.params.push_back(caller[static_cast<size_t>(slot.param)]);
+          continue;
+        }
+        static constexpr char kTypes[] = {'t', 'i', 'r', 'd', 'h'};
+        std::optional<std::string> value = sql::detail::param_text(slot.value);
+        if (value) value = rt::cp1252_to_utf8(*value);
+        s.params.push_back({kTypes[static_cast<int>(slot.value.type)], std::move(value)});
+      }
+    }
+    out.push_back(std::move(s));
+  }
+  return out;
+}
+
+std::vector<FloorStatement> after_startup(std::vector<FloorStatement> run, const std::vector<FloorStatement>& startup) {
+  if (startup.size() > run.size())
+    throw std::runtime_error(fmt::format("the start-up run sent {} statements, the report's run only {}",
+                                         startup.size(), run.size()));
+  for (size_t i = 0; i < startup.size(); ++i)
+    if (startup[i].sent != run[i].sent)
+      throw std::runtime_error(fmt::format("the start-up run's statement {} is not the report's:\n  {}\n  {}", i + 1,
+                                           short_text(startup[i].sent), short_text(run[i].sent)));
+  run.erase(run.begin(), run.begin() + static_cast<std::ptrdiff_t>(startup.size()));
+  return run;
+}
+
+FloorTiming time_floor(const std::string& url, const std::vector<FloorStatement>& statements) {
+  if (url.starts_with("sqlite:")) {
+    std::string path = url.substr(7);
+    if (path.starts_with("//")) path.erase(0, 2);
+    return sqlite_floor(path, statements);
+  }
+  return postgresql_floor(url, statements);
+}
+
+}  // namespace dara::bench

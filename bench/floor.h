@@ -1,0 +1,44 @@
+#pragma once
+// The engine's floor under a report: every statement a traced run sent to the engine, with the
+// values it was sent with, run again straight on the engine's C library (sqlite3 or libpq), in
+// one transaction on a connection of its own, every value of every row read.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/sql/sql.h"
+
+namespace dara::bench {
+
+struct FloorValue {
+  char type = 't';                   // "t" text, "i" integer, "r" real, "d" date, "h" time
+  std::optional<std::string> value;  // UTF-8, as the trace holds it; none for NULL
+};
+struct FloorStatement {
+  std::string sent;  // the statement as the engine received it (UTF-8)
+  std::vector<FloorValue> params;
+};
+
+// The "sql" events of a trace written with --trace-values, in order, each as `engine` received it
+// (see the translation in read_floor). An event without its values fails: a floor that left
+// statements out would be lower than the engine's real work.
+std::vector<FloorStatement> read_floor(const std::filesystem::path& trace_file, sql::Engine engine);
+
+// The statements of `run` after those of `startup` (a run of the host that sends none of the
+// report's statements); fails unless `startup`'s statements begin `run`'s.
+std::vector<FloorStatement> after_startup(std::vector<FloorStatement> run, const std::vector<FloorStatement>& startup);
+
+struct FloorTiming {
+  double ms = 0;
+  int64_t rows = 0;    // rows read, over every statement
+  int64_t values = 0;  // values read
+};
+// One pass over `statements` on a new connection to `url` ("sqlite:PATH" or a PostgreSQL URI),
+// whose opening is not timed: BEGIN, each statement prepared once per text, bound, run and read
+// to its end, then COMMIT (ROLLBACK when a statement writes, so the data stay as they were).
+FloorTiming time_floor(const std::string& url, const std::vector<FloorStatement>& statements);
+
+}  // namespace dara::bench
