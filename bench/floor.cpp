@@ -140,6 +140,8 @@ FloorTiming postgresql_floor(const std::string& uri, const std::vector<FloorStat
   bool writes = false;
   std::vector<const char*> values;
   std::vector<Oid> oids;
+  std::map<std::string, std::string> seen_texts;  // each text sent, and the name it was prepared with
+  int named = 0;
   auto start = Clock::now();
   exec("BEGIN");
   for (const FloorStatement& s : statements) {
@@ -153,8 +155,19 @@ FloorTiming postgresql_floor(const std::string& uri, const std::vector<FloorStat
       // int8 and float8, dates and times as such.
       oids.push_back(v.type == 'i' ? 20 : v.type == 'r' ? 701 : v.type == 'd' ? 1082 : v.type == 'h' ? 1083 : 0);
     }
-    Result r(PQexecParams(conn.get(), s.sent.c_str(), static_cast<int>(values.size()), oids.data(), values.data(),
-                          nullptr, nullptr, 0),
+    // A text sent again is prepared on the server once, on its second sending, as the layer does.
+    int n = static_cast<int>(values.size());
+    auto [seen, first] = seen_texts.try_emplace(s.sent, std::string());
+    if (!first && seen->second.empty()) {
+      seen->second = fmt::format("floor_{}", ++named);
+      Result made(PQprepare(conn.get(), seen->second.c_str(), s.sent.c_str(), n, oids.data()), PQclear);
+      if (PQresultStatus(made.get()) != PGRES_COMMAND_OK)
+        throw std::runtime_error(fmt::format("the floor cannot prepare: {}  in {}", PQerrorMessage(conn.get()),
+                                             short_text(s.sent)));
+    }
+    Result r(seen->second.empty()
+                 ? PQexecParams(conn.get(), s.sent.c_str(), n, oids.data(), values.data(), nullptr, nullptr, 0)
+                 : PQexecPrepared(conn.get(), seen->second.c_str(), n, values.data(), nullptr, nullptr, 0),
              PQclear);
     ExecStatusType status = PQresultStatus(r.get());
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
