@@ -69,6 +69,8 @@ const std::vector<Listing>& listings() {
       {"RptUNI", "UNI", "UND", "uni:und", "clip(uni:und)", {{"GLO:CLASIFICA", "Codigo"}, {"GLO:TODAS_CUE", "1"}}},
       {"RptSaiBDG", "SAI", "", "", "", {}, true},
       {"RptSaiBDGr", "SAI", "", "", "", {}, true},
+      {"RptSaiART", "SAI", "", "", "", {}, true},
+      {"RptSaiARTr", "SAI", "", "", "", {}, true},
       // The dispatch guides of March 2024 by date: every request of the warehouse read and tested,
       // each kept one's lines read; the empty run's guide range ('~' to '') selects nothing.
       {"RptGuias", "PAF", "", "", "",
