@@ -137,6 +137,13 @@ const std::vector<Listing>& listings() {
       movement_listing("RptMVMdia", "WinRptMVMdia", "SELECT * FROM MVM,ART ", daily_script(false)),
       movement_listing("RptMVMdiaA", "WinRptMVMdia", "SELECT * FROM MVM,ART ", daily_script(true)),
       movement_listing("RptMVM", "WinRptMVM", "SELECT * FROM MVM ", per_article_script()),
+      // The movements by transaction over every movement of store 01/01 (the lines --rows adds
+      // as well), and the price catalogue of company 01 by article (the demo's lists only).
+      {.report = "RptMVMTRA", .table = "MVM",
+       .window_sets = {{"GLO:FILTRADO", "MVM.COMPANIA = '01' AND MVM.BODEGA = '01'"}, {"GLO:ORDEN", "MVM.COMPANIA"}},
+       .document = true, .movements = true},
+      {.report = "RptLIPART", .table = "RLP",
+       .window_sets = {{"GLO:FILTRADO", "RLP.COMPANIA = '01'"}, {"GLO:ORDEN", "ART.ARTICULO"}}, .document = true},
   };
   return all;
 }
