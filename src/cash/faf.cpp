@@ -290,7 +290,8 @@ class RptFAFReport : public report_frame::GestorReporte {
     total_ = methods.grand_total();
     int64_t accumulated = 0;
     std::string box = rt::format_picture("@d6.", GLO_F_D.get()) + "|" + rt::format_picture("@d6.", GLO_F_H.get()) +
-                      "|" + report_frame::campo(rt::clip(GLO_CAJA.text())) + "|" + report_frame::campo(rt::clip(GLO_NOMCAJA.text())) + "|";
+                      "|" + report_frame::delimited_field(rt::clip(GLO_CAJA.text())) + "|" +
+                      report_frame::delimited_field(rt::clip(GLO_NOMCAJA.text())) + "|";
     for (const MethodRow& row : methods.rows()) {
       n_pago_ = rt::fit_cstring(row.pago, 11);
       des_pago_ = rt::fit_cstring(row.descripcion, 26);
@@ -303,7 +304,8 @@ class RptFAFReport : public report_frame::GestorReporte {
       print("?DETAIL1");
       CapturaExportacion();
       if (archivo()) {
-        std::string line = box + report_frame::campo(rt::clip(n_pago_)) + "|" + report_frame::campo(rt::clip(des_pago_)) + "|";
+        std::string line = box + report_frame::delimited_field(rt::clip(n_pago_)) + "|" +
+                           report_frame::delimited_field(rt::clip(des_pago_)) + "|";
         for (double amount : {valor_, vr_iva_, propina_, pag_total_}) line += rt::format_picture("@N18.2", amount) + "|";
         write_line(line + rt::clip(porc_pago_));
       }

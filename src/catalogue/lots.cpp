@@ -226,7 +226,7 @@ class RptARTLReport : public InformeLotes {
         if (!banda) {
           print("RPT:ARTICULO");
           CapturaExportacion();
-          if (archivo()) write_line(report_frame::campo(rt::clip(articulo_)) + "|");
+          if (archivo()) write_line(report_frame::delimited_field(rt::clip(articulo_)) + "|");
           banda = true;
         }
         print("RPT:PERIODO");
@@ -236,8 +236,8 @@ class RptARTLReport : public InformeLotes {
           write_line(numero("@n04", Value(sail.get("ANO").to_number())) + "|" +
                      numero("@n02", Value(sail.get("MES").to_number())) + "|" +
                      numero("@n12.2", sail.get("Q_INICIAL")) + "|" + numero("@n12.2", sail.get("EXIST")) + "|" +
-                     numero("@n12.2", Value(existencia_)) + "|" + report_frame::campo(rt::clip(ubicacion_)) + "|" +
-                     report_frame::campo(rt::clip(liv.text("NROLOTE"))) + "|" + vencimiento() + "|");
+                     numero("@n12.2", Value(existencia_)) + "|" + report_frame::delimited_field(rt::clip(ubicacion_)) +
+                     "|" + report_frame::delimited_field(rt::clip(liv.text("NROLOTE"))) + "|" + vencimiento() + "|");
         }
         return true;
       });
@@ -290,7 +290,8 @@ class RptLIVReport : public InformeLotes {
       print("RPT:LOTE");
       CapturaExportacion();
       if (archivo())
-        write_line(report_frame::campo(rt::clip(articulo_), ',') + "," + report_frame::campo(clipped("LIV:NROLOTE"), ',') + "," +
+        write_line(report_frame::delimited_field(rt::clip(articulo_), ',') + "," +
+                   report_frame::delimited_field(clipped("LIV:NROLOTE"), ',') + "," +
                    rt::format_picture("@n12.2", Value(existencia_)) + "," + vencimiento() + ",");
       return true;
     });

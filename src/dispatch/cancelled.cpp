@@ -147,8 +147,10 @@ class RptPAFAnulaReport : public report_frame::GestorReporte {
     progress_text(rt::clip(paf().text("CNSPAF")));
     print("line");
     if (archivo())
-      write_line(report_frame::campo(report_frame::clipped("ART:DESCRIPCION"), ',') + "," + rt::format_picture("@n015.2", pafd().get("Q_P_SOLICITA")) + "," +
-                 report_frame::campo(report_frame::clipped("ART:PRESENTACION"), ',') + "," + report_frame::campo(report_frame::clipped("PAFD:ARTICULO"), ',') + ",");
+      write_line(report_frame::delimited_field(report_frame::clipped("ART:DESCRIPCION"), ',') + "," +
+                 rt::format_picture("@n015.2", pafd().get("Q_P_SOLICITA")) + "," +
+                 report_frame::delimited_field(report_frame::clipped("ART:PRESENTACION"), ',') + "," +
+                 report_frame::delimited_field(report_frame::clipped("PAFD:ARTICULO"), ',') + ",");
   }
 
   report::Layout build_layout() override {

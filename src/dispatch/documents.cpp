@@ -226,7 +226,7 @@ class DocumentoDespacho : public report_frame::GestorReporte {
     // "Cancel", looked at after each row, ends the report as "Abort" does.
     report_frame::Outcome read = report_frame::Statement(label, report_frame::refusal::kDriverText, this).rows(statement, [&] {
       if (!each()) return false;
-      if (!report_frame::Cancelado()) return true;
+      if (!report_frame::cancel_pressed()) return true;
       aborted_ = true;
       return false;
     });

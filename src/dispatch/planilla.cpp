@@ -81,8 +81,9 @@ class RptPlanillaReport : public report_frame::GestorReporte {
     zb55::GLO_FILTRADO = statement;
     // "Abort" at a refusal cancels the report, as "Cancel" after a row does; a request whose lines
     // were aborted ends the rows.
-    static_cast<void>(report_frame::Statement("PAF", report_frame::refusal::kDriverText, this)
-                          .rows(statement, [this] { return request() && !report_frame::Cancelado(); }));
+    static_cast<void>(report_frame::Statement("PAF", report_frame::refusal::kDriverText, this).rows(statement, [this] {
+      return request() && !report_frame::cancel_pressed();
+    }));
   }
 
   // One request: the clock, the additional data, the totals reset, its picking lines.
@@ -94,7 +95,7 @@ class RptPlanillaReport : public report_frame::GestorReporte {
     g_loc.split.total_estibas = g_loc.split.total_cajas_linea = g_loc.split.total_unidades = g_loc.split.total_cajas = 0;
     std::string lines = "SELECT * FROM PAFM WHERE PAFM.CNSPAF = " + lit(report_frame::clipped("PAF:CNSPAF"));
     return report_frame::Statement("PAFM", report_frame::refusal::kDriverText, this)
-               .rows(lines, [this] { return line() && !report_frame::Cancelado(); })
+               .rows(lines, [this] { return line() && !report_frame::cancel_pressed(); })
                .end == report_frame::End::Done;
   }
 
@@ -118,7 +119,8 @@ class RptPlanillaReport : public report_frame::GestorReporte {
     CapturaExportacion();
     if (archivo()) {
       auto n10 = [](double v) { return rt::format_picture("@n10", Value(v)); };
-      write_line(report_frame::campo(rt::clip(g_loc.articulo)) + "|" + report_frame::campo(g_loc.ubicacion) + "|" + n10(g_loc.split.estibas) + "|" +
+      write_line(report_frame::delimited_field(rt::clip(g_loc.articulo)) + "|" +
+                 report_frame::delimited_field(g_loc.ubicacion) + "|" + n10(g_loc.split.estibas) + "|" +
                  n10(g_loc.split.cajas) + "|" + n10(g_loc.split.unidades) + "|");
     }
     return true;

@@ -190,8 +190,10 @@ class RptBRPTReport : public report_frame::GestorReporte {
     print("line");
     CapturaExportacion();
     if (archivo())
-      write_line(rt::format_picture("@d6.", mvm.get("F_TRANS")) + "|" + report_frame::campo(rt::clip(articulo_)) + "|" + report_frame::campo(rt::clip(ubicacion_)) + "|" +
-                 rt::format_picture("@n12.2", mvm.get("Q_MVMES")) + "|" + data::buffer("MVI").get("CNSMVI").to_text() + "|");
+      write_line(
+          rt::format_picture("@d6.", mvm.get("F_TRANS")) + "|" + report_frame::delimited_field(rt::clip(articulo_)) +
+          "|" + report_frame::delimited_field(rt::clip(ubicacion_)) + "|" +
+          rt::format_picture("@n12.2", mvm.get("Q_MVMES")) + "|" + data::buffer("MVI").get("CNSMVI").to_text() + "|");
   }
 
   // Sends a statement; one the database refused shows the stop prompts (the statement, then why)

@@ -214,7 +214,7 @@ class RptAATReport : public report_frame::GestorReporte {
     CapturaExportacion();
     if (archivo()) {
       std::string text;
-      for (const std::string& v : values()) text += (text.empty() ? "" : "|") + report_frame::campo(v);
+      for (const std::string& v : values()) text += (text.empty() ? "" : "|") + report_frame::delimited_field(v);
       write_line(text);
     }
   }

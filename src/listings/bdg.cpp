@@ -224,7 +224,7 @@ class RptBDGReport : public report_frame::GestorReporte {
     if (archivo()) {
       std::string line;
       for (const char* f : {"BODEGA", "DESCRIPCION", "UBICACION", "CBTE_NORMAL", "TIPO_COSTO", "MBODEGA"})
-        line += report_frame::campo(rt::clip(b.text(f))) + "|";
+        line += report_frame::delimited_field(rt::clip(b.text(f))) + "|";
       write_line(line);
     }
     if (!rt::is_upper_of(GLO_TIP_INF.text(), "RESUMIDO")) {
@@ -232,7 +232,8 @@ class RptBDGReport : public report_frame::GestorReporte {
       CapturaExportacion();
       if (archivo()) {
         auto three_digits = [&](const char* f) { return rt::format_picture("@n03", Value(Value(b.text(f)).to_int())); };
-        write_line(three_digits("POLIT_VTA") + "|" + report_frame::campo(rt::clip(b.text("FORMA_REQ"))) + "|" + three_digits("POLIT_REPOS") + "|");
+        write_line(three_digits("POLIT_VTA") + "|" + report_frame::delimited_field(rt::clip(b.text("FORMA_REQ"))) +
+                   "|" + three_digits("POLIT_REPOS") + "|");
       }
     }
   }

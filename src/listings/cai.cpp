@@ -185,8 +185,9 @@ class RptCAIReport : public report_frame::GestorReporte {
     CapturaExportacion();
     if (archivo()) {
       auto day = [&](const char* f) { return rt::format_picture("@d5", c.get(f)); };
-      write_line(report_frame::campo(c.text("ANO")) + "|" + report_frame::campo(c.text("MES")) + "|" + report_frame::campo(rt::clip(c.text("DESCRIPCION"))) + "|" + day("F_INI") +
-                 "|" + day("F_FIN") + "|");
+      write_line(report_frame::delimited_field(c.text("ANO")) + "|" + report_frame::delimited_field(c.text("MES")) +
+                 "|" + report_frame::delimited_field(rt::clip(c.text("DESCRIPCION"))) + "|" + day("F_INI") + "|" +
+                 day("F_FIN") + "|");
     }
   }
 };

@@ -143,7 +143,8 @@ class CodeListingReport : public report_frame::GestorReporte {
     CapturaExportacion();
     if (archivo()) {
       std::string line;
-      for (const std::string& field : listing_.line_fields) line += report_frame::campo(report_frame::clipped(field)) + "|";
+      for (const std::string& field : listing_.line_fields)
+        line += report_frame::delimited_field(report_frame::clipped(field)) + "|";
       write_line(line);
     }
   }

@@ -333,9 +333,11 @@ class RptMVMdiaReport : public InformeMovimientos {
     print(kDetalle);
     CapturaExportacion();
     if (archivo())
-      write_line(report_frame::campo(l.rpmto + "-" + l.descpmto) + "|" + report_frame::campo(articulo_) + "|" + report_frame::campo(l.dsc_art) + "|" +
-                 rt::format_picture("@d06", mvm("F_TRANS")) + "|" + report_frame::campo(texto("MVM", "TRANS")) + "|" + report_frame::campo(docto_) + "|" +
-                 rt::format_picture(kCosto, mvm("COSTO")) + "|" + rt::format_picture(kCantidad, mvm("Q_MVMES")) +
+      write_line(report_frame::delimited_field(l.rpmto + "-" + l.descpmto) + "|" +
+                 report_frame::delimited_field(articulo_) + "|" + report_frame::delimited_field(l.dsc_art) + "|" +
+                 rt::format_picture("@d06", mvm("F_TRANS")) + "|" +
+                 report_frame::delimited_field(texto("MVM", "TRANS")) + "|" + report_frame::delimited_field(docto_) +
+                 "|" + rt::format_picture(kCosto, mvm("COSTO")) + "|" + rt::format_picture(kCantidad, mvm("Q_MVMES")) +
                  "|" + rt::format_picture(kCantidad, Value(costo_total_)) + "|");
   }
 };

@@ -92,7 +92,7 @@ TEST_P(MovementReports, ClassificationListOfferedOnceAndKeptAcrossOpenings) {
   ASSERT_EQ(messages.size(), 2u);
   for (const auto& m : messages) {
     EXPECT_EQ(m.value("text", ""), "Proceso no Continuado ");
-    EXPECT_EQ(m.value("caption", ""), "Cancelado en Clasificacion");
+    EXPECT_EQ(m.value("caption", ""), "cancel_pressed en Clasificacion");
     EXPECT_EQ(m.value("icon", ""), "exclamation");
   }
 }
@@ -257,13 +257,14 @@ TEST_P(MovementReports, RefusalsOfTheLaunchWindow) {
     std::string caption;
     std::string focus;
   };
-  for (const Case& c : {Case{"set ?GLO:INDTRANS 0\naccept ?GLO:INDTRANS\naccept ?BUTTON1\n", "Debe Indicar Campos de Pantalla ", "", "?GLO:F_INICIAL"},
+  for (const Case& c : {Case{"set ?GLO:INDTRANS 0\naccept ?GLO:INDTRANS\naccept ?BUTTON1\n",
+                             "Debe Indicar Campos de Pantalla ", "", "?GLO:F_INICIAL"},
                         Case{"set ?GLO:F_INICIAL 01.03.2024\nset ?GLO:F_FINAL 31.03.2024\n" + por_transaccion("Lista") +
                                  "set ?GLO:LISTA_TRANS ' ', ,\naccept ?BUTTON1\n",
                              "Debe Indicar Campos de Pantalla ", "", "?GLO:LISTA_TRANS"},
                         Case{"set ?GLO:INDTRANS 0\naccept ?GLO:INDTRANS\nset ?GLO:F_INICIAL 01.03.2024\n"
                              "set ?GLO:F_FINAL 31.03.2024\naccept ?BUTTON1\naccept ?Cancel\n",
-                             "Proceso no Continuado ", "Cancelado en Clasificacion", "?GLO:F_INICIAL"}}) {
+                             "Proceso no Continuado ", "cancel_pressed en Clasificacion", "?GLO:F_INICIAL"}}) {
     auto run = this->run("WinRptMVM", c.script + "close\n");
     ASSERT_EQ(run.status, 0) << run.error;
     auto messages = run.events("message");

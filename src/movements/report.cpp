@@ -280,9 +280,11 @@ class RptMVMTRAReport : public InformeMovimientos {
         print("RPT:DETAIL");
         CapturaExportacion();
         if (archivo())
-          write_line(rt::format_picture("@d6.", mvm("F_TRANS")) + "|" + report_frame::campo(rt::clip(articulo_)) + "|" + report_frame::campo(docto_) + "|" +
-                     rt::format_picture(kCantidad, mvm("Q_MVMES")) + "|" + report_frame::campo(rt::clip(mvm("UND").to_text())) + "|" +
-                     report_frame::campo(rt::clip(mvm("UNDCIAL").to_text())) + "|");
+          write_line(rt::format_picture("@d6.", mvm("F_TRANS")) + "|" +
+                     report_frame::delimited_field(rt::clip(articulo_)) + "|" + report_frame::delimited_field(docto_) +
+                     "|" + rt::format_picture(kCantidad, mvm("Q_MVMES")) + "|" +
+                     report_frame::delimited_field(rt::clip(mvm("UND").to_text())) + "|" +
+                     report_frame::delimited_field(rt::clip(mvm("UNDCIAL").to_text())) + "|");
       }
       if (cancelled()) return;
     }

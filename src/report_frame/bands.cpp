@@ -85,7 +85,7 @@ std::string delimited_line(const std::vector<Column>& columns, const Names* name
   for (size_t i = 0; i < columns.size(); ++i) {
     const Column& c = columns[i];
     Value value = current(c, names);
-    line += campo(c.picture.empty() ? rt::clip(value.to_text()) : rt::format_picture(c.picture, value));
+    line += delimited_field(c.picture.empty() ? rt::clip(value.to_text()) : rt::format_picture(c.picture, value));
     if (closed || i + 1 < columns.size()) line += "|";
   }
   return line;

@@ -56,9 +56,9 @@ report::Control count_of(std::string counted_band, Place at, int width, std::str
 std::vector<report::Control> controls_of(const std::vector<Column>& columns, const Names* names = nullptr);
 report::Band detail_band(std::string name, int height, const std::vector<Column>& columns,
                          const Names* names = nullptr);
-// A delimited line: each value, formatted with its picture or clipped, as a field (`campo`: a
-// "|" or line end inside it written as a blank) and followed by "|"; the last without one unless
-// `closed`.
+// A delimited line: each value, formatted with its picture or clipped, as a field
+// (`delimited_field`: a "|" or line end inside it written as a blank) and followed by "|"; the last
+// without one unless `closed`.
 std::string delimited_line(const std::vector<Column>& columns, const Names* names = nullptr, bool closed = true);
 // Bold and underlined, as column titles and totals are.
 report::Font bold_underlined(bool italic = false);

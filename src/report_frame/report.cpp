@@ -89,7 +89,7 @@ void GestorReporte::bind(const std::vector<BoundName>& names) {
   }
 }
 
-bool Cancelado() {
+bool cancel_pressed() {
   if (!t_running || !t_running->progress()) return false;
   if (!t_running->progress()->record_done()) return false;
   t_running->set_response(RespuestaCancelada);

@@ -162,7 +162,7 @@ class RptArtConsumosReport : public report_frame::GestorReporte {
                                              {"LOC:V_COMSUMO", "@n15.2"}},
                                             &names_));
     // Then the article and its figures again, comma-separated and zero-filled.
-    auto coma = [](std::string_view f) { return report_frame::campo(clipped(f), ','); };
+    auto coma = [](std::string_view f) { return report_frame::delimited_field(clipped(f), ','); };
     write_line(coma("ART:PRESENTACION") + "," + coma("ART:ARTICULO") + "," + coma("ART:DESCRIPCION") + "," +
                rt::format_picture("@n015.2", Value(cantidad_)) + "," + rt::format_picture("@n015.2", Value(valor_)) +
                ",");
