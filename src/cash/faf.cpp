@@ -24,6 +24,7 @@
 #include "report_frame/controls.h"
 #include "report_frame/fields.h"
 #include "report_frame/launch_window.h"
+#include "report_frame/layouts.h"
 #include "report_frame/procedure.h"
 #include "report_frame/report.h"
 #include "report_frame/statements.h"
@@ -146,12 +147,12 @@ class RptFAFReport : public report_frame::GestorReporte {
                   report::image("", at(104, 52, 1156, 604)).named("?LOGO"),
                   report::field(variable_value(zb55::GLO_EMPRESA), "@s70", at(1510, 94, 4708)),
                   report::label(rt::utf8_to_cp1252("Página :"), at(6552, 31, 427)),
-                  report::page_number("@n3", at(6979, 31, 500)),
+                  report::page_number("@n3", at(7040, 31, 500)),
                   report::label("Fecha :", at(6583, 188, 396)),
-                  report::field(variable_value(zb55::GLO_FECHA), "@d6.", at(6979, 188, 750)),
+                  report::field(variable_value(zb55::GLO_FECHA), "@d6.", at(7040, 188, 750)),
                   report::label("PAGOS DE CAJA", at(3333, 292, 1500, 208)),
                   report::label("Hora:", at(6688, 344, 291)),
-                  report::field(variable_value(zb55::GLO_HORA), "@t4.", at(6979, 344, 750)),
+                  report::field(variable_value(zb55::GLO_HORA), "@t4.", at(7040, 344, 750)),
                   report::label("Del : ", at(2667, 521, 343)),
                   report::field(variable_value(GLO_F_D), "@d6.", at(3010, 521, 750)),
                   report::label("Al : ", at(4125, 521, 250)),
@@ -164,28 +165,29 @@ class RptFAFReport : public report_frame::GestorReporte {
                   report::label("Ref - Dara4:RptFAF", at(135, 875, 1500)),
                   report::label("Pago", at(208, 1188, 500)),
                   report::label(rt::utf8_to_cp1252("Descripción"), at(875, 1188, 900)),
-                  report::label("Valor", at(3167, 1188, 500)),
-                  report::label("Iva", at(4302, 1188, 500)),
-                  report::label("Propina", at(5135, 1188, 600)),
-                  report::label("Total", at(6344, 1188, 500)),
-                  report::label("Porcentaje", at(6948, 1188, 800)),
+                  report::label("Valor", at(2830, 1188, 500)),
+                  report::label("Iva", at(4270, 1188, 500)),
+                  report::label("Propina", at(5300, 1188, 600)),
+                  report::label("Total", at(6720, 1188, 500)),
+                  report::label("Porcentaje", at(7090, 1188, 800)),
               })
               .at({219, 115}));
     l.add(report::detail("?DETAIL1", 198,
                          {
                              report::field(text_of(n_pago_), "@s10", at(198, 10, 650)),
                              report::field(text_of(des_pago_), "@s20", at(865, 10, 1600)),
-                             report::field(number_of(valor_), "@n18.2", at(2500, 10, 1000)).aligned(report::Align::right),
-                             report::field(number_of(vr_iva_), "@n18.2", at(3552, 10, 1000)).aligned(report::Align::right),
-                             report::field(number_of(propina_), "@n18.2", at(4604, 10, 1000)).aligned(report::Align::right),
-                             report::field(number_of(pag_total_), "@n18.2", at(5688, 10, 1000)).aligned(report::Align::right),
-                             report::field(text_of(porc_pago_), "@s15", at(6792, 10, 1000)),
+                             // Each figure's box holds its eighteen characters.
+                             report::field(number_of(valor_), "@n18.2", at(1880, 10, 1280)).aligned(report::Align::right),
+                             report::field(number_of(vr_iva_), "@n18.2", at(3180, 10, 1280)).aligned(report::Align::right),
+                             report::field(number_of(propina_), "@n18.2", at(4480, 10, 1280)).aligned(report::Align::right),
+                             report::field(number_of(pag_total_), "@n18.2", at(5780, 10, 1280)).aligned(report::Align::right),
+                             report::field(text_of(porc_pago_), "@s15", at(7090, 10, 700)),
                          }));
     l.add(report::detail("total", 292,
                          {
                              report::label("Total General :", at(4729, 52, 950)),
-                             report::field(number_of(total_), "@n18.2", at(5698, 52, 1000)).aligned(report::Align::right),
-                             report::field(text_of(porc_total_), "@s15", at(6802, 52, 1000)),
+                             report::field(number_of(total_), "@n18.2", at(5780, 52, 1280)).aligned(report::Align::right),
+                             report::field(text_of(porc_total_), "@s15", at(7090, 52, 700)),
                          }));
     return l;
   }
@@ -288,7 +290,8 @@ class RptFAFReport : public report_frame::GestorReporte {
     total_ = methods.grand_total();
     int64_t accumulated = 0;
     std::string box = rt::format_picture("@d6.", GLO_F_D.get()) + "|" + rt::format_picture("@d6.", GLO_F_H.get()) +
-                      "|" + report_frame::campo(rt::clip(GLO_CAJA.text())) + "|" + report_frame::campo(rt::clip(GLO_NOMCAJA.text())) + "|";
+                      "|" + report_frame::delimited_field(rt::clip(GLO_CAJA.text())) + "|" +
+                      report_frame::delimited_field(rt::clip(GLO_NOMCAJA.text())) + "|";
     for (const MethodRow& row : methods.rows()) {
       n_pago_ = rt::fit_cstring(row.pago, 11);
       des_pago_ = rt::fit_cstring(row.descripcion, 26);
@@ -301,7 +304,8 @@ class RptFAFReport : public report_frame::GestorReporte {
       print("?DETAIL1");
       CapturaExportacion();
       if (archivo()) {
-        std::string line = box + report_frame::campo(rt::clip(n_pago_)) + "|" + report_frame::campo(rt::clip(des_pago_)) + "|";
+        std::string line = box + report_frame::delimited_field(rt::clip(n_pago_)) + "|" +
+                           report_frame::delimited_field(rt::clip(des_pago_)) + "|";
         for (double amount : {valor_, vr_iva_, propina_, pag_total_}) line += rt::format_picture("@N18.2", amount) + "|";
         write_line(line + rt::clip(porc_pago_));
       }
@@ -318,5 +322,10 @@ class RptFAFReport : public report_frame::GestorReporte {
 
 void WinRptFAF() { report_frame::run_window<WinRptFAFWindow>(); }
 void RptFAF() { report_frame::run_report<RptFAFReport>(); }
+
+namespace {
+// The layouts, for the checks over every report's layout.
+[[maybe_unused]] const bool registered = report_frame::register_report<RptFAFReport>();
+}  // namespace
 
 }  // namespace dara::cash

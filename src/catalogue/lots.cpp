@@ -26,6 +26,7 @@
 #include "report_frame/fields.h"
 #include "report_frame/page_heading.h"
 #include "report_frame/launch_window.h"
+#include "report_frame/layouts.h"
 #include "report_frame/procedure.h"
 #include "report_frame/report.h"
 #include "report_frame/statements.h"
@@ -225,7 +226,7 @@ class RptARTLReport : public InformeLotes {
         if (!banda) {
           print("RPT:ARTICULO");
           CapturaExportacion();
-          if (archivo()) write_line(report_frame::campo(rt::clip(articulo_)) + "|");
+          if (archivo()) write_line(report_frame::delimited_field(rt::clip(articulo_)) + "|");
           banda = true;
         }
         print("RPT:PERIODO");
@@ -235,8 +236,8 @@ class RptARTLReport : public InformeLotes {
           write_line(numero("@n04", Value(sail.get("ANO").to_number())) + "|" +
                      numero("@n02", Value(sail.get("MES").to_number())) + "|" +
                      numero("@n12.2", sail.get("Q_INICIAL")) + "|" + numero("@n12.2", sail.get("EXIST")) + "|" +
-                     numero("@n12.2", Value(existencia_)) + "|" + report_frame::campo(rt::clip(ubicacion_)) + "|" +
-                     report_frame::campo(rt::clip(liv.text("NROLOTE"))) + "|" + vencimiento() + "|");
+                     numero("@n12.2", Value(existencia_)) + "|" + report_frame::delimited_field(rt::clip(ubicacion_)) +
+                     "|" + report_frame::delimited_field(rt::clip(liv.text("NROLOTE"))) + "|" + vencimiento() + "|");
         }
         return true;
       });
@@ -289,7 +290,8 @@ class RptLIVReport : public InformeLotes {
       print("RPT:LOTE");
       CapturaExportacion();
       if (archivo())
-        write_line(report_frame::campo(rt::clip(articulo_), ',') + "," + report_frame::campo(clipped("LIV:NROLOTE"), ',') + "," +
+        write_line(report_frame::delimited_field(rt::clip(articulo_), ',') + "," +
+                   report_frame::delimited_field(clipped("LIV:NROLOTE"), ',') + "," +
                    rt::format_picture("@n12.2", Value(existencia_)) + "," + vencimiento() + ",");
       return true;
     });
@@ -438,5 +440,11 @@ void WinRptARTL() { report_frame::run_window<WinRptARTLWindow>(); }
 void RptARTL() { report_frame::run_report<RptARTLReport>(); }
 void WinRptLIV() { report_frame::run_window<WinRptLIVWindow>(); }
 void RptLIV() { report_frame::run_report<RptLIVReport>(); }
+
+namespace {
+// The layouts, for the checks over every report's layout.
+[[maybe_unused]] const bool registered1 = report_frame::register_report<RptARTLReport>();
+[[maybe_unused]] const bool registered2 = report_frame::register_report<RptLIVReport>();
+}  // namespace
 
 }  // namespace dara::catalogue

@@ -28,6 +28,7 @@
 #include "platform/window/progress.h"
 #include "report_frame/bands.h"
 #include "report_frame/fields.h"
+#include "report_frame/layouts.h"
 #include "report_frame/page_heading.h"
 #include "report_frame/procedure.h"
 #include "report_frame/report.h"
@@ -411,14 +412,14 @@ Table ubicacion() {
   t.area = {250, 1260, 7948, 9073};
   t.title = "Catalogo Para la Ubicacion de Articulos";
   t.ref = "Ref - Dorp2:RptARTubicacion";
-  t.heading = heading_tail(true, {{"BODEGA", 0}, {"ARTICULO", 400}, {"DESCRIPCION", 1500}, {"GRUPO", 4800},
-                                  {"ESTANTE", 6000}, {"CAJON", 6400}, {"SUBGRUPO", 6800}});
+  t.heading = heading_tail(true, {{"BODEGA", 0}, {"ARTICULO", 550}, {"DESCRIPCION", 1500}, {"GRUPO", 4800},
+                                  {"ESTANTE", 6000}, {"CAJON", 6560}, {"SUBGRUPO", 7000}});
   t.base = "SELECT * FROM ART";
   t.header = "ARTICULO |DESCRIPCION |BODEGA |GRUPO |SUBGRUPO |ESTANTE |CAJON |PRESENTACION |MARCA |TIPO";
-  t.detail = {{"ART:BODEGA", "@s2", {0, 0}},        {"ART:ARTICULO", "@s16", {400, 0}},
+  t.detail = {{"ART:BODEGA", "@s2", {0, 0}},        {"ART:ARTICULO", "@s16", {550, 0}},
               {"ART:DESCRIPCION", "@s60", {1500, 0}}, {"ART:GRUPOART", "@s20", {4800, 0}},
-              {"ART:ESTANTE", "@s2", {6000, 0}},      {"ART:CAJON", "@s2", {6400, 0}},
-              {"ART:SUBGRUPOART", "@s20", {6800, 0}}};
+              {"ART:ESTANTE", "@s2", {6000, 0}},      {"ART:CAJON", "@s2", {6560, 0}},
+              {"ART:SUBGRUPOART", "@s20", {7000, 0}}};
   t.detail1_height = 220;
   t.detail1 = {text("MARCA", {400, 0}),        {"ART:MARCA", "@s15", {1000, 0}},
                text("TIPO", {2300, 0}),        {"ART:TIPO", "@s1", {2800, 0}},
@@ -439,9 +440,9 @@ void precios(Table& t) {
   t.key = kLlaveRLP;
   t.related = precio;
   t.detail1_height = 220;
-  t.detail1 = {{"ART:ARANCEL", "@s16", {1200, 0}},   text("% IVA", {0, 0}),
-               text("ARANCEL", {700, 0}),             text("GASTOS DE ADMON", {3000, 0}),
-               text("MARCA", {5600, 0}),              {"ART:IVA", "@n10.2", {300, 0}},
+  t.detail1 = {{"ART:ARANCEL", "@s16", {1560, 0}},   text("% IVA", {0, 0}),
+               text("ARANCEL", {1000, 0}),            text("GASTOS DE ADMON", {3000, 0}),
+               text("MARCA", {5600, 0}),              {"ART:IVA", "@n10.2", {350, 0}},
                {"RLP:VR_ADMON", "@n10.2", {4200, 0}}, {"ART:MARCA", "@s15", {6200, 0}}};
   t.line1 = {{"ART:IVA"}, {"RLP:VR_ADMON"}, {"ART:ARANCEL"}, {"ART:MARCA"}};
 }
@@ -455,14 +456,14 @@ Table lipart() {
   t.area = {250, 1260, 7948, 9052};
   t.title = "Catalogo de Precios de Articulos";
   t.ref = "Ref - Dara4:RptLIPART";
-  t.heading = heading_tail(true, {{"ARTICULO", 0}, {"DESCRIPCION", 3000}, {"PRESENTACION", 1100}, {"LISTA", 7500},
-                                  {"PRECIO", 5900}, {"MONEDA", 7100}});
+  t.heading = heading_tail(true, {{"ARTICULO", 0}, {"DESCRIPCION", 3000}, {"PRESENTACION", 1100}, {"LISTA", 7400},
+                                  {"PRECIO", 5900}, {"MONEDA", 6860}});
   t.header =
       "CAMPO ROMPIMIENTO|ROMPIMIENTO|DESCRIPCION ROMPIMIENTO|ARTICULO|DESCRIPCION|PRESENTACION|LISTA|DESCRIPCION|"
       "PRECIO|MONEDA|IVA|GASTOS DE ADMON|ARANCEL|MARCA|";
   t.detail = {{"ART:ARTICULO", "@s16", {0, 0}},      {"ART:PRESENTACION", "@s30", {1100, 0}},
               {"ART:DESCRIPCION", "@s60", {3000, 0}},  {"RLP:PRECIO", "@n15.2", {5900, 0}},
-              {"RLP:MONEDA_PATRON", "@s3", {7100, 0}}, {"RLP:LISTA_PRECIOS", "@n2", {7500, 0}}};
+              {"RLP:MONEDA_PATRON", "@s3", {6860, 0}}, {"RLP:LISTA_PRECIOS", "@n2", {7400, 0}}};
   t.line = {{"ART:ARTICULO"},          {"ART:DESCRIPCION"},        {"ART:PRESENTACION"},
             {"RLP:LISTA_PRECIOS", "@n02"}, {"RLP:PRECIO", "@n15.2"}, {"RLP:MONEDA_PATRON"}};
   return t;
@@ -477,7 +478,7 @@ Table lip() {
   t.ref = "Ref - Dara4:RptLIP";
   t.by_list = true;
   t.heading = heading_tail(true, {{"ARTICULO", 0}, {"DESCRIPCION", 3000}, {"PRESENTACION", 1100}, {"PRECIO", 5900},
-                                  {"MONEDA", 7100}});
+                                  {"MONEDA", 6860}});
   t.header =
       "LISTA|DESCRIPCION|CAMPO ROMPIMIENTO|ROMPIMIENTO|DESCRIPCION ROMPIMIENTO|ARTICULO|DESCRIPCION|PRESENTACION|"
       "PRECIO|MONEDA|IVA|GASTOS DE ADMON|ARANCEL|MARCA|";
@@ -522,5 +523,14 @@ void RptART() { report_frame::run_table_report<Informe, art>(); }
 void RptARTubicacion() { report_frame::run_table_report<Informe, ubicacion>(); }
 void RptLIPART() { report_frame::run_table_report<Informe, lipart>(); }
 void RptLIP() { report_frame::run_table_report<Informe, lip>(); }
+
+namespace {
+// The layouts, for the checks over every report's layout.
+[[maybe_unused]] const bool registered1 = report_frame::register_report<Informe, poci>();
+[[maybe_unused]] const bool registered2 = report_frame::register_report<Informe, art>();
+[[maybe_unused]] const bool registered3 = report_frame::register_report<Informe, ubicacion>();
+[[maybe_unused]] const bool registered4 = report_frame::register_report<Informe, lipart>();
+[[maybe_unused]] const bool registered5 = report_frame::register_report<Informe, lip>();
+}  // namespace
 
 }  // namespace dara::catalogue

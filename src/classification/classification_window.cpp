@@ -210,12 +210,23 @@ void VentanaClasificacion::rangos_bodega_articulo() {
   on_accepted("?CallLookup:2", [this] { return SeleccionRegistroBoton(articulo(GLO_ARTH, false)); });
 }
 
+// A typed code is looked up with the whole key: the user's company (and warehouse, for an article)
+// before the code, or a code that exists would never be found.
 report_frame::Lookup VentanaClasificacion::bodega(CStringVar& value) {
-  return {.variable = value, .prime = {{"BDG:BODEGA"}}, .key = "BDG:BDGLLAVE", .number = 1, .picked = "BDG:BODEGA"};
+  return {.variable = value,
+          .prime = {{"BDG:COMPANIA", [] { return zb55::GLO_CIAUSR.get(); }}, {"BDG:BODEGA"}},
+          .key = "BDG:BDGLLAVE",
+          .number = 1,
+          .picked = "BDG:BODEGA"};
 }
 
 report_frame::Lookup VentanaClasificacion::articulo(CStringVar& value, bool start) {
-  report_frame::Lookup l{.variable = value, .prime = {{"ART:ARTICULO"}}, .key = "ART:ARTLLAVE", .number = 3,
+  report_frame::Lookup l{.variable = value,
+                         .prime = {{"ART:COMPANIA", [] { return zb55::GLO_CIAUSR.get(); }},
+                                   {"ART:BODEGA", [] { return zb55::GLO_BODEGA.get(); }},
+                                   {"ART:ARTICULO"}},
+                         .key = "ART:ARTLLAVE",
+                         .number = 3,
                          .picked = "ART:ARTICULO"};
   if (start)
     l.follow_up = [this] {

@@ -21,6 +21,7 @@
 #include "platform/suite/zb55/zb55.h"
 #include "report_frame/bands.h"
 #include "report_frame/fields.h"
+#include "report_frame/layouts.h"
 #include "report_frame/procedure.h"
 #include "report_frame/report.h"
 
@@ -146,8 +147,10 @@ class RptPAFAnulaReport : public report_frame::GestorReporte {
     progress_text(rt::clip(paf().text("CNSPAF")));
     print("line");
     if (archivo())
-      write_line(report_frame::campo(report_frame::clipped("ART:DESCRIPCION"), ',') + "," + rt::format_picture("@n015.2", pafd().get("Q_P_SOLICITA")) + "," +
-                 report_frame::campo(report_frame::clipped("ART:PRESENTACION"), ',') + "," + report_frame::campo(report_frame::clipped("PAFD:ARTICULO"), ',') + ",");
+      write_line(report_frame::delimited_field(report_frame::clipped("ART:DESCRIPCION"), ',') + "," +
+                 rt::format_picture("@n015.2", pafd().get("Q_P_SOLICITA")) + "," +
+                 report_frame::delimited_field(report_frame::clipped("ART:PRESENTACION"), ',') + "," +
+                 report_frame::delimited_field(report_frame::clipped("PAFD:ARTICULO"), ',') + ",");
   }
 
   report::Layout build_layout() override {
@@ -223,5 +226,10 @@ class RptPAFAnulaReport : public report_frame::GestorReporte {
 void SlcPAFAnula() { run_selection_list(slc_paf_anula()); }
 void WinRptAnulada() { run_guide_window(win_rpt_anulada()); }
 void RptPAFAnula() { report_frame::run_report<RptPAFAnulaReport>(); }
+
+namespace {
+// The layouts, for the checks over every report's layout.
+[[maybe_unused]] const bool registered = report_frame::register_report<RptPAFAnulaReport>();
+}  // namespace
 
 }  // namespace dara::dispatch

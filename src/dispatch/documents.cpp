@@ -31,6 +31,7 @@
 #include "platform/window/message.h"
 #include "report_frame/bands.h"
 #include "report_frame/fields.h"
+#include "report_frame/layouts.h"
 #include "report_frame/procedure.h"
 #include "report_frame/report.h"
 #include "report_frame/statements.h"
@@ -225,7 +226,7 @@ class DocumentoDespacho : public report_frame::GestorReporte {
     // "Cancel", looked at after each row, ends the report as "Abort" does.
     report_frame::Outcome read = report_frame::Statement(label, report_frame::refusal::kDriverText, this).rows(statement, [&] {
       if (!each()) return false;
-      if (!report_frame::Cancelado()) return true;
+      if (!report_frame::cancel_pressed()) return true;
       aborted_ = true;
       return false;
     });
@@ -253,6 +254,17 @@ std::function<Value()> loc(int64_t Locales::*member) {
 }
 std::function<Value()> loc(std::string Locales::*member) {
   return [member] { return Value(g_loc.*member); };
+}
+// A setting of the dispatching company in the waybill's origin block: printed as it is, with the
+// room of the longest setting the table holds, up to the block's right edge. The street address,
+// the longest of them, is set smaller, so that an address of a street, a zone and a town fits the
+// block whole.
+constexpr int kOriginX = 1440, kOriginRight = 3880;
+report::Control origin(std::string Locales::*member, int y, int points = 10) {
+  report::Font font;
+  font.points = points;
+  return report::field(loc(member), "@s255", report_frame::line_at({kOriginX, y}, kOriginRight - kOriginX))
+      .with_font(font);
 }
 std::function<Value()> observation(size_t i) {
   return [i] { return Value(g_loc.observaciones[i]); };
@@ -373,11 +385,11 @@ std::vector<report::Control> waybill_heading(bool blank) {
   c.push_back(at("CLASE  TORNAGUIA", 3729, 1281 + (blank ? 282 : 0)));
   int row = blank ? 1750 : 1458, dr = row - 1458;
   add_boxes(c, {{167, row, 7885, 260}});
-  c.push_back(at("MOVILIZACION", 813, 1510 + dr));
+  c.push_back(at("MOVILIZACION", 580, 1510 + dr));
   add_boxes(c, {{1625, 1490 + dr, 292, 198}});
-  c.push_back(at("REENVIO", 4135, 1500 + dr));
+  c.push_back(at("REENVIO", 3990, 1500 + dr));
   add_boxes(c, {{4646, 1490 + dr, 292, 198}});
-  c.push_back(at("TRANSITO", 6427, 1510 + dr));
+  c.push_back(at("TRANSITO", 6270, 1510 + dr));
   add_boxes(c, {{7000, 1490 + dr, 292, 198}});
   add_boxes(c, {{167, 1740 + d2, 7885, 260}});
   c.push_back(at("INFORMACION DE DESPACHO ", 3302, 1802 + (blank ? 333 : 0)));
@@ -408,7 +420,7 @@ std::vector<report::Control> waybill_heading(bool blank) {
                 {6344, 4354 + d4, 969, 313}, {7302, 4354 + d4, 740, 313}});
   c.push_back(at("CODIGO", 500, 4450 + d4));
   c.push_back(at("CAPACIDAD", 1560, 4375 + d4));
-  c.push_back(at("UNIDAD", 1640, 4510 + d4));
+  c.push_back(at("UNIDAD", 1640, 4520 + d4));
   c.push_back(at("MARCA DEL PRODUCTO", 3700, 4450 + d4));
   c.push_back(at("CAJAS", 6600, 4450 + d4));
   c.push_back(at("UNIDADES", 7350, 4450 + d4));
@@ -418,10 +430,10 @@ std::vector<report::Control> waybill_heading(bool blank) {
              val(loc(&Locales::dia), "@N-4", 7729, 771), fld("PAF:IDNAVEGACION", "@s30", 1563, 833),
              fld("PAF:IDMEDICO", "@s20", 4906, 802), fld("WAD:CAMPO_9", "@s40", 4917, 1000),
              val(loc(&Locales::movilizacion), "@s1", 1729, 1510), val(loc(&Locales::reenvio), "@s1", 4750, 1500),
-             val(loc(&Locales::transito), "@s1", 7094, 1500), val(loc(&Locales::nit), "@s20", 1375, 2344),
-             val(loc(&Locales::razon_social), "@s40", 1375, 2552), at("SANTORVE", 1375, 2760),
-             val(loc(&Locales::dir_bodega), "@s40", 1375, 2990), fld("PAF:NOMMEDICO", "@s45", 5698, 2344),
-             fld("PAF:IDCONTRATANTE", "@s20", 5698, 2552), fld("WAD:CAMPO_4", "@s40", 5698, 2750),
+             val(loc(&Locales::transito), "@s1", 7094, 1500), origin(&Locales::nit, 2344),
+             origin(&Locales::razon_social, 2552), at("SANTORVE", kOriginX, 2760),
+             origin(&Locales::dir_bodega, 3010, 8), fld("PAF:NOMMEDICO", "@s45", 5760, 2344),
+             fld("PAF:IDCONTRATANTE", "@s20", 5760, 2552), fld("WAD:CAMPO_4", "@s40", 5760, 2750),
              fld("WAD:CAMPO_10", "@s40", 1771, 3563), fld("WAD:CAMPO_5", "@s28", 1781, 3802),
              fld("PAF:NOMAFILIADO", "@s28", 5938, 3583), fld("PAF:IDAFILIADO", "@s20", 5938, 3802)})
       c.push_back(std::move(v));
@@ -587,5 +599,13 @@ void RptGuias() { report_frame::run_report<DocumentoDespacho>(guias()); }
 void RptDespacho() { report_frame::run_report<DocumentoDespacho>(despacho()); }
 void RptTornaGuia() { report_frame::run_report<DocumentoDespacho>(torna_guia()); }
 void RptGuiaBlanco() { report_frame::run_report<RptGuiaBlancoReport>(); }
+
+namespace {
+// The layouts, for the checks over every report's layout.
+[[maybe_unused]] const bool registered1 = report_frame::register_report<DocumentoDespacho, guias>();
+[[maybe_unused]] const bool registered2 = report_frame::register_report<DocumentoDespacho, despacho>();
+[[maybe_unused]] const bool registered3 = report_frame::register_report<DocumentoDespacho, torna_guia>();
+[[maybe_unused]] const bool registered4 = report_frame::register_report<RptGuiaBlancoReport>();
+}  // namespace
 
 }  // namespace dara::dispatch

@@ -377,7 +377,11 @@ TEST_P(DispatchDocuments, TheWaybillComparesGuidesAsTextAndMarksOnlyExactClasses
                      "RELACION DE PRODUCTOS");
   // The origin block: the dispatching company's settings and the fixed municipality.
   EXPECT_EQ(band_column(run, "heading", 9), std::vector<std::string>(4, "890.301.234-7"));
+  EXPECT_EQ(band_column(run, "heading", 10), std::vector<std::string>(4, "Licores del Valle Norvadex S.A."));
+  // The address printed as the setting holds it, its last word too.
+  EXPECT_EQ(band_column(run, "heading", 11), std::vector<std::string>(4, "Calle 15 # 32-80, Zona Industrial Acopi, Yumbo"));
   EXPECT_NE(svg_of("out/w001.wmf").find("SANTORVE"), std::string::npos);
+  EXPECT_NE(svg_of("out/w001.wmf").find("Acopi, Yumbo"), std::string::npos);
 }
 
 TEST_P(DispatchDocuments, TheWaybillWritesAMissingArticleAsEmptyWithZeroCapacity) {

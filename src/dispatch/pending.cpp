@@ -24,6 +24,7 @@
 #include "platform/window/codes.h"
 #include "report_frame/bands.h"
 #include "report_frame/fields.h"
+#include "report_frame/layouts.h"
 #include "report_frame/procedure.h"
 #include "report_frame/report.h"
 #include "report_frame/statements.h"
@@ -85,7 +86,7 @@ class RptPAFPendientReport : public report_frame::GestorReporte {
     // "Abort" at a refusal cancels the report, as "Cancel" after a row does; a request whose lines
     // were aborted ends the rows.
     static_cast<void>(report_frame::Statement("PAF", report_frame::refusal::kDriverText, this)
-                          .rows(statement, [this] { return request() && !report_frame::Cancelado(); }));
+                          .rows(statement, [this] { return request() && !report_frame::cancel_pressed(); }));
   }
 
   bool request() {
@@ -110,10 +111,10 @@ class RptPAFPendientReport : public report_frame::GestorReporte {
       CapturaExportacion();
       if (archivo()) {
         data::Record& art = data::buffer("ART");
-        write_line(report_frame::campo(rt::clip(pafd.text("ARTICULO"))) + "|" + report_frame::campo(rt::clip(art.text("DESCRIPCION"))) + "|" +
-                   report_frame::campo(rt::clip(art.text("PRESENTACION"))) + "|" + rt::format_picture("@n9.2", pafd.get("Q_P_SOLICITA")) + "|");
+        write_line(report_frame::delimited_field(rt::clip(pafd.text("ARTICULO"))) + "|" + report_frame::delimited_field(rt::clip(art.text("DESCRIPCION"))) + "|" +
+                   report_frame::delimited_field(rt::clip(art.text("PRESENTACION"))) + "|" + rt::format_picture("@n9.2", pafd.get("Q_P_SOLICITA")) + "|");
       }
-      return !report_frame::Cancelado();
+      return !report_frame::cancel_pressed();
     });
     return read.end == report_frame::End::Done;
   }
@@ -185,5 +186,10 @@ const VentanaGuiasDef& pendient() {
 
 void WinRptPendient() { run_guide_window(pendient()); }
 void RptPAFPendient() { report_frame::run_report<RptPAFPendientReport>(); }
+
+namespace {
+// The layouts, for the checks over every report's layout.
+[[maybe_unused]] const bool registered = report_frame::register_report<RptPAFPendientReport>();
+}  // namespace
 
 }  // namespace dara::dispatch

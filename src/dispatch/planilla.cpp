@@ -26,6 +26,7 @@
 #include "platform/window/codes.h"
 #include "report_frame/bands.h"
 #include "report_frame/fields.h"
+#include "report_frame/layouts.h"
 #include "report_frame/procedure.h"
 #include "report_frame/report.h"
 #include "report_frame/statements.h"
@@ -80,8 +81,9 @@ class RptPlanillaReport : public report_frame::GestorReporte {
     zb55::GLO_FILTRADO = statement;
     // "Abort" at a refusal cancels the report, as "Cancel" after a row does; a request whose lines
     // were aborted ends the rows.
-    static_cast<void>(report_frame::Statement("PAF", report_frame::refusal::kDriverText, this)
-                          .rows(statement, [this] { return request() && !report_frame::Cancelado(); }));
+    static_cast<void>(report_frame::Statement("PAF", report_frame::refusal::kDriverText, this).rows(statement, [this] {
+      return request() && !report_frame::cancel_pressed();
+    }));
   }
 
   // One request: the clock, the additional data, the totals reset, its picking lines.
@@ -93,7 +95,7 @@ class RptPlanillaReport : public report_frame::GestorReporte {
     g_loc.split.total_estibas = g_loc.split.total_cajas_linea = g_loc.split.total_unidades = g_loc.split.total_cajas = 0;
     std::string lines = "SELECT * FROM PAFM WHERE PAFM.CNSPAF = " + lit(report_frame::clipped("PAF:CNSPAF"));
     return report_frame::Statement("PAFM", report_frame::refusal::kDriverText, this)
-               .rows(lines, [this] { return line() && !report_frame::Cancelado(); })
+               .rows(lines, [this] { return line() && !report_frame::cancel_pressed(); })
                .end == report_frame::End::Done;
   }
 
@@ -117,7 +119,8 @@ class RptPlanillaReport : public report_frame::GestorReporte {
     CapturaExportacion();
     if (archivo()) {
       auto n10 = [](double v) { return rt::format_picture("@n10", Value(v)); };
-      write_line(report_frame::campo(rt::clip(g_loc.articulo)) + "|" + report_frame::campo(g_loc.ubicacion) + "|" + n10(g_loc.split.estibas) + "|" +
+      write_line(report_frame::delimited_field(rt::clip(g_loc.articulo)) + "|" +
+                 report_frame::delimited_field(g_loc.ubicacion) + "|" + n10(g_loc.split.estibas) + "|" +
                  n10(g_loc.split.cajas) + "|" + n10(g_loc.split.unidades) + "|");
     }
     return true;
@@ -153,12 +156,12 @@ report::Layout RptPlanillaReport::build_layout() {
       "request", 2125,
       {report::image("", {813, 135, 1000, 500}).named("?LOGO"), at("PLANILLA CONTROL CARGUE", 3052, 323),
        at("Sistema - Norvadex", 6688, 115), at("Dara4:RptPlanilla", 6688, 260), at("FECHA :", 354, 771),
-       fld("PAF:F_PEDIDO", "@d6.", 1083, 771), at("CLIENTE :", 3458, 771), fld("WAD:CAMPO_4", "@s40", 4125, 771),
-       at("PLACA VEHICULO :", 354, 979), fld("PAF:IDHABITACION", "@s10", 1635, 979), at("ORDEN DE SALIDA :", 3458, 979),
+       fld("PAF:F_PEDIDO", "@d6.", 1083, 771), at("CLIENTE :", 3458, 771), fld("WAD:CAMPO_4", "@s40", 4170, 771),
+       at("PLACA VEHICULO :", 354, 979), fld("PAF:IDHABITACION", "@s10", 1680, 979), at("ORDEN DE SALIDA :", 3458, 979),
        fld("PAF:PEDIDO", "@s16", 4813, 979), at("HORA INICIO :", 354, 1219), val(loc(&Locales::hora), "@T3-", 1365, 1219),
        at("FACTURA :", 3458, 1219), fld("PAF:IDMEDICO", "@s20", 4208, 1219), at("NOMBRE AUXILIAR :", 385, 1479),
        fld("PAF:NOM_ENTREGA", "@s80", 1760, 1479), at("PRODUCTO", 188, 1958), at("UBICACION", 4583, 1958),
-       at("ESTIBAS", 5667, 1958), at("CAJAS", 6479, 1958), at("UNIDADES", 7146, 1958)}));
+       at("ESTIBAS", 5667, 1958), at("CAJAS", 6479, 1958), at("UNIDADES", 7190, 1958)}));
   // The product text shows what fits its box, as a control of that width shows it; the
   // delimited file keeps it whole.
   report::Font line_font = l.default_font;
@@ -170,11 +173,11 @@ report::Layout RptPlanillaReport::build_layout() {
   l.add(report::detail("line", 292,
                        {report::field(product, "@s80", {94, 73, kProductWidth, 177}),
                         val(loc(&Locales::ubicacion), "@s20", 4552, 73), val(split(&Estibas::estibas), "@n10", 5604, 73),
-                        val(split(&Estibas::cajas), "@n10", 6396, 63), val(split(&Estibas::unidades), "@n10", 7146, 52)}));
+                        val(split(&Estibas::cajas), "@n10", 6396, 63), val(split(&Estibas::unidades), "@n10", 7190, 52)}));
   l.add(report::group_footer("request", 729,
                              {at("Totales :", 4885, 135), val(split(&Estibas::total_estibas), "@n10.2", 5583, 135),
-                              val(split(&Estibas::total_cajas_linea), "@n10.2", 6344, 125),
-                              val(split(&Estibas::total_unidades), "@n10.2", 7146, 135), at("Total de Cajas :", 4406, 458),
+                              val(split(&Estibas::total_cajas_linea), "@n10.2", 6380, 125),
+                              val(split(&Estibas::total_unidades), "@n10.2", 7190, 135), at("Total de Cajas :", 4406, 458),
                               val(split(&Estibas::total_cajas), "@n10.2", 5583, 458)}));
   return l;
 }
@@ -195,5 +198,10 @@ const VentanaGuiasDef& planilla() {
 
 void WinRptPlanilla() { run_guide_window(planilla()); }
 void RptPlanilla() { report_frame::run_report<RptPlanillaReport>(); }
+
+namespace {
+// The layouts, for the checks over every report's layout.
+[[maybe_unused]] const bool registered = report_frame::register_report<RptPlanillaReport>();
+}  // namespace
 
 }  // namespace dara::dispatch

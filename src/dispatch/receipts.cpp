@@ -25,6 +25,7 @@
 #include "platform/window/message.h"
 #include "report_frame/bands.h"
 #include "report_frame/fields.h"
+#include "report_frame/layouts.h"
 #include "report_frame/procedure.h"
 #include "report_frame/report.h"
 #include "report_frame/statements.h"
@@ -189,8 +190,10 @@ class RptBRPTReport : public report_frame::GestorReporte {
     print("line");
     CapturaExportacion();
     if (archivo())
-      write_line(rt::format_picture("@d6.", mvm.get("F_TRANS")) + "|" + report_frame::campo(rt::clip(articulo_)) + "|" + report_frame::campo(rt::clip(ubicacion_)) + "|" +
-                 rt::format_picture("@n12.2", mvm.get("Q_MVMES")) + "|" + data::buffer("MVI").get("CNSMVI").to_text() + "|");
+      write_line(
+          rt::format_picture("@d6.", mvm.get("F_TRANS")) + "|" + report_frame::delimited_field(rt::clip(articulo_)) +
+          "|" + report_frame::delimited_field(rt::clip(ubicacion_)) + "|" +
+          rt::format_picture("@n12.2", mvm.get("Q_MVMES")) + "|" + data::buffer("MVI").get("CNSMVI").to_text() + "|");
   }
 
   // Sends a statement; one the database refused shows the stop prompts (the statement, then why)
@@ -228,7 +231,8 @@ class RptBRPTReport : public report_frame::GestorReporte {
                              shown(field_value("MVM:F_TRANS"), "@d6.", {42, 10}),
                              report::field([this] { return Value(articulo_); }, "@s80", {760, 10, 4385, 167}),
                              shown([this] { return Value(ubicacion_); }, "@s20", {5146, 10}),
-                             shown(field_value("MVM:Q_MVMES"), "@n_12.2", {6344, 10}).aligned(report::Align::right),
+                             // Right-aligned: its box ends before the consecutive's begins.
+                             shown(field_value("MVM:Q_MVMES"), "@n_12.2", {6130, 10}).aligned(report::Align::right),
                              shown(field_value("MVI:CNSMVI"), "@s40", {7229, 10}),
                          }));
     l.add(report::page_footer(0, {}));
@@ -246,5 +250,10 @@ class RptBRPTReport : public report_frame::GestorReporte {
 void SlcMVM() { run_selection_list(slc_mvm()); }
 void WinRptBRPT() { run_guide_window(win_rpt_brpt()); }
 void RptBRPT() { report_frame::run_report<RptBRPTReport>(); }
+
+namespace {
+// The layouts, for the checks over every report's layout.
+[[maybe_unused]] const bool registered = report_frame::register_report<RptBRPTReport>();
+}  // namespace
 
 }  // namespace dara::dispatch

@@ -9,6 +9,7 @@
 // several lines, one wider than any box; a picture drawn at demo time and one whose file is
 // missing; a lot whose periods close at 10, 0, -2 and 5, one that never closes above 0, a lot no
 // LIV row describes, a lot whose first storage part DTS lacks and one whose second part it lacks.
+#include <unistd.h>
 #include <cairo.h>
 
 #include <filesystem>
@@ -93,8 +94,15 @@ std::string draw_picture(const std::filesystem::path& file) {
   cairo_rectangle(cr, 74, 8, 12, 24);
   cairo_fill(cr);
   cairo_destroy(cr);
-  cairo_surface_write_to_png(surface, file.string().c_str());
+  // Written beside it and renamed over it, so that a report or a second demo run in the same
+  // data folder never reads a picture half written.
+  std::filesystem::path part = file;
+  part += "." + std::to_string(::getpid()) + ".part";
+  cairo_status_t status = cairo_surface_write_to_png(surface, part.string().c_str());
   cairo_surface_destroy(surface);
+  std::error_code ec;
+  if (status == CAIRO_STATUS_SUCCESS) std::filesystem::rename(part, file, ec);
+  if (status != CAIRO_STATUS_SUCCESS || ec) std::filesystem::remove(part, ec);
   return file.string();
 }
 

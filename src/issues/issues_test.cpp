@@ -137,6 +137,18 @@ TEST_P(IssuesReports, SummaryAddsTheOpeningsAndTakesTheRestFromTheFirstRow) {
                       std::vector<std::string>{"RON-001", "          40.00", "         65.00", "        671.00",
                                                "           6206.75"}),
             totals.end());
+  // Each warehouse group ends with its empty footer, before the article's total block.
+  std::vector<std::string> closing;
+  for (const auto& band : run.events("band")) {
+    std::string name = band.value("band", "");
+    if (name == "ART:BODEGA header" || name == "ART:BODEGA footer" || name == "RPT:FOOTER") closing.push_back(name);
+  }
+  ASSERT_GE(closing.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(closing.begin(), closing.begin() + 3),
+            (std::vector<std::string>{"ART:BODEGA header", "ART:BODEGA footer", "RPT:FOOTER"}));
+  EXPECT_EQ(std::count(closing.begin(), closing.end(), "ART:BODEGA footer"),
+            std::count(closing.begin(), closing.end(), "ART:BODEGA header"));
+  EXPECT_TRUE(prints(run, "ART:BODEGA footer").front().empty());
 }
 
 TEST_P(IssuesReports, OnlyTheCompanysUsedClassifiersWithTheirTablesAreOffered) {
@@ -300,6 +312,31 @@ TEST_P(IssuesReports, ArticleRangeStartMovesAnEndBeforeIt) {
               std::string::npos)
         << c.end << ": " << statement[0];
   }
+}
+
+TEST_P(IssuesReports, TypedCodesThatExistAreTakenWithoutTheirLists) {
+  // Both classification windows look a typed code up with the user's company (and warehouse, for
+  // an article) before it: codes that exist are taken, one that does not opens its list.
+  host::RunOptions here;
+  here.company = "01";
+  here.warehouse = "01";
+  for (const char* window : {"winclaSAI", "winclaARTctl"}) {
+    auto run = this->run(window, "set ?GLO:BDGD 01\nset ?GLO:ARTD AGU-001\nset ?GLO:BDGH 99\ncancel\nclose\n", here);
+    ASSERT_EQ(run.status, 0) << window << ": " << run.error;
+    EXPECT_EQ(lists_opened(run, "TOSK1:SLCBDG"), 1) << window;
+    EXPECT_EQ(lists_opened(run, "TOSK1:SLCART"), 0) << window;
+  }
+  // The article found, the empty end takes the start.
+  auto run = this->run("winclaSAI",
+                       "set ?GLO:F_D 01.01.2024\nset ?GLO:F_H 31.01.2024\nset ?GLO:BDGD 01\nset ?GLO:BDGH 05\n"
+                       "set ?GLO:ARTD AGU-001\naccept ?Button3\noutput Archivo OUT/t\npreview close\nclose\n",
+                       here);
+  ASSERT_EQ(run.status, 0) << run.error;
+  EXPECT_EQ(lists_opened(run, "TOSK1:SLCBDG") + lists_opened(run, "TOSK1:SLCART"), 0);
+  auto statement = translated_statements(run, "SELECT * FROM SAI,ART");
+  ASSERT_EQ(statement.size(), 1u);
+  EXPECT_NE(statement[0].find("ART.ARTICULO  >= 'AGU-001' AND ART.ARTICULO <= 'AGU-001'"), std::string::npos)
+      << statement[0];
 }
 
 TEST_P(IssuesReports, CancelCountsBalanceRows) {

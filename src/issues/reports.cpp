@@ -25,6 +25,7 @@
 #include "platform/window/progress.h"
 #include "report_frame/bands.h"
 #include "report_frame/fields.h"
+#include "report_frame/layouts.h"
 #include "report_frame/page_heading.h"
 #include "report_frame/procedure.h"
 #include "report_frame/report.h"
@@ -409,10 +410,12 @@ Table artr() {
   t.title = "Existencias y Costos de Articulos Resumido";
   t.ref = "Ref - Dara4:RptSAIARTr";
   t.headers = {kCabeceraArticulo, kCabeceraBodega, cabecera_rompimiento()};
-  t.footers = {{.group = kArticulo,
+  // The warehouse footer is an empty band, inside the article's total block.
+  t.footers = {{.group = kBodega, .height = 200},
+               {.group = kArticulo,
                 .height = 300,
                 .columns = {text("Total ..", {0, 60}), {"ART:ARTICULO", "@s16", {600, 60}}},
-                .totals = {{"LOC:DEBITO", "@n-15.2", {2600, 60}},
+                .totals = {{"LOC:DEBITO", "@n-15.2", {2560, 60}},
                            {"LOC:CREDITO", "@n-14.2", {3500, 60}},
                            {"LOC:EXISTR", "@n14.2", {4400, 60}},
                            {"LOC:QREAL", "@n-18.2", {6600, 60}}},
@@ -502,7 +505,7 @@ Table bdgr() {
   t.page_break = kRompimiento;
   t.header = "ARTICULO|DESCRIPCION|INICIAL|ENTRADA|SALIDA|REAL|INICIAL|PERIODO|REAL|";
   t.detail = {{"ART:ARTICULO", "@s10", {0, 0}},                {"ART:DESCRIPCION", "@s30", {700, 0}},
-              {"LOC:Q_INICIAL", "@n-15.2", {kX[2] + 600, 0}}, {"LOC:DEBITO", "@n12.2", {kX[3] + 500, 0}},
+              {"LOC:Q_INICIAL", "@n-15.2", {kX[2] + 560, 0}}, {"LOC:DEBITO", "@n12.2", {kX[3] + 500, 0}},
               {"LOC:CREDITO", "@n12.2", {kX[4] + 400, 0}},    {"LOC:EXISTR", "@n-15.2", {kX[5] + 300, 0}},
               {"LOC:QCOSTO_I", "@n12.2", {kX[6] + 200, 0}},   {"LOC:QCOSTO", "@n12.2", {kX[7] + 100, 0}},
               {"LOC:QREAL", "@n-15.2", {kX[8], 0}}};
@@ -519,5 +522,13 @@ void RptSaiART() { report_frame::run_table_report<Informe, art>(); }
 void RptSaiARTr() { report_frame::run_table_report<Informe, artr>(); }
 void RptSaiBDG() { report_frame::run_table_report<Informe, bdg>(); }
 void RptSaiBDGr() { report_frame::run_table_report<Informe, bdgr>(); }
+
+namespace {
+// The layouts, for the checks over every report's layout.
+[[maybe_unused]] const bool registered1 = report_frame::register_report<Informe, art>();
+[[maybe_unused]] const bool registered2 = report_frame::register_report<Informe, artr>();
+[[maybe_unused]] const bool registered3 = report_frame::register_report<Informe, bdg>();
+[[maybe_unused]] const bool registered4 = report_frame::register_report<Informe, bdgr>();
+}  // namespace
 
 }  // namespace dara::issues

@@ -15,6 +15,7 @@
 #include "report_frame/controls.h"
 #include "report_frame/fields.h"
 #include "report_frame/launch_window.h"
+#include "report_frame/layouts.h"
 #include "report_frame/procedure.h"
 #include "report_frame/report.h"
 
@@ -213,7 +214,7 @@ class RptAATReport : public report_frame::GestorReporte {
     CapturaExportacion();
     if (archivo()) {
       std::string text;
-      for (const std::string& v : values()) text += (text.empty() ? "" : "|") + report_frame::campo(v);
+      for (const std::string& v : values()) text += (text.empty() ? "" : "|") + report_frame::delimited_field(v);
       write_line(text);
     }
   }
@@ -252,5 +253,10 @@ class RptAATReport : public report_frame::GestorReporte {
 
 void WinRptAAT() { run_window<WinRptAATWindow>(); }
 void RptAAT() { run_report<RptAATReport>(); }
+
+namespace {
+// The layouts, for the checks over every report's layout.
+[[maybe_unused]] const bool registered = report_frame::register_report<RptAATReport>();
+}  // namespace
 
 }  // namespace dara::listings

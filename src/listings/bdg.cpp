@@ -18,6 +18,7 @@
 #include "report_frame/controls.h"
 #include "report_frame/fields.h"
 #include "report_frame/launch_window.h"
+#include "report_frame/layouts.h"
 #include "report_frame/procedure.h"
 #include "report_frame/report.h"
 
@@ -206,7 +207,7 @@ class RptBDGReport : public report_frame::GestorReporte {
     l.add(report::page_footer(250, {
                                   report::label("TOTALES DE REGISTROS >>>", {3000, 20, 2200, 180}),
                                   // Shown whole: a count cut to its field would print a wrong total from 100 warehouses on.
-                                  report::count("warehouse", "@s10", {5300, 20, 300, 180}),
+                                  report::count("warehouse", "@s10", {5300, 20, 810, 180}),
                               })
                   .at({271, 10157}));
     return l;
@@ -223,7 +224,7 @@ class RptBDGReport : public report_frame::GestorReporte {
     if (archivo()) {
       std::string line;
       for (const char* f : {"BODEGA", "DESCRIPCION", "UBICACION", "CBTE_NORMAL", "TIPO_COSTO", "MBODEGA"})
-        line += report_frame::campo(rt::clip(b.text(f))) + "|";
+        line += report_frame::delimited_field(rt::clip(b.text(f))) + "|";
       write_line(line);
     }
     if (!rt::is_upper_of(GLO_TIP_INF.text(), "RESUMIDO")) {
@@ -231,7 +232,8 @@ class RptBDGReport : public report_frame::GestorReporte {
       CapturaExportacion();
       if (archivo()) {
         auto three_digits = [&](const char* f) { return rt::format_picture("@n03", Value(Value(b.text(f)).to_int())); };
-        write_line(three_digits("POLIT_VTA") + "|" + report_frame::campo(rt::clip(b.text("FORMA_REQ"))) + "|" + three_digits("POLIT_REPOS") + "|");
+        write_line(three_digits("POLIT_VTA") + "|" + report_frame::delimited_field(rt::clip(b.text("FORMA_REQ"))) +
+                   "|" + three_digits("POLIT_REPOS") + "|");
       }
     }
   }
@@ -241,5 +243,10 @@ class RptBDGReport : public report_frame::GestorReporte {
 
 void WinRptBDG() { report_frame::run_window<WinRptBDGWindow>(); }
 void RptBDG() { report_frame::run_report<RptBDGReport>(); }
+
+namespace {
+// The layouts, for the checks over every report's layout.
+[[maybe_unused]] const bool registered = report_frame::register_report<RptBDGReport>();
+}  // namespace
 
 }  // namespace dara::listings

@@ -14,6 +14,7 @@
 #include "report_frame/controls.h"
 #include "report_frame/fields.h"
 #include "report_frame/launch_window.h"
+#include "report_frame/layouts.h"
 #include "report_frame/procedure.h"
 #include "report_frame/report.h"
 
@@ -184,8 +185,9 @@ class RptCAIReport : public report_frame::GestorReporte {
     CapturaExportacion();
     if (archivo()) {
       auto day = [&](const char* f) { return rt::format_picture("@d5", c.get(f)); };
-      write_line(report_frame::campo(c.text("ANO")) + "|" + report_frame::campo(c.text("MES")) + "|" + report_frame::campo(rt::clip(c.text("DESCRIPCION"))) + "|" + day("F_INI") +
-                 "|" + day("F_FIN") + "|");
+      write_line(report_frame::delimited_field(c.text("ANO")) + "|" + report_frame::delimited_field(c.text("MES")) +
+                 "|" + report_frame::delimited_field(rt::clip(c.text("DESCRIPCION"))) + "|" + day("F_INI") + "|" +
+                 day("F_FIN") + "|");
     }
   }
 };
@@ -194,5 +196,10 @@ class RptCAIReport : public report_frame::GestorReporte {
 
 void WinRptCAI() { run_window<WinRptCAIWindow>(); }
 void RptCAI() { run_report<RptCAIReport>(); }
+
+namespace {
+// The layouts, for the checks over every report's layout.
+[[maybe_unused]] const bool registered = report_frame::register_report<RptCAIReport>();
+}  // namespace
 
 }  // namespace dara::listings

@@ -7,6 +7,7 @@
 #include "report_frame/controls.h"
 #include "report_frame/fields.h"
 #include "report_frame/launch_window.h"
+#include "report_frame/layouts.h"
 #include "report_frame/procedure.h"
 #include "report_frame/report.h"
 
@@ -142,7 +143,8 @@ class CodeListingReport : public report_frame::GestorReporte {
     CapturaExportacion();
     if (archivo()) {
       std::string line;
-      for (const std::string& field : listing_.line_fields) line += report_frame::campo(report_frame::clipped(field)) + "|";
+      for (const std::string& field : listing_.line_fields)
+        line += report_frame::delimited_field(report_frame::clipped(field)) + "|";
       write_line(line);
     }
   }
@@ -157,5 +159,13 @@ class CodeListingReport : public report_frame::GestorReporte {
 
 void run_code_listing_window(const CodeListing& listing) { report_frame::run_window<CodeListingWindow>(listing); }
 void run_code_listing_report(const CodeListing& listing) { report_frame::run_report<CodeListingReport>(listing); }
+
+bool register_code_listing_report(const CodeListing& (*listing)()) {
+  report_frame::add_layout_maker([listing] {
+    CodeListingReport r(listing());
+    return report_frame::NamedLayout{r.frame().name, r.fresh_layout()};
+  });
+  return true;
+}
 
 }  // namespace dara::listings

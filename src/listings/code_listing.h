@@ -36,5 +36,8 @@ struct CodeListing {
 
 void run_code_listing_window(const CodeListing& listing);
 void run_code_listing_report(const CodeListing& listing);
+// Registers the listing's report layout for the checks over every layout; `listing` is called
+// only when the layouts are asked for.
+bool register_code_listing_report(const CodeListing& (*listing)());
 
 }  // namespace dara::listings

@@ -63,4 +63,10 @@ const CodeListing& listing() {
 void WinRptETN() { run_code_listing_window(listing()); }
 void RptETN() { run_code_listing_report(listing()); }
 
+
+namespace {
+// The layout, for the checks over every report's layout.
+[[maybe_unused]] const bool registered = register_code_listing_report(listing);
+}  // namespace
+
 }  // namespace dara::listings

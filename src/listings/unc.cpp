@@ -69,4 +69,10 @@ const CodeListing& listing() {
 void WinRptUNC() { run_code_listing_window(listing()); }
 void RptUNC() { run_code_listing_report(listing()); }
 
+
+namespace {
+// The layout, for the checks over every report's layout.
+[[maybe_unused]] const bool registered = register_code_listing_report(listing);
+}  // namespace
+
 }  // namespace dara::listings

@@ -48,4 +48,10 @@ const CodeListing& listing() {
 void WinRptUNI() { run_code_listing_window(listing()); }
 void RptUNI() { run_code_listing_report(listing()); }
 
+
+namespace {
+// The layout, for the checks over every report's layout.
+[[maybe_unused]] const bool registered = register_code_listing_report(listing);
+}  // namespace
+
 }  // namespace dara::listings

@@ -26,6 +26,7 @@
 #include "platform/window/message.h"
 #include "report_frame/bands.h"
 #include "report_frame/fields.h"
+#include "report_frame/layouts.h"
 #include "report_frame/page_heading.h"
 #include "report_frame/procedure.h"
 #include "report_frame/report.h"
@@ -53,8 +54,8 @@ constexpr const char* kGranTotal = "@n-_21.2";
 constexpr size_t kDocumento = 16;  // what the line's document field holds
 
 // Where each column stands; the numbers by their right edge.
-constexpr int kArticulo = 0, kDescripcion = 720, kFecha = 3700, kTrans = 4400, kDocto = 4850, kCostoR = 6150,
-              kCantidadR = 6950, kTotalR = 7950;
+constexpr int kArticulo = 0, kDescripcion = 720, kFecha = 3280, kTrans = 3860, kDocto = 4200, kCostoR = 6010,
+              kCantidadR = 6670, kTotalR = 8000;
 
 // A number right-aligned at `right`, as wide as `chars` characters of its picture.
 report::Control numero(std::function<Value()> value, const char* picture, size_t chars, int right, int y) {
@@ -193,9 +194,11 @@ class RptMVMdiaReport : public InformeMovimientos {
               250, {caption("Total de Registros ... ", {0, 20}),
                     report::count(kDetalle, "@n7", line_at({1700, 20}, width_of(7))),
                     caption("Totales ... ", {kDescripcion + 2000, 20}),
-                    numero([this] { return Value(costo_mvm_); }, kCosto, 18, kCostoR - 10, 20),
-                    numero([this] { return Value(cant_mvm_); }, kCantidad, 10, kCantidadR - 10, 20),
-                    numero([this] { return Value(total_); }, kGranTotal, 21, kTotalR - 10, 20)})
+                    // The running totals count a line before it prints: a footer that its
+                    // overflow prints already includes it.
+                    numero([this] { return Value(costo_mvm_); }, kCosto, 18, kCostoR - 10, 20).shown_when_printed(),
+                    numero([this] { return Value(cant_mvm_); }, kCantidad, 10, kCantidadR - 10, 20).shown_when_printed(),
+                    numero([this] { return Value(total_); }, kGranTotal, 21, kTotalR - 10, 20).shown_when_printed()})
               .at({260, 9906}));
     return l;
   }
@@ -330,9 +333,11 @@ class RptMVMdiaReport : public InformeMovimientos {
     print(kDetalle);
     CapturaExportacion();
     if (archivo())
-      write_line(report_frame::campo(l.rpmto + "-" + l.descpmto) + "|" + report_frame::campo(articulo_) + "|" + report_frame::campo(l.dsc_art) + "|" +
-                 rt::format_picture("@d06", mvm("F_TRANS")) + "|" + report_frame::campo(texto("MVM", "TRANS")) + "|" + report_frame::campo(docto_) + "|" +
-                 rt::format_picture(kCosto, mvm("COSTO")) + "|" + rt::format_picture(kCantidad, mvm("Q_MVMES")) +
+      write_line(report_frame::delimited_field(l.rpmto + "-" + l.descpmto) + "|" +
+                 report_frame::delimited_field(articulo_) + "|" + report_frame::delimited_field(l.dsc_art) + "|" +
+                 rt::format_picture("@d06", mvm("F_TRANS")) + "|" +
+                 report_frame::delimited_field(texto("MVM", "TRANS")) + "|" + report_frame::delimited_field(docto_) +
+                 "|" + rt::format_picture(kCosto, mvm("COSTO")) + "|" + rt::format_picture(kCantidad, mvm("Q_MVMES")) +
                  "|" + rt::format_picture(kCantidad, Value(costo_total_)) + "|");
   }
 };
@@ -340,5 +345,10 @@ class RptMVMdiaReport : public InformeMovimientos {
 }  // namespace
 
 void RptMVMdia() { report_frame::run_report<RptMVMdiaReport>(); }
+
+namespace {
+// The layouts, for the checks over every report's layout.
+[[maybe_unused]] const bool registered = report_frame::register_report<RptMVMdiaReport>();
+}  // namespace
 
 }  // namespace dara::movements

@@ -243,6 +243,32 @@ TEST_P(DailyMovements, LinesAsReadAndMergedPerArticle) {
   }
 }
 
+TEST_P(DailyMovements, APageFooterThatALinesOverflowPrintsCountsItInItsTotals) {
+  // Enough lines of 1.00 for two pages: each is added to the running totals before it prints, so
+  // the footer that the first overflowing line prints counts the page's lines and totals one more.
+  std::vector<Linea> rows;
+  for (int i = 1; i <= 60; ++i) rows.push_back({i, "01", 1 + i % 28, "RON-001", "", "800100100", 1, 1, 1});
+  fixture(rows);
+  auto run = this->run("WinRptMVMdia", script({}, "Archivo OUT/o"));
+  ASSERT_EQ(run.status, 0) << run.error;
+  int first_page = 0;
+  for (const auto& band : run.events("band"))
+    first_page += band.value("band", "") == "RPT:DETAIL" && band.value("page", 0) == 1;
+  ASSERT_GT(first_page, 10);
+  ASSERT_LT(first_page, 60);
+  auto page = prints(run, "page footer");
+  ASSERT_EQ(page.size(), 2u);
+  auto figure = [](int n, size_t width) {
+    std::string text = std::to_string(n) + ".00";
+    return std::string(width - text.size(), ' ') + text;
+  };
+  EXPECT_EQ(page[0], (std::vector<std::string>{std::string(7 - std::to_string(first_page).size(), ' ') +
+                                                   std::to_string(first_page),
+                                               figure(first_page + 1, 18), figure(first_page + 1, 10),
+                                               figure(first_page + 1, 21)}));
+  EXPECT_EQ(page[1], (std::vector<std::string>{"     60", figure(60, 18), figure(60, 10), figure(60, 21)}));
+}
+
 TEST_P(DailyMovements, DaysOutsideTheRangeAndNoLines) {
   fixture({{1, "01", 4, "RON-001", "A", "800100100", 1, 1, 1},
            {2, "01", 5, "RON-001", "B", "800100100", 2, 2, 4},

@@ -140,7 +140,7 @@ class WinRptMVMWindow : public report_frame::VentanaReporte {
     winclaMVM();
     if (global_response() != RespuestaCompletada) {
       GLO_QCL.free();
-      message("Proceso no Continuado ", "Cancelado en Clasificacion", Icon::Exclamation, Buttons::Ok);
+      message("Proceso no Continuado ", "cancel_pressed en Clasificacion", Icon::Exclamation, Buttons::Ok);
       window().select(control("?GLO:F_INICIAL"));
       return NivelAviso;
     }

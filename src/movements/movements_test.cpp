@@ -92,7 +92,7 @@ TEST_P(MovementReports, ClassificationListOfferedOnceAndKeptAcrossOpenings) {
   ASSERT_EQ(messages.size(), 2u);
   for (const auto& m : messages) {
     EXPECT_EQ(m.value("text", ""), "Proceso no Continuado ");
-    EXPECT_EQ(m.value("caption", ""), "Cancelado en Clasificacion");
+    EXPECT_EQ(m.value("caption", ""), "cancel_pressed en Clasificacion");
     EXPECT_EQ(m.value("icon", ""), "exclamation");
   }
 }
@@ -214,6 +214,21 @@ TEST_P(MovementReports, SignedFiguresOfEachLine) {
   EXPECT_EQ(page.back(), (std::vector<std::string>{"      4", "          1,234.00", "       -5.00"}));
 }
 
+TEST_P(MovementReports, APageFooterThatALinesOverflowPrintsCountsItInItsTotals) {
+  // Fifty entries of one unit at 1.00: the first page holds 41 lines under the group's header;
+  // the 42nd, which does not fit, is added to the running totals before it prints, so the footer
+  // its overflow prints shows 41 lines and totals of 42.
+  std::vector<Linea> rows;
+  for (int i = 1; i <= 50; ++i) rows.push_back({i, "01", 1 + i % 28, "RON-001", "800100100", 1, 1});
+  fixture(rows);
+  auto run = this->run("WinRptMVM", window_script("", "Archivo OUT/o", "01.03.2024", "30.03.2024"));
+  ASSERT_EQ(run.status, 0) << run.error;
+  auto page = prints(run, "page footer");
+  ASSERT_EQ(page.size(), 2u);
+  EXPECT_EQ(page[0], (std::vector<std::string>{"     41", "             42.00", "       42.00"}));
+  EXPECT_EQ(page[1], (std::vector<std::string>{"     50", "             50.00", "       50.00"}));
+}
+
 TEST_P(MovementReports, TransactionRangeAndListReachTheStatement) {
   struct Case {
     std::string settings;
@@ -242,13 +257,14 @@ TEST_P(MovementReports, RefusalsOfTheLaunchWindow) {
     std::string caption;
     std::string focus;
   };
-  for (const Case& c : {Case{"set ?GLO:INDTRANS 0\naccept ?GLO:INDTRANS\naccept ?BUTTON1\n", "Debe Indicar Campos de Pantalla ", "", "?GLO:F_INICIAL"},
+  for (const Case& c : {Case{"set ?GLO:INDTRANS 0\naccept ?GLO:INDTRANS\naccept ?BUTTON1\n",
+                             "Debe Indicar Campos de Pantalla ", "", "?GLO:F_INICIAL"},
                         Case{"set ?GLO:F_INICIAL 01.03.2024\nset ?GLO:F_FINAL 31.03.2024\n" + por_transaccion("Lista") +
                                  "set ?GLO:LISTA_TRANS ' ', ,\naccept ?BUTTON1\n",
                              "Debe Indicar Campos de Pantalla ", "", "?GLO:LISTA_TRANS"},
                         Case{"set ?GLO:INDTRANS 0\naccept ?GLO:INDTRANS\nset ?GLO:F_INICIAL 01.03.2024\n"
                              "set ?GLO:F_FINAL 31.03.2024\naccept ?BUTTON1\naccept ?Cancel\n",
-                             "Proceso no Continuado ", "Cancelado en Clasificacion", "?GLO:F_INICIAL"}}) {
+                             "Proceso no Continuado ", "cancel_pressed en Clasificacion", "?GLO:F_INICIAL"}}) {
     auto run = this->run("WinRptMVM", c.script + "close\n");
     ASSERT_EQ(run.status, 0) << run.error;
     auto messages = run.events("message");
@@ -262,7 +278,7 @@ TEST_P(MovementReports, RefusalsOfTheLaunchWindow) {
 }
 
 TEST_P(MovementReports, DocumentsAndTransactionGroups) {
-  fixture({{1, "01", 5, "RON-001", "800100100", 2.5, 10},
+  fixture({{1, "01", 5, "RON-001", "800100100", 2.5, 1234.5},
            {2, "01", 6, "RON-001", "800101211", 0, 2},
            {3, "02", 7, "RON-001", "800100100", 3, 4},
            {4, "02", 8, "RON-001", "800101211", 1, 1}});
@@ -274,10 +290,11 @@ TEST_P(MovementReports, DocumentsAndTransactionGroups) {
                                                   por_transaccion("Rango") + "set ?GLO:DESDE 01\nset ?GLO:HASTA 02\n"));
   ASSERT_EQ(run.status, 0) << run.error;
   const std::string ron = "RON-001   Ron Añejo Norvadex 3 Años Botella 750 ml   Botella de vidrio 750 ml, c";
-  // The quantity written with its picture; documents by text, by consecutive, "0" when missing.
+  // The quantity written with its picture, thousands grouped as every picture of the movement
+  // reports groups them; documents by text, by consecutive, "0" when missing.
   EXPECT_EQ(read("OUT/d.syt"),
             cp1252("FECHA|ARTICULO|DOCUMENTO|CANTIDAD|BODEGA|CIAL|\r\n"
-                   "05.03.2024|" + ron + "|FAC-12|       10.00|BOT|CAJ|\r\n"
+                   "05.03.2024|" + ron + "|FAC-12|    1,234.50|BOT|CAJ|\r\n"
                    "06.03.2024|" + ron + "|345|        2.00|BOT|CAJ|\r\n"
                    "07.03.2024|" + ron + "|FAC-12|        4.00|BOT|CAJ|\r\n"
                    "08.03.2024|" + ron + "|0|        1.00|BOT|CAJ|\r\n"));
@@ -292,7 +309,7 @@ TEST_P(MovementReports, DocumentsAndTransactionGroups) {
   // The printed quantity is the number's plain text.
   auto details = prints(run, "RPT:DETAIL");
   ASSERT_EQ(details.size(), 4u);
-  EXPECT_EQ(details[0][3], "10");
+  EXPECT_EQ(details[0][3], "1234.5");
 
   // "HABILITAR" 1: only the line without cost prints, and nothing is written or exported.
   data::connection().execute("UPDATE VSV SET VALOR = '1' WHERE IDVARIABLE = 'HABILITAR'");

@@ -18,6 +18,7 @@
 #include "platform/window/message.h"
 #include "report_frame/bands.h"
 #include "report_frame/fields.h"
+#include "report_frame/layouts.h"
 #include "report_frame/page_heading.h"
 #include "report_frame/procedure.h"
 #include "report_frame/report.h"
@@ -44,7 +45,7 @@ constexpr const char* kCantidad = "@n-_12.2";
 constexpr const char* kSubCosto = "@n-_18.2";
 
 // Where each column stands.
-constexpr int kFecha = 0, kArticulo = 800, kTrans = 3600, kCostoX = 4700, kCantidadX = 5750, kTotal = 6450,
+constexpr int kFecha = 0, kArticulo = 800, kTrans = 3600, kCostoX = 4700, kCantidadX = 5750, kTotal = 6520,
               kUnd = 7600, kUndCial = 7900;
 
 // The statement over MVM with the launch window's filter and order.
@@ -120,7 +121,7 @@ class RptMVMReport : public InformeMovimientos {
                    column_title("Cantidad", {kCantidadX + 200, 1020}),
                    column_title("Total", {kTotal + 300, 1020}),
                    column_title("Bodega", {kUnd - 100, 1020}),
-                   column_title("Ciales", {kUndCial, 1020})},
+                   column_title("Ciales", {kUndCial + 50, 1020})},
          .band = {281, 150},
          .height = 1260,
          .company = empresa(),
@@ -142,8 +143,10 @@ class RptMVMReport : public InformeMovimientos {
               420, {caption("Total de Registros ...", {0, 20}),
                     report::count("RPT:DETAIL", "@n7", line_at({1700, 20}, width_of(7))),
                     caption("Totales ... ", {kArticulo, 220}),
-                    shown([this] { return Value(costo_t_); }, kSubCosto, {kCostoX - 200, 220}),
-                    shown([this] { return Value(cantidad_t_); }, kCantidad, {kCantidadX, 220})})
+                    // The running totals count a line before it prints: a footer that its
+                    // overflow prints already includes it.
+                    shown([this] { return Value(costo_t_); }, kSubCosto, {kCostoX - 200, 220}).shown_when_printed(),
+                    shown([this] { return Value(cantidad_t_); }, kCantidad, {kCantidadX, 220}).shown_when_printed()})
               .at({281, 1458 + 8948}));
     return l;
   }
@@ -277,9 +280,11 @@ class RptMVMTRAReport : public InformeMovimientos {
         print("RPT:DETAIL");
         CapturaExportacion();
         if (archivo())
-          write_line(rt::format_picture("@d6.", mvm("F_TRANS")) + "|" + report_frame::campo(rt::clip(articulo_)) + "|" + report_frame::campo(docto_) + "|" +
-                     rt::format_picture("@n12.2", mvm("Q_MVMES")) + "|" + report_frame::campo(rt::clip(mvm("UND").to_text())) + "|" +
-                     report_frame::campo(rt::clip(mvm("UNDCIAL").to_text())) + "|");
+          write_line(rt::format_picture("@d6.", mvm("F_TRANS")) + "|" +
+                     report_frame::delimited_field(rt::clip(articulo_)) + "|" + report_frame::delimited_field(docto_) +
+                     "|" + rt::format_picture(kCantidad, mvm("Q_MVMES")) + "|" +
+                     report_frame::delimited_field(rt::clip(mvm("UND").to_text())) + "|" +
+                     report_frame::delimited_field(rt::clip(mvm("UNDCIAL").to_text())) + "|");
       }
       if (cancelled()) return;
     }
@@ -290,5 +295,11 @@ class RptMVMTRAReport : public InformeMovimientos {
 
 void RptMVM() { report_frame::run_report<RptMVMReport>(); }
 void RptMVMTRA() { report_frame::run_report<RptMVMTRAReport>(); }
+
+namespace {
+// The layouts, for the checks over every report's layout.
+[[maybe_unused]] const bool registered1 = report_frame::register_report<RptMVMReport>();
+[[maybe_unused]] const bool registered2 = report_frame::register_report<RptMVMTRAReport>();
+}  // namespace
 
 }  // namespace dara::movements

@@ -1,5 +1,7 @@
 #include "report_frame/bands.h"
 
+#include <algorithm>
+
 #include "platform/data/record.h"
 #include "platform/runtime/picture.h"
 #include "platform/runtime/text.h"
@@ -37,8 +39,9 @@ report::Control shown(std::function<Value()> value, std::string picture, Place a
   return report::field(std::move(value), std::move(picture), line_at(at, width));
 }
 
-report::Control count_of(std::string counted_band, Place at, int width) {
-  return report::count(std::move(counted_band), "@s10", line_at(at, width));
+report::Control count_of(std::string counted_band, Place at, int width, std::string picture) {
+  int digits = width_of(static_cast<size_t>(rt::picture_width(picture)));
+  return report::count(std::move(counted_band), std::move(picture), line_at(at, std::max(width, digits)));
 }
 
 Column text(std::string caption, Place at) { return {.at = at, .caption = std::move(caption)}; }
@@ -82,7 +85,7 @@ std::string delimited_line(const std::vector<Column>& columns, const Names* name
   for (size_t i = 0; i < columns.size(); ++i) {
     const Column& c = columns[i];
     Value value = current(c, names);
-    line += campo(c.picture.empty() ? rt::clip(value.to_text()) : rt::format_picture(c.picture, value));
+    line += delimited_field(c.picture.empty() ? rt::clip(value.to_text()) : rt::format_picture(c.picture, value));
     if (closed || i + 1 < columns.size()) line += "|";
   }
   return line;

@@ -49,15 +49,16 @@ report::Rect line_at(Place at, int width);
 report::Control caption(std::string_view utf8, Place at);
 report::Control shown(std::function<Value()> value, std::string picture, Place at);
 // A count of the prints of `counted_band` (every detail when empty), shown whole even when it has
-// more digits than its field is wide: cut to the field it would show a smaller number.
-report::Control count_of(std::string counted_band, Place at, int width);
+// more digits than its field is wide: cut to the field it would show a smaller number. Its box
+// holds the digits its picture can show, however narrow the field it stands for.
+report::Control count_of(std::string counted_band, Place at, int width, std::string picture = "@s10");
 // The controls of a band, in the columns' order.
 std::vector<report::Control> controls_of(const std::vector<Column>& columns, const Names* names = nullptr);
 report::Band detail_band(std::string name, int height, const std::vector<Column>& columns,
                          const Names* names = nullptr);
-// A delimited line: each value, formatted with its picture or clipped, as a field (`campo`: a
-// "|" or line end inside it written as a blank) and followed by "|"; the last without one unless
-// `closed`.
+// A delimited line: each value, formatted with its picture or clipped, as a field
+// (`delimited_field`: a "|" or line end inside it written as a blank) and followed by "|"; the last
+// without one unless `closed`.
 std::string delimited_line(const std::vector<Column>& columns, const Names* names = nullptr, bool closed = true);
 // Bold and underlined, as column titles and totals are.
 report::Font bold_underlined(bool italic = false);

@@ -78,7 +78,7 @@ std::string fetched_text(std::string_view table, std::string_view key, std::stri
   return rt::clip(fetch_or_clear(table, key, prime).text(field));
 }
 
-std::string campo(std::string_view value, char separator) {
+std::string delimited_field(std::string_view value, char separator) {
   std::string out(value);
   for (char& c : out)
     if (c == separator || c == '\r' || c == '\n') c = ' ';

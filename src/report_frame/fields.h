@@ -23,7 +23,7 @@ std::string_view clipped_view(std::string_view qualified);
 
 // A value as a field of a delimited line: the file's separator and line ends inside it are written
 // as blanks, so a stored text cannot add a column or a record.
-std::string campo(std::string_view value, char separator = '|');
+std::string delimited_field(std::string_view value, char separator = '|');
 
 // Whether an entry's variable holds nothing: a text of blanks, or a number 0.
 bool blank(const Var& variable);

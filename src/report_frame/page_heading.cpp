@@ -76,7 +76,7 @@ report::Control column_title(std::string_view utf8, Place at) { return caption(u
 report::Band page_footing(const PageFooting& f) {
   const char* label = "TOTALES DE REGISTROS >>>";
   return report::page_footer(f.height, {f.plain_label ? caption(label, f.label) : column_title(label, f.label),
-                                        report::count(f.counted_band, f.count_picture, line_at(f.count, f.count_width))})
+                                        count_of(f.counted_band, f.count, f.count_width, f.count_picture)})
       .at({f.band.x, f.band.y});
 }
 

@@ -7,6 +7,7 @@
 #include "platform/classes/printer.h"
 #include "platform/data/file.h"
 #include "platform/data/relation.h"
+#include "platform/report/layout_check.h"
 #include "platform/runtime/datetime.h"
 #include "platform/runtime/text.h"
 #include "platform/runtime/trace.h"
@@ -75,6 +76,12 @@ GestorReporte::~GestorReporte() {
   if (t_running == this) t_running = nullptr;
 }
 
+report::Layout GestorReporte::fresh_layout() {
+  report::Layout layout = build_layout();
+  report::fit_text_boxes(layout);
+  return layout;
+}
+
 void GestorReporte::bind(const std::vector<BoundName>& names) {
   for (const BoundName& n : names) {
     if (n.value) names_.bind(n.name, n.value);
@@ -82,7 +89,7 @@ void GestorReporte::bind(const std::vector<BoundName>& names) {
   }
 }
 
-bool Cancelado() {
+bool cancel_pressed() {
   if (!t_running || !t_running->progress()) return false;
   if (!t_running->progress()->record_done()) return false;
   t_running->set_response(RespuestaCancelada);
@@ -150,7 +157,7 @@ Level GestorReporte::init() {
   }
   if (!view) throw std::logic_error(core_.procedure() + " has no view");
   process_.init(*view);
-  init_manager(process_, build_layout(), &preview_);
+  init_manager(process_, fresh_layout(), &preview_);
   progress.set_text(progress.find("?Progress:UserString"), "");
   preview_.set_procedure(core_.procedure());
   preview_.init(&frame::GestorIni(), &frame::translator());

@@ -69,7 +69,7 @@ class GestorReporte;
 // running on this thread drives itself, as the view's loop looks at it once a record: each call
 // counts a row (`progress cancel after N` presses it once N are done); true when it was pressed,
 // and the report then ends as cancelled. False outside a report.
-bool Cancelado();
+bool cancel_pressed();
 // A statement the database refused while the report on this thread runs, whatever its boxes (stop
 // prompts or plain ones) and their answers: the run has failed, `reason` (Windows-1252) first.
 // Nothing outside a report.
@@ -114,6 +114,9 @@ class GestorReporte : public classes::ReportManager {
   void execute();
 
   const ReportFrame& frame() const { return frame_; }
+  // The report's layout as it opens, its texts' boxes fitted to what they print (a value longer
+  // than its place is cut there); nothing is read or printed.
+  report::Layout fresh_layout();
   ExportData& export_data() { return export_; }
   SalidaReporte& salida() { return salida_; }
 

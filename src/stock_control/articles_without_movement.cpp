@@ -13,6 +13,7 @@
 #include "platform/window/codes.h"
 #include "report_frame/bands.h"
 #include "report_frame/fields.h"
+#include "report_frame/layouts.h"
 #include "report_frame/page_heading.h"
 #include "report_frame/procedure.h"
 #include "report_frame/report.h"
@@ -221,5 +222,10 @@ class RptARTmReport : public report_frame::GestorReporte {
 }  // namespace
 
 void RptARTm() { report_frame::run_report<RptARTmReport>(); }
+
+namespace {
+// The layouts, for the checks over every report's layout.
+[[maybe_unused]] const bool registered = report_frame::register_report<RptARTmReport>();
+}  // namespace
 
 }  // namespace dara::stock_control

@@ -15,6 +15,7 @@
 #include "platform/window/codes.h"
 #include "report_frame/bands.h"
 #include "report_frame/fields.h"
+#include "report_frame/layouts.h"
 #include "report_frame/page_heading.h"
 #include "report_frame/procedure.h"
 #include "report_frame/report.h"
@@ -161,7 +162,7 @@ class RptArtConsumosReport : public report_frame::GestorReporte {
                                              {"LOC:V_COMSUMO", "@n15.2"}},
                                             &names_));
     // Then the article and its figures again, comma-separated and zero-filled.
-    auto coma = [](std::string_view f) { return report_frame::campo(clipped(f), ','); };
+    auto coma = [](std::string_view f) { return report_frame::delimited_field(clipped(f), ','); };
     write_line(coma("ART:PRESENTACION") + "," + coma("ART:ARTICULO") + "," + coma("ART:DESCRIPCION") + "," +
                rt::format_picture("@n015.2", Value(cantidad_)) + "," + rt::format_picture("@n015.2", Value(valor_)) +
                ",");
@@ -171,5 +172,10 @@ class RptArtConsumosReport : public report_frame::GestorReporte {
 }  // namespace
 
 void RptArtConsumos() { report_frame::run_report<RptArtConsumosReport>(); }
+
+namespace {
+// The layouts, for the checks over every report's layout.
+[[maybe_unused]] const bool registered = report_frame::register_report<RptArtConsumosReport>();
+}  // namespace
 
 }  // namespace dara::stock_control

@@ -51,12 +51,12 @@ class Consumption : public host::testing::ListingTest {
     return o;
   }
 
-  // The grouping typed (its list, which opens for a code typed alone, cancelled), the period,
+  // The grouping typed (found by its key, so no list opens), the period,
   // the check box, the entries' priorities and ranges, then "Continuar con Informe" to `output`.
   static std::string script(const std::string& entries, const std::string& output, const std::string& from = "01.01.2025",
                             const std::string& to = "28.02.2025", bool salto = false) {
     return std::string("set ?GLO:SALTO ") + (salto ? "1" : "0") + "\n" +
-           "set ?GLO:AGRUPACION TCX\ncancel\n" + "set ?GLO:F_INICIAL " + from +
+           "set ?GLO:AGRUPACION TCX\n" + "set ?GLO:F_INICIAL " + from +
            "\nset ?GLO:F_FINAL " + to + "\n" + entries +
            "accept ?Button3\noutput " + output + "\npreview close\nclose\n";
   }
@@ -137,7 +137,7 @@ TEST_P(Consumption, MissingGroupingOrDateRunsNothing) {
   } cases[] = {
       {"no grouping", "accept ?Button3\nclose\n"},
       {"no end date",
-       "set ?GLO:AGRUPACION TCX\ncancel\nset ?GLO:F_FINAL 01.01.2025\n"
+       "set ?GLO:AGRUPACION TCX\nset ?GLO:F_FINAL 01.01.2025\n"
        "accept ?Button3\nclose\n"},
   };
   for (const auto& c : cases) {
@@ -155,9 +155,27 @@ TEST_P(Consumption, MissingGroupingOrDateRunsNothing) {
   }
 }
 
+TEST_P(Consumption, TypedGroupingOfTheUsersWarehouseIsTakenAsTyped) {
+  // The user's grouping is found by its whole key: no list, and the report consumes through it.
+  auto found = this->run("WinclaArtConsumos", script("", "Archivo out/g"), here());
+  ASSERT_EQ(found.status, 0) << found.error;
+  EXPECT_EQ(lists_opened(found, "TOSK1:SLCAATG"), 0);
+  auto oconsumo = calls(found, "OCONSUMO");
+  ASSERT_FALSE(oconsumo.empty());
+  EXPECT_EQ(oconsumo[0]["args"][2], "TCX");
+  // A grouping of another warehouse is not the user's: its list opens; cancelled, the typed code
+  // stays and the focus returns to it.
+  data::connection().execute(
+      "INSERT INTO AAT (COMPANIA, BODEGA, AGRUPACION, DESCRIPCION, TIPO) VALUES ('01', '01', 'TCY', 'Otra Bodega', 'T')");
+  auto other = this->run("WinclaArtConsumos", "set ?GLO:AGRUPACION TCY\ncancel\nclose\n", here());
+  ASSERT_EQ(other.status, 0) << other.error;
+  EXPECT_EQ(lists_opened(other, "TOSK1:SLCAATG"), 1);
+  EXPECT_TRUE(focused(other, "?GLO:AGRUPACION"));
+}
+
 TEST_P(Consumption, StartDateFillsAnEmptyEndOfTheSameMonth) {
   auto run = this->run("WinclaArtConsumos",
-                       "set ?GLO:AGRUPACION TCX\ncancel\nset ?GLO:F_INICIAL 10.02.2025\n"
+                       "set ?GLO:AGRUPACION TCX\nset ?GLO:F_INICIAL 10.02.2025\n"
                        "accept ?Button3\noutput Archivo out/m\npreview close\nclose\n",
                        here());
   ASSERT_EQ(run.status, 0) << run.error;

@@ -92,10 +92,13 @@ class WinClaArtConsumos : public classification::VentanaClasificacion {
             })};
   }
 
-  // The grouping by its code alone, as the list of transaction-type groupings offers it.
+  // The grouping of the user's company and warehouse, as the list of transaction-type groupings
+  // offers them: the whole key, or a grouping that exists would never be found.
   static report_frame::Lookup agrupacion() {
     return {.variable = GLO_AGRUPACION,
-            .prime = {{"AAT:AGRUPACION"}},
+            .prime = {{"AAT:COMPANIA", [] { return zb55::GLO_CIAUSR.get(); }},
+                      {"AAT:BODEGA", [] { return zb55::GLO_BODEGA.get(); }},
+                      {"AAT:AGRUPACION"}},
             .key = "AAT:AATLLAVE",
             .number = 1,
             .picked = "AAT:AGRUPACION"};

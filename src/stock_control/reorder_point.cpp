@@ -30,6 +30,7 @@
 #include "platform/window/progress.h"
 #include "report_frame/bands.h"
 #include "report_frame/fields.h"
+#include "report_frame/layouts.h"
 #include "report_frame/page_heading.h"
 #include "report_frame/procedure.h"
 #include "report_frame/report.h"
@@ -445,5 +446,11 @@ Table sin_movimiento() {
 
 void RptARTctlpp() { report_frame::run_table_report<Informe, punto_pedido>(); }
 void RptARTctlsm() { report_frame::run_table_report<Informe, sin_movimiento>(); }
+
+namespace {
+// The layouts, for the checks over every report's layout.
+[[maybe_unused]] const bool registered1 = report_frame::register_report<Informe, punto_pedido>();
+[[maybe_unused]] const bool registered2 = report_frame::register_report<Informe, sin_movimiento>();
+}  // namespace
 
 }  // namespace dara::stock_control

@@ -292,8 +292,8 @@ void Engine::draw(size_t band_index, Point origin, bool from_snapshot) {
         page_.text(at, c.align, font, c.text);
         break;
       case ControlKind::field:
-        value_text = use_snapshot ? std::string_view(snapshot.at(field_number))
-                                  : shown_as(band_index, c, value_of(band_index, c, value));
+        value_text = use_snapshot && !c.when_printed ? std::string_view(snapshot.at(field_number))
+                                                     : shown_as(band_index, c, value_of(band_index, c, value));
         ++field_number;
         break;
       case ControlKind::page_number:

@@ -6,7 +6,8 @@
 // outer, then headers outer to inner), then places the detail; a band that does not fit above
 // the page footer ends the page and begins the next with its page header, evaluated then, so
 // it shows the record that opens the page. Footers show their fields as they stood at the last
-// detail printed before them; page numbers and totals are those of the moment they print.
+// detail printed before them, unless a field is marked to show its value when printed; page
+// numbers and totals are those of the moment they print.
 #include <filesystem>
 #include <optional>
 #include <string>

@@ -73,6 +73,11 @@ struct Control {
   ResetOn reset = ResetOn::never;
   std::string reset_group;          // the group whose break restarts it
 
+  // field of a footer: shows its value as it is when the footer prints, not as it stood at the
+  // last detail printed before it (a running total that already counts the line whose overflow
+  // printed the footer)
+  bool when_printed = false;
+
   std::string image_path;           // image: file shown; may be empty
   int pen_width = 10;               // line, box
   Color pen_color{};
@@ -88,6 +93,10 @@ struct Control {
   }
   Control with_font(Font f) && {
     font = std::move(f);
+    return std::move(*this);
+  }
+  Control shown_when_printed() && {
+    when_printed = true;
     return std::move(*this);
   }
   Control reset_on_page() && {

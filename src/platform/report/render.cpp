@@ -34,20 +34,52 @@ bool is_png(const std::string& path) {
   return path.size() > 4 && rt::lower(path.substr(path.size() - 4)) == ".png";
 }
 
-void draw_text(cairo_t* cr, const Page& page, const TextOp& t) {
-  if (t.text.empty()) return;
-  const Font& font = page.fonts.at(static_cast<size_t>(t.font));
+// The font set on `cr`, at its size in units; the size is returned.
+double set_font(cairo_t* cr, const Font& font) {
   const std::string face = rt::cp1252_to_utf8(font.typeface);
   cairo_select_font_face(cr, face.c_str(), font.italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
                          font.weight >= 600 ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
   // The character height in units, as the page file's font asks for it.
   const double size = font.points * 1000.0 / 72.0;
   cairo_set_font_size(cr, size);
-  const std::string text = rt::cp1252_to_utf8(t.text);
+  return size;
+}
+
+double advance_of(cairo_t* cr, std::string_view cp1252) {
+  const std::string text = rt::cp1252_to_utf8(cp1252);
+  cairo_text_extents_t extents;
+  cairo_text_extents(cr, text.c_str(), &extents);
+  return extents.x_advance;
+}
+
+// A text wider than its box keeps the characters that fit whole, as a report engine cuts a
+// control's text at its place: the first ones, or the last ones when it is right aligned, so that
+// nothing prints over the neighbouring control. A box of no width does not cut.
+std::string_view cut_to_box(cairo_t* cr, std::string_view text, const TextOp& t, double advance) {
+  if (t.box.w <= 0 || advance <= t.box.w) return text;
+  const bool keep_last = t.align == Align::right;
+  auto part = [&](size_t n) { return keep_last ? text.substr(text.size() - n) : text.substr(0, n); };
+  size_t fits = 0, over = text.size();  // part(fits) fits, part(over) does not
+  while (over - fits > 1) {
+    const size_t mid = fits + (over - fits) / 2;
+    (advance_of(cr, part(mid)) <= t.box.w ? fits : over) = mid;
+  }
+  return part(fits);
+}
+
+void draw_text(cairo_t* cr, const Page& page, const TextOp& t) {
+  if (t.text.empty()) return;
+  const Font& font = page.fonts.at(static_cast<size_t>(t.font));
+  const double size = set_font(cr, font);
   cairo_font_extents_t font_extents;
   cairo_font_extents(cr, &font_extents);
   cairo_text_extents_t extents;
+  std::string text = rt::cp1252_to_utf8(t.text);
   cairo_text_extents(cr, text.c_str(), &extents);
+  if (t.box.w > 0 && extents.x_advance > t.box.w) {
+    text = rt::cp1252_to_utf8(cut_to_box(cr, t.text, t, extents.x_advance));
+    cairo_text_extents(cr, text.c_str(), &extents);
+  }
 
   double x = t.box.x;
   if (t.align == Align::right) x = t.box.x + t.box.w - extents.x_advance;
@@ -259,6 +291,27 @@ void render_png(const Page& page, const fs::path& path, int dots_per_inch) {
     check(status, path, "write");
   }
   rename_over(partial, path);
+}
+
+double text_advance(const Font& font, std::string_view text) {
+  // One scratch context per thread: measuring draws nothing.
+  struct Scratch {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+    cairo_t* cr = cairo_create(surface);
+    Scratch() {
+      cairo_font_options_t* options = cairo_font_options_create();
+      cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);  // as draw_page measures
+      cairo_set_font_options(cr, options);
+      cairo_font_options_destroy(options);
+    }
+    ~Scratch() {
+      cairo_destroy(cr);
+      cairo_surface_destroy(surface);
+    }
+  };
+  thread_local Scratch scratch;
+  set_font(scratch.cr, font);
+  return advance_of(scratch.cr, text);
 }
 
 fs::path page_model_path(const fs::path& page_file) {

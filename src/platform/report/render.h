@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/report/page.h"
 
@@ -39,6 +40,11 @@ class PdfDocument {
   std::unique_ptr<Surface> surface_;
   int pages_ = 0;
 };
+
+// The advance of `text` (Windows-1252) in `font`, in thousandths of an inch, as draw_page measures
+// it: a text wider than its box is cut there, keeping the characters that fit whole (the last ones
+// when it is right aligned), so that it never prints over its neighbour.
+double text_advance(const Font& font, std::string_view text);
 
 // One page as a PNG picture at `dots_per_inch`, on white.
 void render_png(const Page& page, const std::filesystem::path& path, int dots_per_inch = 96);

@@ -133,6 +133,41 @@ TEST_F(RenderTest, PdfKeepsEachPagesPaperTextsAndFonts) {
   EXPECT_NE(fonts.find("Mono"), std::string::npos) << fonts;
 }
 
+TEST_F(RenderTest, TextsWiderThanTheirBoxesAreCutThereAndTheirNeighboursStayClear) {
+  Font font;
+  font.points = 20;
+  Page page;
+  page.width = 6000;
+  page.height = 1500;
+  // Each box holds five of its characters whole and a little of the sixth.
+  const int five = static_cast<int>(text_advance(font, "ABCDE")) + 20;
+  const Rect left{500, 100, five, 400}, right{500, 600, static_cast<int>(text_advance(font, "67890")) + 20, 400};
+  page.add_text(left, Align::left, font, "ABCDEFGHIJ");
+  page.add_text({left.x + left.w, left.y, 2000, 400}, Align::left, font, "next");
+  page.add_text(right, Align::right, font, "1234567890");
+  page.add_text({500, 1100, 600, 400}, Align::left, font, "ok");
+  const fs::path png_file = folder_ / "page.png";
+  render_png(page, png_file, 200);
+  PdfDocument pdf(folder_ / "page.pdf");
+  pdf.add(page);
+  pdf.finish();
+
+  const std::string text = output_of("pdftotext", folder_ / "page.pdf");
+  EXPECT_NE(text.find("ABCDE"), std::string::npos) << text;
+  EXPECT_EQ(text.find("ABCDEF"), std::string::npos) << "the left-aligned text keeps its first characters: " << text;
+  EXPECT_NE(text.find("67890"), std::string::npos) << text;
+  EXPECT_EQ(text.find("567890"), std::string::npos) << "the right-aligned text keeps its last ones: " << text;
+  EXPECT_NE(text.find("ok"), std::string::npos) << "a text that fits is whole: " << text;
+
+  cairo_surface_t* png = cairo_image_surface_create_from_png(png_file.c_str());
+  ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+  auto px = [](int units) { return units / 5; };
+  const Ink r = ink_in_rows(png, px(right.y), px(right.y + right.h));
+  cairo_surface_destroy(png);
+  EXPECT_GE(r.first_x, px(right.x)) << "no ink left of the right-aligned box";
+  EXPECT_LE(r.last_x, px(right.x + right.w));
+}
+
 TEST_F(RenderTest, PngPictureIsStretchedOverItsBoxAndOtherPicturesShowTheirFrame) {
   const fs::path logo = folder_ / "logo.png";
   {

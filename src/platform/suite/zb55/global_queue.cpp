@@ -23,18 +23,23 @@ int compare_texts(std::string_view a, std::string_view b) {
 
 GlobalQueue::GlobalQueue(std::string name, std::string prefix, std::vector<QueueField> fields,
                          std::vector<std::string> key)
-    : name_(std::move(name)), prefix_(std::move(prefix)) {
-  for (const QueueField& f : fields)
+    : name_(std::move(name)), prefix_(std::move(prefix)), upper_prefix_(rt::upper(prefix_)) {
+  for (const QueueField& f : fields) {
     buffer_.push_back(std::make_unique<Var>(prefix_ + ":" + f.name, f.type, f.capacity));
+    upper_names_.push_back(rt::upper(f.name));
+  }
   key_ = indexes(key);
 }
 
+// The name with or without this queue's prefix, without regard to case, against the names
+// upper-cased once: nothing is made for a lookup.
 int GlobalQueue::field_index(std::string_view field) const {
-  std::string wanted = rt::upper(field);
-  std::string qualified = rt::upper(prefix_) + ":";
-  if (wanted.rfind(qualified, 0) != 0) wanted = qualified + wanted;
-  for (size_t i = 0; i < buffer_.size(); ++i)
-    if (rt::upper(buffer_[i]->name()) == wanted) return static_cast<int>(i);
+  std::string_view bare = field;
+  if (field.size() > prefix_.size() && field[prefix_.size()] == ':' &&
+      rt::is_upper_of(field.substr(0, prefix_.size()), upper_prefix_))
+    bare = field.substr(prefix_.size() + 1);
+  for (size_t i = 0; i < upper_names_.size(); ++i)
+    if (rt::is_upper_of(bare, upper_names_[i])) return static_cast<int>(i);
   return -1;
 }
 

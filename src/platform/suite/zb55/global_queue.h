@@ -77,7 +77,9 @@ class GlobalQueue {
 
   std::string name_;
   std::string prefix_;
+  std::string upper_prefix_;
   std::vector<std::unique_ptr<Var>> buffer_;
+  std::vector<std::string> upper_names_;  // each field's name without the prefix, upper-cased
   std::vector<int> key_;
   Queue<Entry> entries_;
 };
