@@ -762,7 +762,18 @@ TEST(WindowResizer, ADoubleClickOnARowReachesTheWindowAsADoubleClick) {
   EXPECT_EQ(window.chosen, "Beta");
 }
 
-class PersonAtTheDesktop : public Dara4Runs {};
+class PersonAtTheDesktop : public Dara4Runs {
+ protected:
+  // `procedure` on the desktop with no script: the person answers. The host's status.
+  int run_by_person(const std::string& procedure, std::ostringstream& err) {
+    host::RunOptions options;
+    options.procedure = procedure;
+    options.db = database().url();
+    options.out = folder().string();
+    options.backend = "desktop";
+    return host::run(options, err);
+  }
+};
 
 TEST_P(PersonAtTheDesktop, ReachesTheOutputDialogThePreviewAndBackAndWritesWhatTheScriptWrites) {
   Outcome scripted =
@@ -800,15 +811,10 @@ TEST_P(PersonAtTheDesktop, ReachesTheOutputDialogThePreviewAndBackAndWritesWhatT
       {"Vista Previa", [](GtkWindow* w) { return Person::click(w, ">|") && Person::click(w, "Cerrar"); }},
       {"Informes de Bodegas", [](GtkWindow* w) { return Person::click(w, "Salir"); }},
   });
-  host::RunOptions options;
-  options.procedure = "WinRptBDG";
-  options.db = database().url();
-  options.out = folder().string();
-  options.backend = "desktop";  // and no script: the person answers
   trace::keep_in_memory(true);
   trace::clear();
   std::ostringstream err;
-  int status = host::run(options, err);
+  int status = run_by_person("WinRptBDG", err);
   auto events = trace::events();
   trace::keep_in_memory(false);
   trace::clear();
@@ -860,13 +866,8 @@ TEST_P(PersonAtTheDesktop, EnterGoesAheadAndEscCancels) {
         {c.enter ? "Vista Previa" : "Informes de Bodegas", [&](GtkWindow* w) { return press_key(w, GDK_KEY_Escape); }},
         {"Informes de Bodegas", [&](GtkWindow* w) { return press_key(w, GDK_KEY_Escape); }},
     });
-    host::RunOptions options;
-    options.procedure = "WinRptBDG";
-    options.db = database().url();
-    options.out = folder().string();
-    options.backend = "desktop";
     std::ostringstream err;
-    int status = host::run(options, err);
+    int status = run_by_person("WinRptBDG", err);
     data::set_database(database().url());
     EXPECT_EQ(status, 0) << err.str();
     EXPECT_EQ(person.done(), c.enter ? 4u : 3u);
@@ -892,13 +893,8 @@ TEST_P(PersonAtTheDesktop, EnterGoesAheadAndEscCancels) {
       {"DARA4", [](GtkWindow* w) { return press_key(w, GDK_KEY_Escape); }},
       {"Informes de Bodegas", [](GtkWindow* w) { return press_key(w, GDK_KEY_Escape); }},
   });
-  host::RunOptions options;
-  options.procedure = "WinRptBDG";
-  options.db = database().url();
-  options.out = folder().string();
-  options.backend = "desktop";
   std::ostringstream err;
-  int status = host::run(options, err);
+  int status = run_by_person("WinRptBDG", err);
   auto boxes = trace::events("message");
   trace::keep_in_memory(false);
   trace::clear();
@@ -1003,13 +999,8 @@ TEST_P(PersonAtTheDesktop, EveryClickOnTheMultiSelectTicksItsRow) {
          return Person::click(w, "Salir");
        }},
   });
-  host::RunOptions options;
-  options.procedure = "WinRptMVM";
-  options.db = database().url();
-  options.out = folder().string();
-  options.backend = "desktop";
   std::ostringstream err;
-  int status = host::run(options, err);
+  int status = run_by_person("WinRptMVM", err);
   data::set_database(database().url());
   EXPECT_EQ(status, 0) << err.str();
   EXPECT_EQ(person.done(), 9u);
