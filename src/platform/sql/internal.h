@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "platform/sql/sql.h"
 
@@ -43,5 +44,31 @@ std::optional<std::string> param_text(const Param& param);
 
 // The text of an INSERT of `columns` into `table` with one placeholder per column.
 std::string insert_statement(std::string_view table, std::span<const std::string> columns);
+
+// How a PostgreSQL connection sends a query: whole (one round trip, prepared on the server when sent
+// again) or as a cursor (declared with its literals in place, fetched in batches, closed). A query
+// that gives one row at most (`one_row_at_most`) goes whole; so does one whose every earlier
+// sending, since the connection opened, gave fewer rows than a cursor's first batch: a keyed fetch
+// of a few rows, a grouped sum per balance. The first sending of a statement, and every sending
+// once one gave a full first batch, goes as a cursor. Statements are known by their text as
+// prepared (`Translation::sent`, in UTF-8). The engine floor of the benchmark replays the same
+// choice.
+class QueryForms {
+ public:
+  static constexpr int kFirstBatch = 256;  // the rows of a cursor's first fetch
+  static bool one_row_at_most(std::string_view traced);
+
+  bool whole(std::string_view sent) const;
+  // The rows of a whole result, or of a cursor's first batch (kFirstBatch when it was full).
+  void record(std::string_view sent, int64_t rows);
+
+ private:
+  struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+  static constexpr size_t kKnownTexts = 1024;  // forgotten all at once beyond that, as relearnt cheaply
+  std::unordered_map<std::string, int64_t, TextHash, std::equal_to<>> largest_;
+};
 
 }  // namespace dara::sql::detail
