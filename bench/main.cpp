@@ -166,18 +166,19 @@ std::vector<Step> readme_steps() {
   const std::vector<std::string> dispatch{"RptGuias", "RptTornaGuia", "RptDespacho", "RptPlanilla",
                                           "RptPAFPendient", "RptBRPT"};
   return {
-      {"10", 10, 0, listings},
-      {"50", 50, 0, listings},
-      {"15", 15, 0, balances},
-      {"75", 75, 0, balances},
-      {"80", 80, 0, {"RptFAF"}},
-      {"320", 320, 0, {"RptFAF"}},
-      {"1+120000", 1, 120'000, movements},
-      {"1+520000", 1, 520'000, movements},
       // The guides and waybills read about two rows a request line, the others fewer.
       {"1+10000", 1, 10'000, {dispatch.begin() + 2, dispatch.end()}},
       {"1+50000", 1, 50'000, dispatch},
       {"1+250000", 1, 250'000, {dispatch.begin(), dispatch.begin() + 2}},
+      {"10", 10, 0, listings},
+      {"50", 50, 0, listings},
+      // About 4,500 balance rows a demo scale.
+      {"25", 25, 0, balances},
+      {"120", 120, 0, balances},
+      {"80", 80, 0, {"RptFAF"}},
+      {"320", 320, 0, {"RptFAF"}},
+      {"1+120000", 1, 120'000, movements},
+      {"1+520000", 1, 520'000, movements},
       // About nine rows a lot and four an article.
       {"1+12000", 1, 12'000, {"RptARTL"}},
       {"1+55000", 1, 55'000, {"RptARTL"}},
