@@ -277,7 +277,9 @@ class Bench {
     try {
       if (step.synthetic > 0) {
         for (const Listing& l : active_) {
-          if (l.stock)
+          if (l.add_rows)
+            l.add_rows(url, step.synthetic);
+          else if (l.stock)
             add_stock_articles(url, step.synthetic);
           else if ((!l.balance && !l.document) || l.grows)
             add_synthetic_rows(url, l.table, step.synthetic);

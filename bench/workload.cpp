@@ -145,7 +145,12 @@ const std::vector<Listing>& listings() {
       {.report = "RptLIPART", .table = "RLP",
        .window_sets = {{"GLO:FILTRADO", "RLP.COMPANIA = '01'"}, {"GLO:ORDEN", "ART.ARTICULO"}}, .document = true},
   };
-  return all;
+  static const std::vector<Listing> every = [] {
+    std::vector<Listing> v = all;
+    for (Listing& l : catalogue_listings()) v.push_back(std::move(l));
+    return v;
+  }();
+  return every;
 }
 
 namespace {

@@ -50,8 +50,14 @@ struct Listing {
   std::string empty_script = {};
   std::string counted = {};
   bool movements = false;
+  // Adds the report's synthetic rows (`--rows`) to the database at the URL; reports that read one
+  // data set share its function, which adds the rows once.
+  void (*add_rows)(const std::string& url, int64_t count) = nullptr;
 };
 const std::vector<Listing>& listings();
+// The code and calendar listings, the catalogue, the lots of one article and the stock controls,
+// each from its launch window (workload_catalogue.cpp).
+std::vector<Listing> catalogue_listings();
 
 // Windows-1252 texts, as the sql layer takes them.
 struct Range {
