@@ -148,6 +148,7 @@ const std::vector<Listing>& listings() {
   };
   static const std::vector<Listing> every = [] {
     std::vector<Listing> v = all;
+    for (Listing& l : catalogue_listings()) v.push_back(std::move(l));
     for (Listing& l : dispatch_listings()) v.push_back(std::move(l));
     return v;
   }();

@@ -57,6 +57,9 @@ struct Listing {
   void (*add_rows)(const std::string& url, int64_t count) = nullptr;
 };
 const std::vector<Listing>& listings();
+// The code and calendar listings, the catalogue, the lots of one article and the stock controls,
+// each from its launch window (workload_catalogue.cpp).
+std::vector<Listing> catalogue_listings();
 // The dispatch documents, each from its launch window (workload_dispatch.cpp).
 std::vector<Listing> dispatch_listings();
 // Adds `count` lines of dispatch requests of the plant in March 2024, and a quarter as many lines
