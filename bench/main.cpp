@@ -165,6 +165,9 @@ std::vector<Step> readme_steps() {
   const std::vector<std::string> movements{"RptMVMdia", "RptMVMdiaA", "RptMVM", "RptMVMTRA"};
   const std::vector<std::string> dispatch{"RptGuias", "RptTornaGuia", "RptDespacho", "RptPlanilla",
                                           "RptPAFPendient", "RptBRPT"};
+  const std::vector<std::string> catalogue{"RptAAT", "RptCAI", "RptETN", "RptUNC", "RptUEP",
+                                           "RptART", "RptARTubicacion", "RptLIP", "RptPOCI", "RptLIV",
+                                           "RptArtConsumos", "RptARTctlsm", "RptARTm"};
   return {
       // The guides and waybills read about two rows a request line, the others fewer.
       {"1+10000", 1, 10'000, {dispatch.begin() + 2, dispatch.end()}},
@@ -184,6 +187,10 @@ std::vector<Step> readme_steps() {
       {"1+55000", 1, 55'000, {"RptARTL"}},
       {"1+30000", 1, 30'000, {"RptARTctlpp"}},
       {"1+130000", 1, 130'000, {"RptARTctlpp"}},
+      // The code listings, the catalogue, the lots of one article and the stock controls: one to
+      // fourteen rows a synthetic row.
+      {"1+10000", 1, 10'000, catalogue},
+      {"1+50000", 1, 50'000, catalogue},
   };
 }
 
