@@ -290,6 +290,14 @@ std::optional<RowSpool::Place> RowSpool::find(std::string_view key) const {
 }
 
 RowSpool::Place RowSpool::add(std::string_view key, const std::vector<Value>& row) {
+  const Place place = append(key, row);
+  index_->insert(tag_of(key), place);
+  return place;
+}
+
+RowSpool::Place RowSpool::add(const std::vector<Value>& row) { return append({}, row); }
+
+RowSpool::Place RowSpool::append(std::string_view key, const std::vector<Value>& row) {
   if (!counters_.empty() && counters_.back() >= row.size())
     throw std::invalid_argument("a row of the spool is shorter than its counters");
   std::string& out = row_bytes_;
@@ -308,7 +316,6 @@ RowSpool::Place RowSpool::add(std::string_view key, const std::vector<Value>& ro
   const uint32_t length = static_cast<uint32_t>(out.size() - 4);
   std::memcpy(out.data(), &length, sizeof length);
   const Place place = end_;
-  index_->insert(tag_of(key), place);
   blocks_->write(place, out.data(), out.size());
   end_ += out.size();
   ++rows_;

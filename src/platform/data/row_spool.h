@@ -38,6 +38,8 @@ class RowSpool {
   // Adds `row` under `key`, which no row has yet; its values at the counters' positions must be
   // numbers or null (std::invalid_argument otherwise, or when the row is too short).
   Place add(std::string_view key, const std::vector<Value>& row);
+  // Adds `row` without a key: only reading in order finds it.
+  Place add(const std::vector<Value>& row);
   // The counters of the row at `place`, in the order of the positions given, and rewriting them.
   std::vector<Value> counters(Place place) const;
   void set_counters(Place place, const std::vector<Value>& values);
@@ -53,6 +55,7 @@ class RowSpool {
  private:
   class Index;
   class Blocks;
+  Place append(std::string_view key, const std::vector<Value>& row);
   // Whether the row at `place` was added under `key`.
   bool has_key(Place place, std::string_view key) const;
 

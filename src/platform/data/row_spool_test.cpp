@@ -11,7 +11,8 @@ namespace dara::data {
 namespace {
 
 // Many more rows than the blocks kept in memory hold and than one segment of the index takes,
-// merged at random as a report merges them: what comes back is what a list in memory gives.
+// merged at random as a report merges them, some without a key: what comes back is what a list in
+// memory gives.
 TEST(RowSpoolTest, GivesBackWhatAListInMemoryHolds) {
   RowSpool spool({1, 3});
   std::vector<std::vector<Value>> model;
@@ -36,6 +37,11 @@ TEST(RowSpoolTest, GivesBackWhatAListInMemoryHolds) {
     std::vector<Value> row{Value(key), Value(amount), Value(std::string(static_cast<size_t>(id % 300), 'x') + '\0' + "y"),
                            id % 3 ? Value(int64_t{id}) : Value(), Value(), Value(""), Value(int64_t{-id} * 1'000'000'007),
                            Value(-0.1 * id)};
+    if (id % 7 == 0) {
+      // A row without a key, the same as the keyed one: only reading in order gives it.
+      model.push_back(row);
+      spool.add(row);
+    }
     where[key] = model.size();
     model.push_back(row);
     spool.add(key, row);
