@@ -1,5 +1,6 @@
 #pragma once
 // What the two drivers share; not part of the interface.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
@@ -25,6 +26,36 @@ std::string one_line(std::string_view message, std::string_view secret = {});
 // Records a statement in the run's trace: the system's text and what the engine was sent, and the
 // caller's values when trace_values() is on.
 void trace_statement(std::string_view original, std::string_view sent, std::span<const Param> params = {});
+// With the values traced, the number the last statement traced on this thread carries ("n"), 0
+// before any; the "read" event of its cursor names it.
+uint64_t last_traced_statement();
+
+// How the PostgreSQL driver reads a statement's rows (`traced`, the statement as traced): a query
+// through a cursor it declares with the literals in place, fetched in batches of kPgFirstFetch rows,
+// each further batch twice the one before up to kPgLargestFetch, the next batch asked for as soon as
+// a full one is taken; anything else (a keyed fetch, one row at most, a write) whole.
+constexpr int kPgFirstFetch = 256;
+constexpr int kPgLargestFetch = 8192;
+bool postgresql_reads_by_cursor(std::string_view traced);
+// Which sendings of such a query still go through a cursor: the first, and every one after a
+// sending gave a full first batch. One whose every earlier sending, since the connection opened,
+// gave fewer rows than a first batch (a keyed fetch of a few rows, a grouped sum per balance) goes
+// whole, as a keyed fetch does: one round trip, prepared on the server when sent again, planned
+// with its values. Queries are known by their text as prepared (`Translation::sent`, in UTF-8).
+class QueryForms {
+ public:
+  bool whole(std::string_view sent) const;
+  // The rows a sending gave: all of a whole result, or the first batch of a cursor.
+  void record(std::string_view sent, int64_t rows);
+
+ private:
+  struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+  static constexpr size_t kKnownTexts = 1024;  // beyond that all are forgotten, and learnt again
+  std::unordered_map<std::string, int64_t, TextHash, std::equal_to<>> largest_;
+};
 
 // Counts a statement that may change rows (see write_count()).
 void note_write();
@@ -44,31 +75,5 @@ std::optional<std::string> param_text(const Param& param);
 
 // The text of an INSERT of `columns` into `table` with one placeholder per column.
 std::string insert_statement(std::string_view table, std::span<const std::string> columns);
-
-// How a PostgreSQL connection sends a query: whole (one round trip, prepared on the server when sent
-// again) or as a cursor (declared with its literals in place, fetched in batches, closed). A query
-// that gives one row at most (`one_row_at_most`) goes whole; so does one whose every earlier
-// sending, since the connection opened, gave fewer rows than a cursor's first batch: a keyed fetch
-// of a few rows, a grouped sum per balance. The first sending of a statement, and every sending
-// once one gave a full first batch, goes as a cursor. Statements are known by their text as
-// prepared (`Translation::sent`, in UTF-8). The engine floor of the benchmark replays the same
-// choice.
-class QueryForms {
- public:
-  static constexpr int kFirstBatch = 256;  // the rows of a cursor's first fetch
-  static bool one_row_at_most(std::string_view traced);
-
-  bool whole(std::string_view sent) const;
-  // The rows of a whole result, or of a cursor's first batch (kFirstBatch when it was full).
-  void record(std::string_view sent, int64_t rows);
-
- private:
-  struct TextHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-  };
-  static constexpr size_t kKnownTexts = 1024;  // forgotten all at once beyond that, as relearnt cheaply
-  std::unordered_map<std::string, int64_t, TextHash, std::equal_to<>> largest_;
-};
 
 }  // namespace dara::sql::detail

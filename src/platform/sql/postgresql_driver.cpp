@@ -44,8 +44,8 @@ namespace {
 // A cursor's first batch is small, so that the first rows come at once; each further batch is
 // twice the one before, up to the largest, so that a long result takes few round trips (each with
 // its savepoint) while a batch held stays a few MB at most.
-constexpr int kFetchBatch = QueryForms::kFirstBatch;
-constexpr int kLargestFetchBatch = 8192;
+constexpr int kFetchBatch = kPgFirstFetch;
+constexpr int kLargestFetchBatch = kPgLargestFetch;
 // While a batch is asked ahead, what has come of it is read every so many rows of the one before.
 constexpr int kReadAheadRows = 512;
 constexpr const char* kConnectTimeoutSeconds = "10";
@@ -340,6 +340,9 @@ bool ends_with_limit_one(std::string_view statement) {
   return n >= 2 && last[n - 2]->kind == TokenKind::Word && rt::equal_nocase(last[n - 2]->text, "LIMIT") &&
          last[n - 1]->kind == TokenKind::Number && last[n - 1]->text == "1";
 }
+
+// A keyed fetch: it ends with LIMIT 1, or selects aggregates only.
+bool one_row_at_most(std::string_view traced) { return ends_with_limit_one(traced) || aggregates_only(traced); }
 
 void ignore_notice(void*, const char*) {}
 
@@ -997,7 +1000,7 @@ class PgConnection final : public Connection {
       Translation t = translate_for_sending(sql, Engine::PostgreSQL, session_->types);
       if (translations_.size() >= kCachedTexts) translations_.clear();
       Translated entry{rt::cp1252_to_utf8(t.sent), std::move(t.slots), rt::cp1252_to_utf8(t.unlifted),
-                       is_query(t.traced), QueryForms::one_row_at_most(t.traced)};
+                       is_query(t.traced), one_row_at_most(t.traced)};
       found = translations_.emplace(std::string(sql), Traced{std::move(t.traced), std::move(entry)}).first;
     }
     trace_statement(sql, found->second.traced, params);
@@ -1106,13 +1109,11 @@ void ensure_citext(Session& session, const PGresult* present) {
 
 }  // namespace
 
-bool QueryForms::one_row_at_most(std::string_view traced) {
-  return ends_with_limit_one(traced) || aggregates_only(traced);
-}
+bool postgresql_reads_by_cursor(std::string_view traced) { return is_query(traced) && !one_row_at_most(traced); }
 
 bool QueryForms::whole(std::string_view sent) const {
   auto found = largest_.find(sent);
-  return found != largest_.end() && found->second < kFirstBatch;
+  return found != largest_.end() && found->second < kPgFirstFetch;
 }
 
 void QueryForms::record(std::string_view sent, int64_t rows) {
