@@ -34,6 +34,11 @@ uint64_t last_traced_statement();
 // through a cursor it declares with the literals in place, fetched in batches of kPgFirstFetch rows,
 // each further batch twice the one before up to kPgLargestFetch, the next batch asked for as soon as
 // a full one is taken; anything else (a keyed fetch, one row at most, a write) whole.
+// What every PostgreSQL session of the driver sets first. Prepared statements are planned with
+// their values each time, as unnamed ones are: a plan made once for any values may read rows in
+// another order, and sums of reals then come out otherwise.
+constexpr const char* kPgSessionSettings =
+    "SET DateStyle = 'ISO, YMD'; SET standard_conforming_strings = on; SET plan_cache_mode = force_custom_plan";
 constexpr int kPgFirstFetch = 256;
 constexpr int kPgLargestFetch = 8192;
 bool postgresql_reads_by_cursor(std::string_view traced);

@@ -243,7 +243,37 @@ int packed_sqlstate(std::string_view state) {
   return code;
 }
 
-Value column_value(const PGresult* r, int row, int column) {
+// How a column's texts become values, found once for each batch from the column's type.
+enum class Conversion : uint8_t { Integer, Numeric, Real, Bool, Timestamp, Time, Date, Text };
+
+Conversion conversion_of(Oid type) {
+  switch (type) {
+    case kInt2:
+    case kInt4:
+    case kInt8:
+    case kOid:
+      return Conversion::Integer;
+    case kNumeric:
+      return Conversion::Numeric;
+    case kFloat4:
+    case kFloat8:
+      return Conversion::Real;
+    case kBool:
+      return Conversion::Bool;
+    case kTimestamp:
+    case kTimestampTz:
+      return Conversion::Timestamp;
+    case kTime:
+    case kTimeTz:
+      return Conversion::Time;
+    case kDate:
+      return Conversion::Date;
+    default:
+      return Conversion::Text;
+  }
+}
+
+Value column_value(const PGresult* r, int row, int column, Conversion how) {
   if (PQgetisnull(r, row, column)) return Value();
   const char* text = PQgetvalue(r, row, column);
   std::string_view v(text, PQgetlength(r, row, column));
@@ -253,17 +283,14 @@ Value column_value(const PGresult* r, int row, int column) {
     if (ec != std::errc() || end != v.data() + v.size()) return Value(rt::utf8_to_cp1252(v));
     return Value(d);
   };
-  switch (PQftype(r, column)) {
-    case kInt2:
-    case kInt4:
-    case kInt8:
-    case kOid: {
+  switch (how) {
+    case Conversion::Integer: {
       int64_t i = 0;
       auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), i);
       if (ec == std::errc() && end == v.data() + v.size()) return Value(i);
       return as_real();
     }
-    case kNumeric: {
+    case Conversion::Numeric: {
       if (v.find_first_of(".eEN") == std::string_view::npos) {
         int64_t i = 0;
         auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), i);
@@ -271,22 +298,20 @@ Value column_value(const PGresult* r, int row, int column) {
       }
       return as_real();
     }
-    case kFloat4:
-    case kFloat8:
+    case Conversion::Real:
       return as_real();
-    case kBool:
+    case Conversion::Bool:
       return Value(v == "t" ? 1 : 0);
-    case kTimestamp:
-    case kTimestampTz:
+    case Conversion::Timestamp:
       return Value(std::string(v.substr(0, v.size() >= 19 && v[10] == ' ' ? 19 : v.size())));
-    case kTime:
-    case kTimeTz:
+    case Conversion::Time:
       return Value(std::string(v.substr(0, std::min<size_t>(v.size(), 8))));
-    case kDate:
+    case Conversion::Date:
       return Value(std::string(v));
-    default:
-      return Value(rt::utf8_to_cp1252(v));
+    case Conversion::Text:
+      break;
   }
+  return Value(rt::utf8_to_cp1252(v));
 }
 
 // SELECT of aggregates only (SUM(...), COUNT(*) AS N, ...) without GROUP BY, HAVING or a set
@@ -618,9 +643,9 @@ class PgCursor final : public Cursor {
       if (rows_ == 0) return false;
     }
     if (asked_ahead_ && row_ % kReadAheadRows == 0) session_->read_ahead();
-    int n = PQnfields(batch_.get());
+    const int n = static_cast<int>(conversions_.size());
     row.resize(n);
-    for (int i = 0; i < n; ++i) row[i] = column_value(batch_.get(), row_, i);
+    for (int i = 0; i < n; ++i) row[i] = column_value(batch_.get(), row_, i, conversions_[i]);
     ++row_;
     return true;
   }
@@ -655,6 +680,8 @@ class PgCursor final : public Cursor {
  private:
   void take(Result batch) {
     batch_ = std::move(batch);
+    conversions_.resize(PQnfields(batch_.get()));
+    for (size_t i = 0; i < conversions_.size(); ++i) conversions_[i] = conversion_of(PQftype(batch_.get(), static_cast<int>(i)));
     rows_ = PQntuples(batch_.get());
     row_ = 0;
     // A result that came whole has nothing more on the server, however many rows it gave.
@@ -717,6 +744,7 @@ class PgCursor final : public Cursor {
   std::shared_ptr<Session> session_;
   std::string name_;
   Result batch_;
+  std::vector<Conversion> conversions_;  // of each column of batch_
   int rows_ = 0, row_ = 0;
   int asked_ = kFetchBatch;  // the rows the last fetch asked for
   bool server_open_ = false;
@@ -1150,11 +1178,7 @@ std::unique_ptr<Connection> open_postgresql(const std::string& uri) {
   PQsetNoticeProcessor(conn, ignore_notice, nullptr);
   auto session = std::make_shared<Session>(conn);
   // One round trip: the settings, then whether citext is there (the last result is the check's).
-  // Prepared statements are planned with their values each time, as unnamed ones are: a plan made
-  // once for any values may read rows in another order, and sums of reals then come out otherwise.
-  std::string setup = fmt::format(
-      "SET DateStyle = 'ISO, YMD'; SET standard_conforming_strings = on; SET plan_cache_mode = force_custom_plan; {}",
-      kCitextCheck);
+  std::string setup = fmt::format("{}; {}", kPgSessionSettings, kCitextCheck);
   Result settings(bounded_exec(conn, setup.c_str()));
   if (!settings || !succeeded(settings.get()))
     throw Error(kErrorConnect, rt::utf8_to_cp1252(fmt::format("cannot set up the session on {}: {}", redact_uri(uri),
