@@ -46,7 +46,7 @@ struct TextHash {
 struct Database {
   sqlite3* db = nullptr;
   ColumnTypes types;
-  std::unordered_map<std::string, Translation, TextHash, std::equal_to<>> translations;  // by the system's text
+  TranslationCache translations{Engine::SQLite, kCachedTexts};                         // by the system's text
   std::unordered_map<std::string, Prepared, TextHash, std::equal_to<>> prepared;         // by what is sent
   uint64_t generation = 0;  // counts the times `prepared` was emptied
   ~Database() {
@@ -302,14 +302,7 @@ class SqliteConnection final : public Connection {
   // The statement of `sql`, bound to `params`: an idle one prepared earlier for the same text, or
   // a new one; `slot` is where it goes back.
   Statement send(std::string_view sql, std::span<const Param> params, Prepared*& slot) {
-    auto& translations = database_->translations;
-    auto known = translations.find(sql);
-    if (known == translations.end()) {
-      Translation translation = translate_for_sending(sql, Engine::SQLite, database_->types);
-      if (translations.size() >= kCachedTexts) translations.clear();
-      known = translations.emplace(std::string(sql), std::move(translation)).first;
-    }
-    const Translation& translation = known->second;
+    const Translation& translation = database_->translations.translate(sql, database_->types);
     trace_statement(sql, translation.traced, params);
     std::span<const Param> own = params;
     std::vector<Param> lifted;
