@@ -230,9 +230,11 @@ bool is_reference_table(const Table& table) {
 // distinct keys starts again.
 constexpr size_t kRememberedFetches = 1024;
 
-// A fetch's statement and values as one text.
+// A fetch's statement (the one text kept for its key and pattern of null components, named by
+// where it is kept) and values as one text.
 std::string fetch_identity(const std::string& statement, std::span<const sql::Param> params) {
-  std::string id = statement;
+  const std::string* kept = &statement;
+  std::string id(reinterpret_cast<const char*>(&kept), sizeof kept);
   for (const sql::Param& p : params) {
     id += '\0';
     id += static_cast<char>('0' + static_cast<int>(p.type));
@@ -350,7 +352,7 @@ Read File::fetch(std::string_view key_name) {
   const std::vector<sql::Param>& params = fetch_params_;
   Read result = Read::Failed;
   // A traced run shows every fetch's statement, so it sends each.
-  const bool remember = remembers_fetches_ && !trace::enabled();
+  const bool remember = remembers_fetches_ && !trace::enabled() && &statement != &built;
   std::string identity;
   Fetched* known = nullptr;
   if (remember) {
@@ -365,15 +367,15 @@ Read File::fetch(std::string_view key_name) {
     bool found;
     if (known) {
       found = known->found;
-      if (found) row_ = known->row;
+      if (found) record().assign_row(known->row);
     } else {
       auto cursor = connection().query(statement, params);
       found = cursor->next(row_);
       if (remember && fetched_writes_ == sql::write_count())
         fetched_.emplace(std::move(identity), Fetched{found, found ? row_ : std::vector<Value>{}});
+      if (found) record().take_row(row_);
     }
     if (found) {
-      record().assign_row(row_);
       static_cast<void>(done());
       result = Read::Row;
     } else {
@@ -397,10 +399,17 @@ Level File::set_sql(std::string_view statement) {
   sql_ = std::string(statement);
   if (!check_open()) return NivelFatal;
   // A write through the statement cuts its texts as a write through the buffer does.
-  std::string sent = fit_statement_literals(sql_);
+  std::string fitted;
+  std::string_view sent = sql_;
+  if (std::string first = sql::leading_keyword(sql_); first == "UPDATE" || first == "INSERT") {
+    fitted = fit_statement_literals(sql_);
+    sent = fitted;
+  }
   try {
     auto conn = shared_connection();
     cursor_ = conn->query(sent);
+    // Columns past the buffer's fields are dropped: they need not be read.
+    cursor_->limit_columns(record().size());
     cursor_connection_ = std::move(conn);
     return done();
   } catch (const sql::Error& e) {
@@ -419,7 +428,7 @@ Read File::next() {
   }
   try {
     if (cursor_->next(row_)) {
-      record().assign_row(row_);
+      record().take_row(row_);
       static_cast<void>(done());
       return Read::Row;
     }

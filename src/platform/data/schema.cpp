@@ -111,8 +111,11 @@ int Table::field_index(std::string_view name) const {
     if (!rt::is_upper_of(name.substr(0, colon), label) || name.substr(0, colon).size() != label.size()) return -1;
     name.remove_prefix(colon + 1);
   }
+  // Looked up for every field a report reads on every row: only names of the right length are
+  // compared.
+  size_t length = name.find_last_not_of(' ') + 1;
   for (size_t i = 0; i < fields.size(); ++i)
-    if (rt::is_upper_of(name, fields[i].name)) return static_cast<int>(i);
+    if (fields[i].name.size() == length && rt::is_upper_of(name, fields[i].name)) return static_cast<int>(i);
   return -1;
 }
 

@@ -109,86 +109,96 @@ std::optional<std::string> normalize_time(std::string_view s) {
 
 }  // namespace
 
+namespace {
+
+// The token that starts at s[i] (i < s.size()).
+Token token_at(std::string_view s, size_t i) {
+  Token token{TokenKind::Operator, {}};
+  auto emit = [&](TokenKind kind, size_t end) {
+    token = {kind, s.substr(i, end - i)};
+  };
+  unsigned char c = static_cast<unsigned char>(s[i]);
+  size_t j = i + 1;
+  if (is_space(static_cast<char>(c))) {
+    while (j < s.size() && is_space(s[j])) ++j;
+    emit(TokenKind::Space, j);
+  } else if (c == '-' && j < s.size() && s[j] == '-') {
+    size_t end = s.find('\n', j);
+    emit(TokenKind::Comment, end == std::string_view::npos ? s.size() : end);
+  } else if (c == '/' && j < s.size() && s[j] == '*') {
+    size_t end = s.find("*/", j + 1);
+    emit(TokenKind::Comment, end == std::string_view::npos ? s.size() : end + 2);
+  } else if (c == '\'' || c == '"') {
+    // A doubled quote inside stands for one quote.
+    while (j < s.size()) {
+      if (s[j] == static_cast<char>(c)) {
+        if (j + 1 < s.size() && s[j + 1] == static_cast<char>(c)) {
+          j += 2;
+          continue;
+        }
+        ++j;
+        break;
+      }
+      ++j;
+    }
+    emit(c == '\'' ? TokenKind::String : TokenKind::QuotedName, j);
+  } else if (is_digit(static_cast<char>(c)) || (c == '.' && j < s.size() && is_digit(s[j]))) {
+    j = i;
+    while (j < s.size() && is_digit(s[j])) ++j;
+    if (j < s.size() && s[j] == '.') {
+      ++j;
+      while (j < s.size() && is_digit(s[j])) ++j;
+    }
+    if (j < s.size() && (s[j] == 'e' || s[j] == 'E')) {
+      size_t k = j + 1;
+      if (k < s.size() && (s[k] == '+' || s[k] == '-')) ++k;
+      if (k < s.size() && is_digit(s[k])) {
+        j = k;
+        while (j < s.size() && is_digit(s[j])) ++j;
+      }
+    }
+    emit(TokenKind::Number, j);
+  } else if (is_word_start(c)) {
+    while (j < s.size() && is_word_char(static_cast<unsigned char>(s[j]))) ++j;
+    emit(TokenKind::Word, j);
+  } else if (c == '?') {
+    emit(TokenKind::Placeholder, j);
+  } else if (c == '$' && j < s.size() && is_digit(s[j])) {
+    while (j < s.size() && is_digit(s[j])) ++j;
+    emit(TokenKind::Placeholder, j);
+  } else if (c == '$') {
+    // A dollar-quoted text ($$...$$ or $tag$...$tag$) hides everything inside it.
+    while (j < s.size() && is_word_char(static_cast<unsigned char>(s[j])) && s[j] != '$') ++j;
+    if (j < s.size() && s[j] == '$') {
+      std::string_view tag = s.substr(i, j - i + 1);
+      size_t end = s.find(tag, j + 1);
+      emit(TokenKind::String, end == std::string_view::npos ? s.size() : end + tag.size());
+    } else {
+      emit(TokenKind::Operator, i + 1);
+    }
+  } else {
+    static constexpr std::string_view pairs[] = {"||", "<=", ">=", "<>", "!=", "==", "::", "<<", ">>"};
+    std::string_view two = s.substr(i, 2);
+    bool paired = std::find(std::begin(pairs), std::end(pairs), two) != std::end(pairs);
+    emit(TokenKind::Operator, paired ? i + 2 : j);
+  }
+  return token;
+}
+
+}  // namespace
+
 std::vector<Token> tokenize(std::string_view s) {
   std::vector<Token> tokens;
   tokens.reserve(s.size() / 3 + 4);
-  size_t i = 0;
-  auto emit = [&](TokenKind kind, size_t end) {
-    tokens.push_back({kind, s.substr(i, end - i)});
-    i = end;
-  };
-  while (i < s.size()) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    size_t j = i + 1;
-    if (is_space(static_cast<char>(c))) {
-      while (j < s.size() && is_space(s[j])) ++j;
-      emit(TokenKind::Space, j);
-    } else if (c == '-' && j < s.size() && s[j] == '-') {
-      size_t end = s.find('\n', j);
-      emit(TokenKind::Comment, end == std::string_view::npos ? s.size() : end);
-    } else if (c == '/' && j < s.size() && s[j] == '*') {
-      size_t end = s.find("*/", j + 1);
-      emit(TokenKind::Comment, end == std::string_view::npos ? s.size() : end + 2);
-    } else if (c == '\'' || c == '"') {
-      // A doubled quote inside stands for one quote.
-      while (j < s.size()) {
-        if (s[j] == static_cast<char>(c)) {
-          if (j + 1 < s.size() && s[j + 1] == static_cast<char>(c)) {
-            j += 2;
-            continue;
-          }
-          ++j;
-          break;
-        }
-        ++j;
-      }
-      emit(c == '\'' ? TokenKind::String : TokenKind::QuotedName, j);
-    } else if (is_digit(static_cast<char>(c)) || (c == '.' && j < s.size() && is_digit(s[j]))) {
-      j = i;
-      while (j < s.size() && is_digit(s[j])) ++j;
-      if (j < s.size() && s[j] == '.') {
-        ++j;
-        while (j < s.size() && is_digit(s[j])) ++j;
-      }
-      if (j < s.size() && (s[j] == 'e' || s[j] == 'E')) {
-        size_t k = j + 1;
-        if (k < s.size() && (s[k] == '+' || s[k] == '-')) ++k;
-        if (k < s.size() && is_digit(s[k])) {
-          j = k;
-          while (j < s.size() && is_digit(s[j])) ++j;
-        }
-      }
-      emit(TokenKind::Number, j);
-    } else if (is_word_start(c)) {
-      while (j < s.size() && is_word_char(static_cast<unsigned char>(s[j]))) ++j;
-      emit(TokenKind::Word, j);
-    } else if (c == '?') {
-      emit(TokenKind::Placeholder, j);
-    } else if (c == '$' && j < s.size() && is_digit(s[j])) {
-      while (j < s.size() && is_digit(s[j])) ++j;
-      emit(TokenKind::Placeholder, j);
-    } else if (c == '$') {
-      // A dollar-quoted text ($$...$$ or $tag$...$tag$) hides everything inside it.
-      while (j < s.size() && is_word_char(static_cast<unsigned char>(s[j])) && s[j] != '$') ++j;
-      if (j < s.size() && s[j] == '$') {
-        std::string_view tag = s.substr(i, j - i + 1);
-        size_t end = s.find(tag, j + 1);
-        emit(TokenKind::String, end == std::string_view::npos ? s.size() : end + tag.size());
-      } else {
-        emit(TokenKind::Operator, i + 1);
-      }
-    } else {
-      static constexpr std::string_view pairs[] = {"||", "<=", ">=", "<>", "!=", "==", "::", "<<", ">>"};
-      std::string_view two = s.substr(i, 2);
-      bool paired = std::find(std::begin(pairs), std::end(pairs), two) != std::end(pairs);
-      emit(TokenKind::Operator, paired ? i + 2 : j);
-    }
-  }
+  for (size_t i = 0; i < s.size(); i += tokens.back().text.size()) tokens.push_back(token_at(s, i));
   return tokens;
 }
 
+// Reads only as far as the first word: statements are long, their first word near the start.
 std::string leading_keyword(std::string_view statement) {
-  for (const Token& t : tokenize(statement)) {
+  for (size_t i = 0; i < statement.size();) {
+    Token t = token_at(statement, i);
+    i += t.text.size();
     if (t.kind == TokenKind::Space || t.kind == TokenKind::Comment || op_is(t, "(")) continue;
     return t.kind == TokenKind::Word ? upper_ascii(t.text) : std::string();
   }
@@ -1016,11 +1026,15 @@ Translation translate_for_sending(std::string_view statement, Engine engine, con
   return Translator(statement, engine, types).run_for_sending();
 }
 
-std::vector<Param> bound_values(const Translation& translation, std::span<const Param> params) {
+void check_own_params(const Translation& translation, std::span<const Param> params) {
   size_t own = std::count_if(translation.slots.begin(), translation.slots.end(), [](const Slot& s) { return s.param >= 0; });
   if (own != params.size())
     throw Error(kErrorStatement,
                 fmt::format("the statement has {} placeholders but {} parameters were given", own, params.size()));
+}
+
+std::vector<Param> bound_values(const Translation& translation, std::span<const Param> params) {
+  check_own_params(translation, params);
   std::vector<Param> values;
   values.reserve(translation.slots.size());
   for (const Slot& slot : translation.slots) values.push_back(slot.param >= 0 ? params[slot.param] : slot.value);

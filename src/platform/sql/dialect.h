@@ -78,6 +78,9 @@ class TranslationCache {
 // The values bound to `translation.sent`: the caller's `params` placed as its slots say. Throws
 // Error (kErrorStatement) when `params` are not as many as the statement's own placeholders.
 std::vector<Param> bound_values(const Translation& translation, std::span<const Param> params);
+// The check bound_values makes, alone: throws Error (kErrorStatement) when `params` are not as many
+// as the statement's own placeholders.
+void check_own_params(const Translation& translation, std::span<const Param> params);
 
 enum class TokenKind {
   Space,        // blanks, tabs, line ends
