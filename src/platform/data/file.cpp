@@ -368,13 +368,21 @@ Read File::fetch(std::string_view key_name) {
     bool found;
     if (known) {
       found = known->found;
-      if (found) record().assign_row(known->row);
+      // The buffer as the first fetch left it, unless the conversion may be traced (a date that is
+      // no date) or the row had not every field.
+      if (found && (trace::enabled() || known->held.empty())) record().assign_row(known->row);
+      else if (found) record().restore(known->held);
     } else {
       auto cursor = connection().query(statement, params);
       found = cursor->next(row_);
-      if (remember && fetched_writes_ == sql::write_count())
-        fetched_.emplace(std::move(identity), Fetched{found, found ? row_ : std::vector<Value>{}});
+      bool kept = remember && fetched_writes_ == sql::write_count();
+      Fetched fetched{found, kept && found ? row_ : std::vector<Value>{}, {}};
+      bool whole = row_.size() >= static_cast<size_t>(record().size());
       if (found) record().take_row(row_);
+      if (kept) {
+        if (found && whole) fetched.held = record().held_values();
+        fetched_.emplace(std::move(identity), std::move(fetched));
+      }
     }
     if (found) {
       static_cast<void>(done());

@@ -126,7 +126,8 @@ class File {
   // no statement of this process could have changed a row (sql::write_count() at the first).
   struct Fetched {
     bool found = false;
-    std::vector<Value> row;
+    std::vector<Value> row;   // as the engine gave it
+    std::vector<Value> held;  // as the buffer held it then
   };
   std::unordered_map<std::string, Fetched> fetched_;
   uint64_t fetched_writes_ = 0;

@@ -145,6 +145,11 @@ size_t Record::take_row(std::vector<Value>& row, size_t first) {
   return taken;
 }
 
+void Record::restore(const std::vector<Value>& held) {
+  if (held.size() != values_.size()) throw std::invalid_argument("restore: a row of another table");
+  values_ = held;
+}
+
 std::string Record::text(std::string_view field) const { return get(field).to_text(); }
 double Record::number(std::string_view field) const { return get(field).to_number(); }
 int64_t Record::integer(std::string_view field) const { return get(field).to_int(); }
