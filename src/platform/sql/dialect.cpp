@@ -933,10 +933,17 @@ bool split_literals(std::string_view s, std::string& rest, std::vector<std::stri
   literals.clear();
   size_t i = 0;
   while (i < s.size()) {
+    size_t special = i;
+    while (special < s.size() && s[special] != '\'' && s[special] != '"' && s[special] != '$' && s[special] != '-' &&
+           s[special] != '/')
+      ++special;
+    rest.append(s.substr(i, special - i));
+    i = special;
+    if (i == s.size()) break;
     char c = s[i];
     if (c == '"' || c == '$') return false;
-    if ((c == '-' || c == '/') && i + 1 < s.size() && s[i + 1] == (c == '-' ? '-' : '*')) return false;
-    if (c != '\'') {
+    if (c == '-' || c == '/') {
+      if (i + 1 < s.size() && s[i + 1] == (c == '-' ? '-' : '*')) return false;
       rest += c;
       ++i;
       continue;
