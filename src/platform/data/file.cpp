@@ -232,20 +232,23 @@ constexpr size_t kRememberedFetches = 1024;
 
 // A fetch's statement (the one text kept for its key and pattern of null components, named by
 // where it is kept) and values as one text.
-std::string fetch_identity(const std::string& statement, std::span<const sql::Param> params) {
+// Made into `id`, whose storage serves again.
+void fetch_identity(const std::string& statement, std::span<const sql::Param> params, std::string& id) {
   const std::string* kept = &statement;
-  std::string id(reinterpret_cast<const char*>(&kept), sizeof kept);
+  id.assign(reinterpret_cast<const char*>(&kept), sizeof kept);
   for (const sql::Param& p : params) {
     id += '\0';
     id += static_cast<char>('0' + static_cast<int>(p.type));
     if (p.value.is_null()) {
       id += 'N';
+    } else if (p.value.is_text()) {
+      id += 'T';
+      id += p.value.text();
     } else {
-      id += p.value.is_text() ? 'T' : 'V';
+      id += 'V';
       id += p.value.to_text();
     }
   }
-  return id;
 }
 
 }  // namespace
@@ -354,14 +357,14 @@ Read File::fetch(std::string_view key_name) {
   // A traced run shows every fetch's statement, so it sends each; one traced with its values (to
   // be measured against what the engine received) sends what an untraced run sends.
   const bool remember = remembers_fetches_ && (!trace::enabled() || sql::trace_values()) && &statement != &built;
-  std::string identity;
+  std::string& identity = fetch_identity_;
   Fetched* known = nullptr;
   if (remember) {
     if (fetched_writes_ != sql::write_count() || fetched_.size() >= kRememberedFetches) {
       fetched_.clear();
       fetched_writes_ = sql::write_count();
     }
-    identity = fetch_identity(statement, params);
+    fetch_identity(statement, params, identity);
     if (auto it = fetched_.find(identity); it != fetched_.end()) known = &it->second;
   }
   try {
@@ -381,7 +384,7 @@ Read File::fetch(std::string_view key_name) {
       if (found) record().take_row(row_);
       if (kept) {
         if (found && whole) fetched.held = record().held_values();
-        fetched_.emplace(std::move(identity), std::move(fetched));
+        fetched_.emplace(identity, std::move(fetched));
       }
     }
     if (found) {

@@ -130,6 +130,7 @@ class File {
     std::vector<Value> held;  // as the buffer held it then
   };
   std::unordered_map<std::string, Fetched> fetched_;
+  std::string fetch_identity_;  // the last fetch's statement and values, as fetched_ keys them
   uint64_t fetched_writes_ = 0;
   bool remembers_fetches_ = false;
 };

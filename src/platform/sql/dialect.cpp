@@ -379,7 +379,8 @@ struct Shape {
   std::vector<Piece> traced, unlifted, sent;
 };
 
-void render_shape(const Shape& shape, std::span<const LiteralOutcome> outcomes,
+// `outcomes`' lifted values are moved into the slots.
+void render_shape(const Shape& shape, std::span<LiteralOutcome> outcomes,
                   std::span<const std::string_view> literals, Engine engine, Translation& out);
 
 }  // namespace detail
@@ -870,7 +871,7 @@ std::string translate(std::string_view statement, Engine engine, const ColumnTyp
 
 namespace detail {
 
-void render_shape(const Shape& shape, std::span<const LiteralOutcome> outcomes,
+void render_shape(const Shape& shape, std::span<LiteralOutcome> outcomes,
                   std::span<const std::string_view> literals, Engine engine, Translation& out) {
   auto literal = [&](int k) -> std::string_view {
     const LiteralOutcome& o = outcomes[static_cast<size_t>(k)];
@@ -912,9 +913,9 @@ void render_shape(const Shape& shape, std::span<const LiteralOutcome> outcomes,
     out.sent += piece.text;
     if (piece.placeholder) mark(Slot{own++, {}}, piece.blank_after);
     if (piece.literal < 0) continue;
-    const LiteralOutcome& o = outcomes[static_cast<size_t>(piece.literal)];
+    LiteralOutcome& o = outcomes[static_cast<size_t>(piece.literal)];
     if (o.lifted) {
-      mark(Slot{-1, *o.lifted}, piece.blank_after);
+      mark(Slot{-1, std::move(*o.lifted)}, piece.blank_after);
     } else {
       out.sent += literal(piece.literal);
     }

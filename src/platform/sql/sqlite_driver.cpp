@@ -129,6 +129,30 @@ void bind_params(sqlite3* db, sqlite3_stmt* statement, std::span<const Param> pa
   bind_all(db, statement, params.size(), [&](size_t i) -> const Param& { return params[i]; });
 }
 
+Value column_value(sqlite3_stmt* statement, int i);
+
+// Column i of the current row into `value`; a text into the text `value` held, whose storage
+// serves again (the rows of a statement follow one another in the same values).
+void read_column(sqlite3_stmt* statement, int i, Value& value) {
+  switch (sqlite3_column_type(statement, i)) {
+    case SQLITE_INTEGER:
+      value = Value(static_cast<int64_t>(sqlite3_column_int64(statement, i)));
+      return;
+    case SQLITE_FLOAT:
+      value = Value(sqlite3_column_double(statement, i));
+      return;
+    case SQLITE_TEXT: {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
+      std::string_view utf8(text, static_cast<size_t>(sqlite3_column_bytes(statement, i)));
+      if (is_ascii(utf8)) value.text_to_fill().assign(utf8);
+      else value = Value(rt::utf8_to_cp1252(utf8));
+      return;
+    }
+    default:
+      value = column_value(statement, i);
+  }
+}
+
 Value column_value(sqlite3_stmt* statement, int i) {
   switch (sqlite3_column_type(statement, i)) {
     case SQLITE_INTEGER:
@@ -174,7 +198,7 @@ class SqliteCursor final : public Cursor {
     if (done_) return false;
     int n = std::min(sqlite3_column_count(statement_.get()), limit_);
     row.resize(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) row[i] = column_value(statement_.get(), i);
+    for (int i = 0; i < n; ++i) read_column(statement_.get(), i, row[static_cast<size_t>(i)]);
     return true;
   }
 
