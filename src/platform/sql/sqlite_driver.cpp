@@ -1,9 +1,11 @@
 // The embedded engine. Statements are prepared and stepped one row at a time; several statements
 // may be open at once on one connection, which SQLite allows natively.
 //
-// A connection keeps the statements it prepared, by what it sends (see translate_for_sending): a
-// statement sent again (a keyed fetch, a stored setting read per row), or one that differs only in
-// its literals, is reset and bound anew, not prepared again. A statement in use by an open cursor is not handed out twice: a second cursor
+// A connection keeps its translations (see TranslationCache: a statement that differs from an
+// earlier one only in its literals is not translated again) and the statements it prepared, by
+// what it sends (see translate_for_sending): a statement sent again (a keyed fetch, a stored
+// setting read per row), or one that differs only in its literals, is reset and bound anew, not
+// prepared again. A statement in use by an open cursor is not handed out twice: a second cursor
 // over the same text gets a statement of its own, which is kept as well when it ends.
 #include <sqlite3.h>
 
