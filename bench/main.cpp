@@ -157,8 +157,8 @@ struct Step {
 
 // The README's table: two sizes a report, the larger at least four times the smaller in rows read,
 // and for the heavy reports (the balances, the movements, the guides and waybills, the cash
-// payments, the stock by lot, the reorder points) at least 500,000 rows at the larger. Reports
-// that read one data set share its steps.
+// payments, the stock by lot, the reorder points, the consumption, the articles without movement)
+// at least 500,000 rows at the larger. Reports that read one data set share its steps.
 std::vector<Step> readme_steps() {
   const std::vector<std::string> listings{"RptBDG", "RptUNI", "RptSaiBDGr", "RptSaiARTr", "RptPAFAnula",
                                           "RptLIPART", "RptGuiaBlanco"};
@@ -166,9 +166,9 @@ std::vector<Step> readme_steps() {
   const std::vector<std::string> movements{"RptMVMdia", "RptMVMdiaA", "RptMVM", "RptMVMTRA"};
   const std::vector<std::string> dispatch{"RptGuias", "RptTornaGuia", "RptDespacho", "RptPlanilla",
                                           "RptPAFPendient", "RptBRPT"};
-  const std::vector<std::string> catalogue{"RptAAT", "RptCAI", "RptETN", "RptUNC", "RptUEP",
-                                           "RptART", "RptARTubicacion", "RptLIP", "RptPOCI", "RptLIV",
-                                           "RptArtConsumos", "RptARTctlsm", "RptARTm"};
+  const std::vector<std::string> catalogue{"RptAAT", "RptCAI", "RptETN", "RptUNC", "RptUEP", "RptART",
+                                           "RptARTubicacion", "RptLIP", "RptPOCI", "RptARTm"};
+  const std::vector<std::string> consumption{"RptArtConsumos", "RptARTctlsm", "RptLIV"};
   return {
       // The guides and waybills read about two rows a request line, the others fewer.
       {"1+10000", 1, 10'000, {dispatch.begin() + 2, dispatch.end()}},
@@ -190,10 +190,15 @@ std::vector<Step> readme_steps() {
       {"1+55000", 1, 55'000, {"RptARTL"}},
       {"1+30000", 1, 30'000, {"RptARTctlpp"}},
       {"1+130000", 1, 130'000, {"RptARTctlpp"}},
-      // The code listings, the catalogue, the lots of one article and the stock controls: one to
-      // fourteen rows a synthetic row.
+      // The code listings, the catalogue and the articles without a stocked period: one to fifteen
+      // rows a synthetic row.
       {"1+10000", 1, 10'000, catalogue},
       {"1+50000", 1, 50'000, catalogue},
+      // The consumption (two sums an article), the articles without movement since a date (the
+      // first rows of each article's balances) and the lots of one article: three to five rows a
+      // synthetic row.
+      {"1+42000", 1, 42'000, consumption},
+      {"1+170000", 1, 170'000, consumption},
   };
 }
 
