@@ -179,8 +179,8 @@ std::vector<Step> readme_steps() {
       // About 4,500 balance rows a demo scale.
       {"25", 25, 0, balances},
       {"120", 120, 0, balances},
-      // About eight rows an invoice, four synthetic rows to an invoice: a demo large enough would
-      // take gigabytes to generate.
+      // About eight rows an invoice, four synthetic rows to an invoice: a demo large enough (scale
+      // 320) would grow every other table with it and take minutes to generate.
       {"1+60000", 1, 60'000, {"RptFAF"}},
       {"1+260000", 1, 260'000, {"RptFAF"}},
       {"1+120000", 1, 120'000, movements},
