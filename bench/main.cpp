@@ -21,6 +21,7 @@
 #include "platform/runtime/datetime.h"
 #include "platform/runtime/text.h"
 #include "floor.h"
+#include "outputs.h"
 #include "workload.h"
 
 namespace fs = std::filesystem;
@@ -32,6 +33,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: dara4-bench [--scales N,...] [--rows N,...] [--reports NAME,...] [--engines sqlite,postgresql]\n"
     "                   [--reps N] [--query-reps N] [--work DIR] [--keep]\n"
+    "       dara4-bench --outputs [OPTION]...   one long report to every destination (--outputs --help)\n"
     "  --scales      demo scales to generate (default 1,10,50,200)\n"
     "  --rows        more steps: the demo at scale 1 plus N synthetic rows in each listed table (for\n"
     "                RptARTctlpp, N articles with a balance and a process of two locations; for RptARTL,\n"
@@ -503,6 +505,7 @@ class Bench {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "--outputs") return outputs_main(argc, argv);
   try {
     Bench bench(parse(argc, argv));
     return bench.run();
