@@ -399,9 +399,26 @@ fs::path partial_name(const fs::path& path) {
   return partial;
 }
 
-// The picture as an 8-bit RGB PNG, rows unfiltered and compressed at zlib's fastest level: a page
-// is mostly white, so the file stays small and is written about four times faster than with the
-// default filters and level. False when the file could not be written whole.
+// Whether every pixel of a CAIRO_FORMAT_RGB24 picture (one native 32-bit word a pixel, 0x00RRGGBB)
+// is a grey, red, green and blue alike.
+bool all_grey(const unsigned char* data, int width, int height, int stride) {
+  for (int y = 0; y < height; ++y) {
+    const auto* pixels = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * static_cast<size_t>(stride));
+    uint32_t odd = 0;
+    for (int x = 0; x < width; ++x) {
+      const uint32_t p = pixels[x];
+      odd |= (p ^ (p >> 8)) & 0xFFFF;  // red against green, green against blue
+    }
+    if (odd) return false;
+  }
+  return true;
+}
+
+// The picture as an 8-bit PNG, rows unfiltered and compressed at zlib's fastest level: a page is
+// mostly white, so the file stays small and is written about four times faster than with the
+// default filters and level. A page of greys only (black text on white, grey frames) is written as
+// greys, one byte a pixel instead of three: the same pixels, a third of the bytes to compress.
+// False when the file could not be written whole.
 bool write_png(cairo_surface_t* surface, const fs::path& path) {
   cairo_surface_flush(surface);
   const int width = cairo_image_surface_get_width(surface);
@@ -409,26 +426,31 @@ bool write_png(cairo_surface_t* surface, const fs::path& path) {
   const int stride = cairo_image_surface_get_stride(surface);
   const unsigned char* data = cairo_image_surface_get_data(surface);
   if (!data) return false;
+  const bool grey = all_grey(data, width, height, stride);
   FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
-  std::vector<unsigned char> row(static_cast<size_t>(width) * 3);
+  std::vector<unsigned char> row(static_cast<size_t>(width) * (grey ? 1 : 3));
   bool ok = png && info;
   if (ok && setjmp(png_jmpbuf(png)) == 0) {
     png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 grey ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_set_compression_level(png, 1);
     png_write_info(png, info);
     for (int y = 0; y < height; ++y) {
-      // CAIRO_FORMAT_RGB24: one native 32-bit word a pixel, 0x00RRGGBB.
       const auto* pixels = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * static_cast<size_t>(stride));
-      for (int x = 0; x < width; ++x) {
-        row[static_cast<size_t>(x) * 3] = static_cast<unsigned char>(pixels[x] >> 16);
-        row[static_cast<size_t>(x) * 3 + 1] = static_cast<unsigned char>(pixels[x] >> 8);
-        row[static_cast<size_t>(x) * 3 + 2] = static_cast<unsigned char>(pixels[x]);
+      if (grey) {
+        for (int x = 0; x < width; ++x) row[static_cast<size_t>(x)] = static_cast<unsigned char>(pixels[x]);
+      } else {
+        for (int x = 0; x < width; ++x) {
+          row[static_cast<size_t>(x) * 3] = static_cast<unsigned char>(pixels[x] >> 16);
+          row[static_cast<size_t>(x) * 3 + 1] = static_cast<unsigned char>(pixels[x] >> 8);
+          row[static_cast<size_t>(x) * 3 + 2] = static_cast<unsigned char>(pixels[x]);
+        }
       }
       png_write_row(png, row.data());
     }
@@ -439,6 +461,42 @@ bool write_png(cairo_surface_t* surface, const fs::path& path) {
   png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
   const bool closed = std::fclose(file) == 0;
   return ok && closed;
+}
+
+// A thread's picture of the last page size it drew, kept for the next page: a new picture of a
+// few megabytes a page costs more in the system's page faults than drawing it. Its context is put
+// back as cairo_create left it before every page (state saved and restored, no path), so a page
+// draws as on a new picture.
+struct Canvas {
+  int width = 0, height = 0;
+  cairo_surface_t* surface = nullptr;
+  cairo_t* cr = nullptr;
+  std::unique_ptr<Painter> painter;
+  ~Canvas() { release(); }
+  void release() {
+    painter.reset();
+    if (cr) cairo_destroy(cr);
+    if (surface) cairo_surface_destroy(surface);
+    cr = nullptr;
+    surface = nullptr;
+  }
+  void fit(int w, int h) {
+    if (surface && w == width && h == height && cairo_status(cr) == CAIRO_STATUS_SUCCESS) return;
+    release();
+    width = w;
+    height = h;
+    surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    cr = cairo_create(surface);
+    painter = std::make_unique<Painter>(cr, false);
+  }
+};
+
+// cairo draws the texts of every picture under one lock of its own, its glyph cache's: pictures
+// drawn on several threads at once wait on it glyph run by glyph run, and the waiting costs more
+// than the drawing. They are drawn one at a time, and written (most of the work) side by side.
+std::mutex& drawing_lock() {
+  static std::mutex lock;
+  return lock;
 }
 
 void rename_over(const fs::path& from, const fs::path& to) {
@@ -509,17 +567,25 @@ void render_png(const Page& page, const fs::path& path, int dots_per_inch) {
   const double scale = dots_per_inch / 1000.0;
   const int width = std::max(1, static_cast<int>(std::ceil(page.width * scale)));
   const int height = std::max(1, static_cast<int>(std::ceil(page.height * scale)));
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-  cairo_t* cr = cairo_create(surface);
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_paint(cr);
-  cairo_scale(cr, scale, scale);
-  draw_page(cr, page);
-  cairo_status_t status = cairo_status(cr);
-  cairo_destroy(cr);
+  thread_local Canvas canvas;
+  canvas.fit(width, height);
+  cairo_t* cr = canvas.cr;
+  cairo_status_t status;
+  {
+    std::lock_guard<std::mutex> drawing(drawing_lock());
+    cairo_save(cr);
+    cairo_new_path(cr);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_scale(cr, scale, scale);
+    canvas.painter->draw(page);
+    cairo_restore(cr);
+    cairo_new_path(cr);
+    status = cairo_status(cr);
+    cairo_surface_flush(canvas.surface);
+  }
   const fs::path partial = partial_name(path);
-  if (status == CAIRO_STATUS_SUCCESS && !write_png(surface, partial)) status = CAIRO_STATUS_WRITE_ERROR;
-  cairo_surface_destroy(surface);
+  if (status == CAIRO_STATUS_SUCCESS && !write_png(canvas.surface, partial)) status = CAIRO_STATUS_WRITE_ERROR;
   if (status != CAIRO_STATUS_SUCCESS) {
     std::error_code ec;
     fs::remove(partial, ec);
