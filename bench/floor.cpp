@@ -104,7 +104,10 @@ FloorTiming sqlite_floor(const std::string& path, const std::vector<FloorStateme
     }
     int rc;
     volatile int64_t sink = 0;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    int64_t taken = 0;
+    // A caller that stopped early read its rows and closed the statement.
+    while ((s.read < 0 || taken < s.read) && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+      ++taken;
       ++t.rows;
       int columns = sqlite3_column_count(st);
       for (int c = 0; c < columns; ++c) {
@@ -118,6 +121,7 @@ FloorTiming sqlite_floor(const std::string& path, const std::vector<FloorStateme
         ++t.values;
       }
     }
+    if (s.read >= 0 && taken == s.read) continue;
     if (rc != SQLITE_DONE) fail(s);
   }
   exec(writes ? "ROLLBACK" : "COMMIT");
@@ -125,64 +129,179 @@ FloorTiming sqlite_floor(const std::string& path, const std::vector<FloorStateme
   return t;
 }
 
-FloorTiming postgresql_floor(const std::string& uri, const std::vector<FloorStatement>& statements) {
-  std::unique_ptr<PGconn, void (*)(PGconn*)> conn(PQconnectdb(uri.c_str()), PQfinish);
-  if (!conn || PQstatus(conn.get()) != CONNECTION_OK)
-    throw std::runtime_error(std::string("the floor cannot connect: ") + (conn ? PQerrorMessage(conn.get()) : ""));
-  PQsetClientEncoding(conn.get(), "UTF8");
+// The libpq side of the floor: commands sent together in one round trip (libpq's pipeline mode),
+// as the driver sends a cursor's declaration with its first fetch, and the closing of a finished
+// cursor with whatever comes next.
+class PgFloor {
+ public:
+  explicit PgFloor(const std::string& uri) : conn_(PQconnectdb(uri.c_str()), PQfinish) {
+    if (!conn_ || PQstatus(conn_.get()) != CONNECTION_OK)
+      throw std::runtime_error(std::string("the floor cannot connect: ") + (conn_ ? PQerrorMessage(conn_.get()) : ""));
+    PQsetClientEncoding(conn_.get(), "UTF8");
+  }
+
   using Result = std::unique_ptr<PGresult, void (*)(PGresult*)>;
-  auto exec = [&](const char* sql) {
-    Result r(PQexec(conn.get(), sql), PQclear);
-    if (PQresultStatus(r.get()) != PGRES_COMMAND_OK)
-      throw std::runtime_error(fmt::format("the floor's {} failed: {}", sql, PQerrorMessage(conn.get())));
+  struct Command {
+    std::string sql;
+    const std::vector<FloorValue>* params = nullptr;
+    std::string prepared;  // run as this prepared statement
+    bool prepare = false;  // prepare `prepared` from `sql` first
   };
-  FloorTiming t;
-  bool writes = false;
-  std::vector<const char*> values;
-  std::vector<Oid> oids;
-  std::map<std::string, std::string> seen_texts;  // each text sent, and the name it was prepared with
-  int named = 0;
-  auto start = Clock::now();
-  exec("BEGIN");
-  for (const FloorStatement& s : statements) {
-    if (transaction_control(s.sent)) continue;
-    if (!reads_only(s.sent)) writes = true;
-    values.clear();
-    oids.clear();
-    for (const FloorValue& v : s.params) {
-      values.push_back(v.value ? v.value->c_str() : nullptr);
+
+  // Runs `commands` (and the closings left from before) in one round trip; the result of each.
+  std::vector<Result> run(std::vector<Command> commands) {
+    std::vector<Command> all;
+    for (std::string& later : later_) all.push_back({std::move(later)});
+    later_.clear();
+    size_t own = commands.size();
+    for (Command& c : commands) all.push_back(std::move(c));
+    std::vector<Result> results;
+    if (all.size() == 1 && !all[0].prepare) {
+      results.push_back(send_one(all[0]));
+      check(results.back(), all[0]);
+    } else {
+      if (PQenterPipelineMode(conn_.get()) != 1) fail("cannot enter pipeline mode", "");
+      for (Command& c : all) {
+        if (c.prepare) {
+          set_values(c);
+          if (PQsendPrepare(conn_.get(), c.prepared.c_str(), c.sql.c_str(), static_cast<int>(oids_.size()),
+                            oids_.data()) != 1)
+            fail(PQerrorMessage(conn_.get()), c.sql);
+        }
+        if (!send(c)) fail(PQerrorMessage(conn_.get()), c.sql);
+      }
+      if (PQpipelineSync(conn_.get()) != 1) fail(PQerrorMessage(conn_.get()), "");
+      for (Command& c : all) {
+        if (c.prepare) check(next_result(), c);
+        Result r = next_result();
+        check(r, c);
+        results.push_back(std::move(r));
+      }
+      Result sync(PQgetResult(conn_.get()), PQclear);
+      if (!sync || PQresultStatus(sync.get()) != PGRES_PIPELINE_SYNC) fail("the pipeline did not end", "");
+      if (PQexitPipelineMode(conn_.get()) != 1) fail(PQerrorMessage(conn_.get()), "");
+    }
+    results.erase(results.begin(), results.begin() + static_cast<std::ptrdiff_t>(results.size() - own));
+    return results;
+  }
+  // Sent with the next round trip.
+  void later(std::string sql) { later_.push_back(std::move(sql)); }
+  void flush() {
+    if (!later_.empty()) run({});
+  }
+
+ private:
+  void set_values(const Command& c) {
+    values_.clear();
+    oids_.clear();
+    if (!c.params) return;
+    for (const FloorValue& v : *c.params) {
+      values_.push_back(v.value ? v.value->c_str() : nullptr);
       // As the layer binds them: texts of no type (the server takes the column's), numbers as
       // int8 and float8, dates and times as such.
-      oids.push_back(v.type == 'i' ? 20 : v.type == 'r' ? 701 : v.type == 'd' ? 1082 : v.type == 'h' ? 1083 : 0);
+      oids_.push_back(v.type == 'i' ? 20 : v.type == 'r' ? 701 : v.type == 'd' ? 1082 : v.type == 'h' ? 1083 : 0);
     }
-    // A text sent again is prepared on the server once, on its second sending, as the layer does.
-    int n = static_cast<int>(values.size());
-    auto [seen, first] = seen_texts.try_emplace(s.sent, std::string());
-    if (!first && seen->second.empty()) {
-      seen->second = fmt::format("floor_{}", ++named);
-      Result made(PQprepare(conn.get(), seen->second.c_str(), s.sent.c_str(), n, oids.data()), PQclear);
-      if (PQresultStatus(made.get()) != PGRES_COMMAND_OK)
-        throw std::runtime_error(fmt::format("the floor cannot prepare: {}  in {}", PQerrorMessage(conn.get()),
-                                             short_text(s.sent)));
-    }
-    Result r(seen->second.empty()
-                 ? PQexecParams(conn.get(), s.sent.c_str(), n, oids.data(), values.data(), nullptr, nullptr, 0)
-                 : PQexecPrepared(conn.get(), seen->second.c_str(), n, values.data(), nullptr, nullptr, 0),
-             PQclear);
+  }
+  Result send_one(const Command& c) {
+    set_values(c);
+    int n = static_cast<int>(values_.size());
+    if (!c.prepared.empty())
+      return Result(PQexecPrepared(conn_.get(), c.prepared.c_str(), n, values_.data(), nullptr, nullptr, 0), PQclear);
+    return Result(PQexecParams(conn_.get(), c.sql.c_str(), n, oids_.data(), values_.data(), nullptr, nullptr, 0),
+                  PQclear);
+  }
+  bool send(const Command& c) {
+    set_values(c);
+    int n = static_cast<int>(values_.size());
+    if (!c.prepared.empty())
+      return PQsendQueryPrepared(conn_.get(), c.prepared.c_str(), n, values_.data(), nullptr, nullptr, 0) == 1;
+    return PQsendQueryParams(conn_.get(), c.sql.c_str(), n, oids_.data(), values_.data(), nullptr, nullptr, 0) == 1;
+  }
+  // A command's result, and the end of its results.
+  Result next_result() {
+    Result r(PQgetResult(conn_.get()), PQclear);
+    if (!r) fail("no result", "");
+    while (PGresult* more = PQgetResult(conn_.get())) PQclear(more);
+    return r;
+  }
+  void check(const Result& r, const Command& c) {
     ExecStatusType status = PQresultStatus(r.get());
-    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
-      throw std::runtime_error(fmt::format("the floor's replay failed: {}  in {}", PQerrorMessage(conn.get()),
-                                           short_text(s.sent)));
+    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) fail(PQerrorMessage(conn_.get()), c.sql);
+  }
+  [[noreturn]] void fail(const std::string& why, const std::string& sql) {
+    throw std::runtime_error(fmt::format("the floor's replay failed: {}  in {}", why, short_text(sql)));
+  }
+
+  std::unique_ptr<PGconn, void (*)(PGconn*)> conn_;
+  std::vector<std::string> later_;
+  std::vector<const char*> values_;
+  std::vector<Oid> oids_;
+};
+
+FloorTiming postgresql_floor(const std::string& uri, const std::vector<FloorStatement>& statements) {
+  PgFloor pg(uri);
+  FloorTiming t;
+  bool writes = false;
+  std::map<std::string, std::string> seen_texts;  // each text sent, and the name it was prepared with
+  int named = 0, cursors = 0;
+  // Reads the values of the first `rows` rows of `r`.
+  auto read = [&](const PGresult* r, int rows) {
     volatile int64_t sink = 0;
-    int rows = PQntuples(r.get()), columns = PQnfields(r.get());
+    int columns = PQnfields(r);
     for (int row = 0; row < rows; ++row)
       for (int c = 0; c < columns; ++c) {
-        sink = sink + (PQgetisnull(r.get(), row, c) ? 0 : PQgetvalue(r.get(), row, c)[0]);
+        sink = sink + (PQgetisnull(r, row, c) ? 0 : PQgetvalue(r, row, c)[0]);
         ++t.values;
       }
     t.rows += rows;
+  };
+  auto start = Clock::now();
+  pg.run({{"BEGIN"}});
+  for (const FloorStatement& s : statements) {
+    if (transaction_control(s.sent)) continue;
+    if (!reads_only(s.sent)) writes = true;
+    if (s.cursor) {
+      // Declared with the first batch asked for; each full batch taken asks for the next, twice as
+      // large, before the caller reads it, so a caller that stops leaves one batch more fetched.
+      std::string name = fmt::format("floor_c{}", ++cursors);
+      int asked = sql::detail::kPgFirstFetch;
+      std::vector<PgFloor::Result> first =
+          pg.run({{fmt::format("DECLARE {} NO SCROLL CURSOR FOR {}", name, s.sent), &s.params},
+                  {fmt::format("FETCH {} FROM {}", asked, name)}});
+      PgFloor::Result batch = std::move(first[1]);
+      int64_t taken = 0;
+      for (;;) {
+        int rows = PQntuples(batch.get());
+        int use = s.read < 0 ? rows : static_cast<int>(std::min<int64_t>(rows, s.read - taken));
+        read(batch.get(), use);
+        taken += use;
+        if (rows < asked) break;
+        asked = std::min(asked * 2, sql::detail::kPgLargestFetch);
+        if (s.read >= 0 && taken >= s.read) {
+          pg.later(fmt::format("FETCH {} FROM {}", asked, name));
+          break;
+        }
+        batch = std::move(pg.run({{fmt::format("FETCH {} FROM {}", asked, name)}})[0]);
+      }
+      pg.later("CLOSE " + name);
+      continue;
+    }
+    // A text sent again is prepared on the server once, on its second sending, as the layer does.
+    auto [seen, first] = seen_texts.try_emplace(s.sent, std::string());
+    PgFloor::Command c{s.sent, &s.params};
+    if (!first) {
+      if (seen->second.empty()) {
+        seen->second = fmt::format("floor_{}", ++named);
+        c.prepare = true;
+      }
+      c.prepared = seen->second;
+    }
+    PgFloor::Result r = std::move(pg.run({std::move(c)})[0]);
+    int rows = PQntuples(r.get());
+    read(r.get(), s.read < 0 ? rows : static_cast<int>(std::min<int64_t>(rows, s.read)));
   }
-  exec(writes ? "ROLLBACK" : "COMMIT");
+  pg.flush();
+  pg.run({{writes ? "ROLLBACK" : "COMMIT"}});
   t.ms = ms_since(start);
   return t;
 }
@@ -194,14 +313,25 @@ std::vector<FloorStatement> read_floor(const std::filesystem::path& trace_file, 
   if (!in) throw std::runtime_error("cannot read the trace " + trace_file.string());
   sql::ColumnTypes types = data::column_types();
   std::vector<FloorStatement> out;
+  std::map<uint64_t, size_t> numbered;  // a statement's number in the trace, and its place in `out`
   std::string line;
   while (std::getline(in, line)) {
     nlohmann::json e = nlohmann::json::parse(line, nullptr, false);
-    if (e.is_discarded() || !e.is_object() || e.value("kind", "") != "sql") continue;
+    if (e.is_discarded() || !e.is_object()) continue;
+    if (e.value("kind", "") == "read") {
+      // The caller closed a statement: read as far as it did.
+      auto found = numbered.find(e.value("n", uint64_t{0}));
+      if (found != numbered.end() && !e.value("end", true)) out[found->second].read = e.value("rows", int64_t{0});
+      continue;
+    }
+    if (e.value("kind", "") != "sql") continue;
     std::string text = e.value("text", "");
     if (!e.contains("sent") || !e.contains("params") || !e["params"].is_array())
       throw std::runtime_error("a traced statement carries no values (was the run traced with --trace-values?): " +
                                short_text(text));
+    if (!e.contains("n") || !e["n"].is_number_unsigned())
+      throw std::runtime_error("a traced statement carries no number: " + short_text(text));
+    numbered[e["n"].get<uint64_t>()] = out.size();
     std::string traced = e["sent"].get<std::string>();
     std::vector<FloorValue> caller;
     for (const auto& p : e["params"]) {
@@ -225,6 +355,11 @@ std::vector<FloorStatement> read_floor(const std::filesystem::path& trace_file, 
     if (rt::cp1252_to_utf8(t.traced) != traced)
       throw std::runtime_error("the floor's translation is not the traced statement:\n  " + short_text(traced) +
                                "\n  " + short_text(rt::cp1252_to_utf8(t.traced)));
+    if (engine == sql::Engine::PostgreSQL && sql::detail::postgresql_reads_by_cursor(t.traced)) {
+      // The driver declares a cursor for it, its literals in place and the caller's values bound.
+      out.push_back({rt::cp1252_to_utf8(t.unlifted), std::move(caller), -1, true});
+      continue;
+    }
     FloorStatement s{rt::cp1252_to_utf8(t.sent), {}};
     if (t.slots.empty()) {
       s.params = std::move(caller);

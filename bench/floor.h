@@ -20,6 +20,12 @@ struct FloorValue {
 struct FloorStatement {
   std::string sent;  // the statement as the engine received it (UTF-8)
   std::vector<FloorValue> params;
+  // The rows its caller read before it closed the statement, when it stopped before the end
+  // (a report that uses only the first rows); -1 when it read them all.
+  int64_t read = -1;
+  // On PostgreSQL, a query the driver reads through a cursor it declares: `sent` is then the
+  // statement with its literals in place and `params` the caller's values only.
+  bool cursor = false;
 };
 
 // The "sql" events of a trace written with --trace-values, in order, each as `engine` received it
@@ -38,7 +44,9 @@ struct FloorTiming {
 };
 // One pass over `statements` on a new connection to `url` ("sqlite:PATH" or a PostgreSQL URI),
 // whose opening is not timed: BEGIN, each statement prepared once per text, bound, run and read
-// to its end, then COMMIT (ROLLBACK when a statement writes, so the data stay as they were).
+// as far as its caller read it, then COMMIT (ROLLBACK when a statement writes, so the data stay
+// as they were). On PostgreSQL a cursor's statement is declared, fetched and closed as the driver
+// does it, with the same batches.
 FloorTiming time_floor(const std::string& url, const std::vector<FloorStatement>& statements);
 
 }  // namespace dara::bench

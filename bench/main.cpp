@@ -32,15 +32,19 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: dara4-bench [--scales N,...] [--rows N,...] [--reports NAME,...] [--engines sqlite,postgresql]\n"
-    "                   [--reps N] [--query-reps N] [--work DIR] [--keep]\n"
+    "                   [--reps N] [--query-reps N] [--work DIR] [--keep] [--preset readme]\n"
     "       dara4-bench --outputs [OPTION]...   one long report to every destination (--outputs --help)\n"
     "  --scales      demo scales to generate (default 1,10,50,200)\n"
     "  --rows        more steps: the demo at scale 1 plus N synthetic rows in each listed table (for\n"
     "                RptARTctlpp, N articles with a balance and a process of two locations; for RptARTL,\n"
-    "                N lots; N movement lines in store 01/01 for the movement reports)\n"
-    "  --reports     reports to measure (default RptBDG,RptUNI,RptSaiBDG,RptSaiBDGr,RptSaiART,RptSaiARTr,\n"
-    "                RptFAF,RptGuias,RptPAFAnula,RptARTctlpp,RptARTL,RptMVMdia,RptMVMdiaA,RptMVM,\n"
-    "                RptMVMTRA,RptLIPART; those the library lacks are skipped)\n"
+    "                N lots; N movement lines in store 01/01 for the movement reports; N request lines\n"
+    "                of the plant and N/4 finished-product lines for the dispatch documents)\n"
+    "  --reports     reports to measure (default: every report procedure the library exports, every\n"
+    "                Rpt* of dara4 list, and RptMVMdiaA, the merged daily movements; one the bench has\n"
+    "                no entry for is named in a note, as is one the library lacks)\n"
+    "  --preset      readme: the README's table, two sizes per report (the larger at least four times\n"
+    "                the smaller), each size a step of its own with the reports measured at it;\n"
+    "                --scales and --rows are then not taken, --reports narrows the reports\n"
     "  --engines     default: sqlite, and postgresql when DARA4_BENCH_PG or DARA4_TEST_PG holds a URI\n"
     "  --reps        runs of each report per size, full and start-up (default 5)\n"
     "  --query-reps  passes of the engine floor per size (default 7)\n"
@@ -70,6 +74,7 @@ struct Options {
   int query_reps = 7;
   std::optional<fs::path> work;
   bool keep = false;
+  std::string preset;
 };
 
 std::vector<std::string> split(const std::string& list) {
@@ -124,6 +129,9 @@ Options parse(int argc, char** argv) {
       o.work = fs::path(value());
     } else if (a == "--keep") {
       o.keep = true;
+    } else if (a == "--preset") {
+      o.preset = value();
+      if (o.preset != "readme") throw UsageError("unknown preset " + o.preset + " (readme is the one)");
     } else if (a == "--help" || a == "-h") {
       std::cout << kUsage;
       std::exit(0);
@@ -145,7 +153,53 @@ struct Step {
   std::string label;  // the table's "scale" column
   int scale;
   int64_t synthetic;
+  std::vector<std::string> reports = {};  // those measured at this step; empty for all
 };
+
+// The README's table: two sizes a report, the larger at least four times the smaller in rows read,
+// and for the heavy reports (the balances, the movements, the guides and waybills, the cash
+// payments, the stock by lot, the reorder points, the consumption, the articles without movement)
+// at least 500,000 rows at the larger. Reports that read one data set share its steps.
+std::vector<Step> readme_steps() {
+  const std::vector<std::string> listings{"RptBDG", "RptUNI", "RptSaiBDGr", "RptSaiARTr", "RptPAFAnula",
+                                          "RptLIPART", "RptGuiaBlanco"};
+  const std::vector<std::string> balances{"RptSaiBDG", "RptSaiART"};
+  const std::vector<std::string> movements{"RptMVMdia", "RptMVMdiaA", "RptMVM", "RptMVMTRA"};
+  const std::vector<std::string> dispatch{"RptGuias", "RptTornaGuia", "RptDespacho", "RptPlanilla",
+                                          "RptPAFPendient", "RptBRPT"};
+  const std::vector<std::string> catalogue{"RptAAT", "RptCAI", "RptETN", "RptUNC", "RptUEP", "RptART",
+                                           "RptARTubicacion", "RptLIP", "RptPOCI", "RptARTm"};
+  const std::vector<std::string> consumption{"RptArtConsumos", "RptARTctlsm", "RptLIV"};
+  return {
+      // The guides and waybills read about two rows a request line, the others fewer.
+      {"1+10000", 1, 10'000, {dispatch.begin() + 2, dispatch.end()}},
+      {"1+50000", 1, 50'000, dispatch},
+      {"1+250000", 1, 250'000, {dispatch.begin(), dispatch.begin() + 2}},
+      {"10", 10, 0, listings},
+      {"50", 50, 0, listings},
+      // About 4,500 balance rows a demo scale.
+      {"25", 25, 0, balances},
+      {"120", 120, 0, balances},
+      {"80", 80, 0, {"RptFAF"}},
+      {"320", 320, 0, {"RptFAF"}},
+      {"1+120000", 1, 120'000, movements},
+      {"1+520000", 1, 520'000, movements},
+      // About nine rows a lot and four an article.
+      {"1+12000", 1, 12'000, {"RptARTL"}},
+      {"1+55000", 1, 55'000, {"RptARTL"}},
+      {"1+30000", 1, 30'000, {"RptARTctlpp"}},
+      {"1+130000", 1, 130'000, {"RptARTctlpp"}},
+      // The code listings, the catalogue and the articles without a stocked period: one to fifteen
+      // rows a synthetic row.
+      {"1+10000", 1, 10'000, catalogue},
+      {"1+50000", 1, 50'000, catalogue},
+      // The consumption (two sums an article), the articles without movement since a date (the
+      // first rows of each article's balances) and the lots of one article: three to five rows a
+      // synthetic row.
+      {"1+42000", 1, 42'000, consumption},
+      {"1+170000", 1, 170'000, consumption},
+  };
+}
 
 struct Result {
   std::string engine, report, step;
@@ -174,8 +228,22 @@ class Bench {
     choose_listings();
     choose_engines();
     std::vector<Step> steps;
-    for (int s : o_.scales) steps.push_back({std::to_string(s), s, 0});
-    for (int64_t n : o_.rows) steps.push_back({fmt::format("1+{}", n), 1, n});
+    if (o_.preset == "readme") {
+      steps = readme_steps();
+    } else {
+      for (int s : o_.scales) steps.push_back({std::to_string(s), s, 0});
+      for (int64_t n : o_.rows) steps.push_back({fmt::format("1+{}", n), 1, n});
+    }
+    // A report measured at no step of the preset is named, not left out in silence.
+    if (!o_.preset.empty()) {
+      std::set<std::string> placed;
+      for (const Step& step : steps)
+        for (const auto& r : step.reports) placed.insert(rt::upper(r));
+      for (const Listing& l : active_)
+        if (!placed.count(rt::upper(l.report)))
+          steps.push_back({"10", 10, 0, {l.report}}), steps.push_back({"50", 50, 0, {l.report}}),
+              notes_.push_back(l.report + ": the preset gives it no sizes of its own; measured at demo scales 10 and 50");
+    }
 
     for (const auto& [engine, url] : engines_)
       for (const Step& step : steps) measure_step(engine, url, step);
@@ -225,9 +293,13 @@ class Bench {
     std::set<std::string> exported;
     for (const auto& line : split(rt::replace_all(list.log, "\n", ","))) exported.insert(rt::upper(line));
     std::vector<std::string> wanted = o_.reports;
-    if (wanted.empty()) {
-      for (const auto& l : listings()) wanted.push_back(l.report);
-      wanted.push_back(kCash);
+    const bool every = wanted.empty();
+    if (every) {
+      // Every report procedure the library exports, and the merged variant of the daily movements
+      // (RptMVMdia with GLO:INDTRANS 1), which its window starts as a report of its own.
+      for (const auto& line : split(rt::replace_all(list.log, "\n", ",")))
+        if (line.starts_with("Rpt")) wanted.push_back(line);
+      wanted.push_back("RptMVMdiaA");
     }
     for (const auto& name : wanted) {
       if (rt::upper(name) == rt::upper(kCash)) {
@@ -237,7 +309,11 @@ class Bench {
       }
       auto it = std::find_if(listings().begin(), listings().end(),
                              [&](const Listing& l) { return rt::upper(l.report) == rt::upper(name); });
-      if (it == listings().end()) throw UsageError("the benchmark does not know the listing " + name);
+      if (it == listings().end()) {
+        if (!every) throw UsageError("the benchmark does not know the listing " + name);
+        notes_.push_back(name + " NOT MEASURED: the bench has no entry for it");
+        continue;
+      }
       if (!exported.count(rt::upper(it->procedure.empty() ? it->report : it->procedure))) {
         notes_.push_back(it->report + " skipped: the library does not export it yet (dara4 list)");
         continue;
@@ -268,7 +344,17 @@ class Bench {
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(work_ / (std::string("bench.db") + suffix), ec);
   }
 
+  static bool measured_at(const Step& step, const std::string& report) {
+    return step.reports.empty() || std::any_of(step.reports.begin(), step.reports.end(), [&](const std::string& r) {
+             return rt::upper(r) == rt::upper(report);
+           });
+  }
+
   void measure_step(const std::string& engine, const std::string& url, const Step& step) {
+    std::vector<Listing> step_listings;
+    for (const Listing& l : active_)
+      if (measured_at(step, l.report)) step_listings.push_back(l);
+    if (step_listings.empty() && !(cash_ && measured_at(step, kCash))) return;
     std::cerr << fmt::format("{} scale {}: generating the data\n", engine, step.label);
     if (engine == "sqlite") remove_sqlite_files();
     ChildRun demo = host({"demo", "--db", url, "--scale", std::to_string(step.scale)}, "demo.log");
@@ -278,13 +364,16 @@ class Bench {
     }
     try {
       if (step.synthetic > 0) {
-        for (const Listing& l : active_) {
-          if (l.stock)
+        std::set<void (*)(const std::string&, int64_t)> added;
+        for (const Listing& l : step_listings) {
+          if (l.add_rows) {
+            if (added.insert(l.add_rows).second) l.add_rows(url, step.synthetic);
+          } else if (l.stock)
             add_stock_articles(url, step.synthetic);
           else if ((!l.balance && !l.document) || l.grows)
             add_synthetic_rows(url, l.table, step.synthetic);
         }
-        if (std::any_of(active_.begin(), active_.end(), [](const Listing& l) { return l.movements; }))
+        if (std::any_of(step_listings.begin(), step_listings.end(), [](const Listing& l) { return l.movements; }))
           add_movement_lines(url, step.synthetic);
       }
       if (engine == "postgresql") analyze(url);
@@ -292,14 +381,14 @@ class Bench {
       fail(fmt::format("{} scale {}: cannot add the synthetic rows: {}", engine, step.label, e.what()));
       return;
     }
-    for (const Listing& l : active_) {
+    for (const Listing& l : step_listings) {
       try {
         measure_listing(engine, url, step, l);
       } catch (const std::exception& e) {
         fail(fmt::format("{} {} scale {}: {}", engine, l.report, step.label, e.what()));
       }
     }
-    if (cash_) {
+    if (cash_ && measured_at(step, kCash)) {
       try {
         measure_cash(engine, url, step);
       } catch (const std::exception& e) {
@@ -355,6 +444,7 @@ class Bench {
       args.push_back("--set");
       args.push_back(name + "=" + rt::cp1252_to_utf8(value));
     }
+    args.insert(args.end(), l.host_args.begin(), l.host_args.end());
     return args;
   }
 
@@ -422,8 +512,11 @@ class Bench {
     std::vector<double> paired;
     for (size_t i = 0; i < std::min(floor_ms.size(), full_ms.size()); ++i)
       if (floor_ms[i] > 0) paired.push_back((full_ms[i] - empty_ms[i]) / floor_ms[i]);
-    results_.push_back({engine, report, step.label, rows, median(floor_ms), median(empty_ms), median(full_ms),
-                        peak_kb / 1024.0, paired.empty() ? -1 : median(paired)});
+    // A report that sends nothing after the start-up (the blank form) has no floor to compare with.
+    if (statements.empty()) paired.clear();
+    results_.push_back({engine, report, step.label, rows, statements.empty() ? 0 : median(floor_ms), median(empty_ms),
+                        median(full_ms), peak_kb / 1024.0, paired.empty() ? -1 : median(paired)});
+    std::cerr << "measured: " << row_text(results_.back());
   }
 
   void fail(const std::string& message) {
@@ -441,14 +534,15 @@ class Bench {
     std::cout << fmt::format("{:<10} {:<10} {:>9} {:>8} {:>10} {:>9} {:>11} {:>7} {:>7} {:>9}\n", "engine",
                              "report", "scale", "rows", "floor ms", "start ms", "report ms", "ratio", "paired",
                              "peak MB");
-    for (const Result& r : results_) {
-      double net = r.full_ms - r.startup_ms;
-      std::string ratio = r.floor_ms > 0 ? fmt::format("{:.2f}", net / r.floor_ms) : "-";
-      std::string paired = r.paired_ratio >= 0 ? fmt::format("{:.2f}", r.paired_ratio) : "-";
-      std::cout << fmt::format("{:<10} {:<10} {:>9} {:>8} {:>10.2f} {:>9.1f} {:>11.1f} {:>7} {:>7} {:>9.1f}\n",
-                               r.engine, r.report, r.step, r.rows, r.floor_ms, r.startup_ms, net, ratio, paired,
-                               r.peak_rss_mb);
-    }
+    for (const Result& r : results_) std::cout << row_text(r);
+  }
+
+  static std::string row_text(const Result& r) {
+    double net = r.full_ms - r.startup_ms;
+    std::string ratio = r.floor_ms > 0 ? fmt::format("{:.2f}", net / r.floor_ms) : "-";
+    std::string paired = r.paired_ratio >= 0 ? fmt::format("{:.2f}", r.paired_ratio) : "-";
+    return fmt::format("{:<10} {:<10} {:>9} {:>8} {:>10.2f} {:>9.1f} {:>11.1f} {:>7} {:>7} {:>9.1f}\n", r.engine,
+                       r.report, r.step, r.rows, r.floor_ms, r.startup_ms, net, ratio, paired, r.peak_rss_mb);
   }
 
   // Whether peak memory stays flat as rows grow. The growth that counts is the one up to the

@@ -73,14 +73,15 @@ const std::vector<Listing>& listings() {
       {"RptSaiARTr", "SAI", "", "", "", {}, true},
       // The dispatch guides of March 2024 by date: every request of the warehouse read and tested,
       // each kept one's lines read; the empty run's guide range ('~' to '') selects nothing.
-      {"RptGuias", "PAF", "", "", "",
-       {{"GLO:CLASIFICA", "Fecha"},
-        {"GLO:F_D", std::to_string(rt::day_number(2024, 3, 1))},
-        {"GLO:F_H", std::to_string(rt::day_number(2024, 3, 31))}},
-       false,
-       true,
-       {{"GLO:CLASIFICA", "Nro de Guia"}, {"GLO:DESDE", "~"}, {"GLO:HASTA", ""}},
-       {"SELECT * FROM PAF ", "SELECT * FROM PAFD "}},
+      {.report = "RptGuias",
+       .table = "PAF",
+       .window_sets = {{"GLO:CLASIFICA", "Fecha"},
+                       {"GLO:F_D", std::to_string(rt::day_number(2024, 3, 1))},
+                       {"GLO:F_H", std::to_string(rt::day_number(2024, 3, 31))}},
+       .document = true,
+       .empty_sets = {{"GLO:CLASIFICA", "Nro de Guia"}, {"GLO:DESDE", "~"}, {"GLO:HASTA", ""}},
+       .statements = {"SELECT * FROM PAF ", "SELECT * FROM PAFD "},
+       .add_rows = add_dispatch_rows},
       // The cancelled requests through the report's view of requests and their lines: every
       // cancelled line of the plant in a guide range that takes them all, three fetches each; the
       // empty run's range ('~' to '') keeps nothing.
@@ -145,7 +146,13 @@ const std::vector<Listing>& listings() {
       {.report = "RptLIPART", .table = "RLP",
        .window_sets = {{"GLO:FILTRADO", "RLP.COMPANIA = '01'"}, {"GLO:ORDEN", "ART.ARTICULO"}}, .document = true},
   };
-  return all;
+  static const std::vector<Listing> every = [] {
+    std::vector<Listing> v = all;
+    for (Listing& l : catalogue_listings()) v.push_back(std::move(l));
+    for (Listing& l : dispatch_listings()) v.push_back(std::move(l));
+    return v;
+  }();
+  return every;
 }
 
 namespace {

@@ -42,6 +42,8 @@ struct Listing {
   bool stock = false;
   // A document that `--rows` grows: the synthetic rows go into its `table`.
   bool grows = false;
+  // More arguments of the host's run, full and start-up ("--warehouse", "05").
+  std::vector<std::string> host_args = {};
   // A report run from its launch window (the movement reports, whose classification lives in the
   // window's list): `procedure` is run with `script`, or `empty_script` for the empty run, and
   // `counted` names the table whose fetches are the rows. Its synthetic rows are movement lines.
@@ -50,8 +52,19 @@ struct Listing {
   std::string empty_script = {};
   std::string counted = {};
   bool movements = false;
+  // Adds the report's synthetic rows (`--rows`) to the database at the URL; reports that read one
+  // data set share its function, which adds the rows once.
+  void (*add_rows)(const std::string& url, int64_t count) = nullptr;
 };
 const std::vector<Listing>& listings();
+// The code and calendar listings, the catalogue, the lots of one article and the stock controls,
+// each from its launch window (workload_catalogue.cpp).
+std::vector<Listing> catalogue_listings();
+// The dispatch documents, each from its launch window (workload_dispatch.cpp).
+std::vector<Listing> dispatch_listings();
+// Adds `count` lines of dispatch requests of the plant in March 2024, and a quarter as many lines
+// of finished-product documents of the finished goods warehouse in 2027 (workload_dispatch.cpp).
+void add_dispatch_rows(const std::string& url, int64_t count);
 
 // Windows-1252 texts, as the sql layer takes them.
 struct Range {

@@ -33,9 +33,13 @@ const Method kMethods[] = {
     {"TRANSFERENCIA01", "Transferencia Electrónica Bco"},
 };
 
+// Writes the invoices, their lines and the payments a few thousand rows at a time, so that a large
+// scale never holds them all.
 class CashWriter {
  public:
-  explicit CashWriter(sql::Connection& c) : c_(c) {}
+  explicit CashWriter(sql::Connection& c) : c_(c) {
+    for (const char* table : {"FACJ", "FAIJ", "FAF"}) c_.execute(fmt::format("DELETE FROM {}", table));
+  }
 
   // An invoice of a sale with its tax at 12 % and its tips; returns its total.
   double invoice(int64_t number, double sale, double tips, int tip_lines, const char* state = "P",
@@ -46,18 +50,32 @@ class CashWriter {
     for (int i = 0; i < tip_lines; ++i) lines_.push_back({n(number), t("PROPINA"), r(1), r(tips / tip_lines)});
     double total = sale + tax + tips;
     invoices_.push_back({n(number), t(mark), r(total), t(state)});
+    write(kBatch);
     return total;
   }
   void payment(const char* box, const char* shift, int day, int64_t invoice, const char* method, double value) {
     payments_.push_back({t(box), t(shift), d(2024, 3, day), n(invoice), t(method), r(value)});
+    write(kBatch);
   }
-  void flush() {
-    replace_rows(c_, "FACJ", {"CNSFACJ", "TIPO", "TOTAL", "ESTADO"}, invoices_);
-    replace_rows(c_, "FAIJ", {"CNSFACJ", "ARTICULO", "CANTIDAD", "VALOR"}, lines_);
-    replace_rows(c_, "FAF", {"CAJA", "TURNO", "FEC_APERT", "CNSFACJ", "FORMAPAGO", "VALOR"}, payments_);
-  }
+  void flush() { write(1); }
 
  private:
+  static constexpr size_t kBatch = 5000;
+  // Inserts each list of rows that holds at least `least`.
+  void write(size_t least) {
+    static const std::vector<std::string> kInvoices{"CNSFACJ", "TIPO", "TOTAL", "ESTADO"},
+        kLines{"CNSFACJ", "ARTICULO", "CANTIDAD", "VALOR"},
+        kPayments{"CAJA", "TURNO", "FEC_APERT", "CNSFACJ", "FORMAPAGO", "VALOR"};
+    auto put = [&](const char* table, const std::vector<std::string>& columns, Rows& rows) {
+      if (rows.size() < least) return;
+      c_.insert_rows(table, columns, rows);
+      rows.clear();
+    };
+    put("FACJ", kInvoices, invoices_);
+    put("FAIJ", kLines, lines_);
+    put("FAF", kPayments, payments_);
+  }
+
   sql::Connection& c_;
   Rows invoices_, lines_, payments_;
 };

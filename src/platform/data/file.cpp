@@ -349,8 +349,9 @@ Read File::fetch(std::string_view key_name) {
   }
   const std::vector<sql::Param>& params = fetch_params_;
   Read result = Read::Failed;
-  // A traced run shows every fetch's statement, so it sends each.
-  const bool remember = remembers_fetches_ && !trace::enabled();
+  // A traced run shows every fetch's statement, so it sends each; one traced with its values (to
+  // be measured against what the engine received) sends what an untraced run sends.
+  const bool remember = remembers_fetches_ && (!trace::enabled() || sql::trace_values());
   std::string identity;
   Fetched* known = nullptr;
   if (remember) {

@@ -165,7 +165,7 @@ TEST_P(FileTest, AddPutAndRemoveByKey) {
 
 // A reference table's key fetched again finds what it found, without a statement, until a
 // statement of the process may have changed a row: a write, through any file or connection, or a
-// rollback. A traced run sends every fetch.
+// rollback. A traced run sends every fetch, unless it traces the values too.
 TEST_P(FileTest, AReferenceRowFetchedAgainIsRememberedUntilAWrite) {
   File& tra = file("TRA");
   ASSERT_EQ(tra.open(), NivelBenigno);
@@ -201,6 +201,12 @@ TEST_P(FileTest, AReferenceRowFetchedAgainIsRememberedUntilAWrite) {
     EXPECT_EQ(fetch("05"), "Entrada");
     trace::keep_in_memory(true);
     EXPECT_EQ(fetch("05"), "Otra");
+    // Traced with its values, a run sends what an untraced one sends.
+    sql::set_trace_values(true);
+    trace::clear();
+    EXPECT_EQ(fetch("05"), "Entrada");
+    EXPECT_TRUE(trace::events("sql").empty());
+    sql::set_trace_values(false);
     trace::keep_in_memory(false);
     EXPECT_EQ(fetch("05"), "Entrada") << "until the process writes";
     connection().execute("DELETE FROM BDG WHERE BODEGA = 'B9'");

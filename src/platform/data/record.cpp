@@ -142,6 +142,12 @@ size_t Record::take_row(std::vector<Value>& row, size_t first) {
   return taken;
 }
 
+void Record::take_held(std::vector<Value>& values) {
+  if (values.size() != values_.size())
+    throw std::invalid_argument("not one value a field of " + table_->label);
+  values_.swap(values);
+}
+
 std::string Record::text(std::string_view field) const { return get(field).to_text(); }
 double Record::number(std::string_view field) const { return get(field).to_number(); }
 int64_t Record::integer(std::string_view field) const { return get(field).to_int(); }

@@ -1,5 +1,6 @@
 #pragma once
 // What the two drivers share; not part of the interface.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
@@ -24,6 +25,17 @@ std::string one_line(std::string_view message, std::string_view secret = {});
 // Records a statement in the run's trace: the system's text and what the engine was sent, and the
 // caller's values when trace_values() is on.
 void trace_statement(std::string_view original, std::string_view sent, std::span<const Param> params = {});
+// With the values traced, the number the last statement traced on this thread carries ("n"), 0
+// before any; the "read" event of its cursor names it.
+uint64_t last_traced_statement();
+
+// How the PostgreSQL driver reads a statement's rows (`traced`, the statement as traced): a query
+// through a cursor it declares with the literals in place, fetched in batches of kPgFirstFetch rows,
+// each further batch twice the one before up to kPgLargestFetch, the next batch asked for as soon as
+// a full one is taken; anything else (a keyed fetch, one row at most, a write) whole.
+constexpr int kPgFirstFetch = 256;
+constexpr int kPgLargestFetch = 8192;
+bool postgresql_reads_by_cursor(std::string_view traced);
 
 // Counts a statement that may change rows (see write_count()).
 void note_write();

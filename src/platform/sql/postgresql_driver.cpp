@@ -44,8 +44,8 @@ namespace {
 // A cursor's first batch is small, so that the first rows come at once; each further batch is
 // twice the one before, up to the largest, so that a long result takes few round trips (each with
 // its savepoint) while a batch held stays a few MB at most.
-constexpr int kFetchBatch = 256;
-constexpr int kLargestFetchBatch = 8192;
+constexpr int kFetchBatch = kPgFirstFetch;
+constexpr int kLargestFetchBatch = kPgLargestFetch;
 // While a batch is asked ahead, what has come of it is read every so many rows of the one before.
 constexpr int kReadAheadRows = 512;
 constexpr const char* kConnectTimeoutSeconds = "10";
@@ -863,6 +863,9 @@ class PgConnection final : public Connection {
     session_->rollback();
   }
 
+  // A keyed fetch: it ends with LIMIT 1, or selects aggregates only.
+  static bool one_row_at_most(std::string_view traced) { return ends_with_limit_one(traced) || aggregates_only(traced); }
+
   void set_column_types(ColumnTypes types) override {
     session_->types = std::move(types);
     translations_.clear();
@@ -941,7 +944,7 @@ class PgConnection final : public Connection {
       Translation t = translate_for_sending(sql, Engine::PostgreSQL, session_->types);
       if (translations_.size() >= kCachedTexts) translations_.clear();
       Translated entry{rt::cp1252_to_utf8(t.sent), std::move(t.slots), rt::cp1252_to_utf8(t.unlifted),
-                       is_query(t.traced), ends_with_limit_one(t.traced) || aggregates_only(t.traced)};
+                       is_query(t.traced), one_row_at_most(t.traced)};
       found = translations_.emplace(std::string(sql), Traced{std::move(t.traced), std::move(entry)}).first;
     }
     trace_statement(sql, found->second.traced, params);
@@ -1100,6 +1103,10 @@ void ensure_citext(Session& session, const PGresult* present) {
 }
 
 }  // namespace
+
+bool postgresql_reads_by_cursor(std::string_view traced) {
+  return is_query(traced) && !PgConnection::one_row_at_most(traced);
+}
 
 std::unique_ptr<Connection> open_postgresql(const std::string& uri) {
   // Keywords after the URI override what it says; those before it give way to it. Keepalives

@@ -111,19 +111,30 @@ std::string one_line(std::string_view message, std::string_view secret) {
   return out;
 }
 
+namespace {
+std::atomic<uint64_t> g_traced_statements{0};
+thread_local uint64_t t_last_traced = 0;
+}  // namespace
+
+uint64_t last_traced_statement() { return t_last_traced; }
+
 void trace_statement(std::string_view original, std::string_view sent, std::span<const Param> params) {
   if (!trace::enabled()) return;
   if (!trace_values()) {
     trace::emit("sql", {{"text", trace::text(original)}, {"sent", trace::text(sent)}});
     return;
   }
+  t_last_traced = ++g_traced_statements;
   trace::Event values = trace::Event::array();
   for (const Param& p : params) {
     static constexpr const char* kTypes[] = {"t", "i", "r", "d", "h"};
     std::optional<std::string> text = param_text(p);
     values.push_back(trace::Event::array({kTypes[static_cast<int>(p.type)], text ? trace::Event(trace::text(*text)) : trace::Event()}));
   }
-  trace::emit("sql", {{"text", trace::text(original)}, {"sent", trace::text(sent)}, {"params", std::move(values)}});
+  trace::emit("sql", {{"text", trace::text(original)},
+                      {"sent", trace::text(sent)},
+                      {"params", std::move(values)},
+                      {"n", t_last_traced}});
 }
 
 std::optional<std::string> param_text(const Param& param) {
@@ -191,15 +202,79 @@ bool trace_values() { return g_trace_values; }
 void set_network_timeout(int seconds) { g_network_timeout = seconds > 0 ? seconds : kDefaultNetworkTimeout; }
 int network_timeout() { return g_network_timeout; }
 
+namespace {
+
+// With the values traced, each query's rows are counted: when its cursor goes, the trace records
+// how many rows the caller read and whether it reached the end, so that a replay can read as far
+// as the caller did (a report that uses only the first rows of a statement).
+class CountedCursor final : public Cursor {
+ public:
+  CountedCursor(std::unique_ptr<Cursor> inner, uint64_t statement) : inner_(std::move(inner)), statement_(statement) {}
+  ~CountedCursor() override {
+    if (statement_ && trace::enabled())
+      trace::emit("read", {{"n", statement_}, {"rows", rows_}, {"end", end_}});
+  }
+  CountedCursor(const CountedCursor&) = delete;
+  CountedCursor& operator=(const CountedCursor&) = delete;
+  bool next(std::vector<Value>& row) override {
+    if (inner_->next(row)) {
+      ++rows_;
+      return true;
+    }
+    end_ = true;
+    return false;
+  }
+  int column_count() const override { return inner_->column_count(); }
+  std::string column_name(int i) const override { return inner_->column_name(i); }
+
+ private:
+  std::unique_ptr<Cursor> inner_;
+  uint64_t statement_;
+  int64_t rows_ = 0;
+  bool end_ = false;
+};
+
+class CountedConnection final : public Connection {
+ public:
+  explicit CountedConnection(std::unique_ptr<Connection> inner) : inner_(std::move(inner)) {}
+  Engine engine() const override { return inner_->engine(); }
+  std::unique_ptr<Cursor> query(std::string_view sql, std::span<const Param> params) override {
+    uint64_t before = detail::last_traced_statement();
+    std::unique_ptr<Cursor> cursor = inner_->query(sql, params);
+    uint64_t traced = detail::last_traced_statement();
+    return std::make_unique<CountedCursor>(std::move(cursor), traced != before ? traced : 0);
+  }
+  int64_t execute(std::string_view sql, std::span<const Param> params) override { return inner_->execute(sql, params); }
+  void execute_script(std::string_view sql) override { inner_->execute_script(sql); }
+  void begin() override { inner_->begin(); }
+  void commit() override { inner_->commit(); }
+  void rollback() override { inner_->rollback(); }
+  void set_column_types(ColumnTypes types) override { inner_->set_column_types(std::move(types)); }
+  void insert_rows(std::string_view table, std::span<const std::string> columns,
+                   std::span<const std::vector<Param>> rows) override {
+    inner_->insert_rows(table, columns, rows);
+  }
+
+ private:
+  std::unique_ptr<Connection> inner_;
+};
+
+std::unique_ptr<Connection> opened(std::unique_ptr<Connection> c) {
+  if (!trace_values()) return c;
+  return std::make_unique<CountedConnection>(std::move(c));
+}
+
+}  // namespace
+
 std::unique_ptr<Connection> connect(std::string_view url) {
   if (detail::starts_with_nocase(url, "sqlite:")) {
     std::string path(url.substr(7));
     if (path.starts_with("//")) path.erase(0, 2);  // sqlite:///abs/path as well as sqlite:/abs/path
     if (path.empty()) throw Error(kErrorConnect, "the database URL \"sqlite:\" names no file");
-    return detail::open_sqlite(path);
+    return opened(detail::open_sqlite(path));
   }
   if (detail::starts_with_nocase(url, "postgresql://") || detail::starts_with_nocase(url, "postgres://"))
-    return detail::open_postgresql(std::string(url));
+    return opened(detail::open_postgresql(std::string(url)));
   throw Error(kErrorConnect,
               fmt::format("unknown database URL \"{}\": expected sqlite:PATH or postgresql://...",
                           detail::redact_uri(url)));

@@ -473,6 +473,44 @@ TEST_P(DriverTest, TraceRecordsTheStatementAndWhatWasSentButNoValues) {
   EXPECT_EQ(events[0]["params"].dump(), R"([["t","Compañía"],["i","5"],["r","1.5"],["d","2024-03-05"],["t",null]])");
 }
 
+// With the values traced, a connection opened then records, as each query's cursor goes, how many
+// rows its caller read and whether it reached the end; the event names the statement's number.
+TEST_P(DriverTest, TracedValuesRecordTheRowsEachCallerRead) {
+  create_table("TN", {{"N", Type::Integer}});
+  for (int i = 0; i < 600; ++i) db_->execute("INSERT INTO TN (N) VALUES (?)", std::vector<Param>{{Value(i), Type::Integer}});
+  set_trace_values(true);
+  trace::keep_in_memory(true);
+  auto counted = another_connection();
+  trace::clear();
+  {
+    std::vector<Value> row;
+    struct Case {
+      int64_t read;  // rows taken before the cursor goes; -1 for all
+      int64_t rows;
+      bool end;
+    };
+    for (Case c : {Case{0, 0, false}, Case{1, 1, false}, Case{300, 300, false}, Case{-1, 600, true}}) {
+      auto cursor = counted->query("SELECT N FROM TN ORDER BY N");
+      for (int64_t i = 0; c.read < 0 || i < c.read; ++i)
+        if (!cursor->next(row)) break;
+    }
+    counted->execute("DELETE FROM TN WHERE N < 0");
+  }
+  counted.reset();
+  auto statements = trace::events("sql"), reads = trace::events("read");
+  trace::keep_in_memory(false);
+  set_trace_values(false);
+  ASSERT_EQ(statements.size(), 5u);
+  ASSERT_EQ(reads.size(), 4u) << "a write has no cursor";
+  const int64_t expected[][2] = {{0, 0}, {1, 0}, {300, 0}, {600, 1}};
+  for (size_t i = 0; i < reads.size(); ++i) {
+    EXPECT_EQ(reads[i]["n"], statements[i]["n"]);
+    EXPECT_EQ(reads[i]["rows"], expected[i][0]);
+    EXPECT_EQ(reads[i]["end"], expected[i][1] == 1);
+  }
+  EXPECT_NE(statements[0]["n"], statements[1]["n"]);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, DriverTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
                          testing::engine_name);
 
