@@ -8,12 +8,16 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <exception>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -548,6 +552,66 @@ void PdfDocument::add(const Page& page) {
   cairo_show_page(cr);
   check(cairo_status(cr), path_, "draw a page of");
   ++pages_;
+}
+
+void PdfDocument::add_all(size_t count, const std::function<Page(size_t)>& model) {
+  // A few pages ahead: reading a page costs a fraction of drawing it.
+  constexpr size_t kAhead = 8;
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::deque<Page> ready;
+  std::exception_ptr failure;
+  bool stop = false, done = false;
+  std::thread reader([&] {
+    for (size_t i = 0; i < count; ++i) {
+      std::optional<Page> page;
+      std::exception_ptr error;
+      try {
+        page = model(i);
+      } catch (...) {
+        error = std::current_exception();
+      }
+      std::unique_lock<std::mutex> lock(mutex);
+      changed.wait(lock, [&] { return stop || ready.size() < kAhead; });
+      if (stop) break;
+      if (error) {
+        failure = error;
+        break;
+      }
+      ready.push_back(std::move(*page));
+      changed.notify_all();
+    }
+    std::lock_guard<std::mutex> lock(mutex);
+    done = true;
+    changed.notify_all();
+  });
+  auto finish_reader = [&] {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      stop = true;
+      changed.notify_all();
+    }
+    reader.join();
+  };
+  try {
+    for (;;) {
+      Page page;
+      {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [&] { return !ready.empty() || done; });
+        if (ready.empty()) break;
+        page = std::move(ready.front());
+        ready.pop_front();
+        changed.notify_all();
+      }
+      add(page);
+    }
+  } catch (...) {
+    finish_reader();
+    throw;
+  }
+  finish_reader();
+  if (failure) std::rethrow_exception(failure);
 }
 
 void PdfDocument::finish() {

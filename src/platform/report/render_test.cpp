@@ -392,6 +392,42 @@ TEST_F(RenderTest, PngPictureIsStretchedOverItsBoxAndOtherPicturesShowTheirFrame
   cairo_surface_destroy(png);
 }
 
+TEST_F(RenderTest, PagesReadAheadKeepTheirOrderAndAPageThatCannotBeReadIsThrown) {
+  auto numbered = [](size_t i) {
+    Page page;
+    page.add_text({1000, 1000, 4000, 200}, Align::left, Font{}, "Pagina " + std::to_string(i + 1));
+    return page;
+  };
+  const fs::path file = folder_ / "pages.pdf";
+  {
+    PdfDocument pdf(file);
+    pdf.add_all(30, numbered);
+    pdf.finish();
+    EXPECT_EQ(pdf.page_count(), 30);
+  }
+  const std::string text = output_of("pdftotext", file);
+  size_t at = 0;
+  for (size_t i = 0; i < 30; ++i) {
+    at = text.find("Pagina " + std::to_string(i + 1) + "\n", at);
+    ASSERT_NE(at, std::string::npos) << "page " << i + 1 << " in its place: " << text;
+  }
+
+  {
+    PdfDocument pdf(folder_ / "broken.pdf");
+    try {
+      pdf.add_all(30, [&](size_t i) {
+        if (i == 5) throw std::runtime_error("page 6 cannot be read");
+        return numbered(i);
+      });
+      FAIL() << "a page that could not be read was passed over";
+    } catch (const std::runtime_error& e) {
+      EXPECT_STREQ(e.what(), "page 6 cannot be read");
+    }
+    EXPECT_EQ(pdf.page_count(), 5) << "the pages before it are drawn";
+  }
+  EXPECT_FALSE(fs::exists(folder_ / "broken.pdf"));
+}
+
 TEST_F(RenderTest, UnwritableFileIsAClearErrorAndLeavesNothing) {
   const fs::path missing = folder_ / "no-such-folder" / "report.pdf";
   try {
