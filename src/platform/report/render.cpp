@@ -170,6 +170,7 @@ class Painter {
     enum State : unsigned char { unknown, single, other };
     State state = unknown;  // other: not one glyph for one character (such texts go through cairo)
     unsigned char utf8_bytes = 0;
+    std::array<char, 4> utf8{};  // the character in UTF-8, utf8_bytes of it
     unsigned long index = 0;
     double x_advance = 0, y_advance = 0;
   };
@@ -248,8 +249,14 @@ const Painter::Glyph& Painter::glyph(Metrics& m, unsigned char byte) {
       count == 1) {
     cairo_text_extents_t extents;
     cairo_scaled_font_glyph_extents(scaled, found, 1, &extents);  // at 0: the glyph's own advance
-    g = {Glyph::single, static_cast<unsigned char>(utf8.size()), found[0].index, extents.x_advance,
-         extents.y_advance};
+    if (utf8.size() <= g.utf8.size()) {
+      g.state = Glyph::single;
+      g.utf8_bytes = static_cast<unsigned char>(utf8.size());
+      std::copy(utf8.begin(), utf8.end(), g.utf8.begin());
+      g.index = found[0].index;
+      g.x_advance = extents.x_advance;
+      g.y_advance = extents.y_advance;
+    }
   }
   cairo_glyph_free(found);
   return g;
@@ -330,13 +337,12 @@ void Painter::text(const Page& page, const TextOp& t) {
     // cairo_show_text: the glyphs from the current point, then the point after the last one.
     double gx = 0, gy = 0;
     cairo_get_current_point(cr_, &gx, &gy);
-    const std::string utf8 = rt::cp1252_to_utf8(shown);
-    utf8_ += utf8;
     double last_x = gx, last_y = gy, last_dx = 0, last_dy = 0;
     for (char c : shown) {
       const Glyph& g = m.glyphs[static_cast<unsigned char>(c)];
       glyphs_.push_back({g.index, gx, gy});
       clusters_.push_back({g.utf8_bytes, 1});
+      utf8_.append(g.utf8.data(), g.utf8_bytes);
       last_x = gx, last_y = gy, last_dx = g.x_advance, last_dy = g.y_advance;
       gx += g.x_advance;
       gy += g.y_advance;
