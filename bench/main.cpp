@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "child.h"
+#include "cli.h"
 #include "platform/runtime/datetime.h"
 #include "platform/runtime/text.h"
 #include "floor.h"
@@ -61,10 +62,6 @@ constexpr const char* kCash = "RptFAF";
 constexpr const char* kNoRightUser = "SINACCESO";
 constexpr int kRefused = 3;
 
-struct UsageError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
 struct Options {
   std::vector<int> scales{1, 10, 50, 200};
   std::vector<int64_t> rows;
@@ -76,31 +73,6 @@ struct Options {
   bool keep = false;
   std::string preset;
 };
-
-std::vector<std::string> split(const std::string& list) {
-  std::vector<std::string> out;
-  size_t start = 0;
-  while (start <= list.size()) {
-    size_t comma = list.find(',', start);
-    if (comma == std::string::npos) comma = list.size();
-    if (comma > start) out.push_back(list.substr(start, comma - start));
-    start = comma + 1;
-  }
-  return out;
-}
-
-int64_t whole_number(const std::string& option, const std::string& text, int64_t least) {
-  size_t used = 0;
-  int64_t n = 0;
-  try {
-    n = std::stoll(text, &used);
-  } catch (const std::exception&) {
-    used = 0;
-  }
-  if (used == 0 || used != text.size() || n < least)
-    throw UsageError(fmt::format("{} takes whole numbers of at least {}, not '{}'", option, least, text));
-  return n;
-}
 
 Options parse(int argc, char** argv) {
   Options o;
@@ -141,12 +113,6 @@ Options parse(int argc, char** argv) {
   }
   if (o.scales.empty() && o.rows.empty()) throw UsageError("nothing to measure: --scales and --rows are empty");
   return o;
-}
-
-std::string tail(const std::string& log) {
-  std::string t = log.size() > 600 ? "..." + log.substr(log.size() - 600) : log;
-  while (!t.empty() && (t.back() == '\n' || t.back() == '\r')) t.pop_back();
-  return t;
 }
 
 struct Step {
@@ -263,16 +229,7 @@ class Bench {
   }
 
   void prepare_work() {
-    if (o_.work) {
-      work_ = *o_.work;
-      fs::create_directories(work_);
-    } else {
-      std::string pattern = (fs::temp_directory_path() / "dara4-bench.XXXXXX").string();
-      if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a work folder in " + pattern);
-      work_ = pattern;
-      temporary_work_ = true;
-    }
-    work_ = fs::absolute(work_);
+    work_ = work_folder(o_.work, "dara4-bench", temporary_work_);
     fs::create_directories(work_ / "config");
     fs::create_directories(work_ / "data");
     fs::create_directories(work_ / "out");
@@ -600,14 +557,8 @@ class Bench {
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::string(argv[1]) == "--outputs") return outputs_main(argc, argv);
-  try {
+  return guarded(kUsage, [&] {
     Bench bench(parse(argc, argv));
     return bench.run();
-  } catch (const UsageError& e) {
-    std::cerr << "dara4-bench: " << e.what() << '\n' << kUsage;
-    return 2;
-  } catch (const std::exception& e) {
-    std::cerr << "dara4-bench: " << e.what() << '\n';
-    return 1;
-  }
+  });
 }

@@ -30,6 +30,7 @@
 #include <thread>
 #include <vector>
 
+#include "cli.h"
 #include "platform/runtime/text.h"
 #include "workload.h"
 
@@ -54,10 +55,6 @@ constexpr const char* kUsage =
     "pages/s and CPU ms a page are the run's less the preview run's of the same repetition, over the\n"
     "report's pages.\n";
 
-struct UsageError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
 struct Options {
   int64_t lines = 212'000;
   int reps = 3;
@@ -80,27 +77,6 @@ struct Timing {
   double cpu_ms = 0;  // user and system, every thread
 };
 
-std::vector<std::string> split(const std::string& list) {
-  std::vector<std::string> out;
-  std::stringstream in(list);
-  for (std::string item; std::getline(in, item, ',');)
-    if (!item.empty()) out.push_back(item);
-  return out;
-}
-
-int64_t number(const std::string& option, const std::string& text) {
-  size_t used = 0;
-  int64_t n = 0;
-  try {
-    n = std::stoll(text, &used);
-  } catch (const std::exception&) {
-    used = 0;
-  }
-  if (used == 0 || used != text.size() || n < 1)
-    throw UsageError(fmt::format("{} takes a whole number of at least 1, not '{}'", option, text));
-  return n;
-}
-
 Options parse(int argc, char** argv) {
   Options o;
   for (int i = 2; i < argc; ++i) {
@@ -109,8 +85,8 @@ Options parse(int argc, char** argv) {
       if (i + 1 >= argc) throw UsageError(a + " needs a value");
       return argv[++i];
     };
-    if (a == "--lines") o.lines = number(a, value());
-    else if (a == "--reps") o.reps = static_cast<int>(number(a, value()));
+    if (a == "--lines") o.lines = whole_number(a, value(), 1);
+    else if (a == "--reps") o.reps = static_cast<int>(whole_number(a, value(), 1));
     else if (a == "--destinations") o.destinations = split(value());
     else if (a == "--db") o.db = value();
     else if (a == "--work") o.work = fs::path(value());
@@ -237,12 +213,6 @@ Timing run_in(const std::vector<std::string>& args, const std::vector<std::strin
   return t;
 }
 
-std::string tail(const std::string& log) {
-  std::string t = log.size() > 600 ? "..." + log.substr(log.size() - 600) : log;
-  while (!t.empty() && (t.back() == '\n' || t.back() == '\r')) t.pop_back();
-  return t;
-}
-
 class OutputsBench {
  public:
   explicit OutputsBench(Options o) : o_(std::move(o)) {}
@@ -286,15 +256,7 @@ class OutputsBench {
 
  private:
   void prepare_work() {
-    if (o_.work) {
-      work_ = fs::absolute(*o_.work);
-      fs::create_directories(work_);
-    } else {
-      std::string pattern = (fs::temp_directory_path() / "dara4-outputs.XXXXXX").string();
-      if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a work folder in " + pattern);
-      work_ = pattern;
-      temporary_work_ = true;
-    }
+    work_ = work_folder(o_.work, "dara4-outputs", temporary_work_);
     for (const char* sub : {"config", "data", "bin"}) fs::create_directories(work_ / sub);
     // The print queue's stand-in keeps the file it was given (the host removes its own copy).
     fs::path lp = work_ / "bin" / "lp";
@@ -418,16 +380,10 @@ class OutputsBench {
 }  // namespace
 
 int outputs_main(int argc, char** argv) {
-  try {
+  return guarded(kUsage, [&] {
     OutputsBench bench(parse(argc, argv));
     return bench.run();
-  } catch (const UsageError& e) {
-    std::cerr << "dara4-bench: " << e.what() << '\n' << kUsage;
-    return 2;
-  } catch (const std::exception& e) {
-    std::cerr << "dara4-bench: " << e.what() << '\n';
-    return 1;
-  }
+  });
 }
 
 }  // namespace dara::bench
