@@ -18,9 +18,11 @@
 #include <vector>
 
 #include "child.h"
+#include "cli.h"
 #include "platform/runtime/datetime.h"
 #include "platform/runtime/text.h"
 #include "floor.h"
+#include "outputs.h"
 #include "workload.h"
 
 namespace fs = std::filesystem;
@@ -32,6 +34,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: dara4-bench [--scales N,...] [--rows N,...] [--reports NAME,...] [--engines sqlite,postgresql]\n"
     "                   [--reps N] [--query-reps N] [--work DIR] [--keep] [--preset readme]\n"
+    "       dara4-bench --outputs [OPTION]...   one long report to every destination (--outputs --help)\n"
     "  --scales      demo scales to generate (default 1,10,50,200)\n"
     "  --rows        more steps: the demo at scale 1 plus N synthetic rows in each listed table (for\n"
     "                RptARTctlpp, N articles with a balance and a process of two locations; for RptARTL,\n"
@@ -60,10 +63,6 @@ constexpr const char* kCash = "RptFAF";
 constexpr const char* kNoRightUser = "SINACCESO";
 constexpr int kRefused = 3;
 
-struct UsageError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
 struct Options {
   std::vector<int> scales{1, 10, 50, 200};
   std::vector<int64_t> rows;
@@ -75,31 +74,6 @@ struct Options {
   bool keep = false;
   std::string preset;
 };
-
-std::vector<std::string> split(const std::string& list) {
-  std::vector<std::string> out;
-  size_t start = 0;
-  while (start <= list.size()) {
-    size_t comma = list.find(',', start);
-    if (comma == std::string::npos) comma = list.size();
-    if (comma > start) out.push_back(list.substr(start, comma - start));
-    start = comma + 1;
-  }
-  return out;
-}
-
-int64_t whole_number(const std::string& option, const std::string& text, int64_t least) {
-  size_t used = 0;
-  int64_t n = 0;
-  try {
-    n = std::stoll(text, &used);
-  } catch (const std::exception&) {
-    used = 0;
-  }
-  if (used == 0 || used != text.size() || n < least)
-    throw UsageError(fmt::format("{} takes whole numbers of at least {}, not '{}'", option, least, text));
-  return n;
-}
 
 Options parse(int argc, char** argv) {
   Options o;
@@ -140,12 +114,6 @@ Options parse(int argc, char** argv) {
   }
   if (o.scales.empty() && o.rows.empty()) throw UsageError("nothing to measure: --scales and --rows are empty");
   return o;
-}
-
-std::string tail(const std::string& log) {
-  std::string t = log.size() > 600 ? "..." + log.substr(log.size() - 600) : log;
-  while (!t.empty() && (t.back() == '\n' || t.back() == '\r')) t.pop_back();
-  return t;
 }
 
 struct Step {
@@ -264,16 +232,7 @@ class Bench {
   }
 
   void prepare_work() {
-    if (o_.work) {
-      work_ = *o_.work;
-      fs::create_directories(work_);
-    } else {
-      std::string pattern = (fs::temp_directory_path() / "dara4-bench.XXXXXX").string();
-      if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a work folder in " + pattern);
-      work_ = pattern;
-      temporary_work_ = true;
-    }
-    work_ = fs::absolute(work_);
+    work_ = work_folder(o_.work, "dara4-bench", temporary_work_);
     fs::create_directories(work_ / "config");
     fs::create_directories(work_ / "data");
     fs::create_directories(work_ / "out");
@@ -601,14 +560,9 @@ class Bench {
 }  // namespace
 
 int main(int argc, char** argv) {
-  try {
+  if (argc > 1 && std::string(argv[1]) == "--outputs") return outputs_main(argc, argv);
+  return guarded(kUsage, [&] {
     Bench bench(parse(argc, argv));
     return bench.run();
-  } catch (const UsageError& e) {
-    std::cerr << "dara4-bench: " << e.what() << '\n' << kUsage;
-    return 2;
-  } catch (const std::exception& e) {
-    std::cerr << "dara4-bench: " << e.what() << '\n';
-    return 1;
-  }
+  });
 }
