@@ -37,6 +37,14 @@ class Loader {
     data::insert_rows(table, columns, std::move(rows));
   }
 
+  // A table's rows replaced a few thousand at a time, cut to their fields as rows() cuts them.
+  demo::TableRows batch(std::string table, std::vector<std::string> columns) {
+    return demo::TableRows(c_, std::move(table), std::move(columns),
+                           [](sql::Connection&, std::string_view t, const std::vector<std::string>& cols, demo::Rows&& rows) {
+                             data::insert_rows(t, cols, std::move(rows));
+                           });
+  }
+
  private:
   sql::Connection& c_;
 };
@@ -98,24 +106,23 @@ void load_companies(Loader& l) {
 }
 
 void load_warehouses(Loader& l, int scale) {
-  std::vector<std::vector<sql::Param>> rows;
+  demo::TableRows rows = l.batch("BDG",
+                                     {"COMPANIA", "BODEGA", "DESCRIPCION", "TIPO_COSTO", "POLIT_VTA", "FORMA_REQ", "POLIT_REPOS",
+                      "UBICACION", "CBTE_NORMAL", "MBODEGA"});
   for (const auto& w : kWarehouses)
-    rows.push_back({t(w.company), t(w.code), t(w.name), t(w.cost_type), t(w.sales_policy), t(w.requisition),
+    rows.add({t(w.company), t(w.code), t(w.name), t(w.cost_type), t(w.sales_policy), t(w.requisition),
                     t(w.replenishment), t(w.location), t(w.voucher), t(w.model)});
   // Load-test companies: a hundred depots each, named as the real ones are.
   for (int c = 1; c < scale; ++c) {
     std::string company = fmt::format("X{:04}", c);
     for (int w = 0; w < 100; ++w) {
       const Warehouse& base = kWarehouses[static_cast<size_t>(w) % kWarehouses.size()];
-      rows.push_back({t(company), t(fmt::format("{:02}", w)), t(fmt::format("{} {}", base.name, c)),
-                      t(base.cost_type), t(base.sales_policy), t(base.requisition), t(base.replenishment),
-                      t(base.location), t(base.voucher), t(base.model)});
+      rows.add({t(company), t(fmt::format("{:02}", w)), t(fmt::format("{} {}", base.name, c)), t(base.cost_type),
+                t(base.sales_policy), t(base.requisition), t(base.replenishment), t(base.location), t(base.voucher),
+                t(base.model)});
     }
   }
-  l.rows("BDG",
-         {"COMPANIA", "BODEGA", "DESCRIPCION", "TIPO_COSTO", "POLIT_VTA", "FORMA_REQ", "POLIT_REPOS", "UBICACION",
-          "CBTE_NORMAL", "MBODEGA"},
-         rows);
+  rows.finish();
 }
 
 const char* const kMonths[] = {"Enero", "Febrero", "Marzo", "Abril", "Mayo", "Junio",
@@ -168,16 +175,16 @@ void load_shelves(Loader& l, int scale) {
   const Shelf depot[] = {{"01", "Rack Recepción"}, {"02", "Rack Despacho"}, {"03", "Jaula de Licores Finos"},
                          {"04", "Zona de Averías"}, {"05", "Piso Granel"},  {"06", "Estantería Promocional"},
                          {"07", "Bodega Fría"}};
-  std::vector<std::vector<sql::Param>> rows;
+  demo::TableRows rows = l.batch("ETN", {"COMPANIA", "BODEGA", "ESTANTE", "DESCRIPCION"});
   auto add = [&](const std::string& company, const std::string& warehouse, std::span<const Shelf> shelves) {
-    for (const Shelf& s : shelves) rows.push_back({t(company), t(warehouse), t(s.code), t(s.name)});
+    for (const Shelf& s : shelves) rows.add({t(company), t(warehouse), t(s.code), t(s.name)});
   };
   for (const Store& s : kStores)
     add(s.company, s.warehouse, std::string(s.company) == "01" ? std::span<const Shelf>(plant) : std::span<const Shelf>(depot));
   // A shelf of a warehouse that is not in BDG: its heading names no warehouse.
-  rows.push_back({t("01"), t("99"), t("08"), t("Estantería sin Bodega")});
+  rows.add({t("01"), t("99"), t("08"), t("Estantería sin Bodega")});
   for_load_test_stores(scale, [&](const std::string& c, const std::string& w) { add(c, w, plant); });
-  l.rows("ETN", {"COMPANIA", "BODEGA", "ESTANTE", "DESCRIPCION"}, rows);
+  rows.finish();
 }
 
 void load_units(Loader& l, int scale) {
@@ -208,22 +215,23 @@ void load_units(Loader& l, int scale) {
                              {"GARR", "Garrafa plástica"},  {"PACA", "Paca termoencogida"},
                              {"CANE", "Caneca 55 galones"}, {"BIDO", "Bidón 20 litros"},
                              {"GUAC", "Guacal de madera"},  {"IBC", "Contenedor IBC 1000L"}};
-  std::vector<std::vector<sql::Param>> uni, unc, uep;
+  demo::TableRows uni = l.batch("UNI", {"COMPANIA", "BODEGA", "UND", "DESCRIPCION"});
+  demo::TableRows unc = l.batch("UNC", {"COMPANIA", "BODEGA", "UND", "UNDCIAL", "DESCRIPCION", "FACTOR"});
+  demo::TableRows uep = l.batch("UEP", {"COMPANIA", "BODEGA", "UND_EPQ", "DESCRIPCION"});
   auto add = [&](const std::string& company, const std::string& warehouse, size_t unit_count) {
-    for (size_t i = 0; i < unit_count; ++i) uni.push_back({t(company), t(warehouse), t(units[i].code), t(units[i].name)});
-    for (const auto& c : commercial)
-      unc.push_back({t(company), t(warehouse), t(c.unit), t(c.code), t(c.name), r(c.factor)});
-    for (const auto& p : packing) uep.push_back({t(company), t(warehouse), t(p.code), t(p.name)});
+    for (size_t i = 0; i < unit_count; ++i) uni.add({t(company), t(warehouse), t(units[i].code), t(units[i].name)});
+    for (const auto& c : commercial) unc.add({t(company), t(warehouse), t(c.unit), t(c.code), t(c.name), r(c.factor)});
+    for (const auto& p : packing) uep.add({t(company), t(warehouse), t(p.code), t(p.name)});
   };
   // The stores count in different numbers of units.
   const size_t unit_counts[] = {12, 8, 12, 10, 6};
   for (size_t i = 0; i < kStores.size(); ++i) add(kStores[i].company, kStores[i].warehouse, unit_counts[i]);
   // A commercial unit whose warehouse unit is not in UNI: listed with a blank unit name.
-  unc.push_back({t("01"), t("05"), t("LB"), t("LIBR"), t("Libra"), r(0.5)});
+  unc.add({t("01"), t("05"), t("LB"), t("LIBR"), t("Libra"), r(0.5)});
   for_load_test_stores(scale, [&](const std::string& c, const std::string& w) { add(c, w, 5); });
-  l.rows("UNI", {"COMPANIA", "BODEGA", "UND", "DESCRIPCION"}, uni);
-  l.rows("UNC", {"COMPANIA", "BODEGA", "UND", "UNDCIAL", "DESCRIPCION", "FACTOR"}, unc);
-  l.rows("UEP", {"COMPANIA", "BODEGA", "UND_EPQ", "DESCRIPCION"}, uep);
+  uni.finish();
+  unc.finish();
+  uep.finish();
 }
 
 // The articles of the plant and of the finished goods warehouse: rums, aguardientes and the

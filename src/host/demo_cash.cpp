@@ -33,33 +33,37 @@ const Method kMethods[] = {
     {"TRANSFERENCIA01", "Transferencia Electrónica Bco"},
 };
 
+// Writes the invoices, their lines and the payments a few thousand rows at a time, so that a large
+// scale never holds them all.
 class CashWriter {
  public:
-  explicit CashWriter(sql::Connection& c) : c_(c) {}
+  explicit CashWriter(sql::Connection& c)
+      : invoices_(c, "FACJ", {"CNSFACJ", "TIPO", "TOTAL", "ESTADO"}),
+        lines_(c, "FAIJ", {"CNSFACJ", "ARTICULO", "CANTIDAD", "VALOR"}),
+        payments_(c, "FAF", {"CAJA", "TURNO", "FEC_APERT", "CNSFACJ", "FORMAPAGO", "VALOR"}) {}
 
   // An invoice of a sale with its tax at 12 % and its tips; returns its total.
   double invoice(int64_t number, double sale, double tips, int tip_lines, const char* state = "P",
                  const char* mark = "F") {
     double tax = sale * 0.12;
-    lines_.push_back({n(number), t("VENTA"), r(1), r(sale)});
-    lines_.push_back({n(number), t("IVA"), r(1), r(tax)});
-    for (int i = 0; i < tip_lines; ++i) lines_.push_back({n(number), t("PROPINA"), r(1), r(tips / tip_lines)});
+    lines_.add({n(number), t("VENTA"), r(1), r(sale)});
+    lines_.add({n(number), t("IVA"), r(1), r(tax)});
+    for (int i = 0; i < tip_lines; ++i) lines_.add({n(number), t("PROPINA"), r(1), r(tips / tip_lines)});
     double total = sale + tax + tips;
-    invoices_.push_back({n(number), t(mark), r(total), t(state)});
+    invoices_.add({n(number), t(mark), r(total), t(state)});
     return total;
   }
   void payment(const char* box, const char* shift, int day, int64_t invoice, const char* method, double value) {
-    payments_.push_back({t(box), t(shift), d(2024, 3, day), n(invoice), t(method), r(value)});
+    payments_.add({t(box), t(shift), d(2024, 3, day), n(invoice), t(method), r(value)});
   }
   void flush() {
-    replace_rows(c_, "FACJ", {"CNSFACJ", "TIPO", "TOTAL", "ESTADO"}, invoices_);
-    replace_rows(c_, "FAIJ", {"CNSFACJ", "ARTICULO", "CANTIDAD", "VALOR"}, lines_);
-    replace_rows(c_, "FAF", {"CAJA", "TURNO", "FEC_APERT", "CNSFACJ", "FORMAPAGO", "VALOR"}, payments_);
+    invoices_.finish();
+    lines_.finish();
+    payments_.finish();
   }
 
  private:
-  sql::Connection& c_;
-  Rows invoices_, lines_, payments_;
+  TableRows invoices_, lines_, payments_;
 };
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/data/row_spool.h"
 #include "platform/data/schema.h"
 
 #include "host/demo_rows.h"
@@ -68,7 +69,8 @@ void add_busy_year(sql::Connection& c) {
                cantidad = at("Q_MVMES"), idtercero = at("IDTERCERO");
   std::string list;
   for (const std::string& col : columns) list += (list.empty() ? "" : ", ") + col;
-  std::vector<std::vector<Value>> templates;
+  // The lines copied, kept in a file: there are as many as the scale gives 2024's lines.
+  data::RowSpool templates;
   {
     // The issues analysis' single edge cases (the exit under a blank mark, the lot no balance
     // has) stay single.
@@ -77,17 +79,20 @@ void add_busy_year(sql::Connection& c) {
                           "AND EXISTS (SELECT 1 FROM SAI WHERE SAI.COMPANIA = MVM.COMPANIA AND SAI.BODEGA = MVM.BODEGA "
                           "AND SAI.ARTICULO = MVM.ARTICULO AND SAI.LOTENROINTERNO = MVM.LOTENROINTERNO) ORDER BY BODEGA, CNS");
     std::vector<Value> row;
-    while (cursor->next(row)) templates.push_back(row);
+    while (cursor->next(row)) templates.add(row);
   }
+  // Inserted a few thousand at a time, so the copies never sit in memory all at once.
+  constexpr size_t kBatch = 5000;
   Rows lines;
   std::map<std::tuple<std::string, int64_t, std::string>, int64_t> documents;
   int64_t next_line = kFirstLine;
   // The copies spread over every transaction type of the line's direction.
   static const std::vector<std::string> kEntries{"01", "04", "05", "08"}, kExits{"02", "03", "06", "07", "09"};
   const size_t db_cr = at("DB_CR");
+  std::vector<Value> row;
   for (int k = 0; k < kCopies; ++k) {
-    for (size_t t_no = 0; t_no < templates.size(); ++t_no) {
-      const std::vector<Value>& row = templates[t_no];
+    templates.rewind();
+    for (size_t t_no = 0; templates.next(row); ++t_no) {
       const auto& kinds = rt::upper(row[db_cr].to_text()) == "DB" ? kEntries : kExits;
       std::string type_code = k == 0 ? row[trans].to_text() : kinds[(t_no + static_cast<size_t>(k)) % kinds.size()];
       rt::Ymd was = rt::ymd(day_of(row[f_trans]));
@@ -119,6 +124,10 @@ void add_busy_year(sql::Connection& c) {
         out.emplace_back(sql::Param{std::move(v), type});
       }
       lines.push_back(std::move(out));
+      if (lines.size() == kBatch) {
+        c.insert_rows("MVM", columns, lines);
+        lines.clear();
+      }
     }
   }
   if (!lines.empty()) c.insert_rows("MVM", columns, lines);

@@ -5,7 +5,6 @@
 #include <fmt/format.h>
 
 #include <cmath>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "issues/procedures.h"
 #include "platform/data/file.h"
 #include "platform/data/record.h"
+#include "platform/data/row_spool.h"
 #include "platform/report/layout.h"
 #include "platform/runtime/picture.h"
 #include "platform/runtime/text.h"
@@ -279,28 +279,30 @@ class Informe : public report_frame::GestorReporte {
   void summarised() {
     if (!send_balances()) return;
     data::Record& s = balances_->record();
-    // One row per company, warehouse and article (upper-cased), in the order they first come.
-    std::vector<std::vector<Value>> filas;
-    std::map<std::string, size_t> posicion;
+    // One row per company, warehouse and article (upper-cased), in the order they first come; kept
+    // in a file, as there is one for every article of the range.
     const size_t n = static_cast<size_t>(s.size());
+    const auto inicial = static_cast<size_t>(s.index_of("Q_INICIAL"));
+    data::RowSpool filas({inicial});
+    std::vector<Value> row;
     while (balances_->next()) {
       if (t_.progress_in_pass && !serviced()) return;  // this row is taken in
       std::string key;
       for (const char* f : {"COMPANIA", "BODEGA", "ARTICULO"}) key += rt::upper(rt::clip(s.text(f))) + '\x01';
-      auto found = posicion.find(key);
-      if (found != posicion.end()) {
-        Value& q = filas[found->second][static_cast<size_t>(s.index_of("Q_INICIAL"))];
-        q = Value(q.to_number() + s.get("Q_INICIAL").to_number());
+      if (std::optional<data::RowSpool::Place> found = filas.find(key)) {
+        std::vector<Value> q = filas.counters(*found);
+        q[0] = Value(q[0].to_number() + s.get("Q_INICIAL").to_number());
+        filas.set_counters(*found, q);
         continue;
       }
-      std::vector<Value> row;
+      row.clear();
       for (size_t i = 0; i < n; ++i) row.push_back(s.get(static_cast<int>(i)));
       for (const char* f : {"COMPANIA", "BODEGA", "ARTICULO"})
         row[static_cast<size_t>(s.index_of(f))] = Value(rt::upper(rt::clip(s.text(f))));
-      posicion.emplace(key, filas.size());
-      filas.push_back(std::move(row));
+      filas.add(key, row);
     }
-    for (const auto& row : filas) {
+    filas.rewind();
+    while (filas.next(row)) {
       // The summary row stands in the SAI buffer for the sums and the break.
       for (size_t i = 0; i < n; ++i) s.set(static_cast<int>(i), row[i]);
       report_frame::fetch_or_clear("ART", "ART:ARTLLAVE",

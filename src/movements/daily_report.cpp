@@ -4,10 +4,11 @@
 // value with its amounts summed. Subtotals per group, a running count and totals at the foot of
 // every page. The daily result file is emptied before the run and opened with its program after
 // it when something filled it meanwhile.
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "frame/abre_documento.h"
@@ -17,6 +18,7 @@
 #include "platform/ascii/ascii_file.h"
 #include "platform/data/file.h"
 #include "platform/data/record.h"
+#include "platform/data/row_spool.h"
 #include "platform/report/layout.h"
 #include "platform/runtime/picture.h"
 #include "platform/runtime/text.h"
@@ -70,12 +72,6 @@ struct Linea {
   std::string rpmto, camrpmto, descpmto;
 };
 
-// An entry of the list of merged lines: the movement record, its document text in its document
-// field and its amounts summed, and the texts of its first line.
-struct Entrada {
-  data::Record record;
-  Linea linea;
-};
 
 // A general variable of the "Transacciones" use.
 struct VariableUso {
@@ -125,8 +121,11 @@ class RptMVMdiaReport : public InformeMovimientos {
   int64_t habilita_doc_ = 0;     // LOC:HABILITA_DOC
   std::string formato_fecha_;    // LOC:FORMATOFECHA
   std::string statement_;        // the statement over MVM and ART
-  std::vector<Entrada> qmvm_;    // QMVM, the merged lines only
-  std::unordered_map<std::string, size_t> por_clave_;  // warehouse, article and break -> entry
+  // QMVM, the merged lines only: a row is the movement record (its document text in its document
+  // field, its amounts summed) and the texts of its first line, found by warehouse, article and
+  // break. Kept in a file: a run merges every line of its period.
+  std::optional<data::RowSpool> qmvm_;
+  std::vector<size_t> sumas_;  // the summed fields' places in the record, ascending
   std::vector<VariableUso> qvgsd_;                     // QVGSD
   ascii::AsciiFile rru_;                               // the daily result file
 
@@ -254,8 +253,7 @@ class RptMVMdiaReport : public InformeMovimientos {
   }
 
   void LimpiaTotales() {
-    qmvm_.clear();
-    por_clave_.clear();
+    qmvm_.reset();
     qvgsd_.clear();
     total_ = costo_mvm_ = cant_mvm_ = 0;
   }
@@ -298,24 +296,47 @@ class RptMVMdiaReport : public InformeMovimientos {
       }
       if (cancelled()) return;
     }
-    for (const Entrada& e : qmvm_) {
-      r = e.record;
-      Imprime(e.linea);
+    if (!qmvm_) return;
+    std::vector<Value> fila;
+    qmvm_->rewind();
+    while (qmvm_->next(fila)) {
+      const size_t n = static_cast<size_t>(r.size());
+      Linea linea{.dsc_art = fila[n].text(),
+                  .presentacion = fila[n + 1].text(),
+                  .rpmto = fila[n + 2].text(),
+                  .camrpmto = fila[n + 3].text(),
+                  .descpmto = fila[n + 4].text()};
+      fila.resize(n);
+      r.take_held(fila);
+      Imprime(linea);
     }
   }
 
   // Merged: the amounts of a line whose warehouse, article and break an entry has are added to
   // it; any other line opens an entry, kept in the order first seen.
   void AcumulaMovimiento(const data::Record& r, Linea linea) {
+    if (!qmvm_) {
+      sumas_.clear();
+      for (const char* campo : {"COSTO", "Q_MVMES", "COSTO_TOTAL"}) sumas_.push_back(static_cast<size_t>(r.index_of(campo)));
+      std::sort(sumas_.begin(), sumas_.end());
+      qmvm_.emplace(sumas_);
+    }
     std::string clave = rt::clip(r.text("BODEGA")) + '\x1f' + rt::clip(r.text("ARTICULO")) + '\x1f' + linea.rpmto;
-    auto [at, nueva] = por_clave_.try_emplace(std::move(clave), qmvm_.size());
-    if (nueva) {
-      qmvm_.push_back({r, std::move(linea)});
+    if (std::optional<data::RowSpool::Place> at = qmvm_->find(clave)) {
+      std::vector<Value> sumados = qmvm_->counters(*at);  // in the order of sumas_
+      for (size_t c = 0; c < sumas_.size(); ++c) {
+        const auto campo = static_cast<int>(sumas_[c]);
+        sumados[c] = data::field_value(r.table().fields[sumas_[c]], Value(sumados[c].to_number() + r.held(campo).to_number()));
+      }
+      qmvm_->set_counters(*at, sumados);
       return;
     }
-    data::Record& e = qmvm_[at->second].record;
-    for (const char* campo : {"COSTO", "Q_MVMES", "COSTO_TOTAL"})
-      e.set(campo, Value(e.number(campo) + r.number(campo)));
+    std::vector<Value> fila;
+    fila.reserve(static_cast<size_t>(r.size()) + 5);
+    for (int i = 0; i < r.size(); ++i) fila.push_back(r.held(i));
+    for (std::string* texto : {&linea.dsc_art, &linea.presentacion, &linea.rpmto, &linea.camrpmto, &linea.descpmto})
+      fila.emplace_back(std::move(*texto));
+    qmvm_->add(clave, fila);
   }
 
   // One line printed from the MVM buffer and the line's texts.

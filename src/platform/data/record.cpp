@@ -146,8 +146,14 @@ size_t Record::take_row(std::vector<Value>& row, size_t first) {
 }
 
 void Record::restore(const std::vector<Value>& held) {
-  if (held.size() != values_.size()) throw std::invalid_argument("restore: a row of another table");
+  if (held.size() != values_.size()) throw std::invalid_argument("not one value a field of " + table_->label);
   values_ = held;
+}
+
+void Record::take_held(std::vector<Value>& values) {
+  if (values.size() != values_.size())
+    throw std::invalid_argument("not one value a field of " + table_->label);
+  values_.swap(values);
 }
 
 std::string Record::text(std::string_view field) const { return get(field).to_text(); }

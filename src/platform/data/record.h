@@ -54,6 +54,9 @@ class Record {
   // of this table (nothing is converted again).
   const std::vector<Value>& held_values() const { return values_; }
   void restore(const std::vector<Value>& held);
+  // Values a record of this table held (held(0), held(1), ...), taken back as they are; `values`
+  // gets this record's. std::invalid_argument unless there is one a field.
+  void take_held(std::vector<Value>& values);
 
  private:
   const Table* table_;
