@@ -1,6 +1,7 @@
 #include "platform/data/schema.h"
 
 #include <algorithm>
+#include <array>
 #include <deque>
 #include <fmt/format.h>
 #include <mutex>
@@ -15,15 +16,6 @@ namespace dara::data {
 namespace {
 
 std::string upper_name(std::string_view s) { return rt::upper(rt::clip(s)); }
-
-// Strips "LABEL:" from a qualified name when the label is this table's; nullopt when it is another's.
-std::optional<std::string> local_name(const Table& t, std::string_view name) {
-  std::string up = upper_name(name);
-  auto colon = up.find(':');
-  if (colon == std::string::npos) return up;
-  if (up.compare(0, colon, t.label) != 0 || colon != t.label.size()) return std::nullopt;
-  return up.substr(colon + 1);
-}
 
 class Registry {
  public:
@@ -105,7 +97,8 @@ sql::Type Field::sql_type() const {
   return sql::Type::Text;
 }
 
-// As local_name, without a copy: every control reads its field by name on every row.
+// A name with "LABEL:" before it is this table's only when the label is its own; compared in place,
+// without a copy: every control reads its field by name on every row.
 int Table::field_index(std::string_view name) const {
   if (auto colon = name.find(':'); colon != std::string_view::npos) {
     if (!rt::is_upper_of(name.substr(0, colon), label) || name.substr(0, colon).size() != label.size()) return -1;
@@ -123,11 +116,17 @@ int Table::field_index(std::string_view name) const {
 }
 
 const Key* Table::key(std::string_view name) const {
-  auto local = local_name(*this, name);
-  if (!local) return nullptr;
-  std::string full = label + ":" + *local;
+  // Trailing blanks ignored, "LABEL:" before it only for this table's label; compared in place: a
+  // fetch names its key every time.
+  name = name.substr(0, name.find_last_not_of(' ') + 1);
+  if (auto colon = name.find(':'); colon != std::string_view::npos) {
+    if (colon != label.size() || !rt::is_upper_of(name.substr(0, colon), label)) return nullptr;
+    name.remove_prefix(colon + 1);
+  }
   for (const Key& k : keys)
-    if (k.name == full) return &k;
+    if (k.name.size() == label.size() + 1 + name.size() && k.name.compare(0, label.size(), label) == 0 &&
+        k.name[label.size()] == ':' && rt::is_upper_of(name, std::string_view(k.name).substr(label.size() + 1)))
+      return &k;
   return nullptr;
 }
 
@@ -226,15 +225,21 @@ Table TableBuilder::second_handle(const Table& stored, std::string_view label) {
 
 void add_table(Table t) { registry().add(std::move(t)); }
 const Table* find_table(std::string_view label) {
-  // A report asks for the same table on every row: the last one this thread found is kept, by the
-  // label as it was written. Tables are never removed or replaced, so a found one stays found.
-  thread_local std::string last_label;
-  thread_local const Table* last = nullptr;
-  if (last && label == last_label) return last;
+  // A report asks for the same few tables on every row: the last ones this thread found are kept, by
+  // the label as it was written. Tables are never removed or replaced, so a found one stays found.
+  struct Found {
+    std::string label;
+    const Table* table = nullptr;
+  };
+  thread_local std::array<Found, 8> last;
+  thread_local size_t next = 0;
+  for (const Found& f : last)
+    if (f.table && f.label == label) return f.table;
   const Table* found = registry().find(label);
   if (found) {
-    last_label.assign(label);
-    last = found;
+    last[next].label.assign(label);
+    last[next].table = found;
+    next = (next + 1) % last.size();
   }
   return found;
 }
