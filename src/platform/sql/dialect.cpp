@@ -999,8 +999,9 @@ void TranslationCache::clear() {
 
 const Translation& TranslationCache::translate(std::string_view statement, const ColumnTypes& types) {
   Kept& k = *kept_;
-  if (auto known = k.texts.find(statement); known != k.texts.end()) return known->second;
-  bool split = detail::split_literals(statement, k.rest, k.literals) && !k.literals.empty();
+  // A statement with literals is mostly one of many of its shape; one without, one sent again.
+  bool split = statement.find('\'') != std::string_view::npos && detail::split_literals(statement, k.rest, k.literals) &&
+               !k.literals.empty();
   if (split) {
     if (auto shape = k.shapes.find(k.rest); shape != k.shapes.end()) {
       const detail::Shape& s = shape->second;
@@ -1020,6 +1021,7 @@ const Translation& TranslationCache::translate(std::string_view statement, const
       split = false;  // the shape is known: this statement is translated whole, and not kept by it
     }
   }
+  if (auto known = k.texts.find(statement); known != k.texts.end()) return known->second;
   Translator translator(statement, engine_, types);
   Translation translation = translator.run_for_sending();
   if (split) {
