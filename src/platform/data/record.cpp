@@ -90,7 +90,13 @@ Record::Record(const Table& table) : table_(&table) {
 }
 
 void Record::clear() {
-  for (size_t i = 0; i < values_.size(); ++i) values_[i] = cleared(table_->fields[i]);
+  // In place: a text keeps its storage (a fetch clears the buffer before each lookup).
+  for (size_t i = 0; i < values_.size(); ++i) {
+    const Field& f = table_->fields[i];
+    if (f.kind == FieldKind::CString && values_[i].is_text()) values_[i].text_to_fill().clear();
+    else if (f.kind == FieldKind::Fixed && values_[i].is_text()) values_[i].text_to_fill().assign(static_cast<size_t>(f.size), ' ');
+    else values_[i] = cleared(f);
+  }
 }
 
 int Record::index_of(std::string_view field) const {
