@@ -39,7 +39,8 @@ constexpr const char* kUsage =
     "  --rows        more steps: the demo at scale 1 plus N synthetic rows in each listed table (for\n"
     "                RptARTctlpp, N articles with a balance and a process of two locations; for RptARTL,\n"
     "                N lots; N movement lines in store 01/01 for the movement reports; N request lines\n"
-    "                of the plant and N/4 finished-product lines for the dispatch documents)\n"
+    "                of the plant and N/4 finished-product lines for the dispatch documents; N/4\n"
+    "                invoices paid at box C1 for RptFAF)\n"
     "  --reports     reports to measure (default: every report procedure the library exports, every\n"
     "                Rpt* of dara4 list, and RptMVMdiaA, the merged daily movements; one the bench has\n"
     "                no entry for is named in a note, as is one the library lacks)\n"
@@ -146,8 +147,10 @@ std::vector<Step> readme_steps() {
       // About 4,500 balance rows a demo scale.
       {"25", 25, 0, balances},
       {"120", 120, 0, balances},
-      {"80", 80, 0, {"RptFAF"}},
-      {"320", 320, 0, {"RptFAF"}},
+      // About eight rows an invoice, four synthetic rows to an invoice: a demo large enough (scale
+      // 320) would grow every other table with it and take minutes to generate.
+      {"1+60000", 1, 60'000, {"RptFAF"}},
+      {"1+260000", 1, 260'000, {"RptFAF"}},
       {"1+120000", 1, 120'000, movements},
       {"1+520000", 1, 520'000, movements},
       // About nine rows a lot and four an article.
@@ -332,6 +335,7 @@ class Bench {
         }
         if (std::any_of(step_listings.begin(), step_listings.end(), [](const Listing& l) { return l.movements; }))
           add_movement_lines(url, step.synthetic);
+        if (cash_ && measured_at(step, kCash)) add_cash_payments(url, step.synthetic);
       }
       if (engine == "postgresql") analyze(url);
     } catch (const std::exception& e) {
