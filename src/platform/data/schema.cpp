@@ -111,8 +111,14 @@ int Table::field_index(std::string_view name) const {
     if (!rt::is_upper_of(name.substr(0, colon), label) || name.substr(0, colon).size() != label.size()) return -1;
     name.remove_prefix(colon + 1);
   }
+  // Looked up for every field a report reads on every row, mostly by the name as declared (upper
+  // case, which the builder makes every field name): that first, then in any case, comparing only
+  // names of the right length.
+  size_t length = name.find_last_not_of(' ') + 1;
   for (size_t i = 0; i < fields.size(); ++i)
-    if (rt::is_upper_of(name, fields[i].name)) return static_cast<int>(i);
+    if (fields[i].name.size() == length && name.compare(0, length, fields[i].name) == 0) return static_cast<int>(i);
+  for (size_t i = 0; i < fields.size(); ++i)
+    if (fields[i].name.size() == length && rt::is_upper_of(name, fields[i].name)) return static_cast<int>(i);
   return -1;
 }
 
