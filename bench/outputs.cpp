@@ -263,8 +263,11 @@ class OutputsBench {
     std::ofstream(lp) << "#!/bin/sh\nfor last; do :; done\ncp \"$last\" lp.pdf\n";
     fs::permissions(lp, fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
     const char* path = std::getenv("PATH");
+    // No mail server and no printer of the user's environment: the mail goes to the run's outbox,
+    // the print to the stand-in.
     env_ = {"XDG_CONFIG_HOME=" + (work_ / "config").string(), "XDG_DATA_HOME=" + (work_ / "data").string(),
-            "PATH=" + (work_ / "bin").string() + ":" + (path ? path : "/usr/bin:/bin"), "DARA4_OUTBOX=outbox"};
+            "PATH=" + (work_ / "bin").string() + ":" + (path ? path : "/usr/bin:/bin"), "DARA4_OUTBOX=outbox",
+            "DARA4_SMTP_URL=", "DARA4_PRINTER="};
     db_ = o_.db.empty() ? "sqlite:" + (work_ / "outputs.db").string() : o_.db;
   }
 
