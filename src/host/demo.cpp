@@ -37,28 +37,13 @@ class Loader {
     data::insert_rows(table, columns, std::move(rows));
   }
 
-  // A table's rows replaced a few thousand at a time as they are made, so that a large scale never
-  // holds them all: add() each, then finish().
-  class Batch {
-   public:
-    Batch(Loader& l, std::string table, std::vector<std::string> columns)
-        : table_(std::move(table)), columns_(std::move(columns)) {
-      l.c_.execute(fmt::format("DELETE FROM {}", table_));
-    }
-    void add(std::vector<sql::Param> row) {
-      rows_.push_back(std::move(row));
-      if (rows_.size() == 5000) finish();
-    }
-    void finish() {
-      if (!rows_.empty()) data::insert_rows(table_, columns_, std::move(rows_));
-      rows_.clear();
-    }
-
-   private:
-    std::string table_;
-    std::vector<std::string> columns_;
-    std::vector<std::vector<sql::Param>> rows_;
-  };
+  // A table's rows replaced a few thousand at a time, cut to their fields as rows() cuts them.
+  demo::TableRows batch(std::string table, std::vector<std::string> columns) {
+    return demo::TableRows(c_, std::move(table), std::move(columns),
+                           [](sql::Connection&, std::string_view t, const std::vector<std::string>& cols, demo::Rows&& rows) {
+                             data::insert_rows(t, cols, std::move(rows));
+                           });
+  }
 
  private:
   sql::Connection& c_;
@@ -121,8 +106,8 @@ void load_companies(Loader& l) {
 }
 
 void load_warehouses(Loader& l, int scale) {
-  Loader::Batch rows(l, "BDG",
-                     {"COMPANIA", "BODEGA", "DESCRIPCION", "TIPO_COSTO", "POLIT_VTA", "FORMA_REQ", "POLIT_REPOS",
+  demo::TableRows rows = l.batch("BDG",
+                                     {"COMPANIA", "BODEGA", "DESCRIPCION", "TIPO_COSTO", "POLIT_VTA", "FORMA_REQ", "POLIT_REPOS",
                       "UBICACION", "CBTE_NORMAL", "MBODEGA"});
   for (const auto& w : kWarehouses)
     rows.add({t(w.company), t(w.code), t(w.name), t(w.cost_type), t(w.sales_policy), t(w.requisition),
@@ -190,7 +175,7 @@ void load_shelves(Loader& l, int scale) {
   const Shelf depot[] = {{"01", "Rack Recepción"}, {"02", "Rack Despacho"}, {"03", "Jaula de Licores Finos"},
                          {"04", "Zona de Averías"}, {"05", "Piso Granel"},  {"06", "Estantería Promocional"},
                          {"07", "Bodega Fría"}};
-  Loader::Batch rows(l, "ETN", {"COMPANIA", "BODEGA", "ESTANTE", "DESCRIPCION"});
+  demo::TableRows rows = l.batch("ETN", {"COMPANIA", "BODEGA", "ESTANTE", "DESCRIPCION"});
   auto add = [&](const std::string& company, const std::string& warehouse, std::span<const Shelf> shelves) {
     for (const Shelf& s : shelves) rows.add({t(company), t(warehouse), t(s.code), t(s.name)});
   };
@@ -230,9 +215,9 @@ void load_units(Loader& l, int scale) {
                              {"GARR", "Garrafa plástica"},  {"PACA", "Paca termoencogida"},
                              {"CANE", "Caneca 55 galones"}, {"BIDO", "Bidón 20 litros"},
                              {"GUAC", "Guacal de madera"},  {"IBC", "Contenedor IBC 1000L"}};
-  Loader::Batch uni(l, "UNI", {"COMPANIA", "BODEGA", "UND", "DESCRIPCION"});
-  Loader::Batch unc(l, "UNC", {"COMPANIA", "BODEGA", "UND", "UNDCIAL", "DESCRIPCION", "FACTOR"});
-  Loader::Batch uep(l, "UEP", {"COMPANIA", "BODEGA", "UND_EPQ", "DESCRIPCION"});
+  demo::TableRows uni = l.batch("UNI", {"COMPANIA", "BODEGA", "UND", "DESCRIPCION"});
+  demo::TableRows unc = l.batch("UNC", {"COMPANIA", "BODEGA", "UND", "UNDCIAL", "DESCRIPCION", "FACTOR"});
+  demo::TableRows uep = l.batch("UEP", {"COMPANIA", "BODEGA", "UND_EPQ", "DESCRIPCION"});
   auto add = [&](const std::string& company, const std::string& warehouse, size_t unit_count) {
     for (size_t i = 0; i < unit_count; ++i) uni.add({t(company), t(warehouse), t(units[i].code), t(units[i].name)});
     for (const auto& c : commercial) unc.add({t(company), t(warehouse), t(c.unit), t(c.code), t(c.name), r(c.factor)});

@@ -37,47 +37,33 @@ const Method kMethods[] = {
 // scale never holds them all.
 class CashWriter {
  public:
-  explicit CashWriter(sql::Connection& c) : c_(c) {
-    for (const char* table : {"FACJ", "FAIJ", "FAF"}) c_.execute(fmt::format("DELETE FROM {}", table));
-  }
+  explicit CashWriter(sql::Connection& c)
+      : invoices_(c, "FACJ", {"CNSFACJ", "TIPO", "TOTAL", "ESTADO"}),
+        lines_(c, "FAIJ", {"CNSFACJ", "ARTICULO", "CANTIDAD", "VALOR"}),
+        payments_(c, "FAF", {"CAJA", "TURNO", "FEC_APERT", "CNSFACJ", "FORMAPAGO", "VALOR"}) {}
 
   // An invoice of a sale with its tax at 12 % and its tips; returns its total.
   double invoice(int64_t number, double sale, double tips, int tip_lines, const char* state = "P",
                  const char* mark = "F") {
     double tax = sale * 0.12;
-    lines_.push_back({n(number), t("VENTA"), r(1), r(sale)});
-    lines_.push_back({n(number), t("IVA"), r(1), r(tax)});
-    for (int i = 0; i < tip_lines; ++i) lines_.push_back({n(number), t("PROPINA"), r(1), r(tips / tip_lines)});
+    lines_.add({n(number), t("VENTA"), r(1), r(sale)});
+    lines_.add({n(number), t("IVA"), r(1), r(tax)});
+    for (int i = 0; i < tip_lines; ++i) lines_.add({n(number), t("PROPINA"), r(1), r(tips / tip_lines)});
     double total = sale + tax + tips;
-    invoices_.push_back({n(number), t(mark), r(total), t(state)});
-    write(kBatch);
+    invoices_.add({n(number), t(mark), r(total), t(state)});
     return total;
   }
   void payment(const char* box, const char* shift, int day, int64_t invoice, const char* method, double value) {
-    payments_.push_back({t(box), t(shift), d(2024, 3, day), n(invoice), t(method), r(value)});
-    write(kBatch);
+    payments_.add({t(box), t(shift), d(2024, 3, day), n(invoice), t(method), r(value)});
   }
-  void flush() { write(1); }
+  void flush() {
+    invoices_.finish();
+    lines_.finish();
+    payments_.finish();
+  }
 
  private:
-  static constexpr size_t kBatch = 5000;
-  // Inserts each list of rows that holds at least `least`.
-  void write(size_t least) {
-    static const std::vector<std::string> kInvoices{"CNSFACJ", "TIPO", "TOTAL", "ESTADO"},
-        kLines{"CNSFACJ", "ARTICULO", "CANTIDAD", "VALOR"},
-        kPayments{"CAJA", "TURNO", "FEC_APERT", "CNSFACJ", "FORMAPAGO", "VALOR"};
-    auto put = [&](const char* table, const std::vector<std::string>& columns, Rows& rows) {
-      if (rows.size() < least) return;
-      c_.insert_rows(table, columns, rows);
-      rows.clear();
-    };
-    put("FACJ", kInvoices, invoices_);
-    put("FAIJ", kLines, lines_);
-    put("FAF", kPayments, payments_);
-  }
-
-  sql::Connection& c_;
-  Rows invoices_, lines_, payments_;
+  TableRows invoices_, lines_, payments_;
 };
 
 }  // namespace

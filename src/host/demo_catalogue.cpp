@@ -158,23 +158,26 @@ void load_formulas(sql::Connection& c) {
 // balances from January 2024 to December 2025 and an expiry date; the storage places are codes
 // of the "Bodega" and "Estante" code tables.
 void load_lots(sql::Connection& c, int scale) {
-  replace_rows(c, "ARTL", {"COMPANIA", "BODEGA", "ARTICULO", "LOTENROINTERNO"}, {});
   c.execute("DELETE FROM DTS WHERE INDICE IN ('Bodega', 'Estante')");
   c.insert_rows("DTS", std::vector<std::string>{"INDICE", "CODIGO", "DESCRIPCION"},
                 Rows{{t("Bodega"), t("NOR"), t("NORTE")}, {t("Bodega"), t("SUR"), t("SUR")},
                      {t("Bodega"), t("CEN"), t("CENTRAL")}, {t("Estante"), t("R7"), t("RACK 7")},
                      {t("Estante"), t("R8"), t("RACK 8")}, {t("Estante"), t("P1"), t("PISO 1")}});
-  Rows artl, liv, sail;
+  TableRows artl(c, "ARTL", {"COMPANIA", "BODEGA", "ARTICULO", "LOTENROINTERNO"});
+  TableRows liv(c, "LIV",
+                {"COMPANIA", "BODEGA", "LOTENROINTERNO", "NROLOTE", "FECHAVENCMTO", "INDICE_UBI2", "INDICE_UBI1",
+                 "CODIGO_UBI1", "CODIGO_UBI2", "F_FABRICACION"});
+  TableRows sail(c, "SAIL", {"COMPANIA", "BODEGA", "ARTICULO", "LOTENROINTERNO", "ANO", "MES", "Q_INICIAL", "EXIST"});
   auto lot = [&](const char* warehouse, const std::string& article, const std::string& code, int expiry_year,
                  int expiry_month, const char* place1, const char* place2, const std::vector<double>& closings) {
-    artl.push_back({t("01"), t(warehouse), t(article), t(code)});
+    artl.add({t("01"), t(warehouse), t(article), t(code)});
     if (place1 != nullptr)
-      liv.push_back({t("01"), t(warehouse), t(code), t("NL" + code.substr(2)), d(expiry_year, expiry_month, 28),
+      liv.add({t("01"), t(warehouse), t(code), t("NL" + code.substr(2)), d(expiry_year, expiry_month, 28),
                      t("Estante"), t("Bodega"), t(place1), t(place2), d(2023, 12, 1)});
     double opening = 0;
     for (size_t m = 0; m < closings.size(); ++m) {
       int year = 2024 + static_cast<int>(m / 12), month = static_cast<int>(m % 12) + 1;
-      sail.push_back({t("01"), t(warehouse), t(article), t(code), t(std::to_string(year)), t(fmt::format("{:02}", month)),
+      sail.add({t("01"), t(warehouse), t(article), t(code), t(std::to_string(year)), t(fmt::format("{:02}", month)),
                       r(opening), r(closings[m] - opening)});
       opening = closings[m];
     }
@@ -217,12 +220,9 @@ void load_lots(sql::Connection& c, int scale) {
                                     : fmt::format("L-{}-{}", article, i + 1);
         lot("05", article, code, 2024 + (k % 3), 1 + k % 12, places1[static_cast<size_t>(k % 3)], places2[static_cast<size_t>((k / 3) % 3)], closings);
       }
-  replace_rows(c, "ARTL", {"COMPANIA", "BODEGA", "ARTICULO", "LOTENROINTERNO"}, artl);
-  replace_rows(c, "LIV",
-               {"COMPANIA", "BODEGA", "LOTENROINTERNO", "NROLOTE", "FECHAVENCMTO", "INDICE_UBI2", "INDICE_UBI1",
-                "CODIGO_UBI1", "CODIGO_UBI2", "F_FABRICACION"},
-               liv);
-  replace_rows(c, "SAIL", {"COMPANIA", "BODEGA", "ARTICULO", "LOTENROINTERNO", "ANO", "MES", "Q_INICIAL", "EXIST"}, sail);
+  artl.finish();
+  liv.finish();
+  sail.finish();
 }
 
 }  // namespace

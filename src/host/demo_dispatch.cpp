@@ -52,8 +52,19 @@ std::string observations(int lines) {
   return out;
 }
 
+// Writes the requests, their lines, picks and additional data a few thousand rows at a time, so
+// that a large scale never holds them all.
 class RequestWriter {
  public:
+  explicit RequestWriter(sql::Connection& c)
+      : requests_(c, "PAF",
+                  {"CNSPAF", "COMPANIA", "BODEGA", "PEDIDO", "F_PEDIDO", "COD_PIDIO", "NOM_PIDIO", "NOM_ENTREGA",
+                   "TRAMITE", "IDAFILIADO", "NOMAFILIADO", "IDCONTRATANTE", "IDMEDICO", "NOMMEDICO", "IDNAVEGACION",
+                   "IDHABITACION", "CLASETORNAGUIA"}),
+        lines_(c, "PAFD", {"CNSPAF", "ARTICULO", "Q_P_SOLICITA", "UNDCIAL", "ESTADO"}),
+        picks_(c, "PAFM", {"CNSPAF", "ARTICULO", "UBICACION", "UNDCIAL", "UND", "CANTIDAD"}),
+        additional_(c, "WAD", additional_columns()) {}
+
   struct Request {
     std::string number, company = "01", warehouse = "01", order, state = "1", guide, distributor, invoice, klass;
     int day = 1;
@@ -62,7 +73,7 @@ class RequestWriter {
     const Distributor* dist = nullptr;
     for (const Distributor& x : kDistributors)
       if (q.distributor == x.tax_id) dist = &x;
-    requests_.push_back({t(q.number), t(q.company), t(q.warehouse), t(q.order), d(2024, 3, q.day), t("VEN-07"),
+    requests_.add({t(q.number), t(q.company), t(q.warehouse), t(q.order), d(2024, 3, q.day), t("VEN-07"),
                          t("Jorge Enrique Salcedo"), t("Martha Lucía Ocampo"), t(q.state), t("16789432"),
                          t(dist ? "Conductor de " + std::string(dist->plate) : "Cliente de Mostrador"),
                          t(q.distributor), t(q.invoice), t(q.day % 2 ? "Destino - Valle del Cauca" : "Destino - Antioquia"),
@@ -70,10 +81,10 @@ class RequestWriter {
   }
   void line(const std::string& request, const std::string& article, double boxes, const std::string& state,
             const std::string& unit = "CJ12") {
-    lines_.push_back({t(request), t(article), r(boxes), t(unit), t(state)});
+    lines_.add({t(request), t(article), r(boxes), t(unit), t(state)});
   }
   void pick(const std::string& request, const std::string& article, const std::string& place, double units) {
-    picks_.push_back({t(request), t(article), t(place), t("CJ12"), t("BOT"), r(units)});
+    picks_.add({t(request), t(article), t(place), t("CJ12"), t("BOT"), r(units)});
   }
   void guide(const std::string& guide, const std::string& addressee, const std::string& plate, int notes) {
     Rows::value_type row{t("GUIA"), t(guide), t(""), t("")};
@@ -82,37 +93,37 @@ class RequestWriter {
       row.push_back(t(v));
     }
     row.push_back(t(observations(notes)));
-    additional_.push_back(std::move(row));
+    additional_.add(std::move(row));
   }
   void distributor(const Distributor& x) { vehicle(x.tax_id, x); }
   void vehicle(const std::string& key, const Distributor& x) {
     Rows::value_type row{t("Vehic"), t(key), t(""), t("")};
     for (int i = 1; i <= 30; ++i) row.push_back(t(i == 4 ? x.name : i == 5 ? x.plate : ""));
     row.push_back(t(""));
-    additional_.push_back(std::move(row));
+    additional_.add(std::move(row));
   }
-  void flush(sql::Connection& c) {
-    replace_rows(c, "PAF",
-                 {"CNSPAF", "COMPANIA", "BODEGA", "PEDIDO", "F_PEDIDO", "COD_PIDIO", "NOM_PIDIO", "NOM_ENTREGA",
-                  "TRAMITE", "IDAFILIADO", "NOMAFILIADO", "IDCONTRATANTE", "IDMEDICO", "NOMMEDICO", "IDNAVEGACION",
-                  "IDHABITACION", "CLASETORNAGUIA"},
-                 requests_);
-    replace_rows(c, "PAFD", {"CNSPAF", "ARTICULO", "Q_P_SOLICITA", "UNDCIAL", "ESTADO"}, lines_);
-    replace_rows(c, "PAFM", {"CNSPAF", "ARTICULO", "UBICACION", "UNDCIAL", "UND", "CANTIDAD"}, picks_);
-    std::vector<std::string> columns{"TIPO", "LLAVE", "DATO1", "DATO2"};
-    for (int i = 1; i <= 30; ++i) columns.push_back("CAMPO_" + std::to_string(i));
-    columns.push_back("OBSERVACIONES");
-    replace_rows(c, "WAD", columns, additional_);
+  void flush() {
+    requests_.finish();
+    lines_.finish();
+    picks_.finish();
+    additional_.finish();
   }
 
  private:
-  Rows requests_, lines_, picks_, additional_;
+  static std::vector<std::string> additional_columns() {
+    std::vector<std::string> columns{"TIPO", "LLAVE", "DATO1", "DATO2"};
+    for (int i = 1; i <= 30; ++i) columns.push_back("CAMPO_" + std::to_string(i));
+    columns.push_back("OBSERVACIONES");
+    return columns;
+  }
+
+  TableRows requests_, lines_, picks_, additional_;
 };
 
 }  // namespace
 
 void load_dispatch_demo(sql::Connection& c, int scale) {
-  RequestWriter w;
+  RequestWriter w(c);
   for (const Distributor& x : kDistributors) w.distributor(x);
 
   // The ordinary month: requests by day, states 1 to 5 in turn, distributors in turn, orders
@@ -202,7 +213,7 @@ void load_dispatch_demo(sql::Connection& c, int scale) {
   w.line(fixed("Y-000032", "3", "G0170", 21), "AGU-001", 2, "1");
   w.line(fixed("Y-000033", "1", "G0180", 21, "M", "02"), "AGU-001", 2, "1");
   w.line(fixed("Y-000034", "1", "G0190", 21, "M", "01", "02"), "AGU-001", 2, "1");
-  w.flush(c);
+  w.flush();
 
   c.execute("DELETE FROM VSV WHERE IDVARIABLE IN ('ORIGEN:RAZON_SOCIAL', 'ORIGEN:NIT', 'ORIGEN:DIR_BODEGA')");
   c.insert_rows("VSV", std::vector<std::string>{"IDVARIABLE", "DESCRIPCION", "TIPO", "VALOR"},
