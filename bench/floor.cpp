@@ -244,6 +244,7 @@ FloorTiming postgresql_floor(const std::string& uri, const std::vector<FloorStat
   bool writes = false;
   std::map<std::string, std::string> seen_texts;  // each text sent, and the name it was prepared with
   int named = 0, cursors = 0;
+  sql::detail::QueryForms forms;  // which queries the driver would send whole by now
   // Reads the values of the first `rows` rows of `r`.
   auto read = [&](const PGresult* r, int rows) {
     volatile int64_t sink = 0;
@@ -260,7 +261,7 @@ FloorTiming postgresql_floor(const std::string& uri, const std::vector<FloorStat
   for (const FloorStatement& s : statements) {
     if (transaction_control(s.sent)) continue;
     if (!reads_only(s.sent)) writes = true;
-    if (s.cursor) {
+    if (s.cursor && !forms.whole(s.whole)) {
       // Declared with the first batch asked for; each full batch taken asks for the next, as the
       // driver sizes it, before the caller reads it, so a caller that stops leaves one batch more
       // fetched.
@@ -270,6 +271,7 @@ FloorTiming postgresql_floor(const std::string& uri, const std::vector<FloorStat
           pg.run({{fmt::format("DECLARE {} NO SCROLL CURSOR FOR {}", name, s.sent), &s.params},
                   {fmt::format("FETCH {} FROM {}", asked, name)}});
       PgFloor::Result batch = std::move(first[1]);
+      forms.record(s.whole, PQntuples(batch.get()));
       int64_t taken = 0;
       for (;;) {
         int rows = PQntuples(batch.get());
@@ -288,8 +290,9 @@ FloorTiming postgresql_floor(const std::string& uri, const std::vector<FloorStat
       continue;
     }
     // A text sent again is prepared on the server once, on its second sending, as the layer does.
-    auto [seen, first] = seen_texts.try_emplace(s.sent, std::string());
-    PgFloor::Command c{s.sent, &s.params};
+    const std::string& sent = s.cursor ? s.whole : s.sent;
+    auto [seen, first] = seen_texts.try_emplace(sent, std::string());
+    PgFloor::Command c{sent, s.cursor ? &s.whole_params : &s.params};
     if (!first) {
       if (seen->second.empty()) {
         seen->second = fmt::format("floor_{}", ++named);
@@ -299,6 +302,7 @@ FloorTiming postgresql_floor(const std::string& uri, const std::vector<FloorStat
     }
     PgFloor::Result r = std::move(pg.run({std::move(c)})[0]);
     int rows = PQntuples(r.get());
+    if (s.cursor) forms.record(s.whole, rows);
     read(r.get(), s.read < 0 ? rows : static_cast<int>(std::min<int64_t>(rows, s.read)));
   }
   pg.flush();
@@ -356,14 +360,9 @@ std::vector<FloorStatement> read_floor(const std::filesystem::path& trace_file, 
     if (rt::cp1252_to_utf8(t.traced) != traced)
       throw std::runtime_error("the floor's translation is not the traced statement:\n  " + short_text(traced) +
                                "\n  " + short_text(rt::cp1252_to_utf8(t.traced)));
-    if (engine == sql::Engine::PostgreSQL && sql::detail::postgresql_reads_by_cursor(t.traced)) {
-      // The driver declares a cursor for it, its literals in place and the caller's values bound.
-      out.push_back({rt::cp1252_to_utf8(t.unlifted), std::move(caller), -1, true});
-      continue;
-    }
     FloorStatement s{rt::cp1252_to_utf8(t.sent), {}};
     if (t.slots.empty()) {
-      s.params = std::move(caller);
+      s.params = caller;
     } else {
       for (const sql::Slot& slot : t.slots) {
         if (slot.param >= 0) {
@@ -377,6 +376,13 @@ std::vector<FloorStatement> read_floor(const std::filesystem::path& trace_file, 
         if (value) value = rt::cp1252_to_utf8(*value);
         s.params.push_back({kTypes[static_cast<int>(slot.value.type)], std::move(value)});
       }
+    }
+    if (engine == sql::Engine::PostgreSQL && sql::detail::postgresql_reads_by_cursor(t.traced)) {
+      // The driver declares a cursor for it, its literals in place and the caller's values bound,
+      // unless its earlier sendings gave few rows: then it goes whole, as `s`.
+      out.push_back({rt::cp1252_to_utf8(t.unlifted), std::move(caller), -1, true, std::move(s.sent),
+                     std::move(s.params)});
+      continue;
     }
     out.push_back(std::move(s));
   }

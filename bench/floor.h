@@ -26,6 +26,10 @@ struct FloorStatement {
   // On PostgreSQL, a query the driver reads through a cursor it declares: `sent` is then the
   // statement with its literals in place and `params` the caller's values only.
   bool cursor = false;
+  // Such a query as the driver sends it whole, once its earlier sendings gave few rows
+  // (sql::detail::QueryForms): its literals lifted, their values bound.
+  std::string whole;
+  std::vector<FloorValue> whole_params;
 };
 
 // The "sql" events of a trace written with --trace-values, in order, each as `engine` received it
@@ -46,7 +50,7 @@ struct FloorTiming {
 // whose opening is not timed: BEGIN, each statement prepared once per text, bound, run and read
 // as far as its caller read it, then COMMIT (ROLLBACK when a statement writes, so the data stay
 // as they were). On PostgreSQL a cursor's statement is declared, fetched and closed as the driver
-// does it, with the same batches.
+// does it, with the same batches, or sent whole where the driver would send it whole.
 FloorTiming time_floor(const std::string& url, const std::vector<FloorStatement>& statements);
 
 }  // namespace dara::bench

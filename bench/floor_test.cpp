@@ -59,6 +59,10 @@ TEST(Floor, EachStatementIsReadAsFarAsItsCallerReadItInTheEnginesForm) {
     if (pg) {
       EXPECT_NE(floor[0].sent.find("PAF.COMPANIA = '01'"), std::string::npos) << floor[0].sent;
       EXPECT_TRUE(floor[0].params.empty());
+      // Sent whole once its earlier sendings gave few rows: its literals bound.
+      EXPECT_EQ(floor[0].whole.find("'01'"), std::string::npos) << floor[0].whole;
+      ASSERT_EQ(floor[0].whole_params.size(), 2u);
+      EXPECT_EQ(floor[0].whole_params[0].value, "01");
     } else {
       EXPECT_EQ(floor[0].sent.find("'01'"), std::string::npos) << floor[0].sent;
       ASSERT_EQ(floor[0].params.size(), 2u);

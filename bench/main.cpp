@@ -18,9 +18,11 @@
 #include <vector>
 
 #include "child.h"
+#include "cli.h"
 #include "platform/runtime/datetime.h"
 #include "platform/runtime/text.h"
 #include "floor.h"
+#include "outputs.h"
 #include "workload.h"
 
 namespace fs = std::filesystem;
@@ -32,11 +34,13 @@ namespace {
 constexpr const char* kUsage =
     "usage: dara4-bench [--scales N,...] [--rows N,...] [--reports NAME,...] [--engines sqlite,postgresql]\n"
     "                   [--reps N] [--query-reps N] [--work DIR] [--keep] [--preset readme]\n"
+    "       dara4-bench --outputs [OPTION]...   one long report to every destination (--outputs --help)\n"
     "  --scales      demo scales to generate (default 1,10,50,200)\n"
     "  --rows        more steps: the demo at scale 1 plus N synthetic rows in each listed table (for\n"
     "                RptARTctlpp, N articles with a balance and a process of two locations; for RptARTL,\n"
     "                N lots; N movement lines in store 01/01 for the movement reports; N request lines\n"
-    "                of the plant and N/4 finished-product lines for the dispatch documents)\n"
+    "                of the plant and N/4 finished-product lines for the dispatch documents; N/4\n"
+    "                invoices paid at box C1 for RptFAF)\n"
     "  --reports     reports to measure (default: every report procedure the library exports, every\n"
     "                Rpt* of dara4 list, and RptMVMdiaA, the merged daily movements; one the bench has\n"
     "                no entry for is named in a note, as is one the library lacks)\n"
@@ -59,10 +63,6 @@ constexpr const char* kCash = "RptFAF";
 constexpr const char* kNoRightUser = "SINACCESO";
 constexpr int kRefused = 3;
 
-struct UsageError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
 struct Options {
   std::vector<int> scales{1, 10, 50, 200};
   std::vector<int64_t> rows;
@@ -74,31 +74,6 @@ struct Options {
   bool keep = false;
   std::string preset;
 };
-
-std::vector<std::string> split(const std::string& list) {
-  std::vector<std::string> out;
-  size_t start = 0;
-  while (start <= list.size()) {
-    size_t comma = list.find(',', start);
-    if (comma == std::string::npos) comma = list.size();
-    if (comma > start) out.push_back(list.substr(start, comma - start));
-    start = comma + 1;
-  }
-  return out;
-}
-
-int64_t whole_number(const std::string& option, const std::string& text, int64_t least) {
-  size_t used = 0;
-  int64_t n = 0;
-  try {
-    n = std::stoll(text, &used);
-  } catch (const std::exception&) {
-    used = 0;
-  }
-  if (used == 0 || used != text.size() || n < least)
-    throw UsageError(fmt::format("{} takes whole numbers of at least {}, not '{}'", option, least, text));
-  return n;
-}
 
 Options parse(int argc, char** argv) {
   Options o;
@@ -141,12 +116,6 @@ Options parse(int argc, char** argv) {
   return o;
 }
 
-std::string tail(const std::string& log) {
-  std::string t = log.size() > 600 ? "..." + log.substr(log.size() - 600) : log;
-  while (!t.empty() && (t.back() == '\n' || t.back() == '\r')) t.pop_back();
-  return t;
-}
-
 struct Step {
   std::string label;  // the table's "scale" column
   int scale;
@@ -156,8 +125,8 @@ struct Step {
 
 // The README's table: two sizes a report, the larger at least four times the smaller in rows read,
 // and for the heavy reports (the balances, the movements, the guides and waybills, the cash
-// payments, the stock by lot, the reorder points) at least 500,000 rows at the larger. Reports
-// that read one data set share its steps.
+// payments, the stock by lot, the reorder points, the consumption, the articles without movement)
+// at least 500,000 rows at the larger. Reports that read one data set share its steps.
 std::vector<Step> readme_steps() {
   const std::vector<std::string> listings{"RptBDG", "RptUNI", "RptSaiBDGr", "RptSaiARTr", "RptPAFAnula",
                                           "RptLIPART", "RptGuiaBlanco"};
@@ -165,9 +134,9 @@ std::vector<Step> readme_steps() {
   const std::vector<std::string> movements{"RptMVMdia", "RptMVMdiaA", "RptMVM", "RptMVMTRA"};
   const std::vector<std::string> dispatch{"RptGuias", "RptTornaGuia", "RptDespacho", "RptPlanilla",
                                           "RptPAFPendient", "RptBRPT"};
-  const std::vector<std::string> catalogue{"RptAAT", "RptCAI", "RptETN", "RptUNC", "RptUEP",
-                                           "RptART", "RptARTubicacion", "RptLIP", "RptPOCI", "RptLIV",
-                                           "RptArtConsumos", "RptARTctlsm", "RptARTm"};
+  const std::vector<std::string> catalogue{"RptAAT", "RptCAI", "RptETN", "RptUNC", "RptUEP", "RptART",
+                                           "RptARTubicacion", "RptLIP", "RptPOCI", "RptARTm"};
+  const std::vector<std::string> consumption{"RptArtConsumos", "RptARTctlsm", "RptLIV"};
   return {
       // The guides and waybills read about two rows a request line, the others fewer.
       {"1+10000", 1, 10'000, {dispatch.begin() + 2, dispatch.end()}},
@@ -178,8 +147,10 @@ std::vector<Step> readme_steps() {
       // About 4,500 balance rows a demo scale.
       {"25", 25, 0, balances},
       {"120", 120, 0, balances},
-      {"80", 80, 0, {"RptFAF"}},
-      {"320", 320, 0, {"RptFAF"}},
+      // About eight rows an invoice, four synthetic rows to an invoice: a demo large enough (scale
+      // 320) would grow every other table with it and take minutes to generate.
+      {"1+60000", 1, 60'000, {"RptFAF"}},
+      {"1+260000", 1, 260'000, {"RptFAF"}},
       {"1+120000", 1, 120'000, movements},
       {"1+520000", 1, 520'000, movements},
       // About nine rows a lot and four an article.
@@ -187,10 +158,15 @@ std::vector<Step> readme_steps() {
       {"1+55000", 1, 55'000, {"RptARTL"}},
       {"1+30000", 1, 30'000, {"RptARTctlpp"}},
       {"1+130000", 1, 130'000, {"RptARTctlpp"}},
-      // The code listings, the catalogue, the lots of one article and the stock controls: one to
-      // fourteen rows a synthetic row.
+      // The code listings, the catalogue and the articles without a stocked period: one to fifteen
+      // rows a synthetic row.
       {"1+10000", 1, 10'000, catalogue},
       {"1+50000", 1, 50'000, catalogue},
+      // The consumption (two sums an article), the articles without movement since a date (the
+      // first rows of each article's balances) and the lots of one article: three to five rows a
+      // synthetic row.
+      {"1+42000", 1, 42'000, consumption},
+      {"1+170000", 1, 170'000, consumption},
   };
 }
 
@@ -256,16 +232,7 @@ class Bench {
   }
 
   void prepare_work() {
-    if (o_.work) {
-      work_ = *o_.work;
-      fs::create_directories(work_);
-    } else {
-      std::string pattern = (fs::temp_directory_path() / "dara4-bench.XXXXXX").string();
-      if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a work folder in " + pattern);
-      work_ = pattern;
-      temporary_work_ = true;
-    }
-    work_ = fs::absolute(work_);
+    work_ = work_folder(o_.work, "dara4-bench", temporary_work_);
     fs::create_directories(work_ / "config");
     fs::create_directories(work_ / "data");
     fs::create_directories(work_ / "out");
@@ -368,6 +335,7 @@ class Bench {
         }
         if (std::any_of(step_listings.begin(), step_listings.end(), [](const Listing& l) { return l.movements; }))
           add_movement_lines(url, step.synthetic);
+        if (cash_ && measured_at(step, kCash)) add_cash_payments(url, step.synthetic);
       }
       if (engine == "postgresql") analyze(url);
     } catch (const std::exception& e) {
@@ -592,14 +560,9 @@ class Bench {
 }  // namespace
 
 int main(int argc, char** argv) {
-  try {
+  if (argc > 1 && std::string(argv[1]) == "--outputs") return outputs_main(argc, argv);
+  return guarded(kUsage, [&] {
     Bench bench(parse(argc, argv));
     return bench.run();
-  } catch (const UsageError& e) {
-    std::cerr << "dara4-bench: " << e.what() << '\n' << kUsage;
-    return 2;
-  } catch (const std::exception& e) {
-    std::cerr << "dara4-bench: " << e.what() << '\n';
-    return 1;
-  }
+  });
 }

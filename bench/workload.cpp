@@ -425,6 +425,56 @@ void add_movement_lines(const std::string& url, int64_t count) {
   data::disconnect();
 }
 
+void add_cash_payments(const std::string& url, int64_t count) {
+  data::set_database(url);
+  sql::Connection& c = data::connection();
+  static const std::array<const char*, 6> methods{"EF", "TC", "TD", "BONO", "CHQ", "TRANSFERENCIA01"};
+  constexpr int64_t kFirst = 50'000'000;  // above the demo's invoice numbers
+  constexpr int64_t kBatch = 5000;
+  const int64_t invoices = (count + 3) / 4;
+  c.begin();
+  try {
+    std::vector<std::vector<sql::Param>> heads, lines, payments;
+    for (int64_t i = 0; i < invoices; i += kBatch) {
+      heads.clear(), lines.clear(), payments.clear();
+      for (int64_t k = i; k < std::min(invoices, i + kBatch); ++k) {
+        const int64_t number = kFirst + k;
+        const double sale = 20 + static_cast<double>((k * 37) % 180), tax = sale * 0.12;
+        const double tips = k % 3 == 0 ? 0 : static_cast<double>(k % 7 + 2), total = sale + tax + tips;
+        auto line = [&](const char* item, double value) {
+          lines.push_back({{Value(number), sql::Type::Integer}, text_param(item), {Value(1.0), sql::Type::Real},
+                           {Value(value), sql::Type::Real}});
+        };
+        line("VENTA", sale);
+        line("IVA", tax);
+        if (tips > 0) line("PROPINA", tips);
+        heads.push_back({{Value(number), sql::Type::Integer}, text_param("F"), {Value(total), sql::Type::Real},
+                         text_param("P")});
+        auto pay = [&](const char* method, double value) {
+          payments.push_back({text_param("C1"), text_param("1"),
+                              {Value(rt::day_number(2024, 3, 1 + static_cast<int>(k % 31))), sql::Type::Date},
+                              {Value(number), sql::Type::Integer}, text_param(method), {Value(value), sql::Type::Real}});
+        };
+        if (k % 4 == 0) {
+          pay(methods[static_cast<size_t>((k + 1) % 6)], total - 30);
+          pay(methods[static_cast<size_t>(k % 6)], 30);
+        } else {
+          pay(methods[static_cast<size_t>(k % 6)], total);
+        }
+      }
+      c.insert_rows("FACJ", std::vector<std::string>{"CNSFACJ", "TIPO", "TOTAL", "ESTADO"}, heads);
+      c.insert_rows("FAIJ", std::vector<std::string>{"CNSFACJ", "ARTICULO", "CANTIDAD", "VALOR"}, lines);
+      c.insert_rows("FAF", std::vector<std::string>{"CAJA", "TURNO", "FEC_APERT", "CNSFACJ", "FORMAPAGO", "VALOR"},
+                    payments);
+    }
+    c.commit();
+  } catch (...) {
+    c.rollback();
+    throw;
+  }
+  data::disconnect();
+}
+
 void add_stock_articles(const std::string& url, int64_t count) {
   data::set_database(url);
   sql::Connection& c = data::connection();

@@ -92,6 +92,10 @@ void add_stock_articles(const std::string& url, int64_t count);
 // articles, the demo's third parties and transaction types, numbered above the demo's own.
 void add_movement_lines(const std::string& url, int64_t count);
 
+// Adds `count` / 4 invoices of sales paid at box C1, shift 1, over March 2024 (the cash report's
+// range), one or two payments each, numbered above the demo's invoices.
+void add_cash_payments(const std::string& url, int64_t count);
+
 // Refreshes the planner's statistics after a bulk load (what autovacuum would soon do).
 void analyze(const std::string& url);
 

@@ -1,5 +1,6 @@
 #include "platform/classes/printer.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -31,8 +32,8 @@ PrinterState& state() {
 // Every page once per copy, in page order, into one PDF.
 void write_pdf(const report::PageFiles& page_files, const fs::path& path, int copies) {
   report::PdfDocument pdf(path);
-  for (int copy = 0; copy < copies; ++copy)
-    for (size_t i = 0; i < page_files.size(); ++i) pdf.add(page_files.model(i));
+  const size_t pages = page_files.size();
+  pdf.add_all(pages * static_cast<size_t>(std::max(copies, 0)), [&](size_t i) { return page_files.model(i % pages); });
   pdf.finish();
 }
 

@@ -230,20 +230,25 @@ bool is_reference_table(const Table& table) {
 // distinct keys starts again.
 constexpr size_t kRememberedFetches = 1024;
 
-// A fetch's statement and values as one text.
-std::string fetch_identity(const std::string& statement, std::span<const sql::Param> params) {
-  std::string id = statement;
+// A fetch's statement (the one text kept for its key and pattern of null components, named by
+// where it is kept) and values as one text.
+// Made into `id`, whose storage serves again.
+void fetch_identity(const std::string& statement, std::span<const sql::Param> params, std::string& id) {
+  const std::string* kept = &statement;
+  id.assign(reinterpret_cast<const char*>(&kept), sizeof kept);
   for (const sql::Param& p : params) {
     id += '\0';
     id += static_cast<char>('0' + static_cast<int>(p.type));
     if (p.value.is_null()) {
       id += 'N';
+    } else if (p.value.is_text()) {
+      id += 'T';
+      id += p.value.text();
     } else {
-      id += p.value.is_text() ? 'T' : 'V';
+      id += 'V';
       id += p.value.to_text();
     }
   }
-  return id;
 }
 
 }  // namespace
@@ -351,30 +356,38 @@ Read File::fetch(std::string_view key_name) {
   Read result = Read::Failed;
   // A traced run shows every fetch's statement, so it sends each; one traced with its values (to
   // be measured against what the engine received) sends what an untraced run sends.
-  const bool remember = remembers_fetches_ && (!trace::enabled() || sql::trace_values());
-  std::string identity;
+  const bool remember = remembers_fetches_ && (!trace::enabled() || sql::trace_values()) && &statement != &built;
+  std::string& identity = fetch_identity_;
   Fetched* known = nullptr;
   if (remember) {
     if (fetched_writes_ != sql::write_count() || fetched_.size() >= kRememberedFetches) {
       fetched_.clear();
       fetched_writes_ = sql::write_count();
     }
-    identity = fetch_identity(statement, params);
+    fetch_identity(statement, params, identity);
     if (auto it = fetched_.find(identity); it != fetched_.end()) known = &it->second;
   }
   try {
     bool found;
     if (known) {
       found = known->found;
-      if (found) row_ = known->row;
+      // The buffer as the first fetch left it, unless the conversion may be traced (a date that is
+      // no date) or the row had not every field.
+      if (found && (trace::enabled() || known->held.empty())) record().assign_row(known->row);
+      else if (found) record().restore(known->held);
     } else {
       auto cursor = connection().query(statement, params);
       found = cursor->next(row_);
-      if (remember && fetched_writes_ == sql::write_count())
-        fetched_.emplace(std::move(identity), Fetched{found, found ? row_ : std::vector<Value>{}});
+      bool kept = remember && fetched_writes_ == sql::write_count();
+      Fetched fetched{found, kept && found ? row_ : std::vector<Value>{}, {}};
+      bool whole = row_.size() >= static_cast<size_t>(record().size());
+      if (found) record().take_row(row_);
+      if (kept) {
+        if (found && whole) fetched.held = record().held_values();
+        fetched_.emplace(identity, std::move(fetched));
+      }
     }
     if (found) {
-      record().assign_row(row_);
       static_cast<void>(done());
       result = Read::Row;
     } else {
@@ -398,10 +411,17 @@ Level File::set_sql(std::string_view statement) {
   sql_ = std::string(statement);
   if (!check_open()) return NivelFatal;
   // A write through the statement cuts its texts as a write through the buffer does.
-  std::string sent = fit_statement_literals(sql_);
+  std::string fitted;
+  std::string_view sent = sql_;
+  if (std::string first = sql::leading_keyword(sql_); first == "UPDATE" || first == "INSERT") {
+    fitted = fit_statement_literals(sql_);
+    sent = fitted;
+  }
   try {
     auto conn = shared_connection();
     cursor_ = conn->query(sent);
+    // Columns past the buffer's fields are dropped: they need not be read.
+    cursor_->limit_columns(record().size());
     cursor_connection_ = std::move(conn);
     return done();
   } catch (const sql::Error& e) {
@@ -420,7 +440,7 @@ Read File::next() {
   }
   try {
     if (cursor_->next(row_)) {
-      record().assign_row(row_);
+      record().take_row(row_);
       static_cast<void>(done());
       return Read::Row;
     }

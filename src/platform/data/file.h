@@ -126,9 +126,11 @@ class File {
   // no statement of this process could have changed a row (sql::write_count() at the first).
   struct Fetched {
     bool found = false;
-    std::vector<Value> row;
+    std::vector<Value> row;   // as the engine gave it
+    std::vector<Value> held;  // as the buffer held it then
   };
   std::unordered_map<std::string, Fetched> fetched_;
+  std::string fetch_identity_;  // the last fetch's statement and values, as fetched_ keys them
   uint64_t fetched_writes_ = 0;
   bool remembers_fetches_ = false;
 };

@@ -90,7 +90,13 @@ Record::Record(const Table& table) : table_(&table) {
 }
 
 void Record::clear() {
-  for (size_t i = 0; i < values_.size(); ++i) values_[i] = cleared(table_->fields[i]);
+  // In place: a text keeps its storage (a fetch clears the buffer before each lookup).
+  for (size_t i = 0; i < values_.size(); ++i) {
+    const Field& f = table_->fields[i];
+    if (f.kind == FieldKind::CString && values_[i].is_text()) values_[i].text_to_fill().clear();
+    else if (f.kind == FieldKind::Fixed && values_[i].is_text()) values_[i].text_to_fill().assign(static_cast<size_t>(f.size), ' ');
+    else values_[i] = cleared(f);
+  }
 }
 
 int Record::index_of(std::string_view field) const {
@@ -122,9 +128,12 @@ size_t Record::assign_row(const std::vector<Value>& row, size_t first) {
 }
 
 size_t Record::take_row(std::vector<Value>& row, size_t first) {
+  // A text that fits its field as it is, and holds no NUL (where a field's text ends).
   auto fits = [](const Field& f, const Value& v) {
-    return v.is_text() && ((f.kind == FieldKind::CString && v.text().size() + 1 <= static_cast<size_t>(f.size)) ||
-                           (f.kind == FieldKind::Fixed && v.text().size() == static_cast<size_t>(f.size)));
+    return v.is_text() &&
+           ((f.kind == FieldKind::CString && v.text().size() + 1 <= static_cast<size_t>(f.size)) ||
+            (f.kind == FieldKind::Fixed && v.text().size() == static_cast<size_t>(f.size))) &&
+           v.text().find('\0') == std::string::npos;
   };
   // A row of this table alone becomes the buffer whole: only what does not fit is converted.
   if (first == 0 && row.size() == values_.size()) {
@@ -140,6 +149,11 @@ size_t Record::take_row(std::vector<Value>& row, size_t first) {
     values_[i] = fits(f, v) ? std::move(v) : convert(f, v, table_->label);
   }
   return taken;
+}
+
+void Record::restore(const std::vector<Value>& held) {
+  if (held.size() != values_.size()) throw std::invalid_argument("not one value a field of " + table_->label);
+  values_ = held;
 }
 
 void Record::take_held(std::vector<Value>& values) {

@@ -50,6 +50,10 @@ class Record {
   // The same, taking the row's values instead of copying those that fit their fields as they
   // are; the row's values are left unspecified.
   size_t take_row(std::vector<Value>& row, size_t first = 0);
+  // Every field's held value, in record order; and the same put back, as held earlier by a record
+  // of this table (nothing is converted again).
+  const std::vector<Value>& held_values() const { return values_; }
+  void restore(const std::vector<Value>& held);
   // Values a record of this table held (held(0), held(1), ...), taken back as they are; `values`
   // gets this record's. std::invalid_argument unless there is one a field.
   void take_held(std::vector<Value>& values);

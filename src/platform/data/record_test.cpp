@@ -27,6 +27,9 @@ std::vector<Assignment> assignments() {
       {"CODIGO", 2.5, "2.5"},
       {"NOMBRE", "ab", "ab    "},  // fixed: blank padded
       {"NOMBRE", "abcdefgh", "abcdef"},
+      // A text ends at a NUL, even one that fits its field.
+      {"CODIGO", Value(std::string("AB\0C", 4)), "AB"},
+      {"NOMBRE", Value(std::string("abc\0ef", 6)), "abc   "},
       {"CHICO", 263, 7},
       {"CHICO", -1, 255},
       {"CORTO", 40000, 40000 - 65536},

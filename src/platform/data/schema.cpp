@@ -1,6 +1,7 @@
 #include "platform/data/schema.h"
 
 #include <algorithm>
+#include <array>
 #include <deque>
 #include <fmt/format.h>
 #include <mutex>
@@ -15,15 +16,6 @@ namespace dara::data {
 namespace {
 
 std::string upper_name(std::string_view s) { return rt::upper(rt::clip(s)); }
-
-// Strips "LABEL:" from a qualified name when the label is this table's; nullopt when it is another's.
-std::optional<std::string> local_name(const Table& t, std::string_view name) {
-  std::string up = upper_name(name);
-  auto colon = up.find(':');
-  if (colon == std::string::npos) return up;
-  if (up.compare(0, colon, t.label) != 0 || colon != t.label.size()) return std::nullopt;
-  return up.substr(colon + 1);
-}
 
 class Registry {
  public:
@@ -105,23 +97,36 @@ sql::Type Field::sql_type() const {
   return sql::Type::Text;
 }
 
-// As local_name, without a copy: every control reads its field by name on every row.
+// A name with "LABEL:" before it is this table's only when the label is its own; compared in place,
+// without a copy: every control reads its field by name on every row.
 int Table::field_index(std::string_view name) const {
   if (auto colon = name.find(':'); colon != std::string_view::npos) {
     if (!rt::is_upper_of(name.substr(0, colon), label) || name.substr(0, colon).size() != label.size()) return -1;
     name.remove_prefix(colon + 1);
   }
+  // Looked up for every field a report reads on every row, mostly by the name as declared (upper
+  // case, which the builder makes every field name): that first, then in any case, comparing only
+  // names of the right length.
+  size_t length = name.find_last_not_of(' ') + 1;
   for (size_t i = 0; i < fields.size(); ++i)
-    if (rt::is_upper_of(name, fields[i].name)) return static_cast<int>(i);
+    if (fields[i].name.size() == length && name.compare(0, length, fields[i].name) == 0) return static_cast<int>(i);
+  for (size_t i = 0; i < fields.size(); ++i)
+    if (fields[i].name.size() == length && rt::is_upper_of(name, fields[i].name)) return static_cast<int>(i);
   return -1;
 }
 
 const Key* Table::key(std::string_view name) const {
-  auto local = local_name(*this, name);
-  if (!local) return nullptr;
-  std::string full = label + ":" + *local;
+  // Trailing blanks ignored, "LABEL:" before it only for this table's label; compared in place: a
+  // fetch names its key every time.
+  name = name.substr(0, name.find_last_not_of(' ') + 1);
+  if (auto colon = name.find(':'); colon != std::string_view::npos) {
+    if (colon != label.size() || !rt::is_upper_of(name.substr(0, colon), label)) return nullptr;
+    name.remove_prefix(colon + 1);
+  }
   for (const Key& k : keys)
-    if (k.name == full) return &k;
+    if (k.name.size() == label.size() + 1 + name.size() && k.name.compare(0, label.size(), label) == 0 &&
+        k.name[label.size()] == ':' && rt::is_upper_of(name, std::string_view(k.name).substr(label.size() + 1)))
+      return &k;
   return nullptr;
 }
 
@@ -220,15 +225,21 @@ Table TableBuilder::second_handle(const Table& stored, std::string_view label) {
 
 void add_table(Table t) { registry().add(std::move(t)); }
 const Table* find_table(std::string_view label) {
-  // A report asks for the same table on every row: the last one this thread found is kept, by the
-  // label as it was written. Tables are never removed or replaced, so a found one stays found.
-  thread_local std::string last_label;
-  thread_local const Table* last = nullptr;
-  if (last && label == last_label) return last;
+  // A report asks for the same few tables on every row: the last ones this thread found are kept, by
+  // the label as it was written. Tables are never removed or replaced, so a found one stays found.
+  struct Found {
+    std::string label;
+    const Table* table = nullptr;
+  };
+  thread_local std::array<Found, 8> last;
+  thread_local size_t next = 0;
+  for (const Found& f : last)
+    if (f.table && f.label == label) return f.table;
   const Table* found = registry().find(label);
   if (found) {
-    last_label.assign(label);
-    last = found;
+    last[next].label.assign(label);
+    last[next].table = found;
+    next = (next + 1) % last.size();
   }
   return found;
 }

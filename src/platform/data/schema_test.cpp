@@ -37,6 +37,12 @@ TEST(Schema, TablesFieldsAndKeysAreFoundInAnyCase) {
   EXPECT_EQ(second->components, (std::vector<int>{1, 0}));
   EXPECT_FALSE(second->unique);
   EXPECT_EQ(bdg->first_unique_key(), bdg->key("BDGLLAVE"));
+  // Key names read as field names do.
+  const std::pair<const char*, const Key*> keys[] = {
+      {"BDG:BDGLLAVE1", second}, {"bdgllave1  ", second}, {"Bdg:BdgLlave1 ", second}, {"BDG :BDGLLAVE1", nullptr},
+      {"CAI:BDGLLAVE1", nullptr}, {"BDGLLAVE", bdg->first_unique_key()}, {"BDGLLAVE2", nullptr},
+      {" BDGLLAVE1", nullptr},   {"BDG:", nullptr},        {"", nullptr}};
+  for (const auto& [name, key] : keys) EXPECT_EQ(bdg->key(name), key) << '"' << name << '"';
 }
 
 TEST(Schema, RecordOrderOfTheDescribedTables) {

@@ -4,7 +4,9 @@
 // (Windows-1252 turned into UTF-8), aligned inside their boxes as the page files align them.
 // Failures throw std::runtime_error saying which file and why; a file that could not be written
 // whole is not left behind.
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,6 +31,9 @@ class PdfDocument {
   PdfDocument& operator=(const PdfDocument&) = delete;
 
   void add(const Page& page);
+  // Adds `count` pages, page i as `model(i)` gives it: the next pages are read on a thread of
+  // their own while this one draws. What `model` throws is thrown here, the pages before it added.
+  void add_all(size_t count, const std::function<Page(size_t)>& model);
   // Completes the file. A document destroyed without finish() leaves no file.
   void finish();
   int page_count() const { return pages_; }

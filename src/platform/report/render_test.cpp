@@ -3,9 +3,19 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <cairo-pdf.h>
+
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <regex>
+#include <sstream>
+#include <vector>
+
+#include "platform/runtime/text.h"
 
 namespace dara::report {
 namespace {
@@ -93,6 +103,187 @@ TEST_F(RenderTest, TextsSitInsideTheirBoxesAsAligned) {
   for (const auto& [ink, box] : {std::pair{l, left}, std::pair{c, centre}, std::pair{r, right}}) {
     EXPECT_GE(ink.first_y, px(box.y));
     EXPECT_LE(ink.first_y, px(box.y) + 12);
+  }
+}
+
+// A page drawn with cairo's own text calls, each text set, measured, cut and shown as a person
+// would write it with cairo_show_text: what the renderer's pictures and PDFs must be, to the byte.
+void draw_with_show_text(cairo_t* cr, const Page& page) {
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  cairo_set_font_options(cr, options);
+  cairo_font_options_destroy(options);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
+  auto advance = [cr](std::string_view cp1252) {
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, rt::cp1252_to_utf8(cp1252).c_str(), &e);
+    return e.x_advance;
+  };
+  auto colour = [cr](Color c) { cairo_set_source_rgb(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0); };
+  auto stroke = [&](int width, Color c) {
+    cairo_set_line_width(cr, std::max(width, 5));
+    colour(c);
+    cairo_stroke(cr);
+  };
+  for (const DrawOp& op : page.ops) {
+    if (const auto* t = std::get_if<TextOp>(&op)) {
+      if (t->text.empty()) continue;
+      const Font& f = page.fonts.at(static_cast<size_t>(t->font));
+      cairo_select_font_face(cr, rt::cp1252_to_utf8(f.typeface).c_str(),
+                             f.italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
+                             f.weight >= 600 ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+      const double size = f.points * 1000.0 / 72.0;
+      cairo_set_font_size(cr, size);
+      cairo_font_extents_t fe;
+      cairo_font_extents(cr, &fe);
+      std::string_view shown = t->text;
+      if (t->box.w > 0 && advance(shown) > t->box.w) {
+        const bool last = t->align == Align::right;
+        auto part = [&](size_t n) { return last ? shown.substr(shown.size() - n) : shown.substr(0, n); };
+        size_t fits = 0, over = shown.size();
+        while (over - fits > 1) {
+          const size_t mid = fits + (over - fits) / 2;
+          (advance(part(mid)) <= t->box.w ? fits : over) = mid;
+        }
+        shown = part(fits);
+      }
+      const double width = advance(shown);
+      double x = t->box.x;
+      if (t->align == Align::right) x = t->box.x + t->box.w - width;
+      else if (t->align == Align::center) x = t->box.x + (t->box.w - width) / 2.0;
+      colour(f.color);
+      cairo_move_to(cr, x, t->box.y + fe.ascent);
+      cairo_show_text(cr, rt::cp1252_to_utf8(shown).c_str());
+      if (f.underline) {
+        cairo_rectangle(cr, x, t->box.y + fe.ascent + size * 0.1, width, std::max(size / 14.0, 1.0));
+        cairo_fill(cr);
+      }
+    } else if (const auto* l = std::get_if<LineOp>(&op)) {
+      cairo_move_to(cr, l->from.x, l->from.y);
+      cairo_line_to(cr, l->to.x, l->to.y);
+      stroke(l->width, l->color);
+    } else if (const auto* b = std::get_if<BoxOp>(&op)) {
+      cairo_rectangle(cr, b->box.x, b->box.y, b->box.w, b->box.h);
+      if (b->fill) {
+        colour(*b->fill);
+        cairo_fill_preserve(cr);
+      }
+      stroke(b->width, b->color);
+    }
+  }
+}
+
+std::string pdf_with_show_text(const std::vector<Page>& pages, const fs::path& file) {
+  cairo_surface_t* surface = cairo_pdf_surface_create(file.c_str(), 612, 792);
+  cairo_t* cr = cairo_create(surface);
+  for (const Page& page : pages) {
+    cairo_pdf_surface_set_size(surface, page.width * 0.072, page.height * 0.072);
+    cairo_save(cr);
+    cairo_scale(cr, 0.072, 0.072);
+    draw_with_show_text(cr, page);
+    cairo_restore(cr);
+    cairo_show_page(cr);
+  }
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// The picture's pixels, 0x00RRGGBB, row by row.
+std::vector<uint32_t> pixels_of(cairo_surface_t* picture) {
+  cairo_surface_flush(picture);
+  std::vector<uint32_t> out;
+  const int w = cairo_image_surface_get_width(picture), h = cairo_image_surface_get_height(picture);
+  const int stride = cairo_image_surface_get_stride(picture);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      out.push_back(*(reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(picture) + y * stride) + x) &
+                    0xFFFFFF);
+  return out;
+}
+
+std::vector<uint32_t> png_with_show_text(const Page& page, int dots_per_inch) {
+  const double scale = dots_per_inch / 1000.0;
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(std::ceil(page.width * scale)),
+                                                        static_cast<int>(std::ceil(page.height * scale)));
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  cairo_scale(cr, scale, scale);
+  draw_with_show_text(cr, page);
+  cairo_destroy(cr);
+  std::vector<uint32_t> out = pixels_of(surface);
+  cairo_surface_destroy(surface);
+  return out;
+}
+
+std::string without_creation_date(std::string pdf) {
+  return std::regex_replace(pdf, std::regex("/CreationDate \\(D:[0-9]+Z\\)"), "/CreationDate ()");
+}
+
+// Texts in a row of one font (set as one run of glyphs), a change of font and of colour, every
+// alignment, texts cut at their box from either end, an underline, accented letters, lines and
+// boxes between texts; a second page of another size whose first text is measured where the first
+// page left the current point.
+std::vector<Page> varied_pages() {
+  Font plain, bold, red, under, mono;
+  bold.weight = Font::bold;
+  bold.points = 12;
+  red.color = Color{200, 0, 0};
+  under.underline = true;
+  mono.typeface = "Courier New";
+  mono.italic = true;
+  Page first;
+  for (int row = 0; row < 6; ++row) {
+    const int y = 1000 + row * 180;
+    first.add_text({500, y, 1200, 160}, Align::left, plain, "22.01.2024");
+    first.add_text({1800, y, 2600, 160}, Align::left, plain, "AGU-002   Aguardiente Sin Az\xFA" "car a\xF1" "ejo");
+    first.add_text({4500, y, 900, 160}, Align::right, plain, "1,014.00");
+    first.add_text({5500, y, 900, 160}, Align::right, row % 2 ? red : plain, "-3,042.00");
+    first.add_text({6500, y, 500, 160}, Align::center, plain, "BOT");
+  }
+  first.add_text({500, 300, 7000, 250}, Align::center, bold, "Movimiento de Inventarios por Articulos");
+  first.add(LineOp{{500, 600}, {8000, 600}, 0, {}});
+  first.add_text({500, 700, 700, 160}, Align::left, under, "Fecha");
+  first.add_text({1800, 700, 600, 160}, Align::left, plain, "Transacci\xF3n de salida por venta");
+  first.add_text({2500, 700, 600, 160}, Align::right, plain, "Transacci\xF3n de salida por venta");
+  first.add(BoxOp{{500, 2300, 3000, 400}, 10, {}, Color{220, 220, 220}});
+  first.add_text({600, 2400, 2800, 160}, Align::right, mono, "Total de Registros :      30");
+  Page second;
+  second.width = 11000;
+  second.height = 8500;
+  second.landscape = true;
+  second.add_text({500, 500, 3000, 200}, Align::right, plain, "Pagina 2 de 2");
+  second.add_text({500, 800, 3000, 200}, Align::left, mono, "Ciales");
+  return {first, second};
+}
+
+TEST_F(RenderTest, PdfAndPicturesAreWhatCairosOwnTextCallsDraw) {
+  const std::vector<Page> pages = varied_pages();
+  PdfDocument pdf(folder_ / "ours.pdf");
+  for (const Page& page : pages) pdf.add(page);
+  pdf.finish();
+  std::ifstream in(folder_ / "ours.pdf", std::ios::binary);
+  std::ostringstream ours;
+  ours << in.rdbuf();
+  EXPECT_TRUE(without_creation_date(ours.str()) == without_creation_date(pdf_with_show_text(pages, folder_ / "theirs.pdf")))
+      << "the PDF differs from cairo_show_text's";
+
+  // Pictures one after the other on one thread, the first page again last: nothing of a page
+  // drawn before shows in the next. The page in colour keeps its colours; the grey one its greys.
+  Page grey = pages[0];
+  for (Font& f : grey.fonts) f.color = Color{};
+  const std::vector<std::pair<const Page*, int>> pictures{{&pages[0], 96}, {&pages[1], 72}, {&grey, 96}, {&pages[0], 96}};
+  for (size_t i = 0; i < pictures.size(); ++i) {
+    const fs::path file = folder_ / ("page" + std::to_string(i) + ".png");
+    render_png(*pictures[i].first, file, pictures[i].second);
+    cairo_surface_t* png = cairo_image_surface_create_from_png(file.c_str());
+    ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS) << file;
+    EXPECT_TRUE(pixels_of(png) == png_with_show_text(*pictures[i].first, pictures[i].second)) << "picture " << i;
+    cairo_surface_destroy(png);
   }
 }
 
@@ -199,6 +390,42 @@ TEST_F(RenderTest, PngPictureIsStretchedOverItsBoxAndOtherPicturesShowTheirFrame
   EXPECT_EQ(pixel(150, 30), 0xFFFFFFu) << "inside the frame of a picture that cannot be drawn";
   EXPECT_NE(pixel(110, 30), 0xFFFFFFu) << "its frame";
   cairo_surface_destroy(png);
+}
+
+TEST_F(RenderTest, PagesReadAheadKeepTheirOrderAndAPageThatCannotBeReadIsThrown) {
+  auto numbered = [](size_t i) {
+    Page page;
+    page.add_text({1000, 1000, 4000, 200}, Align::left, Font{}, "Pagina " + std::to_string(i + 1));
+    return page;
+  };
+  const fs::path file = folder_ / "pages.pdf";
+  {
+    PdfDocument pdf(file);
+    pdf.add_all(30, numbered);
+    pdf.finish();
+    EXPECT_EQ(pdf.page_count(), 30);
+  }
+  const std::string text = output_of("pdftotext", file);
+  size_t at = 0;
+  for (size_t i = 0; i < 30; ++i) {
+    at = text.find("Pagina " + std::to_string(i + 1) + "\n", at);
+    ASSERT_NE(at, std::string::npos) << "page " << i + 1 << " in its place: " << text;
+  }
+
+  {
+    PdfDocument pdf(folder_ / "broken.pdf");
+    try {
+      pdf.add_all(30, [&](size_t i) {
+        if (i == 5) throw std::runtime_error("page 6 cannot be read");
+        return numbered(i);
+      });
+      FAIL() << "a page that could not be read was passed over";
+    } catch (const std::runtime_error& e) {
+      EXPECT_STREQ(e.what(), "page 6 cannot be read");
+    }
+    EXPECT_EQ(pdf.page_count(), 5) << "the pages before it are drawn";
+  }
+  EXPECT_FALSE(fs::exists(folder_ / "broken.pdf"));
 }
 
 TEST_F(RenderTest, UnwritableFileIsAClearErrorAndLeavesNothing) {

@@ -27,6 +27,12 @@ class Value {
 
   // The stored text; only valid when is_text().
   const std::string& text() const { return std::get<std::string>(v_); }
+  // The stored text to fill in place (its storage reused), the value made an empty text first when
+  // it is none.
+  std::string& text_to_fill() {
+    if (!is_text()) v_ = std::string();
+    return std::get<std::string>(v_);
+  }
 
   // Conversions as the runtime makes them: a number's text is its shortest decimal form
   // (integers without a point), null is "" or 0, a text is read as a leading decimal number

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <unordered_map>
 
 #include <fmt/format.h>
 
@@ -108,86 +109,96 @@ std::optional<std::string> normalize_time(std::string_view s) {
 
 }  // namespace
 
+namespace {
+
+// The token that starts at s[i] (i < s.size()).
+Token token_at(std::string_view s, size_t i) {
+  Token token{TokenKind::Operator, {}};
+  auto emit = [&](TokenKind kind, size_t end) {
+    token = {kind, s.substr(i, end - i)};
+  };
+  unsigned char c = static_cast<unsigned char>(s[i]);
+  size_t j = i + 1;
+  if (is_space(static_cast<char>(c))) {
+    while (j < s.size() && is_space(s[j])) ++j;
+    emit(TokenKind::Space, j);
+  } else if (c == '-' && j < s.size() && s[j] == '-') {
+    size_t end = s.find('\n', j);
+    emit(TokenKind::Comment, end == std::string_view::npos ? s.size() : end);
+  } else if (c == '/' && j < s.size() && s[j] == '*') {
+    size_t end = s.find("*/", j + 1);
+    emit(TokenKind::Comment, end == std::string_view::npos ? s.size() : end + 2);
+  } else if (c == '\'' || c == '"') {
+    // A doubled quote inside stands for one quote.
+    while (j < s.size()) {
+      if (s[j] == static_cast<char>(c)) {
+        if (j + 1 < s.size() && s[j + 1] == static_cast<char>(c)) {
+          j += 2;
+          continue;
+        }
+        ++j;
+        break;
+      }
+      ++j;
+    }
+    emit(c == '\'' ? TokenKind::String : TokenKind::QuotedName, j);
+  } else if (is_digit(static_cast<char>(c)) || (c == '.' && j < s.size() && is_digit(s[j]))) {
+    j = i;
+    while (j < s.size() && is_digit(s[j])) ++j;
+    if (j < s.size() && s[j] == '.') {
+      ++j;
+      while (j < s.size() && is_digit(s[j])) ++j;
+    }
+    if (j < s.size() && (s[j] == 'e' || s[j] == 'E')) {
+      size_t k = j + 1;
+      if (k < s.size() && (s[k] == '+' || s[k] == '-')) ++k;
+      if (k < s.size() && is_digit(s[k])) {
+        j = k;
+        while (j < s.size() && is_digit(s[j])) ++j;
+      }
+    }
+    emit(TokenKind::Number, j);
+  } else if (is_word_start(c)) {
+    while (j < s.size() && is_word_char(static_cast<unsigned char>(s[j]))) ++j;
+    emit(TokenKind::Word, j);
+  } else if (c == '?') {
+    emit(TokenKind::Placeholder, j);
+  } else if (c == '$' && j < s.size() && is_digit(s[j])) {
+    while (j < s.size() && is_digit(s[j])) ++j;
+    emit(TokenKind::Placeholder, j);
+  } else if (c == '$') {
+    // A dollar-quoted text ($$...$$ or $tag$...$tag$) hides everything inside it.
+    while (j < s.size() && is_word_char(static_cast<unsigned char>(s[j])) && s[j] != '$') ++j;
+    if (j < s.size() && s[j] == '$') {
+      std::string_view tag = s.substr(i, j - i + 1);
+      size_t end = s.find(tag, j + 1);
+      emit(TokenKind::String, end == std::string_view::npos ? s.size() : end + tag.size());
+    } else {
+      emit(TokenKind::Operator, i + 1);
+    }
+  } else {
+    static constexpr std::string_view pairs[] = {"||", "<=", ">=", "<>", "!=", "==", "::", "<<", ">>"};
+    std::string_view two = s.substr(i, 2);
+    bool paired = std::find(std::begin(pairs), std::end(pairs), two) != std::end(pairs);
+    emit(TokenKind::Operator, paired ? i + 2 : j);
+  }
+  return token;
+}
+
+}  // namespace
+
 std::vector<Token> tokenize(std::string_view s) {
   std::vector<Token> tokens;
   tokens.reserve(s.size() / 3 + 4);
-  size_t i = 0;
-  auto emit = [&](TokenKind kind, size_t end) {
-    tokens.push_back({kind, s.substr(i, end - i)});
-    i = end;
-  };
-  while (i < s.size()) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    size_t j = i + 1;
-    if (is_space(static_cast<char>(c))) {
-      while (j < s.size() && is_space(s[j])) ++j;
-      emit(TokenKind::Space, j);
-    } else if (c == '-' && j < s.size() && s[j] == '-') {
-      size_t end = s.find('\n', j);
-      emit(TokenKind::Comment, end == std::string_view::npos ? s.size() : end);
-    } else if (c == '/' && j < s.size() && s[j] == '*') {
-      size_t end = s.find("*/", j + 1);
-      emit(TokenKind::Comment, end == std::string_view::npos ? s.size() : end + 2);
-    } else if (c == '\'' || c == '"') {
-      // A doubled quote inside stands for one quote.
-      while (j < s.size()) {
-        if (s[j] == static_cast<char>(c)) {
-          if (j + 1 < s.size() && s[j + 1] == static_cast<char>(c)) {
-            j += 2;
-            continue;
-          }
-          ++j;
-          break;
-        }
-        ++j;
-      }
-      emit(c == '\'' ? TokenKind::String : TokenKind::QuotedName, j);
-    } else if (is_digit(static_cast<char>(c)) || (c == '.' && j < s.size() && is_digit(s[j]))) {
-      j = i;
-      while (j < s.size() && is_digit(s[j])) ++j;
-      if (j < s.size() && s[j] == '.') {
-        ++j;
-        while (j < s.size() && is_digit(s[j])) ++j;
-      }
-      if (j < s.size() && (s[j] == 'e' || s[j] == 'E')) {
-        size_t k = j + 1;
-        if (k < s.size() && (s[k] == '+' || s[k] == '-')) ++k;
-        if (k < s.size() && is_digit(s[k])) {
-          j = k;
-          while (j < s.size() && is_digit(s[j])) ++j;
-        }
-      }
-      emit(TokenKind::Number, j);
-    } else if (is_word_start(c)) {
-      while (j < s.size() && is_word_char(static_cast<unsigned char>(s[j]))) ++j;
-      emit(TokenKind::Word, j);
-    } else if (c == '?') {
-      emit(TokenKind::Placeholder, j);
-    } else if (c == '$' && j < s.size() && is_digit(s[j])) {
-      while (j < s.size() && is_digit(s[j])) ++j;
-      emit(TokenKind::Placeholder, j);
-    } else if (c == '$') {
-      // A dollar-quoted text ($$...$$ or $tag$...$tag$) hides everything inside it.
-      while (j < s.size() && is_word_char(static_cast<unsigned char>(s[j])) && s[j] != '$') ++j;
-      if (j < s.size() && s[j] == '$') {
-        std::string_view tag = s.substr(i, j - i + 1);
-        size_t end = s.find(tag, j + 1);
-        emit(TokenKind::String, end == std::string_view::npos ? s.size() : end + tag.size());
-      } else {
-        emit(TokenKind::Operator, i + 1);
-      }
-    } else {
-      static constexpr std::string_view pairs[] = {"||", "<=", ">=", "<>", "!=", "==", "::", "<<", ">>"};
-      std::string_view two = s.substr(i, 2);
-      bool paired = std::find(std::begin(pairs), std::end(pairs), two) != std::end(pairs);
-      emit(TokenKind::Operator, paired ? i + 2 : j);
-    }
-  }
+  for (size_t i = 0; i < s.size(); i += tokens.back().text.size()) tokens.push_back(token_at(s, i));
   return tokens;
 }
 
+// Reads only as far as the first word: statements are long, their first word near the start.
 std::string leading_keyword(std::string_view statement) {
-  for (const Token& t : tokenize(statement)) {
+  for (size_t i = 0; i < statement.size();) {
+    Token t = token_at(statement, i);
+    i += t.text.size();
     if (t.kind == TokenKind::Space || t.kind == TokenKind::Comment || op_is(t, "(")) continue;
     return t.kind == TokenKind::Word ? upper_ascii(t.text) : std::string();
   }
@@ -253,14 +264,142 @@ std::string normalize_date_text(std::string_view text, DateOrder separated_order
 
 namespace {
 
+std::string date_literal(const std::string& date, Engine engine) {
+  if (engine == Engine::SQLite) return quote_literal(date);
+  return fmt::format("CAST({} AS {})", quote_literal(date), date.size() > 10 ? "TIMESTAMP" : "DATE");
+}
+
+// What comparing a text literal (the token, quoted) with a column of `type` makes of it: the
+// literal the engine reads the same way, when it is not the token, and the value it is bound as.
+struct LiteralChange {
+  std::optional<std::string> replaced;
+  std::optional<Param> lifted;
+};
+
+LiteralChange literal_change(Type type, std::string_view token, Engine engine) {
+  LiteralChange change;
+  std::string text = literal_text(token);
+  switch (type) {
+    case Type::Date: {
+      std::string date = normalize_date_text(text, DateOrder::YearMonthDay);
+      if (!date.empty()) change.replaced = date_literal(date, engine);
+      // A date and time stays in the statement: a bound date has no time.
+      if (date.size() == 10) change.lifted = Param{Value(std::move(date)), Type::Date};
+      break;
+    }
+    case Type::Integer:
+    case Type::Real: {
+      double number = Value(text).to_number();
+      change.replaced = Value(number).to_text();
+      bool whole = std::nearbyint(number) == number && std::fabs(number) < 9e15;
+      change.lifted = whole ? Param{Value(static_cast<int64_t>(number)), Type::Integer} : Param{Value(number), Type::Real};
+      break;
+    }
+    case Type::Text:
+      if (!text.empty() && text.back() == ' ') {
+        text.erase(text.find_last_not_of(' ') + 1);
+        change.replaced = quote_literal(text);
+      }
+      change.lifted = Param{Value(std::move(text)), Type::Text};
+      break;
+    case Type::Time:
+      break;
+  }
+  return change;
+}
+
+// The range on the year that goes with a period test against the literal `token` (see
+// add_period_ranges): " AND column >= 'yyyy')", or nullopt when the literal starts with no year.
+std::optional<std::string> period_range(std::string_view column, bool above, std::string_view token) {
+  std::string bound = literal_text(token);
+  if (bound.size() < 4 || !std::all_of(bound.begin(), bound.begin() + 4, is_digit)) return std::nullopt;
+  bound.resize(4);
+  if (!above) ++bound[3];  // '9' + 1 is ':', which sorts after every digit
+  return fmt::format(" AND {} {} {})", column, above ? ">=" : "<", quote_literal(bound));
+}
+
+}  // namespace
+
+namespace detail {
+
+// What the translation did with one text literal of a statement, in order: compared it with a
+// column of a type, or bounded a period test with it. Applied to another literal in the same
+// place, the same steps give that literal's translation.
+struct LiteralStep {
+  bool period = false;
+  Type type = Type::Text;   // !period: the column's type
+  bool above = false;       // period: >= or >
+  std::string column;       // period: the year column as written
+};
+
+struct LiteralUse {
+  std::vector<LiteralStep> steps;
+  bool liftable = false;  // in a condition of a statement whose literals may be lifted
+};
+
+// A literal's translation: its text in the statement, its bound value when lifted, the text sent
+// after it, and how many period ranges it opened.
+struct LiteralOutcome {
+  std::optional<std::string> replaced;
+  std::optional<Param> lifted;
+  std::string after;
+  int periods = 0;
+};
+
+LiteralOutcome literal_outcome(const LiteralUse& use, std::string_view token, Engine engine) {
+  LiteralOutcome out;
+  for (const LiteralStep& step : use.steps) {
+    if (step.period) {
+      if (std::optional<std::string> range = period_range(step.column, step.above, token)) {
+        out.after += *range;
+        ++out.periods;
+      }
+      continue;
+    }
+    LiteralChange change = literal_change(step.type, token, engine);
+    if (change.replaced) out.replaced = std::move(change.replaced);
+    if (change.lifted && use.liftable) out.lifted = std::move(change.lifted);
+  }
+  return out;
+}
+
+// A part of a statement as translated: fixed text, then a literal or a caller's placeholder.
+struct Piece {
+  std::string text;
+  int literal = -1;          // the literal's number in the statement
+  bool placeholder = false;  // a caller's placeholder, as sent
+  bool blank_after = false;  // a literal lifted or a placeholder sent: a word follows it
+};
+
+// The translation of every statement that differs from one only in its text literals.
+struct Shape {
+  bool usable = false;
+  std::vector<LiteralUse> literals;
+  std::vector<int> periods;  // the period ranges each literal opened: another count changes the text
+  std::vector<Piece> traced, unlifted, sent;
+};
+
+// `outcomes`' lifted values are moved into the slots.
+void render_shape(const Shape& shape, std::span<LiteralOutcome> outcomes,
+                  std::span<const std::string_view> literals, Engine engine, Translation& out);
+
+}  // namespace detail
+
+namespace {
+
 class Translator {
  public:
   Translator(std::string_view statement, Engine engine, const ColumnTypes& types)
       : tokens_(tokenize(statement)), engine_(engine), types_(types), statement_size_(statement.size()) {
     replaced_.resize(tokens_.size());
     removed_.resize(tokens_.size(), false);
-    for (size_t i = 0; i < tokens_.size(); ++i)
+    literal_of_.resize(tokens_.size(), -1);
+    for (size_t i = 0; i < tokens_.size(); ++i) {
       if (tokens_[i].kind != TokenKind::Space && tokens_[i].kind != TokenKind::Comment) sig_.push_back(i);
+      if (tokens_[i].kind == TokenKind::String && tokens_[i].text.front() == '\'' && string_is_closed(tokens_[i].text))
+        literal_of_[i] = literal_count_++;
+    }
+    uses_.resize(static_cast<size_t>(literal_count_));
   }
 
   std::string run() {
@@ -316,6 +455,63 @@ class Translator {
       if (auto a = after_.find(i); a != after_.end()) sent += a->second;
     }
     return sent;
+  }
+
+  // The translation as parts, for statements that differ from this one only in their literals;
+  // a shape that is not usable when a literal's translation depends on more than its steps (a
+  // cast), or when the parts do not give this statement's own translation back.
+  detail::Shape shape(const Translation& own, std::span<const std::string_view> literals) {
+    detail::Shape out;
+    if (!casts_.empty() || literals.size() != static_cast<size_t>(literal_count_)) return out;
+    bool lift_allowed = liftable();
+    for (size_t i = 0; i < tokens_.size(); ++i) {
+      int k = literal_of_[i];
+      if (k < 0) continue;
+      if (tokens_[i].text != literals[static_cast<size_t>(k)]) return out;
+      size_t p = std::lower_bound(sig_.begin(), sig_.end(), i) - sig_.begin();
+      uses_[static_cast<size_t>(k)].liftable = lift_allowed && in_condition(p);
+    }
+    out.literals = uses_;
+    for (const std::string_view literal : literals)
+      out.periods.push_back(detail::literal_outcome(out.literals[out.periods.size()], literal, engine_).periods);
+    auto add_text = [](std::vector<detail::Piece>& pieces, std::string_view text) {
+      if (pieces.empty() || pieces.back().literal >= 0 || pieces.back().placeholder) pieces.emplace_back();
+      pieces.back().text += text;
+    };
+    for (int mode = 0; mode < 3; ++mode) {
+      std::vector<detail::Piece>& pieces = mode == 0 ? out.traced : mode == 1 ? out.unlifted : out.sent;
+      for (size_t i = 0; i < tokens_.size(); ++i) {
+        if (mode > 0)
+          if (auto b = before_.find(i); b != before_.end()) add_text(pieces, b->second);
+        if (removed_[i]) continue;
+        bool next_is_word = i + 1 < tokens_.size() && is_word_char(static_cast<unsigned char>(tokens_[i + 1].text.front()));
+        if (literal_of_[i] >= 0) {
+          add_text(pieces, "");
+          pieces.back().literal = literal_of_[i];
+          pieces.back().blank_after = next_is_word;
+          continue;  // the text after a literal is its own
+        }
+        if (mode == 2 && tokens_[i].kind == TokenKind::Placeholder) {
+          add_text(pieces, "");
+          pieces.back().placeholder = true;
+          pieces.back().blank_after = next_is_word;
+        } else {
+          add_text(pieces, replaced_[i] ? std::string_view(*replaced_[i]) : tokens_[i].text);
+        }
+        if (mode > 0)
+          if (auto a = after_.find(i); a != after_.end()) add_text(pieces, a->second);
+      }
+    }
+    Translation again;
+    std::vector<detail::LiteralOutcome> outcomes;
+    for (size_t k = 0; k < literals.size(); ++k) outcomes.push_back(detail::literal_outcome(out.literals[k], literals[k], engine_));
+    detail::render_shape(out, outcomes, literals, engine_, again);
+    out.usable = again.traced == own.traced && again.sent == own.sent && again.unlifted == own.unlifted &&
+                 again.slots.size() == own.slots.size() &&
+                 std::equal(again.slots.begin(), again.slots.end(), own.slots.begin(), [](const Slot& a, const Slot& b) {
+                   return a.param == b.param && a.value.type == b.value.type && a.value.value == b.value.value;
+                 });
+    return out;
   }
 
  private:
@@ -445,10 +641,7 @@ class Translator {
     }
   }
 
-  std::string date_literal(const std::string& date) const {
-    if (engine_ == Engine::SQLite) return quote_literal(date);
-    return fmt::format("CAST({} AS {})", quote_literal(date), date.size() > 10 ? "TIMESTAMP" : "DATE");
-  }
+  std::string date_literal(const std::string& date) const { return sql::date_literal(date, engine_); }
 
   // A column reference starting at position p: NAME or TABLE.NAME (or SCHEMA.TABLE.NAME).
   std::optional<Column> column_at(size_t p) const {
@@ -553,13 +746,13 @@ class Translator {
           upper_ascii(year->table) != upper_ascii(month->table))
         continue;
       if (type_of(*year) != Type::Text || type_of(*month) != Type::Text) continue;
-      std::string bound = literal_text(at(p + 1).text);
-      if (bound.size() < 4 || !std::all_of(bound.begin(), bound.begin() + 4, is_digit)) continue;
-      bound.resize(4);
-      if (!above) ++bound[3];  // '9' + 1 is ':', which sorts after every digit
       std::string column = render(sig_[year->first], sig_[year->last] + 1);
+      if (int k = literal_of_[sig_[p + 1]]; k >= 0)
+        uses_[static_cast<size_t>(k)].steps.push_back({.period = true, .above = above, .column = column});
+      std::optional<std::string> range = period_range(column, above, at(p + 1).text);
+      if (!range) continue;
       before_[sig_[year->first]] += "(";
-      after_[sig_[p + 1]] += fmt::format(" AND {} {} {})", column, above ? ">=" : "<", quote_literal(bound));
+      after_[sig_[p + 1]] += *range;
     }
   }
 
@@ -613,33 +806,10 @@ class Translator {
   void translate_literal(size_t p, const Column& column) {
     std::optional<Type> type = type_of(column);
     if (!type) return;
-    std::string text = literal_text(at(p).text);
-    switch (*type) {
-      case Type::Date: {
-        std::string date = normalize_date_text(text, DateOrder::YearMonthDay);
-        if (!date.empty()) replace(p, date_literal(date));
-        // A date and time stays in the statement: a bound date has no time.
-        if (date.size() == 10) lift(p, Param{Value(date), Type::Date});
-        break;
-      }
-      case Type::Integer:
-      case Type::Real: {
-        double number = Value(text).to_number();
-        replace(p, Value(number).to_text());
-        bool whole = std::nearbyint(number) == number && std::fabs(number) < 9e15;
-        lift(p, whole ? Param{Value(static_cast<int64_t>(number)), Type::Integer} : Param{Value(number), Type::Real});
-        break;
-      }
-      case Type::Text:
-        if (!text.empty() && text.back() == ' ') {
-          text.erase(text.find_last_not_of(' ') + 1);
-          replace(p, quote_literal(text));
-        }
-        lift(p, Param{Value(text), Type::Text});
-        break;
-      case Type::Time:
-        break;
-    }
+    if (int k = literal_of_[sig_[p]]; k >= 0) uses_[static_cast<size_t>(k)].steps.push_back({.type = *type});
+    LiteralChange change = literal_change(*type, at(p).text, engine_);
+    if (change.replaced) replace(p, std::move(*change.replaced));
+    if (change.lifted) lift(p, std::move(*change.lifted));
   }
 
   // Only literals of the WHERE and ON conditions are lifted: a value in the select list, GROUP BY
@@ -686,6 +856,11 @@ class Translator {
   std::map<size_t, Param> lifted_;
   std::vector<bool> clause_;  // by position in sig_: whether it stands in a WHERE or ON condition
   std::map<size_t, std::string> before_, after_;
+  // The text literals, numbered in order (by token index; -1 for other tokens), and what the
+  // translation did with each.
+  std::vector<int> literal_of_;
+  int literal_count_ = 0;
+  std::vector<detail::LiteralUse> uses_;
 };
 
 }  // namespace
@@ -694,15 +869,182 @@ std::string translate(std::string_view statement, Engine engine, const ColumnTyp
   return Translator(statement, engine, types).run();
 }
 
+namespace detail {
+
+void render_shape(const Shape& shape, std::span<LiteralOutcome> outcomes,
+                  std::span<const std::string_view> literals, Engine engine, Translation& out) {
+  auto literal = [&](int k) -> std::string_view {
+    const LiteralOutcome& o = outcomes[static_cast<size_t>(k)];
+    return o.replaced ? std::string_view(*o.replaced) : literals[static_cast<size_t>(k)];
+  };
+  out.traced.clear();
+  for (const Piece& piece : shape.traced) {
+    out.traced += piece.text;
+    if (piece.literal >= 0) out.traced += literal(piece.literal);
+  }
+  out.unlifted.clear();
+  for (const Piece& piece : shape.unlifted) {
+    out.unlifted += piece.text;
+    if (piece.literal >= 0) {
+      out.unlifted += literal(piece.literal);
+      out.unlifted += outcomes[static_cast<size_t>(piece.literal)].after;
+    }
+  }
+  out.slots.clear();
+  if (std::none_of(outcomes.begin(), outcomes.end(), [](const LiteralOutcome& o) { return o.lifted.has_value(); })) {
+    out.sent = out.unlifted;
+    return;
+  }
+  out.sent.clear();
+  int own = 0;
+  // As render_sent marks a placeholder: apart from a word before it and after it.
+  auto mark = [&](Slot slot, bool blank_after) {
+    out.slots.push_back(std::move(slot));
+    if (!out.sent.empty() && is_word_char(static_cast<unsigned char>(out.sent.back()))) out.sent += ' ';
+    if (engine == Engine::PostgreSQL) {
+      out.sent += '$';
+      out.sent += std::to_string(out.slots.size());
+    } else {
+      out.sent += '?';
+    }
+    if (blank_after) out.sent += ' ';
+  };
+  for (const Piece& piece : shape.sent) {
+    out.sent += piece.text;
+    if (piece.placeholder) mark(Slot{own++, {}}, piece.blank_after);
+    if (piece.literal < 0) continue;
+    LiteralOutcome& o = outcomes[static_cast<size_t>(piece.literal)];
+    if (o.lifted) {
+      mark(Slot{-1, std::move(*o.lifted)}, piece.blank_after);
+    } else {
+      out.sent += literal(piece.literal);
+    }
+    out.sent += o.after;
+  }
+}
+
+namespace {
+
+// The text literals of a statement and the rest of it, the literals each taken out whole: the
+// rest, its pieces joined by a quote (which none of them holds), is the same for every statement
+// that differs only in its literals. False for what the tokenizer may read otherwise than as plain
+// text and literals (comments, quoted names, dollar quotes, "$1") and for an unterminated literal.
+bool split_literals(std::string_view s, std::string& rest, std::vector<std::string_view>& literals) {
+  rest.clear();
+  literals.clear();
+  size_t i = 0;
+  while (i < s.size()) {
+    size_t special = i;
+    while (special < s.size() && s[special] != '\'' && s[special] != '"' && s[special] != '$' && s[special] != '-' &&
+           s[special] != '/')
+      ++special;
+    rest.append(s.substr(i, special - i));
+    i = special;
+    if (i == s.size()) break;
+    char c = s[i];
+    if (c == '"' || c == '$') return false;
+    if (c == '-' || c == '/') {
+      if (i + 1 < s.size() && s[i + 1] == (c == '-' ? '-' : '*')) return false;
+      rest += c;
+      ++i;
+      continue;
+    }
+    size_t j = i + 1;
+    for (;;) {
+      size_t quote = s.find('\'', j);
+      if (quote == std::string_view::npos) return false;
+      if (quote + 1 < s.size() && s[quote + 1] == '\'') {
+        j = quote + 2;
+        continue;
+      }
+      j = quote + 1;
+      break;
+    }
+    literals.push_back(s.substr(i, j - i));
+    rest += '\'';
+    i = j;
+  }
+  return true;
+}
+
+}  // namespace
+}  // namespace detail
+
+namespace {
+struct TextHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+}  // namespace
+
+// A translation kept: by the system's text, or by its shape for statements that differ only in
+// their literals.
+struct TranslationCache::Kept {
+  std::unordered_map<std::string, Translation, TextHash, std::equal_to<>> texts;
+  std::unordered_map<std::string, detail::Shape, TextHash, std::equal_to<>> shapes;
+  Translation scratch;
+  std::string rest;
+  std::vector<std::string_view> literals;
+  std::vector<detail::LiteralOutcome> outcomes;
+};
+
+TranslationCache::TranslationCache(Engine engine, size_t capacity)
+    : engine_(engine), capacity_(capacity), kept_(std::make_unique<Kept>()) {}
+TranslationCache::~TranslationCache() = default;
+
+void TranslationCache::clear() {
+  kept_->texts.clear();
+  kept_->shapes.clear();
+}
+
+const Translation& TranslationCache::translate(std::string_view statement, const ColumnTypes& types) {
+  Kept& k = *kept_;
+  // A statement with literals is mostly one of many of its shape; one without, one sent again.
+  bool split = statement.find('\'') != std::string_view::npos && detail::split_literals(statement, k.rest, k.literals) &&
+               !k.literals.empty();
+  if (split) {
+    if (auto shape = k.shapes.find(k.rest); shape != k.shapes.end()) {
+      const detail::Shape& s = shape->second;
+      if (s.usable) {
+        k.outcomes.clear();
+        bool same = true;
+        for (size_t i = 0; i < k.literals.size() && same; ++i) {
+          k.outcomes.push_back(detail::literal_outcome(s.literals[i], k.literals[i], engine_));
+          same = k.outcomes.back().periods == s.periods[i];
+        }
+        if (same) {
+          detail::render_shape(s, k.outcomes, k.literals, engine_, k.scratch);
+          ++shared_;
+          return k.scratch;
+        }
+      }
+      split = false;  // the shape is known: this statement is translated whole, and not kept by it
+    }
+  }
+  if (auto known = k.texts.find(statement); known != k.texts.end()) return known->second;
+  Translator translator(statement, engine_, types);
+  Translation translation = translator.run_for_sending();
+  if (split) {
+    if (k.shapes.size() >= capacity_) k.shapes.clear();
+    k.shapes.emplace(k.rest, translator.shape(translation, k.literals));
+  }
+  if (k.texts.size() >= capacity_) k.texts.clear();
+  return k.texts.emplace(std::string(statement), std::move(translation)).first->second;
+}
+
 Translation translate_for_sending(std::string_view statement, Engine engine, const ColumnTypes& types) {
   return Translator(statement, engine, types).run_for_sending();
 }
 
-std::vector<Param> bound_values(const Translation& translation, std::span<const Param> params) {
+void check_own_params(const Translation& translation, std::span<const Param> params) {
   size_t own = std::count_if(translation.slots.begin(), translation.slots.end(), [](const Slot& s) { return s.param >= 0; });
   if (own != params.size())
     throw Error(kErrorStatement,
                 fmt::format("the statement has {} placeholders but {} parameters were given", own, params.size()));
+}
+
+std::vector<Param> bound_values(const Translation& translation, std::span<const Param> params) {
+  check_own_params(translation, params);
   std::vector<Param> values;
   values.reserve(translation.slots.size());
   for (const Slot& slot : translation.slots) values.push_back(slot.param >= 0 ? params[slot.param] : slot.value);

@@ -10,6 +10,7 @@
 // op is a comparison (=, <>, !=, <, >, <=, >=), BETWEEN ... AND ... or IN (literal, ...).
 // Columns are recognised as TABLE.COLUMN (a table label or an alias of the FROM list) or as a bare
 // column name of one of the FROM tables. Everything else is sent as written, to the blank.
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -46,9 +47,40 @@ struct Translation {
 };
 Translation translate_for_sending(std::string_view statement, Engine engine, const ColumnTypes& types);
 
+// The translations a connection sends, kept: a statement sent again is not translated again, nor
+// one that differs from a statement sent earlier only in its text literals (the per-row sums and
+// lookups reports build with their values in place), whose translation is the earlier one's with
+// each of its own literals translated as the earlier one's in its place. A literal that would
+// change the rest of the translation (a period bound that starts with no year) has its statement
+// translated whole, as do statements with casts, comments or quoted names. Each kind of entry is
+// emptied when `capacity` are kept. The column types must stay the same between clear()s.
+class TranslationCache {
+ public:
+  TranslationCache(Engine engine, size_t capacity);
+  ~TranslationCache();
+  TranslationCache(const TranslationCache&) = delete;
+  TranslationCache& operator=(const TranslationCache&) = delete;
+
+  // What translate_for_sending(statement, engine, types) gives; valid until the next call or clear().
+  const Translation& translate(std::string_view statement, const ColumnTypes& types);
+  void clear();
+  // How many translations came from an earlier statement's.
+  size_t shared() const { return shared_; }
+
+ private:
+  struct Kept;
+  size_t shared_ = 0;
+  Engine engine_;
+  size_t capacity_;
+  std::unique_ptr<Kept> kept_;
+};
+
 // The values bound to `translation.sent`: the caller's `params` placed as its slots say. Throws
 // Error (kErrorStatement) when `params` are not as many as the statement's own placeholders.
 std::vector<Param> bound_values(const Translation& translation, std::span<const Param> params);
+// The check bound_values makes, alone: throws Error (kErrorStatement) when `params` are not as many
+// as the statement's own placeholders.
+void check_own_params(const Translation& translation, std::span<const Param> params);
 
 enum class TokenKind {
   Space,        // blanks, tabs, line ends

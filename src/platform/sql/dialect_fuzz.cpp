@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/sql/dialect.h"
 
@@ -22,6 +24,51 @@ std::optional<dara::sql::Type> column_type(std::string_view, std::string_view co
     case 3: return dara::sql::Type::Text;
     case 4: return dara::sql::Type::Time;
     default: return std::nullopt;
+  }
+}
+
+bool same(const dara::sql::Translation& a, const dara::sql::Translation& b) {
+  if (a.traced != b.traced || a.sent != b.sent || a.unlifted != b.unlifted || a.slots.size() != b.slots.size())
+    return false;
+  for (size_t i = 0; i < a.slots.size(); ++i)
+    if (a.slots[i].param != b.slots[i].param || a.slots[i].value.type != b.slots[i].value.type ||
+        !(a.slots[i].value.value == b.slots[i].value.value))
+      return false;
+  return true;
+}
+
+// The text with its literals ('...') moved one place on: a statement of the same shape.
+std::string rotated_literals(std::string_view text) {
+  std::vector<dara::sql::Token> tokens = dara::sql::tokenize(text);
+  std::vector<std::string_view> literals;
+  for (const dara::sql::Token& t : tokens)
+    if (t.kind == dara::sql::TokenKind::String && t.text.front() == '\'') literals.push_back(t.text);
+  std::string out;
+  size_t k = 0;
+  for (const dara::sql::Token& t : tokens) {
+    bool literal = t.kind == dara::sql::TokenKind::String && t.text.front() == '\'';
+    out += literal ? literals[(++k) % literals.size()] : t.text;
+  }
+  return out;
+}
+
+// A translation through a cache that first saw a statement of the same shape must be the whole one.
+void check_cache(std::string_view text, dara::sql::Engine engine, const dara::sql::ColumnTypes& types) {
+  std::optional<dara::sql::Translation> whole;
+  try {
+    whole = dara::sql::translate_for_sending(text, engine, types);
+  } catch (const dara::sql::Error&) {
+  }
+  dara::sql::TranslationCache cache(engine, 4);
+  try {
+    cache.translate(rotated_literals(text), types);
+  } catch (const dara::sql::Error&) {
+  }
+  try {
+    const dara::sql::Translation& kept = cache.translate(text, types);
+    if (!whole || !same(kept, *whole)) std::abort();
+  } catch (const dara::sql::Error&) {
+    if (whole) std::abort();
   }
 }
 
@@ -49,6 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();
     } catch (const dara::sql::Error&) {
     }
+    check_cache(text, engine, types);
   }
   dara::sql::leading_keyword(text);
   return 0;

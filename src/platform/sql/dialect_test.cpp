@@ -164,6 +164,56 @@ TEST(TranslateForSending, GivesThePeriodTestARangeOnTheYear) {
   EXPECT_TRUE(t.slots.empty());
 }
 
+// Statements that differ only in their literals share one translation in the cache, each literal
+// translated in its place as a whole translation would; where a literal changes more than itself
+// (a period bound with no year, a date and time), the cache gives the whole translation. Each row
+// is a family of statements sent in order through one cache.
+TEST(TranslationCache, GivesWhatAWholeTranslationGives) {
+  const std::vector<std::vector<const char*>> families{
+      // The per-balance sum: text literals, trailing blanks, empty texts, doubled quotes.
+      {"SELECT SUM(Q),CODIGO FROM MVM WHERE MVM.CODIGO = 'AGU-002' AND MVM.ANO = '2024' AND MVM.MES = '01' GROUP BY CODIGO",
+       "SELECT SUM(Q),CODIGO FROM MVM WHERE MVM.CODIGO = 'O''Neil  ' AND MVM.ANO = '' AND MVM.MES = '02' GROUP BY CODIGO",
+       "SELECT SUM(Q),CODIGO FROM MVM WHERE MVM.CODIGO = '' AND MVM.ANO = '2025' AND MVM.MES = '?' GROUP BY CODIGO"},
+      // Dates, a date and time (not lifted), no date at all; numbers whole, real and empty; a
+      // literal outside the conditions; the caller's placeholders among lifted literals.
+      {"SELECT 'a', N FROM MVM WHERE FECHA = '20240131' AND N = ? AND Q = '2' AND CODIGO BETWEEN'A'AND'B'",
+       "SELECT 'bb', N FROM MVM WHERE FECHA = '2024-01-31 10:30' AND N = ? AND Q = '1.5' AND CODIGO BETWEEN'C'AND'D'",
+       "SELECT 'c', N FROM MVM WHERE FECHA = 'no date' AND N = ? AND Q = '' AND CODIGO BETWEEN'E'AND'F'",
+       "SELECT 'd', N FROM MVM WHERE FECHA = '2024/02/29' AND N = ? AND Q = '-3' AND CODIGO BETWEEN'G'AND'H'"},
+      // Period tests: a bound with a year, one without (no range), and with one again.
+      {"SELECT * FROM MVM M WHERE M.ANO || M.MES >= '202401' AND M.ANO || M.MES <= '202412' AND M.CODIGO = 'A'",
+       "SELECT * FROM MVM M WHERE M.ANO || M.MES >= 'x' AND M.ANO || M.MES <= '202912' AND M.CODIGO = 'B'",
+       "SELECT * FROM MVM M WHERE M.ANO || M.MES >= '199901' AND M.ANO || M.MES <= '2000' AND M.CODIGO = 'C'"},
+      // Casts and literals that only look alike.
+      {"SELECT * FROM MVM WHERE FECHA >= CAST('2024-31-01' AS DATETIME) AND CODIGO = 'A'",
+       "SELECT * FROM MVM WHERE FECHA >= CAST('2024-30-01' AS DATETIME) AND CODIGO = 'B'",
+       "SELECT * FROM MVM WHERE CODIGO = 'it''s -- no comment' AND N = '/* 5 */'",
+       "SELECT * FROM MVM WHERE CODIGO = 'plain' AND N = '6'"},
+  };
+  for (Engine engine : {Engine::SQLite, Engine::PostgreSQL}) {
+    TranslationCache cache(engine, 16);
+    for (const auto& family : families) {
+      for (const char* statement : family) {
+        Translation whole = translate_for_sending(statement, engine, movement_types);
+        const Translation& kept = cache.translate(statement, movement_types);
+        EXPECT_EQ(kept.traced, whole.traced) << statement;
+        EXPECT_EQ(kept.sent, whole.sent) << statement;
+        EXPECT_EQ(kept.unlifted, whole.unlifted) << statement;
+        ASSERT_EQ(kept.slots.size(), whole.slots.size()) << statement;
+        for (size_t i = 0; i < whole.slots.size(); ++i) {
+          EXPECT_EQ(kept.slots[i].param, whole.slots[i].param) << statement;
+          EXPECT_EQ(kept.slots[i].value.value, whole.slots[i].value.value) << statement;
+          EXPECT_EQ(kept.slots[i].value.type, whole.slots[i].value.type) << statement;
+        }
+      }
+    }
+    // The balance sums, the dates and the later periods came from their families' first statements.
+    EXPECT_GE(cache.shared(), 7u);
+  }
+  TranslationCache cache(Engine::SQLite, 16);
+  EXPECT_THROW(cache.translate("SELECT CAST('2024-31-13' AS DATETIME) WHERE 'a' = 'a'", movement_types), Error);
+}
+
 // The translations run against real rows on each engine.
 class DialectTest : public EngineTest {
  protected:

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "platform/sql/sql.h"
 
@@ -45,6 +46,25 @@ constexpr int pg_next_fetch(int asked, size_t batch_bytes) {
   return batch_bytes >= kPgLargestFetchBytes ? asked : (asked * 2 < kPgLargestFetch ? asked * 2 : kPgLargestFetch);
 }
 bool postgresql_reads_by_cursor(std::string_view traced);
+// Which sendings of such a query still go through a cursor: the first, and every one after a
+// sending gave a full first batch. One whose every earlier sending, since the connection opened,
+// gave fewer rows than a first batch (a keyed fetch of a few rows, a grouped sum per balance) goes
+// whole, as a keyed fetch does: one round trip, prepared on the server when sent again, planned
+// with its values. Queries are known by their text as prepared (`Translation::sent`, in UTF-8).
+class QueryForms {
+ public:
+  bool whole(std::string_view sent) const;
+  // The rows a sending gave: all of a whole result, or the first batch of a cursor.
+  void record(std::string_view sent, int64_t rows);
+
+ private:
+  struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+  static constexpr size_t kKnownTexts = 1024;  // beyond that all are forgotten, and learnt again
+  std::unordered_map<std::string, int64_t, TextHash, std::equal_to<>> largest_;
+};
 
 // Counts a statement that may change rows (see write_count()).
 void note_write();

@@ -288,6 +288,61 @@ Value column_value(const PGresult* r, int row, int column) {
   }
 }
 
+// SELECT of aggregates only (SUM(...), COUNT(*) AS N, ...) without GROUP BY, HAVING or a set
+// operation: exactly one row.
+bool aggregates_only(std::string_view statement) {
+  std::vector<Token> tokens = tokenize(statement);
+  std::vector<const Token*> sig;
+  for (const Token& t : tokens)
+    if (t.kind != TokenKind::Space && t.kind != TokenKind::Comment) sig.push_back(&t);
+  auto word = [&](size_t i, std::string_view w) {
+    return i < sig.size() && sig[i]->kind == TokenKind::Word && rt::equal_nocase(sig[i]->text, w);
+  };
+  auto op = [&](size_t i, std::string_view o) {
+    return i < sig.size() && sig[i]->kind == TokenKind::Operator && sig[i]->text == o;
+  };
+  if (!word(0, "SELECT")) return false;
+  size_t i = 1;
+  for (;;) {
+    if (!(word(i, "SUM") || word(i, "COUNT") || word(i, "MIN") || word(i, "MAX") || word(i, "AVG")) || !op(i + 1, "("))
+      return false;
+    int depth = 0;
+    for (i += 1; i < sig.size(); ++i) {
+      if (op(i, "(")) ++depth;
+      if (op(i, ")") && --depth == 0) break;
+    }
+    if (i >= sig.size()) return false;
+    ++i;
+    if (word(i, "AS")) i += 2;
+    if (!op(i, ",")) break;
+    ++i;
+  }
+  if (!word(i, "FROM")) return false;
+  int depth = 0;
+  for (; i < sig.size(); ++i) {
+    if (op(i, "(")) ++depth;
+    if (op(i, ")")) --depth;
+    if (depth == 0 && (word(i, "GROUP") || word(i, "HAVING") || word(i, "UNION") || word(i, "EXCEPT") ||
+                       word(i, "INTERSECT") || word(i, "LIMIT") || word(i, "OFFSET") || word(i, "FETCH")))
+      return false;
+  }
+  return true;
+}
+
+bool ends_with_limit_one(std::string_view statement) {
+  std::vector<Token> tokens = tokenize(statement);
+  std::vector<const Token*> last;
+  for (const Token& t : tokens)
+    if (t.kind != TokenKind::Space && t.kind != TokenKind::Comment) last.push_back(&t);
+  while (!last.empty() && last.back()->text == ";") last.pop_back();
+  size_t n = last.size();
+  return n >= 2 && last[n - 2]->kind == TokenKind::Word && rt::equal_nocase(last[n - 2]->text, "LIMIT") &&
+         last[n - 1]->kind == TokenKind::Number && last[n - 1]->text == "1";
+}
+
+// A keyed fetch: it ends with LIMIT 1, or selects aggregates only.
+bool one_row_at_most(std::string_view traced) { return ends_with_limit_one(traced) || aggregates_only(traced); }
+
 void ignore_notice(void*, const char*) {}
 
 class PgCursor;
@@ -601,7 +656,8 @@ class PgCursor final : public Cursor {
     batch_ = std::move(batch);
     rows_ = PQntuples(batch_.get());
     row_ = 0;
-    if (rows_ < asked_) {
+    // A result that came whole has nothing more on the server, however many rows it gave.
+    if (!server_open_ || rows_ < asked_) {
       close_on_server();
       return;
     }
@@ -809,13 +865,15 @@ class PgConnection final : public Connection {
 
   std::unique_ptr<Cursor> query(std::string_view sql, std::span<const Param> params) override {
     const Translated& translated = translation_of(sql, params);
-    // A statement of one row at most (a keyed fetch) comes whole, without a cursor to declare and
-    // close: one round trip, and no transaction of its own outside one.
-    if (!translated.query || translated.single_row) {
+    // A statement of one row at most, or of a few rows each time so far (see QueryForms), comes
+    // whole, without a cursor to declare and close: one round trip, parsed once when sent again,
+    // and no transaction of its own outside one.
+    if (!translated.query || translated.single_row || forms_.whole(translated.sent)) {
       std::optional<WriteNoted> noted;
       if (!translated.query) noted.emplace();  // pass-through SQL that writes
       std::vector<Command> work = named_work(command(translated.sent, bound(translated, params)));
       std::vector<Result> results = run_named(std::move(work));
+      if (translated.query && !translated.single_row) forms_.record(translated.sent, PQntuples(results.back().get()));
       return std::make_unique<PgCursor>(session_, std::string(), std::move(results.back()));
     }
     // A cursor's statement is parsed and planned when it is declared, prepared or not: it goes
@@ -825,6 +883,7 @@ class PgConnection final : public Connection {
     work.push_back(command(fmt::format("DECLARE {} NO SCROLL CURSOR FOR {}", name, translated.unlifted), params));
     work.push_back(command(fmt::format("FETCH {} FROM {}", kFetchBatch, name)));
     std::vector<Result> results = session_->run(std::move(work), true);
+    forms_.record(translated.sent, PQntuples(results[1].get()));
     return std::make_unique<PgCursor>(session_, name, std::move(results[1]));
   }
 
@@ -861,9 +920,6 @@ class PgConnection final : public Connection {
     WriteNoted noted;
     session_->rollback();
   }
-
-  // A keyed fetch: it ends with LIMIT 1, or selects aggregates only.
-  static bool one_row_at_most(std::string_view traced) { return ends_with_limit_one(traced) || aggregates_only(traced); }
 
   void set_column_types(ColumnTypes types) override {
     session_->types = std::move(types);
@@ -1009,58 +1065,6 @@ class PgConnection final : public Connection {
     }
   }
 
-  // SELECT of aggregates only (SUM(...), COUNT(*) AS N, ...) without GROUP BY, HAVING or a set
-  // operation: exactly one row.
-  static bool aggregates_only(std::string_view statement) {
-    std::vector<Token> tokens = tokenize(statement);
-    std::vector<const Token*> sig;
-    for (const Token& t : tokens)
-      if (t.kind != TokenKind::Space && t.kind != TokenKind::Comment) sig.push_back(&t);
-    auto word = [&](size_t i, std::string_view w) {
-      return i < sig.size() && sig[i]->kind == TokenKind::Word && rt::equal_nocase(sig[i]->text, w);
-    };
-    auto op = [&](size_t i, std::string_view o) {
-      return i < sig.size() && sig[i]->kind == TokenKind::Operator && sig[i]->text == o;
-    };
-    if (!word(0, "SELECT")) return false;
-    size_t i = 1;
-    for (;;) {
-      if (!(word(i, "SUM") || word(i, "COUNT") || word(i, "MIN") || word(i, "MAX") || word(i, "AVG")) || !op(i + 1, "("))
-        return false;
-      int depth = 0;
-      for (i += 1; i < sig.size(); ++i) {
-        if (op(i, "(")) ++depth;
-        if (op(i, ")") && --depth == 0) break;
-      }
-      if (i >= sig.size()) return false;
-      ++i;
-      if (word(i, "AS")) i += 2;
-      if (!op(i, ",")) break;
-      ++i;
-    }
-    if (!word(i, "FROM")) return false;
-    int depth = 0;
-    for (; i < sig.size(); ++i) {
-      if (op(i, "(")) ++depth;
-      if (op(i, ")")) --depth;
-      if (depth == 0 && (word(i, "GROUP") || word(i, "HAVING") || word(i, "UNION") || word(i, "EXCEPT") ||
-                         word(i, "INTERSECT") || word(i, "LIMIT") || word(i, "OFFSET") || word(i, "FETCH")))
-        return false;
-    }
-    return true;
-  }
-
-  static bool ends_with_limit_one(std::string_view statement) {
-    std::vector<Token> tokens = tokenize(statement);
-    std::vector<const Token*> last;
-    for (const Token& t : tokens)
-      if (t.kind != TokenKind::Space && t.kind != TokenKind::Comment) last.push_back(&t);
-    while (!last.empty() && last.back()->text == ";") last.pop_back();
-    size_t n = last.size();
-    return n >= 2 && last[n - 2]->kind == TokenKind::Word && rt::equal_nocase(last[n - 2]->text, "LIMIT") &&
-           last[n - 1]->kind == TokenKind::Number && last[n - 1]->text == "1";
-  }
-
   struct Traced {
     std::string traced;
     Translated translated;
@@ -1081,6 +1085,7 @@ class PgConnection final : public Connection {
   std::list<std::string> recent_;  // keys of named_, the most recently sent first
   const std::string* naming_ = nullptr;  // the key of the statement named_work() last gave a name
   uint64_t statement_serial_ = 0;
+  QueryForms forms_;
   std::shared_ptr<Session> session_;
 };
 
@@ -1103,8 +1108,21 @@ void ensure_citext(Session& session, const PGresult* present) {
 
 }  // namespace
 
-bool postgresql_reads_by_cursor(std::string_view traced) {
-  return is_query(traced) && !PgConnection::one_row_at_most(traced);
+bool postgresql_reads_by_cursor(std::string_view traced) { return is_query(traced) && !one_row_at_most(traced); }
+
+bool QueryForms::whole(std::string_view sent) const {
+  auto found = largest_.find(sent);
+  return found != largest_.end() && found->second < kPgFirstFetch;
+}
+
+void QueryForms::record(std::string_view sent, int64_t rows) {
+  auto found = largest_.find(sent);
+  if (found == largest_.end()) {
+    if (largest_.size() >= kKnownTexts) largest_.clear();
+    largest_.emplace(std::string(sent), rows);
+  } else {
+    found->second = std::max(found->second, rows);
+  }
 }
 
 std::unique_ptr<Connection> open_postgresql(const std::string& uri) {

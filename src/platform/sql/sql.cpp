@@ -224,6 +224,7 @@ class CountedCursor final : public Cursor {
     end_ = true;
     return false;
   }
+  void limit_columns(int count) override { inner_->limit_columns(count); }
   int column_count() const override { return inner_->column_count(); }
   std::string column_name(int i) const override { return inner_->column_name(i); }
 

@@ -66,6 +66,9 @@ class Cursor {
  public:
   virtual ~Cursor() = default;
   virtual bool next(std::vector<Value>& row) = 0;  // false at the end
+  // Only the first `count` columns are wanted from now on: a driver may give rows of at most
+  // `count` values, so that it converts no column nobody reads.
+  virtual void limit_columns(int count) { static_cast<void>(count); }
   virtual int column_count() const = 0;
   virtual std::string column_name(int i) const = 0;
 };

@@ -217,6 +217,63 @@ TEST_P(DriverTest, RepeatedStatementsArePreparedOnTheServerAndDeallocated) {
   for (int i = 0; i < 2; ++i) EXPECT_THAT(column("SELECT QTY FROM ART WHERE CODE = 'A' LIMIT 1"), ElementsAre("5"));
 }
 
+// On PostgreSQL a query whose earlier sendings each gave fewer rows than a cursor's first batch
+// comes whole (prepared once sent again), and goes back to a cursor once a sending gave more: the
+// rows are the same whichever way they came, whether another cursor is open or not.
+TEST_P(DriverTest, AQueryOfFewRowsSoFarComesWholeUntilOneGivesMore) {
+  if (GetParam() != Engine::PostgreSQL) GTEST_SKIP() << "how a PostgreSQL connection sends a query";
+  create_table("G", {{"K", Type::Integer}, {"N", Type::Integer}});
+  db_->execute_script(
+      "INSERT INTO G (K, N) SELECT 1, n FROM generate_series(1, 3) n; "
+      "INSERT INTO G (K, N) SELECT 2, n FROM generate_series(1, 300) n");
+  // What the server holds of `sent`: its prepared statements, its open cursors.
+  auto prepared = [&](const std::string& sent) {
+    return column("SELECT COUNT(*) FROM pg_prepared_statements WHERE statement = '" + sent + "'").at(0);
+  };
+  auto cursors = [&](const std::string& sent) {
+    return column("SELECT COUNT(*) FROM pg_cursors WHERE statement LIKE '%FOR " + sent + "'").at(0);
+  };
+  auto numbers = [](int from, int to) {
+    std::vector<std::string> out;
+    for (int n = to; n >= from; --n) out.push_back(std::to_string(n));
+    return out;
+  };
+  std::vector<Param> few{{Value(1), Type::Integer}}, many{{Value(2), Type::Integer}};
+  for (bool beside_a_cursor : {false, true}) {
+    SCOPED_TRACE(beside_a_cursor ? "beside an open cursor" : "alone");
+    std::unique_ptr<Cursor> open;
+    std::vector<Value> row;
+    if (beside_a_cursor) {
+      open = db_->query("SELECT N FROM G WHERE K = 2 ORDER BY N");
+      ASSERT_TRUE(open->next(row));
+    }
+    const std::string text = std::string("SELECT N FROM G WHERE K = ? ORDER BY N DESC") + (beside_a_cursor ? ", K" : "");
+    std::string sent = text;
+    sent.replace(sent.find('?'), 1, "$1");
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(column(text, few), numbers(1, 3)) << "sending " << i + 1;
+    // Whole: sent again, it is prepared, and no cursor of it is open while it is read.
+    EXPECT_EQ(prepared(sent), "1");
+    auto whole = db_->query(text, many);
+    EXPECT_EQ(cursors(sent), "0");
+    std::vector<std::string> got;
+    while (whole->next(row)) got.push_back(row[0].to_text());
+    EXPECT_EQ(got, numbers(1, 300));
+    whole.reset();
+    // That sending gave more than a batch: the next comes as a cursor, with the same rows.
+    auto cursor = db_->query(text, many);
+    EXPECT_EQ(cursors(sent), "1");
+    got.clear();
+    while (cursor->next(row)) got.push_back(row[0].to_text());
+    EXPECT_EQ(got, numbers(1, 300));
+    cursor.reset();
+    if (open) {
+      int read = 1;
+      while (open->next(row)) ++read;
+      EXPECT_EQ(read, 300);
+    }
+  }
+}
+
 TEST_P(DriverTest, AStatementSentAgainIsTranslatedForTheColumnTypesNowKnown) {
   db_->execute_script("CREATE TABLE UNTYPED (N " + ddl_type(Type::Integer) + ")");
   db_->execute_script("INSERT INTO UNTYPED (N) VALUES (12)");

@@ -1,12 +1,16 @@
 // The embedded engine. Statements are prepared and stepped one row at a time; several statements
 // may be open at once on one connection, which SQLite allows natively.
 //
-// A connection keeps the statements it prepared, by what it sends (see translate_for_sending): a
-// statement sent again (a keyed fetch, a stored setting read per row), or one that differs only in
-// its literals, is reset and bound anew, not prepared again. A statement in use by an open cursor is not handed out twice: a second cursor
+// A connection keeps its translations (see TranslationCache: a statement that differs from an
+// earlier one only in its literals is not translated again) and the statements it prepared, by
+// what it sends (see translate_for_sending): a statement sent again (a keyed fetch, a stored
+// setting read per row), or one that differs only in its literals, is reset and bound anew, not
+// prepared again. A statement in use by an open cursor is not handed out twice: a second cursor
 // over the same text gets a statement of its own, which is kept as well when it ends.
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <limits>
 #include <unordered_map>
 
 #include <fmt/format.h>
@@ -46,7 +50,7 @@ struct TextHash {
 struct Database {
   sqlite3* db = nullptr;
   ColumnTypes types;
-  std::unordered_map<std::string, Translation, TextHash, std::equal_to<>> translations;  // by the system's text
+  TranslationCache translations{Engine::SQLite, kCachedTexts};                         // by the system's text
   std::unordered_map<std::string, Prepared, TextHash, std::equal_to<>> prepared;         // by what is sent
   uint64_t generation = 0;  // counts the times `prepared` was emptied
   ~Database() {
@@ -88,26 +92,66 @@ Statement prepare(sqlite3* db, std::string_view translated) {
   return statement;
 }
 
-void bind_params(sqlite3* db, sqlite3_stmt* statement, std::span<const Param> params) {
+bool is_ascii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+void bind_one(sqlite3* db, sqlite3_stmt* statement, int i, const Param& p) {
+  int rc = SQLITE_OK;
+  if (p.value.is_null()) {
+    rc = sqlite3_bind_null(statement, i + 1);
+  } else if (p.type == Type::Integer) {
+    rc = sqlite3_bind_int64(statement, i + 1, p.value.to_int());
+  } else if (p.type == Type::Real) {
+    rc = sqlite3_bind_double(statement, i + 1, p.value.to_number());
+  } else if (p.type == Type::Text && p.value.is_text() && is_ascii(p.value.text())) {
+    // The same bytes in UTF-8: bound as they are.
+    const std::string& text = p.value.text();
+    rc = sqlite3_bind_text(statement, i + 1, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+  } else if (std::optional<std::string> text = param_text(p)) {
+    std::string utf8 = rt::cp1252_to_utf8(*text);
+    rc = sqlite3_bind_text(statement, i + 1, utf8.data(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+  } else {
+    rc = sqlite3_bind_null(statement, i + 1);
+  }
+  if (rc != SQLITE_OK) fail(db);
+}
+
+// Binds `count` values, the i-th being `at(i)`.
+template <class ParamAt>
+void bind_all(sqlite3* db, sqlite3_stmt* statement, size_t count, const ParamAt& at) {
   int expected = sqlite3_bind_parameter_count(statement);
-  if (expected != static_cast<int>(params.size()))
+  if (expected != static_cast<int>(count))
     throw Error(kErrorStatement,
-                fmt::format("the statement has {} placeholders but {} parameters were given", expected, params.size()));
-  for (int i = 0; i < expected; ++i) {
-    const Param& p = params[i];
-    int rc = SQLITE_OK;
-    std::optional<std::string> text = param_text(p);
-    if (!text) {
-      rc = sqlite3_bind_null(statement, i + 1);
-    } else if (p.type == Type::Integer) {
-      rc = sqlite3_bind_int64(statement, i + 1, p.value.to_int());
-    } else if (p.type == Type::Real) {
-      rc = sqlite3_bind_double(statement, i + 1, p.value.to_number());
-    } else {
-      std::string utf8 = rt::cp1252_to_utf8(*text);
-      rc = sqlite3_bind_text(statement, i + 1, utf8.data(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+                fmt::format("the statement has {} placeholders but {} parameters were given", expected, count));
+  for (int i = 0; i < expected; ++i) bind_one(db, statement, i, at(static_cast<size_t>(i)));
+}
+
+void bind_params(sqlite3* db, sqlite3_stmt* statement, std::span<const Param> params) {
+  bind_all(db, statement, params.size(), [&](size_t i) -> const Param& { return params[i]; });
+}
+
+Value column_value(sqlite3_stmt* statement, int i);
+
+// Column i of the current row into `value`; a text into the text `value` held, whose storage
+// serves again (the rows of a statement follow one another in the same values).
+void read_column(sqlite3_stmt* statement, int i, Value& value) {
+  switch (sqlite3_column_type(statement, i)) {
+    case SQLITE_INTEGER:
+      value = Value(static_cast<int64_t>(sqlite3_column_int64(statement, i)));
+      return;
+    case SQLITE_FLOAT:
+      value = Value(sqlite3_column_double(statement, i));
+      return;
+    case SQLITE_TEXT: {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
+      std::string_view utf8(text, static_cast<size_t>(sqlite3_column_bytes(statement, i)));
+      if (is_ascii(utf8)) value.text_to_fill().assign(utf8);
+      else value = Value(rt::utf8_to_cp1252(utf8));
+      return;
     }
-    if (rc != SQLITE_OK) fail(db);
+    default:
+      value = column_value(statement, i);
   }
 }
 
@@ -154,11 +198,13 @@ class SqliteCursor final : public Cursor {
     if (!pending_) step();
     pending_ = false;
     if (done_) return false;
-    int n = sqlite3_column_count(statement_.get());
-    row.resize(n);
-    for (int i = 0; i < n; ++i) row[i] = column_value(statement_.get(), i);
+    int n = std::min(sqlite3_column_count(statement_.get()), limit_);
+    row.resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) read_column(statement_.get(), i, row[static_cast<size_t>(i)]);
     return true;
   }
+
+  void limit_columns(int count) override { limit_ = std::max(count, 0); }
 
   int column_count() const override { return sqlite3_column_count(statement_.get()); }
 
@@ -185,6 +231,7 @@ class SqliteCursor final : public Cursor {
   Statement statement_;
   Prepared* slot_;
   uint64_t generation_;
+  int limit_ = std::numeric_limits<int>::max();  // the columns wanted
   bool pending_ = false;  // the row of the last step has not been handed out yet
   bool done_ = false;
 };
@@ -302,21 +349,11 @@ class SqliteConnection final : public Connection {
   // The statement of `sql`, bound to `params`: an idle one prepared earlier for the same text, or
   // a new one; `slot` is where it goes back.
   Statement send(std::string_view sql, std::span<const Param> params, Prepared*& slot) {
-    auto& translations = database_->translations;
-    auto known = translations.find(sql);
-    if (known == translations.end()) {
-      Translation translation = translate_for_sending(sql, Engine::SQLite, database_->types);
-      if (translations.size() >= kCachedTexts) translations.clear();
-      known = translations.emplace(std::string(sql), std::move(translation)).first;
-    }
-    const Translation& translation = known->second;
+    const Translation& translation = database_->translations.translate(sql, database_->types);
     trace_statement(sql, translation.traced, params);
-    std::span<const Param> own = params;
-    std::vector<Param> lifted;
-    if (!translation.slots.empty()) {
-      lifted = bound_values(translation, params);
-      params = lifted;
-    }
+    // The caller's values and the lifted literals, as the slots place them.
+    bool lifted = !translation.slots.empty();
+    if (lifted) check_own_params(translation, params);
     auto& cache = database_->prepared;
     auto found = cache.find(translation.sent);
     Statement statement;
@@ -338,12 +375,19 @@ class SqliteConnection final : public Connection {
         // runs as it did, or fails with the message that quotes the statement as written.
         if (translation.sent == translation.traced) throw;
         statement = prepare(db(), translation.traced);
-        params = own;
+        lifted = false;
         slot = nullptr;
       }
     }
     try {
-      bind_params(db(), statement.get(), params);
+      if (lifted) {
+        bind_all(db(), statement.get(), translation.slots.size(), [&](size_t i) -> const Param& {
+          const Slot& s = translation.slots[i];
+          return s.param >= 0 ? params[static_cast<size_t>(s.param)] : s.value;
+        });
+      } else {
+        bind_params(db(), statement.get(), params);
+      }
     } catch (...) {
       database_->give_back(slot, database_->generation, std::move(statement));
       throw;
