@@ -262,8 +262,9 @@ FloorTiming postgresql_floor(const std::string& uri, const std::vector<FloorStat
     if (transaction_control(s.sent)) continue;
     if (!reads_only(s.sent)) writes = true;
     if (s.cursor && !forms.whole(s.whole)) {
-      // Declared with the first batch asked for; each full batch taken asks for the next, twice as
-      // large, before the caller reads it, so a caller that stops leaves one batch more fetched.
+      // Declared with the first batch asked for; each full batch taken asks for the next, as the
+      // driver sizes it, before the caller reads it, so a caller that stops leaves one batch more
+      // fetched.
       std::string name = fmt::format("floor_c{}", ++cursors);
       int asked = sql::detail::kPgFirstFetch;
       std::vector<PgFloor::Result> first =
@@ -278,7 +279,7 @@ FloorTiming postgresql_floor(const std::string& uri, const std::vector<FloorStat
         read(batch.get(), use);
         taken += use;
         if (rows < asked) break;
-        asked = std::min(asked * 2, sql::detail::kPgLargestFetch);
+        asked = sql::detail::pg_next_fetch(asked, PQresultMemorySize(batch.get()));
         if (s.read >= 0 && taken >= s.read) {
           pg.later(fmt::format("FETCH {} FROM {}", asked, name));
           break;

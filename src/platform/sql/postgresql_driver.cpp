@@ -42,10 +42,9 @@ namespace dara::sql::detail {
 namespace {
 
 // A cursor's first batch is small, so that the first rows come at once; each further batch is
-// twice the one before, up to the largest, so that a long result takes few round trips (each with
-// its savepoint) while a batch held stays a few MB at most.
+// twice the one before, up to the largest in rows or in bytes (pg_next_fetch), so that a long result
+// takes few round trips (each with its savepoint) while a batch held stays about a MB.
 constexpr int kFetchBatch = kPgFirstFetch;
-constexpr int kLargestFetchBatch = kPgLargestFetch;
 // While a batch is asked ahead, what has come of it is read every so many rows of the one before.
 constexpr int kReadAheadRows = 512;
 constexpr const char* kConnectTimeoutSeconds = "10";
@@ -662,7 +661,7 @@ class PgCursor final : public Cursor {
       close_on_server();
       return;
     }
-    const int next = std::min(asked_ * 2, kLargestFetchBatch);
+    const int next = pg_next_fetch(asked_, PQresultMemorySize(batch_.get()));
     std::vector<Command> work;
     work.push_back(command(fmt::format("FETCH {} FROM {}", next, name_)));
     if (session_->ask_ahead(this, std::move(work))) {
@@ -686,7 +685,7 @@ class PgCursor final : public Cursor {
       take(std::move(batch));
       return;
     }
-    asked_ = std::min(asked_ * 2, kLargestFetchBatch);
+    asked_ = pg_next_fetch(asked_, PQresultMemorySize(batch_.get()));
     std::vector<Command> work;
     work.push_back(command(fmt::format("FETCH {} FROM {}", asked_, name_)));
     std::vector<Result> results;
