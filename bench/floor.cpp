@@ -138,6 +138,9 @@ class PgFloor {
     if (!conn_ || PQstatus(conn_.get()) != CONNECTION_OK)
       throw std::runtime_error(std::string("the floor cannot connect: ") + (conn_ ? PQerrorMessage(conn_.get()) : ""));
     PQsetClientEncoding(conn_.get(), "UTF8");
+    // The driver's session: its statements planned with their values at every execution.
+    Result set(PQexec(conn_.get(), sql::detail::kPgSessionSettings), PQclear);
+    if (PQresultStatus(set.get()) != PGRES_COMMAND_OK) fail(PQerrorMessage(conn_.get()), sql::detail::kPgSessionSettings);
   }
 
   using Result = std::unique_ptr<PGresult, void (*)(PGresult*)>;

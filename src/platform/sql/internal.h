@@ -31,6 +31,12 @@ void trace_statement(std::string_view original, std::string_view sent, std::span
 // before any; the "read" event of its cursor names it.
 uint64_t last_traced_statement();
 
+// What every PostgreSQL session of the driver sets first. Prepared statements are planned with
+// their values each time, as unnamed ones are: a plan made once for any values may read rows in
+// another order, and sums of reals then come out otherwise.
+constexpr const char* kPgSessionSettings =
+    "SET DateStyle = 'ISO, YMD'; SET standard_conforming_strings = on; SET plan_cache_mode = force_custom_plan";
+
 // How the PostgreSQL driver reads a statement's rows (`traced`, the statement as traced): a query
 // through a cursor it declares with the literals in place, fetched in batches of kPgFirstFetch rows,
 // each further batch as pg_next_fetch gives it, the next batch asked for as soon as a full one is
