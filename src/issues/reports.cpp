@@ -134,6 +134,9 @@ class Informe : public report_frame::GestorReporte {
   std::string empresa_;  // LOC:EMPRESA
   int ver_exist_ = 0;
   std::optional<report_frame::Statement> balances_;  // the balance statement of the run
+  std::string sum_text_;                         // the per-row sum statement's text, reused
+  std::vector<int> sum_fields_;                  // the balance fields the sum reads, by place
+  const data::Table* sum_fields_of_ = nullptr;   // the table those places are of
 
   report::Layout build_layout() override {
     report::Layout l;
@@ -199,23 +202,40 @@ class Informe : public report_frame::GestorReporte {
 
   // LOC:DEBITO and LOC:CREDITO of the balance row in `row` (the SAI record or a summary row).
   bool SumaMovimientos(const data::Record& row) {
-    auto lit = [&row](const char* field) { return gunt::FNSQLFMT(row.text(field)); };
-    std::string s = "SELECT SUM(Q_MVMES),DB_CR,ARTICULO FROM MVM WHERE MVM.COMPANIA = " + lit("COMPANIA");
-    static const std::pair<const char*, const char*> kConditions[] = {
-        {"MVM.BODEGA = ", "BODEGA"},         {"MVM.ANO = ", "ANO"},           {"MVM.MES = ", "MES"},
-        {"MVM.ARTICULO = ", "ARTICULO"},     {"MVM.UBICACION = ", "UBICACION"}, {"MVM.CCOSTO = ", "CCOSTO"},
-        {"MVM.AREA = ", "AREA"},             {"MVM.DEPTO = ", "DPTO"},        {"MVM.GRUPO = ", "GRUPO"},
-        {"MVM.SUBGRUPO = ", "SUBGRUPO"},     {"MVM.SECCION = ", "SECCION"},   {"MVM.SUCURSAL = ", "SUC_CIA"},
-        {"MVM.LOTENROINTERNO = ", "LOTENROINTERNO"},
+    static constexpr std::pair<const char*, const char*> kConditions[] = {
+        {" AND MVM.BODEGA = ", "BODEGA"},         {" AND MVM.ANO = ", "ANO"},
+        {" AND MVM.MES = ", "MES"},               {" AND MVM.ARTICULO = ", "ARTICULO"},
+        {" AND MVM.UBICACION = ", "UBICACION"},   {" AND MVM.CCOSTO = ", "CCOSTO"},
+        {" AND MVM.AREA = ", "AREA"},             {" AND MVM.DEPTO = ", "DPTO"},
+        {" AND MVM.GRUPO = ", "GRUPO"},           {" AND MVM.SUBGRUPO = ", "SUBGRUPO"},
+        {" AND MVM.SECCION = ", "SECCION"},       {" AND MVM.SUCURSAL = ", "SUC_CIA"},
+        {" AND MVM.LOTENROINTERNO = ", "LOTENROINTERNO"},
     };
-    for (const auto& [condition, field] : kConditions) s += std::string(" AND ") + condition + lit(field);
+    // The fields' places, found once per table rather than by name on every row.
+    if (sum_fields_of_ != &row.table()) {
+      sum_fields_.clear();
+      sum_fields_.push_back(row.index_of("COMPANIA"));
+      for (const auto& [condition, field] : kConditions) sum_fields_.push_back(row.index_of(field));
+      sum_fields_of_ = &row.table();
+    }
+    // One buffer for every row's statement: the text is rebuilt in place.
+    std::string& s = sum_text_;
+    s.assign("SELECT SUM(Q_MVMES),DB_CR,ARTICULO FROM MVM WHERE MVM.COMPANIA = ");
+    s += gunt::FNSQLFMT(row.held(sum_fields_[0]).to_text());
+    for (size_t i = 0; i < std::size(kConditions); ++i) {
+      s += kConditions[i].first;
+      s += gunt::FNSQLFMT(row.held(sum_fields_[i + 1]).to_text());
+    }
     s += " GROUP BY DB_CR,ARTICULO";
     report_frame::Statement sums = statement_on("WDUM", "MVM");
     bool go_on = sent(sums, s);
+    const data::Record& got = sums.record();
+    const int columna1 = got.index_of("COLUMNA1");
+    const int columna2 = got.index_of("COLUMNA2");
     // Each mark's group adds to its side: the groups come in no order.
     while (sums.next()) {
-      double sum = Value(sums.record().get("COLUMNA1").to_text()).to_number();
-      if (rt::upper(rt::clip(sums.record().text("COLUMNA2"))) == "DB") c_.debito += sum;
+      double sum = Value(got.held(columna1).to_text()).to_number();
+      if (rt::upper(rt::clip(got.held(columna2).to_text())) == "DB") c_.debito += sum;
       else c_.credito += sum;
     }
     return go_on;
