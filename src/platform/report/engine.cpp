@@ -266,11 +266,13 @@ void Engine::take_snapshots(bool grouped) {
     std::vector<Kept>& kept = snapshots_[band_index];
     size_t field_number = 0;
     Value made;
-    for (const Control& c : band(band_index).controls) {
+    const std::vector<Control>& controls = band(band_index).controls;
+    for (size_t i = 0; i < controls.size(); ++i) {
+      const Control& c = controls[i];
       if (c.kind != ControlKind::field) continue;
       if (field_number == kept.size()) kept.emplace_back();
       Kept& k = kept[field_number++];
-      const Value& value = value_of(band_index, c, made);
+      const Value& value = value_of(band_index, i, made);
       if (&value == &made) k.value = std::move(made);
       else k.value = value;
       if (k.picture != c.picture) k.picture = c.picture;
@@ -309,7 +311,7 @@ void Engine::draw(size_t band_index, Point origin, bool from_snapshot) {
           const Kept& k = snapshot.at(field_number);
           value_text = shown_as(band_index, i, k.picture, k.value);
         } else {
-          value_text = shown_as(band_index, i, c.picture, value_of(band_index, c, value));
+          value_text = shown_as(band_index, i, c.picture, value_of(band_index, i, value));
         }
         ++field_number;
         break;
@@ -347,10 +349,9 @@ void Engine::draw(size_t band_index, Point origin, bool from_snapshot) {
   }
 }
 
-const Value& Engine::value_of(size_t band_index, const Control& c, Value& made) {
-  const size_t control = static_cast<size_t>(&c - band(band_index).controls.data());
+const Value& Engine::value_of(size_t band_index, size_t control, Value& made) {
   if (const ValueSource* held = shown_[band_index][control].held) return held->held();
-  made = c.value();
+  made = band(band_index).controls[control].value();
   return made;
 }
 

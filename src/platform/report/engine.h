@@ -70,9 +70,9 @@ class Engine {
   // value holds it; any other is formatted and kept from the last print while the value and the
   // picture are the same. The text is valid until the value changes or the control is next shown.
   std::string_view shown_as(size_t band_index, size_t control, const std::string& picture, const Value& value);
-  // What control `c` of band `band_index` shows now: the value where it is held when it can be
-  // read there, else the control's value function's result, kept in `made`.
-  const Value& value_of(size_t band_index, const Control& c, Value& made);
+  // What control `control` of band `band_index` shows now: the value where it is held when it can
+  // be read there, else the control's value function's result, kept in `made`.
+  const Value& value_of(size_t band_index, size_t control, Value& made);
 
   Layout layout_;
   std::filesystem::path dir_;
