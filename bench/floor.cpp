@@ -138,6 +138,9 @@ class PgFloor {
     if (!conn_ || PQstatus(conn_.get()) != CONNECTION_OK)
       throw std::runtime_error(std::string("the floor cannot connect: ") + (conn_ ? PQerrorMessage(conn_.get()) : ""));
     PQsetClientEncoding(conn_.get(), "UTF8");
+    // The driver's session: its statements planned with their values at every execution.
+    Result set(PQexec(conn_.get(), sql::detail::kPgSessionSettings), PQclear);
+    if (PQresultStatus(set.get()) != PGRES_COMMAND_OK) fail(PQerrorMessage(conn_.get()), sql::detail::kPgSessionSettings);
   }
 
   using Result = std::unique_ptr<PGresult, void (*)(PGresult*)>;
@@ -262,8 +265,9 @@ FloorTiming postgresql_floor(const std::string& uri, const std::vector<FloorStat
     if (transaction_control(s.sent)) continue;
     if (!reads_only(s.sent)) writes = true;
     if (s.cursor && !forms.whole(s.whole)) {
-      // Declared with the first batch asked for; each full batch taken asks for the next, twice as
-      // large, before the caller reads it, so a caller that stops leaves one batch more fetched.
+      // Declared with the first batch asked for; each full batch taken asks for the next, as the
+      // driver sizes it, before the caller reads it, so a caller that stops leaves one batch more
+      // fetched.
       std::string name = fmt::format("floor_c{}", ++cursors);
       int asked = sql::detail::kPgFirstFetch;
       std::vector<PgFloor::Result> first =
@@ -278,7 +282,7 @@ FloorTiming postgresql_floor(const std::string& uri, const std::vector<FloorStat
         read(batch.get(), use);
         taken += use;
         if (rows < asked) break;
-        asked = std::min(asked * 2, sql::detail::kPgLargestFetch);
+        asked = sql::detail::pg_next_fetch(asked, PQresultMemorySize(batch.get()));
         if (s.read >= 0 && taken >= s.read) {
           pg.later(fmt::format("FETCH {} FROM {}", asked, name));
           break;

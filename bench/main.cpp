@@ -128,9 +128,10 @@ struct Step {
 // payments, the stock by lot, the reorder points, the consumption, the articles without movement)
 // at least 500,000 rows at the larger. Reports that read one data set share its steps.
 std::vector<Step> readme_steps() {
-  const std::vector<std::string> listings{"RptBDG", "RptUNI", "RptSaiBDGr", "RptSaiARTr", "RptPAFAnula",
-                                          "RptLIPART", "RptGuiaBlanco"};
-  const std::vector<std::string> balances{"RptSaiBDG", "RptSaiART"};
+  const std::vector<std::string> listings{"RptBDG", "RptUNI", "RptPAFAnula", "RptLIPART", "RptGuiaBlanco"};
+  // The summaries read the balances' data; at demo scale 10 the run's remembered fetches are not
+  // yet full, so their memory would seem to grow between 10 and 50.
+  const std::vector<std::string> balances{"RptSaiBDG", "RptSaiART", "RptSaiBDGr", "RptSaiARTr"};
   const std::vector<std::string> movements{"RptMVMdia", "RptMVMdiaA", "RptMVM", "RptMVMTRA"};
   const std::vector<std::string> dispatch{"RptGuias", "RptTornaGuia", "RptDespacho", "RptPlanilla",
                                           "RptPAFPendient", "RptBRPT"};

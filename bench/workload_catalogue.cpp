@@ -305,10 +305,13 @@ std::vector<Listing> catalogue_listings() {
                   "set ?GLO:SALTO 0\nset ?GLO:AGRUPACION SAL\nset ?GLO:F_INICIAL 01.01.2023\nset ?GLO:F_FINAL 31.12.2026\n"
                   "accept ?Button3\n",
                   add_articles),
-      // The articles of every warehouse of company 01 without movement since March 2025.
+      // The articles of every warehouse of company 01 without movement since March 2025. The bounds
+      // are the first and last codes of the demo (the synthetic articles and those of its scales
+      // lie between them): a code the window does not find opens its selection list, which would
+      // read every article and keep them while the report runs.
       from_window("RptARTctlsm", "winclaARTctl",
-                  "set ?GLO:SALTO 0\nset ?GLO:F_D 15.03.2025\nset ?GLO:BDGD 01\nset ?GLO:BDGH ZZ\nset ?GLO:ARTD A\n"
-                  "set ?GLO:ARTH ZZZZ\nchoose ?GLO:TIP_INF Sin Movimiento\naccept ?Button3\n",
+                  "set ?GLO:SALTO 0\nset ?GLO:F_D 15.03.2025\nset ?GLO:BDGD 01\nset ?GLO:BDGH 14\nset ?GLO:ARTD AGU-001\n"
+                  "set ?GLO:ARTH WHI-003\nchoose ?GLO:TIP_INF Sin Movimiento\naccept ?Button3\n",
                   add_articles),
       // The plant's articles without a stocked period from 2024 to 2026, as its callers start it.
       {.report = "RptARTm",

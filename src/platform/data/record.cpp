@@ -1,5 +1,6 @@
 #include "platform/data/record.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -170,16 +171,18 @@ Record& buffer(const Table& table) {
   // One thread-local object: each one is found anew on every access from a shared library.
   struct Buffers {
     std::unordered_map<const Table*, std::unique_ptr<Record>> of;
-    // A report reads the same buffer for every control of a row: the last one found is kept.
-    const Table* last_table = nullptr;
-    Record* last_record = nullptr;
+    // A report reads the same few buffers for every row (a balance, its warehouse and article):
+    // the last ones found are kept. Buffers live as long as the thread.
+    std::array<std::pair<const Table*, Record*>, 4> last{};
+    size_t next = 0;
   };
   thread_local Buffers buffers;
-  if (buffers.last_table == &table) return *buffers.last_record;
+  for (const auto& [t, r] : buffers.last)
+    if (t == &table) return *r;
   auto& slot = buffers.of[&table];
   if (!slot) slot = std::make_unique<Record>(table);
-  buffers.last_table = &table;
-  buffers.last_record = slot.get();
+  buffers.last[buffers.next] = {&table, slot.get()};
+  buffers.next = (buffers.next + 1) % buffers.last.size();
   return *slot;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // What the two drivers share; not part of the interface.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -30,12 +31,26 @@ void trace_statement(std::string_view original, std::string_view sent, std::span
 // before any; the "read" event of its cursor names it.
 uint64_t last_traced_statement();
 
+// What every PostgreSQL session of the driver sets first. Prepared statements are planned with
+// their values each time, as unnamed ones are: a plan made once for any values may read rows in
+// another order, and sums of reals then come out otherwise.
+constexpr const char* kPgSessionSettings =
+    "SET DateStyle = 'ISO, YMD'; SET standard_conforming_strings = on; SET plan_cache_mode = force_custom_plan";
+
 // How the PostgreSQL driver reads a statement's rows (`traced`, the statement as traced): a query
 // through a cursor it declares with the literals in place, fetched in batches of kPgFirstFetch rows,
-// each further batch twice the one before up to kPgLargestFetch, the next batch asked for as soon as
-// a full one is taken; anything else (a keyed fetch, one row at most, a write) whole.
+// each further batch as pg_next_fetch gives it, the next batch asked for as soon as a full one is
+// taken; anything else (a keyed fetch, one row at most, a write) whole.
 constexpr int kPgFirstFetch = 256;
 constexpr int kPgLargestFetch = 8192;
+// A batch holding this much of result (libpq's PQresultMemorySize) is not doubled: wide rows would
+// otherwise hold tens of MB in the batch read, the one asked ahead and the input buffer.
+constexpr size_t kPgLargestFetchBytes = size_t{1} << 20;
+// The rows the fetch after a full batch of `asked` rows, `batch_bytes` of result, asks for: twice
+// as many up to kPgLargestFetch, as many once the batch holds kPgLargestFetchBytes.
+constexpr int pg_next_fetch(int asked, size_t batch_bytes) {
+  return batch_bytes >= kPgLargestFetchBytes ? asked : (asked * 2 < kPgLargestFetch ? asked * 2 : kPgLargestFetch);
+}
 bool postgresql_reads_by_cursor(std::string_view traced);
 // Which sendings of such a query still go through a cursor: the first, and every one after a
 // sending gave a full first batch. One whose every earlier sending, since the connection opened,

@@ -22,6 +22,7 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <list>
 #include <optional>
 #include <string>
@@ -42,10 +43,9 @@ namespace dara::sql::detail {
 namespace {
 
 // A cursor's first batch is small, so that the first rows come at once; each further batch is
-// twice the one before, up to the largest, so that a long result takes few round trips (each with
-// its savepoint) while a batch held stays a few MB at most.
+// twice the one before, up to the largest in rows or in bytes (pg_next_fetch), so that a long result
+// takes few round trips (each with its savepoint) while a batch held stays about a MB.
 constexpr int kFetchBatch = kPgFirstFetch;
-constexpr int kLargestFetchBatch = kPgLargestFetch;
 // While a batch is asked ahead, what has come of it is read every so many rows of the one before.
 constexpr int kReadAheadRows = 512;
 constexpr const char* kConnectTimeoutSeconds = "10";
@@ -243,49 +243,95 @@ int packed_sqlstate(std::string_view state) {
   return code;
 }
 
-Value column_value(const PGresult* r, int row, int column) {
-  if (PQgetisnull(r, row, column)) return Value();
-  const char* text = PQgetvalue(r, row, column);
-  std::string_view v(text, PQgetlength(r, row, column));
-  auto as_real = [&]() -> Value {
-    double d = 0;
-    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), d);
-    if (ec != std::errc() || end != v.data() + v.size()) return Value(rt::utf8_to_cp1252(v));
-    return Value(d);
-  };
-  switch (PQftype(r, column)) {
+// How a column's texts become values, found once for each batch from the column's type.
+enum class Conversion : uint8_t { Integer, Numeric, Real, Bool, Timestamp, Time, Date, Text };
+
+Conversion conversion_of(Oid type) {
+  switch (type) {
     case kInt2:
     case kInt4:
     case kInt8:
-    case kOid: {
+    case kOid:
+      return Conversion::Integer;
+    case kNumeric:
+      return Conversion::Numeric;
+    case kFloat4:
+    case kFloat8:
+      return Conversion::Real;
+    case kBool:
+      return Conversion::Bool;
+    case kTimestamp:
+    case kTimestampTz:
+      return Conversion::Timestamp;
+    case kTime:
+    case kTimeTz:
+      return Conversion::Time;
+    case kDate:
+      return Conversion::Date;
+    default:
+      return Conversion::Text;
+  }
+}
+
+bool is_ascii(std::string_view text) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+// Reads a column of a row into `value`, a text into the storage the value already has.
+void read_column(const PGresult* r, int row, int column, Conversion how, Value& value) {
+  if (PQgetisnull(r, row, column)) {
+    value = Value();
+    return;
+  }
+  const char* text = PQgetvalue(r, row, column);
+  std::string_view v(text, PQgetlength(r, row, column));
+  auto as_real = [&] {
+    double d = 0;
+    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), d);
+    if (ec != std::errc() || end != v.data() + v.size()) value = Value(rt::utf8_to_cp1252(v));
+    else value = Value(d);
+  };
+  switch (how) {
+    case Conversion::Integer: {
       int64_t i = 0;
       auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), i);
-      if (ec == std::errc() && end == v.data() + v.size()) return Value(i);
-      return as_real();
+      if (ec == std::errc() && end == v.data() + v.size()) value = Value(i);
+      else as_real();
+      return;
     }
-    case kNumeric: {
+    case Conversion::Numeric: {
       if (v.find_first_of(".eEN") == std::string_view::npos) {
         int64_t i = 0;
         auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), i);
-        if (ec == std::errc() && end == v.data() + v.size()) return Value(i);
+        if (ec == std::errc() && end == v.data() + v.size()) {
+          value = Value(i);
+          return;
+        }
       }
-      return as_real();
+      as_real();
+      return;
     }
-    case kFloat4:
-    case kFloat8:
-      return as_real();
-    case kBool:
-      return Value(v == "t" ? 1 : 0);
-    case kTimestamp:
-    case kTimestampTz:
-      return Value(std::string(v.substr(0, v.size() >= 19 && v[10] == ' ' ? 19 : v.size())));
-    case kTime:
-    case kTimeTz:
-      return Value(std::string(v.substr(0, std::min<size_t>(v.size(), 8))));
-    case kDate:
-      return Value(std::string(v));
-    default:
-      return Value(rt::utf8_to_cp1252(v));
+    case Conversion::Real:
+      as_real();
+      return;
+    case Conversion::Bool:
+      value = Value(v == "t" ? 1 : 0);
+      return;
+    case Conversion::Timestamp:
+      value.text_to_fill().assign(v.substr(0, v.size() >= 19 && v[10] == ' ' ? 19 : v.size()));
+      return;
+    case Conversion::Time:
+      value.text_to_fill().assign(v.substr(0, std::min<size_t>(v.size(), 8)));
+      return;
+    case Conversion::Date:
+      value.text_to_fill().assign(v);
+      return;
+    case Conversion::Text:
+      if (is_ascii(v)) value.text_to_fill().assign(v);
+      else value = Value(rt::utf8_to_cp1252(v));
+      return;
   }
 }
 
@@ -618,12 +664,14 @@ class PgCursor final : public Cursor {
       if (rows_ == 0) return false;
     }
     if (asked_ahead_ && row_ % kReadAheadRows == 0) session_->read_ahead();
-    int n = PQnfields(batch_.get());
-    row.resize(n);
-    for (int i = 0; i < n; ++i) row[i] = column_value(batch_.get(), row_, i);
+    const int n = std::min(static_cast<int>(conversions_.size()), limit_);
+    row.resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) read_column(batch_.get(), row_, i, conversions_[i], row[static_cast<size_t>(i)]);
     ++row_;
     return true;
   }
+
+  void limit_columns(int count) override { limit_ = std::max(count, 0); }
 
   int column_count() const override { return batch_ ? PQnfields(batch_.get()) : 0; }
 
@@ -655,6 +703,8 @@ class PgCursor final : public Cursor {
  private:
   void take(Result batch) {
     batch_ = std::move(batch);
+    conversions_.resize(PQnfields(batch_.get()));
+    for (size_t i = 0; i < conversions_.size(); ++i) conversions_[i] = conversion_of(PQftype(batch_.get(), static_cast<int>(i)));
     rows_ = PQntuples(batch_.get());
     row_ = 0;
     // A result that came whole has nothing more on the server, however many rows it gave.
@@ -662,7 +712,7 @@ class PgCursor final : public Cursor {
       close_on_server();
       return;
     }
-    const int next = std::min(asked_ * 2, kLargestFetchBatch);
+    const int next = pg_next_fetch(asked_, PQresultMemorySize(batch_.get()));
     std::vector<Command> work;
     work.push_back(command(fmt::format("FETCH {} FROM {}", next, name_)));
     if (session_->ask_ahead(this, std::move(work))) {
@@ -686,7 +736,7 @@ class PgCursor final : public Cursor {
       take(std::move(batch));
       return;
     }
-    asked_ = std::min(asked_ * 2, kLargestFetchBatch);
+    asked_ = pg_next_fetch(asked_, PQresultMemorySize(batch_.get()));
     std::vector<Command> work;
     work.push_back(command(fmt::format("FETCH {} FROM {}", asked_, name_)));
     std::vector<Result> results;
@@ -717,6 +767,8 @@ class PgCursor final : public Cursor {
   std::shared_ptr<Session> session_;
   std::string name_;
   Result batch_;
+  std::vector<Conversion> conversions_;  // of each column of batch_
+  int limit_ = std::numeric_limits<int>::max();  // the columns wanted
   int rows_ = 0, row_ = 0;
   int asked_ = kFetchBatch;  // the rows the last fetch asked for
   bool server_open_ = false;
@@ -925,6 +977,8 @@ class PgConnection final : public Connection {
   void set_column_types(ColumnTypes types) override {
     session_->types = std::move(types);
     translations_.clear();
+    shapes_.clear();
+    kinds_.clear();
   }
 
   void insert_rows(std::string_view table, std::span<const std::string> columns,
@@ -993,15 +1047,23 @@ class PgConnection final : public Connection {
   };
 
   // The statement as the server gets it (see translate_for_sending), traced; kept by the system's
-  // text, so that a statement sent again is not translated again.
+  // text, so that a statement sent again is not translated again, and translated from an earlier
+  // one that differs only in its literals (see TranslationCache). What kind of statement it is
+  // depends on its lifted text alone: found once for each.
   const Translated& translation_of(std::string_view sql, std::span<const Param> params) {
     auto found = translations_.find(sql);
     if (found == translations_.end()) {
-      Translation t = translate_for_sending(sql, Engine::PostgreSQL, session_->types);
+      const Translation& t = shapes_.translate(sql, session_->types);
       if (translations_.size() >= kCachedTexts) translations_.clear();
-      Translated entry{rt::cp1252_to_utf8(t.sent), std::move(t.slots), rt::cp1252_to_utf8(t.unlifted),
-                       is_query(t.traced), one_row_at_most(t.traced)};
-      found = translations_.emplace(std::string(sql), Traced{std::move(t.traced), std::move(entry)}).first;
+      std::string sent = rt::cp1252_to_utf8(t.sent);
+      auto kind = kinds_.find(sent);
+      if (kind == kinds_.end()) {
+        if (kinds_.size() >= kCachedTexts) kinds_.clear();
+        kind = kinds_.emplace(sent, std::pair{is_query(t.traced), one_row_at_most(t.traced)}).first;
+      }
+      Translated entry{std::move(sent), t.slots, rt::cp1252_to_utf8(t.unlifted), kind->second.first,
+                       kind->second.second};
+      found = translations_.emplace(std::string(sql), Traced{t.traced, std::move(entry)}).first;
     }
     trace_statement(sql, found->second.traced, params);
     return found->second.translated;
@@ -1082,6 +1144,8 @@ class PgConnection final : public Connection {
   static constexpr size_t kCachedTexts = 256;
   static constexpr size_t kPreparedStatements = 256;
   std::unordered_map<std::string, Traced, TextHash, std::equal_to<>> translations_;
+  TranslationCache shapes_{Engine::PostgreSQL, kCachedTexts};
+  std::unordered_map<std::string, std::pair<bool, bool>, TextHash, std::equal_to<>> kinds_;  // query, one row at most
   std::unordered_map<std::string, Named> named_;
   std::list<std::string> recent_;  // keys of named_, the most recently sent first
   const std::string* naming_ = nullptr;  // the key of the statement named_work() last gave a name
@@ -1150,11 +1214,7 @@ std::unique_ptr<Connection> open_postgresql(const std::string& uri) {
   PQsetNoticeProcessor(conn, ignore_notice, nullptr);
   auto session = std::make_shared<Session>(conn);
   // One round trip: the settings, then whether citext is there (the last result is the check's).
-  // Prepared statements are planned with their values each time, as unnamed ones are: a plan made
-  // once for any values may read rows in another order, and sums of reals then come out otherwise.
-  std::string setup = fmt::format(
-      "SET DateStyle = 'ISO, YMD'; SET standard_conforming_strings = on; SET plan_cache_mode = force_custom_plan; {}",
-      kCitextCheck);
+  std::string setup = fmt::format("{}; {}", kPgSessionSettings, kCitextCheck);
   Result settings(bounded_exec(conn, setup.c_str()));
   if (!settings || !succeeded(settings.get()))
     throw Error(kErrorConnect, rt::utf8_to_cp1252(fmt::format("cannot set up the session on {}: {}", redact_uri(uri),

@@ -76,6 +76,33 @@ TEST_P(DriverTest, ValuesComeBackAsTheirTypes) {
   EXPECT_THAT(column("SELECT CAST('2024-31-01 10:11:12' AS DATETIME)"), ElementsAre("2024-01-31 10:11:12"));
 }
 
+// One row vector read again and again, as the data layer reads: each row's values are its own,
+// whatever the row before left in the same places, and a caller that wants fewer columns gets no
+// more.
+TEST_P(DriverTest, RowsReadIntoOneVectorAreEachTheirOwn) {
+  create_table("RR", {{"K", Type::Integer}, {"S", Type::Text}, {"D", Type::Date}, {"N", Type::Integer}});
+  const std::string long_text(40, 'x');
+  db_->execute_script("INSERT INTO RR (K, S, D, N) VALUES (1, '" + long_text + "', '2024-01-31', 7), (2, 'ab', NULL, NULL), "
+                      "(3, NULL, '2024-02-01', 8), (4, '" + kCompania + "', '2024-03-05', 9)");
+  const std::vector<std::vector<Value>> expected = {{Value(1), Value(long_text), Value("2024-01-31"), Value(7)},
+                                                    {Value(2), Value("ab"), Value(), Value()},
+                                                    {Value(3), Value(), Value("2024-02-01"), Value(8)},
+                                                    {Value(4), Value(kCompania), Value("2024-03-05"), Value(9)}};
+  for (int limit : {-1, 2}) {
+    SCOPED_TRACE(limit);
+    auto cursor = db_->query("SELECT K, S, D, N FROM RR ORDER BY K");
+    if (limit >= 0) cursor->limit_columns(limit);
+    std::vector<Value> row;
+    for (const std::vector<Value>& want : expected) {
+      ASSERT_TRUE(cursor->next(row));
+      std::vector<Value> wanted = want;
+      if (limit >= 0) wanted.resize(static_cast<size_t>(limit));
+      EXPECT_EQ(row, wanted);
+    }
+    EXPECT_FALSE(cursor->next(row));
+  }
+}
+
 TEST_P(DriverTest, ExecuteCountsTheRowsChanged) {
   create_table("C", {{"N", Type::Integer}});
   for (int i = 0; i < 5; ++i) db_->execute("INSERT INTO C (N) VALUES (" + std::to_string(i) + ")");
