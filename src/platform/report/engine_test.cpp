@@ -24,6 +24,12 @@ struct Row {
   int qty = 0;
 };
 
+// A value read where it is held, changed in place between prints as a record buffer is.
+struct HeldSource final : ValueSource {
+  Value value;
+  const Value& held() const override { return value; }
+};
+
 class EngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -434,11 +440,7 @@ TEST_F(EngineTest, FieldsShowTheirPicturesTextsReadEitherWay) {
       {"s0", Value("gone")},    {"s5", Value(42)},         {"s5", Value(-1.5)},    {"n3", Value("007")},
       {"@n-6.2", Value(-3.25)}, {"s", Value("no width")},  {"s4x", Value("odd")},  {"", Value("as is  ")},
   };
-  struct Source final : ValueSource {
-    Value value;
-    const Value& held() const override { return value; }
-  };
-  auto source = std::make_shared<Source>();
+  auto source = std::make_shared<HeldSource>();
   for (size_t i = 0; i < cases.size(); ++i) {
     const Case& c = cases[i];
     std::string expected = rt::format_picture(c.picture, c.value);
@@ -469,12 +471,8 @@ TEST_F(EngineTest, FieldsShowTheirPicturesTextsReadEitherWay) {
 // pictures they had then, however their values, read where they are held, and their pictures
 // change before it prints; a field shown when printed takes both as they are then.
 TEST_F(EngineTest, FootersKeepTheLastDetailsValuesAndPictures) {
-  struct Source final : ValueSource {
-    Value value;
-    const Value& held() const override { return value; }
-  };
-  auto key = std::make_shared<Source>();
-  auto amount = std::make_shared<Source>();
+  auto key = std::make_shared<HeldSource>();
+  auto amount = std::make_shared<HeldSource>();
   Layout layout;
   layout.area = {0, 0, 8000, 10000};
   layout.add_group("key", HeldValue{key});
@@ -509,16 +507,12 @@ TEST_F(EngineTest, FootersKeepTheLastDetailsValuesAndPictures) {
 // Groups break when their value changes: numbers by their value, anything else by its text
 // without the blanks on its right, whether the value is read where it is held or made.
 TEST_F(EngineTest, GroupsBreakOnValuesThatDiffer) {
-  struct Source final : ValueSource {
-    Value value;
-    const Value& held() const override { return value; }
-  };
   const std::vector<Value> values{Value("A  "), Value("A"),  Value(1),  Value(1.0),
                                   Value("1"),   Value(" 1"), Value(""), Value()};
   const std::vector<std::string> footers{"1: g footer [2]", "1: g footer [3]", "1: g footer [1]", "1: g footer [2]"};
   for (bool held : {false, true}) {
     trace::clear();
-    auto source = std::make_shared<Source>();
+    auto source = std::make_shared<HeldSource>();
     std::function<Value()> read = [source] { return source->value; };
     if (held) read = HeldValue{source};
     Layout layout;
