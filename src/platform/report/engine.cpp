@@ -44,6 +44,15 @@ std::string_view fitted(std::string_view text, int width) {
   return text.substr(0, kept == std::string_view::npos ? 0 : kept + 1);
 }
 
+// Whether a control's picture is the one kept for it: pictures are a few bytes and mostly the same,
+// so compared here rather than through a call.
+bool same_picture(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
 // `text` without the blanks (spaces only) on its right, as rt::clip cuts it.
 std::string_view without_right_blanks(std::string_view text) {
   return text.substr(0, text.find_last_not_of(' ') + 1);  // npos + 1 is 0: blanks give ""
@@ -275,7 +284,7 @@ void Engine::take_snapshots(bool grouped) {
       const Value& value = value_of(band_index, i, made);
       if (&value == &made) k.value = std::move(made);
       else k.value = value;
-      if (k.picture != c.picture) k.picture = c.picture;
+      if (!same_picture(k.picture, c.picture)) k.picture = c.picture;
     }
     snapshot_taken_[band_index] = true;
   };
@@ -357,7 +366,7 @@ const Value& Engine::value_of(size_t band_index, size_t control, Value& made) {
 
 std::string_view Engine::shown_as(size_t band_index, size_t control, const std::string& picture, const Value& value) {
   ShownText& last = shown_[band_index][control];
-  if (last.picture != picture) {  // changed in the layout since the last print
+  if (!same_picture(last.picture, picture)) {  // changed in the layout since the last print
     last.picture = picture;
     last.text_width = text_picture_width(picture);
     last.cached = false;
