@@ -60,8 +60,15 @@ void DescripcionRompimiento(const Familia& familia) {
 void ArmaRompimiento(const Familia& familia) {
   std::string fields;
   int count = 0;
-  for (size_t i = 1; GLO_QCL.get(i); ++i) {
-    if (GLO_QCL["CNS"].integer() <= 0) continue;
+  // An entry without a priority is looked at in place, not loaded: the break runs for every line
+  // printed and most entries have none. The buffer ends holding the last entry all the same.
+  const auto cns = static_cast<size_t>(GLO_QCL.field_index("CNS"));
+  const size_t entries = GLO_QCL.count();
+  size_t loaded = 0;
+  for (size_t i = 1; i <= entries; ++i) {
+    if ((*GLO_QCL.entry(i))[cns].to_int() <= 0) continue;
+    GLO_QCL.get(i);
+    loaded = i;
     std::string columna = rt::upper(rt::clip(GLO_QCL["CAMPO"].text()));
     if (es_una_de(familia.columnas_sin_rompimiento, columna)) continue;
     if (familia.prefijo) {
@@ -78,6 +85,7 @@ void ArmaRompimiento(const Familia& familia) {
     fields = rt::cut(count == 1 ? campo : rt::clip(fields) + "," + campo, kCapacidad);
     DescripcionRompimiento(familia);
   }
+  if (loaded != entries) GLO_QCL.get(entries);
   fields = rt::clip(fields);
   if (fields.empty()) return;
   zb55::GLO_CAMRPMTO = fields;

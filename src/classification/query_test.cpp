@@ -103,12 +103,23 @@ TEST_P(BreakComputation, ValuesJoinedAndDescribedInPriorityOrder) {
   add(4, "Ccosto", "SAI.CCOSTO", "", "", 1);   // per company
   add(5, "SubGrupo Articulo", "ART.SUBGRUPOART");  // a value, no description
   add(0, "Area", "SAI.AREA");
+  // Last in the queue and without a priority: it forms no break.
+  GLO_QCL["CLASIFICA"] = "Lote";
+  GLO_QCL["CAMPO"] = "SAI.LOTE";
+  GLO_QCL["CNS"] = 0;
+  GLO_QCL["CNSORDEN"] = 9;
+  GLO_QCL.add();
+  GLO_QCL["CLASIFICA"] = "";
   data::buffer("ART").set("SUBGRUPOART", Value("ANE"));
   CalculaRompimiento(family());
   EXPECT_EQ(zb55::GLO_CAMRPMTO.text(), "ART:GRUPOART,SAI:UBICACION,SAI:CCOSTO,ART:SUBGRUPOART");
   EXPECT_EQ(zb55::GLO_RPMTO.text(), "RONN1100ANE");
   EXPECT_EQ(zb55::GLO_DESCPMTO.text(), ",grupo RON,Nave 1,Destileria");
   EXPECT_EQ(zb55::GLO_STRING99.text(), "Definida");
+  // The buffer is left holding the last entry, one without a priority here.
+  const auto label = static_cast<size_t>(GLO_QCL.field_index("CLASIFICA"));
+  EXPECT_EQ(rt::clip(GLO_QCL["CLASIFICA"].text()), "Lote");
+  EXPECT_EQ(GLO_QCL["CLASIFICA"].text(), (*GLO_QCL.entry(GLO_QCL.count()))[label].text());
   // The stored entries keep their SQL form.
   ASSERT_TRUE(GLO_QCL.get(2));
   EXPECT_EQ(rt::clip(GLO_QCL["CAMPO"].text()), "ART.GRUPOART");

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,7 +59,6 @@ struct Locales {
 thread_local Locales g_loc;
 
 data::Record& paf() { return data::buffer("PAF"); }
-data::Record& pafd() { return data::buffer("PAFD"); }
 std::string text_of(std::string_view qualified) { return report_frame::clipped(qualified); }
 using report_frame::lit;
 
@@ -197,23 +197,60 @@ class DocumentoDespacho : public report_frame::GestorReporte {
     return go_on;
   }
 
+  // The files and fields every line reads, found by name once for the report.
+  struct LineFields {
+    data::File& art = data::file("ART");
+    data::File& unc = data::file("UNC");
+    data::Record& pafd = data::buffer("PAFD");
+    int articulo = pafd.index_of("ARTICULO"), q_p_solicita = pafd.index_of("Q_P_SOLICITA"),
+        undcial = pafd.index_of("UNDCIAL");
+    int art_compania = art.record().index_of("COMPANIA"), art_bodega = art.record().index_of("BODEGA"),
+        art_articulo = art.record().index_of("ARTICULO"), peso_bruto = art.record().index_of("PESO_BRUTO"),
+        descripcion = art.record().index_of("DESCRIPCION"), presentacion = art.record().index_of("PRESENTACION"),
+        und = art.record().index_of("UND");
+    int unc_compania = unc.record().index_of("COMPANIA"), unc_bodega = unc.record().index_of("BODEGA"),
+        unc_und = unc.record().index_of("UND"), unc_undcial = unc.record().index_of("UNDCIAL"),
+        factor = unc.record().index_of("FACTOR");
+  };
+
+  // The row of `f` by `key` as primed, or the buffer cleared when there is none.
+  static void fetch_or_clear(data::File& f, std::string_view key) {
+    if (!report_frame::fetch_row(f, key)) f.clear();
+  }
+
   void line() {
-    std::string article = text_of("PAFD:ARTICULO");
-    report_frame::fetch_or_clear("ART", "ART:ARTLLAVE", {{"COMPANIA", zb55::GLO_CIAUSR.get()}, {"BODEGA", zb55::GLO_BODEGA.get()}, {"ARTICULO", Value(article)}});
-    data::Record& art = data::buffer("ART");
-    double boxes = pafd().get("Q_P_SOLICITA").to_number();
-    g_loc.tonelage += art.get("PESO_BRUTO").to_number() * boxes;
+    LineFields& l = line_fields();
+    data::Record& art = l.art.record();
+    data::Record& unc = l.unc.record();
+    const Value compania = zb55::GLO_CIAUSR.get();
+    const Value bodega = zb55::GLO_BODEGA.get();
+    l.art.clear();
+    art.set(l.art_compania, compania);
+    art.set(l.art_bodega, bodega);
+    art.set(l.art_articulo, Value(rt::clip(l.pafd.held(l.articulo).to_text())));
+    fetch_or_clear(l.art, "ART:ARTLLAVE");
+    double boxes = l.pafd.get(l.q_p_solicita).to_number();
+    g_loc.tonelage += art.get(l.peso_bruto).to_number() * boxes;
     if (doc_.class_marks)
-      g_loc.articulo = rt::fit_cstring(rt::clip(art.text("DESCRIPCION")) + "  " + rt::clip(art.text("PRESENTACION")), 61);
-    report_frame::fetch_or_clear("UNC", "UNC:UNCLLAVE",
-                                 {{"COMPANIA", zb55::GLO_CIAUSR.get()}, {"BODEGA", zb55::GLO_BODEGA.get()},
-                                  {"UND", art.get("UND")}, {"UNDCIAL", pafd().get("UNDCIAL")}});
+      g_loc.articulo = rt::fit_cstring(
+          rt::clip(art.get(l.descripcion).to_text()) + "  " + rt::clip(art.get(l.presentacion).to_text()), 61);
+    l.unc.clear();
+    unc.set(l.unc_compania, compania);
+    unc.set(l.unc_bodega, bodega);
+    unc.set(l.unc_und, art.get(l.und));
+    unc.set(l.unc_undcial, l.pafd.get(l.undcial));
+    fetch_or_clear(l.unc, "UNC:UNCLLAVE");
     g_loc.total += boxes;
-    g_loc.present = data::buffer("UNC").get("FACTOR").to_number() * boxes;
+    g_loc.present = unc.get(l.factor).to_number() * boxes;
     g_loc.total_uni += g_loc.present;
     print("line");
     CapturaExportacion();
     if (archivo()) write_line(report_frame::delimited_line(doc_.article_line, &kLocales, doc_.article_line_closed));
+  }
+
+  LineFields& line_fields() {
+    if (!line_fields_) line_fields_.emplace();
+    return *line_fields_;
   }
 
   // Sends `statement` through the pass-through SQL of `label` (a copy left in GLO:FILTRADO) and
@@ -236,6 +273,7 @@ class DocumentoDespacho : public report_frame::GestorReporte {
 
   const Documento& doc_;
   bool aborted_ = false;
+  std::optional<LineFields> line_fields_;
 };
 
 // Layout helpers: a caption at (x, y) and a value shown through its picture.

@@ -44,6 +44,20 @@ std::string_view fitted(std::string_view text, int width) {
   return text.substr(0, kept == std::string_view::npos ? 0 : kept + 1);
 }
 
+// Whether a control's picture is the one kept for it: pictures are a few bytes and mostly the same,
+// so compared here rather than through a call.
+bool same_picture(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
+// `text` without the blanks (spaces only) on its right, as rt::clip cuts it.
+std::string_view without_right_blanks(std::string_view text) {
+  return text.substr(0, text.find_last_not_of(' ') + 1);  // npos + 1 is 0: blanks give ""
+}
+
 // "PAGE0001.wmf" and its model "PAGE0001.page", as this engine names them.
 bool is_page_file_name(const std::string& name) {
   if (name.compare(0, 4, "PAGE") != 0) return false;
@@ -101,6 +115,10 @@ void Engine::open(Layout layout, std::filesystem::path page_dir) {
     }
   }
   snapshot_taken_.assign(layout_.bands.size(), false);
+  for (const Group& g : layout_.groups) {
+    const auto* held = g.break_value.target<HeldValue>();
+    break_held_.push_back(held ? held->source.get() : nullptr);
+  }
   open_ = true;
 }
 
@@ -126,20 +144,15 @@ void Engine::print(std::string_view detail_name) {
   if (detail.outside_groups) {
     if (groups_open_) close_groups(0);
   } else if (levels > 0) {
-    std::vector<Value> now;
-    now.reserve(levels);
-    for (const Group& g : layout_.groups) now.push_back(g.break_value());
+    const size_t broken = read_breaks();
     if (!groups_open_) {
       first_header = 0;
     } else {
-      for (size_t g = 0; g < levels; ++g)
-        if (!same_break(now[g], break_values_[g])) {
-          first_header = g;
-          break;
-        }
+      first_header = broken;
       if (first_header < levels) close_groups(first_header);
     }
-    break_values_ = std::move(now);
+    // The values just read become the last ones; the last ones' room takes the next print's.
+    break_values_.swap(break_now_);
     groups_open_ = true;
   }
 
@@ -256,12 +269,23 @@ void Engine::close_groups(size_t from_level) {
 }
 
 void Engine::take_snapshots(bool grouped) {
+  // The values are kept in the room of the last ones (a held text copied there, a made one moved
+  // in); their texts are made when the footer prints.
   auto take = [&](size_t band_index) {
-    std::vector<std::string>& texts = snapshots_[band_index];
-    texts.clear();
+    std::vector<Kept>& kept = snapshots_[band_index];
+    size_t field_number = 0;
     Value made;
-    for (const Control& c : band(band_index).controls)
-      if (c.kind == ControlKind::field) texts.emplace_back(shown_as(band_index, c, value_of(band_index, c, made)));
+    const std::vector<Control>& controls = band(band_index).controls;
+    for (size_t i = 0; i < controls.size(); ++i) {
+      const Control& c = controls[i];
+      if (c.kind != ControlKind::field) continue;
+      if (field_number == kept.size()) kept.emplace_back();
+      Kept& k = kept[field_number++];
+      const Value& value = value_of(band_index, i, made);
+      if (&value == &made) k.value = std::move(made);
+      else k.value = value;
+      if (!same_picture(k.picture, c.picture)) k.picture = c.picture;
+    }
     snapshot_taken_[band_index] = true;
   };
   if (page_footer_) take(*page_footer_);
@@ -273,7 +297,7 @@ void Engine::take_snapshots(bool grouped) {
 void Engine::draw(size_t band_index, Point origin, bool from_snapshot) {
   const Band& b = band(band_index);
   const bool use_snapshot = from_snapshot && snapshot_taken_[band_index];
-  const std::vector<std::string>& snapshot = snapshots_[band_index];
+  const std::vector<Kept>& snapshot = snapshots_[band_index];
   const bool tracing = trace::enabled();
   nlohmann::json values;  // the band's texts, only while tracing
   size_t field_number = 0;
@@ -292,8 +316,12 @@ void Engine::draw(size_t band_index, Point origin, bool from_snapshot) {
         page_.text(at, c.align, font, c.text);
         break;
       case ControlKind::field:
-        value_text = use_snapshot && !c.when_printed ? std::string_view(snapshot.at(field_number))
-                                                     : shown_as(band_index, c, value_of(band_index, c, value));
+        if (use_snapshot && !c.when_printed) {
+          const Kept& k = snapshot.at(field_number);
+          value_text = shown_as(band_index, i, k.picture, k.value);
+        } else {
+          value_text = shown_as(band_index, i, c.picture, value_of(band_index, i, value));
+        }
         ++field_number;
         break;
       case ControlKind::page_number:
@@ -330,33 +358,48 @@ void Engine::draw(size_t band_index, Point origin, bool from_snapshot) {
   }
 }
 
-const Value& Engine::value_of(size_t band_index, const Control& c, Value& made) {
-  const size_t control = static_cast<size_t>(&c - band(band_index).controls.data());
+const Value& Engine::value_of(size_t band_index, size_t control, Value& made) {
   if (const ValueSource* held = shown_[band_index][control].held) return held->held();
-  made = c.value();
+  made = band(band_index).controls[control].value();
   return made;
 }
 
-std::string_view Engine::shown_as(size_t band_index, const Control& c, const Value& value) {
-  const size_t control = static_cast<size_t>(&c - band(band_index).controls.data());
+std::string_view Engine::shown_as(size_t band_index, size_t control, const std::string& picture, const Value& value) {
   ShownText& last = shown_[band_index][control];
-  if (last.picture != c.picture) {  // changed in the layout since the last print
-    last.picture = c.picture;
-    last.text_width = text_picture_width(c.picture);
+  if (!same_picture(last.picture, picture)) {  // changed in the layout since the last print
+    last.picture = picture;
+    last.text_width = text_picture_width(picture);
     last.cached = false;
   }
   // A text under a text picture, the most common field, is the part of it that fits: no copy.
   if (last.text_width >= 0 && value.is_text()) return fitted(value.text(), last.text_width);
   if (!last.cached || last.value != value) {
-    last.text = shown(c.picture, value);
+    last.text = shown(picture, value);
     last.value = value;  // into the room of the last one
     last.cached = true;
   }
   return last.text;
 }
 
+size_t Engine::read_breaks() {
+  const size_t levels = layout_.groups.size();
+  break_now_.resize(levels);
+  // Every value is read before any footer prints, as a break value read later could see the
+  // footers' work. A held text is copied into the room of the value read before it.
+  for (size_t g = 0; g < levels; ++g) {
+    if (break_held_[g]) break_now_[g] = break_held_[g]->held();
+    else break_now_[g] = layout_.groups[g].break_value();
+  }
+  if (!groups_open_) return levels;
+  for (size_t g = 0; g < levels; ++g)
+    if (!same_break(break_now_[g], break_values_[g])) return g;
+  return levels;
+}
+
 bool Engine::same_break(const Value& a, const Value& b) const {
   if (a.is_number() && b.is_number()) return a.to_number() == b.to_number();
+  // Texts compared without their blanks on the right, in place.
+  if (a.is_text() && b.is_text()) return without_right_blanks(a.text()) == without_right_blanks(b.text());
   return rt::clip(a.to_text()) == rt::clip(b.to_text());
 }
 

@@ -31,7 +31,8 @@ class Engine {
   bool is_open() const { return open_; }
 
   // The layout being printed: fonts, images and page-break flags may change between prints;
-  // bands and controls may not be added or removed, nor a control's value function replaced.
+  // bands, controls and groups may not be added or removed, nor a control's value function or a
+  // group's break value replaced.
   Layout& layout() { return layout_; }
 
   void print(std::string_view detail_name);
@@ -60,15 +61,18 @@ class Engine {
   void count_print(size_t band_index);
   void close_groups(size_t from_level);
   void take_snapshots(bool grouped);
+  // Whether the groups' break values changed: reads them into `break_now_` and, when a group
+  // breaks, gives its level (the number of groups when none does).
+  size_t read_breaks();
   bool same_break(const Value& a, const Value& b) const;
-  // What field control `c` of band `band_index` shows for `value`: its picture's text. A text
-  // under a text picture is shown as the part of it that fits, where the value holds it; any other
-  // is formatted and kept from the last print while the value and the picture are the same. The
-  // text is valid until the value changes or the control is next shown.
-  std::string_view shown_as(size_t band_index, const Control& c, const Value& value);
-  // What control `c` of band `band_index` shows now: the value where it is held when it can be
-  // read there, else the control's value function's result, kept in `made`.
-  const Value& value_of(size_t band_index, const Control& c, Value& made);
+  // What field control `control` of band `band_index` shows for `value` through `picture`: the
+  // picture's text. A text under a text picture is shown as the part of it that fits, where the
+  // value holds it; any other is formatted and kept from the last print while the value and the
+  // picture are the same. The text is valid until the value changes or the control is next shown.
+  std::string_view shown_as(size_t band_index, size_t control, const std::string& picture, const Value& value);
+  // What control `control` of band `band_index` shows now: the value where it is held when it can
+  // be read there, else the control's value function's result, kept in `made`.
+  const Value& value_of(size_t band_index, size_t control, Value& made);
 
   Layout layout_;
   std::filesystem::path dir_;
@@ -87,8 +91,13 @@ class Engine {
   std::vector<TotalRef> totals_;
   std::vector<double> total_values_;  // parallel to totals_
 
-  // Field texts of each footer as they stood at the last detail print, per band.
-  std::vector<std::vector<std::string>> snapshots_;
+  // Each footer's fields as they stood at the last detail print, per band: their values and
+  // pictures, formatted only when the footer prints (a footer prints once for many details).
+  struct Kept {
+    Value value;
+    std::string picture;
+  };
+  std::vector<std::vector<Kept>> snapshots_;
   std::vector<bool> snapshot_taken_;
 
   struct ShownText {
@@ -102,6 +111,8 @@ class Engine {
   std::vector<std::vector<ShownText>> shown_;  // per band and control
 
   std::vector<Value> break_values_;
+  std::vector<Value> break_now_;                 // read at each print, then swapped with break_values_
+  std::vector<const ValueSource*> break_held_;  // per group: where its break value is held, if it is
   bool groups_open_ = false;
 
   bool on_page_ = false;         // a page is begun and not yet ended

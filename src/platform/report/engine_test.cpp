@@ -24,6 +24,12 @@ struct Row {
   int qty = 0;
 };
 
+// A value read where it is held, changed in place between prints as a record buffer is.
+struct HeldSource final : ValueSource {
+  Value value;
+  const Value& held() const override { return value; }
+};
+
 class EngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -434,11 +440,7 @@ TEST_F(EngineTest, FieldsShowTheirPicturesTextsReadEitherWay) {
       {"s0", Value("gone")},    {"s5", Value(42)},         {"s5", Value(-1.5)},    {"n3", Value("007")},
       {"@n-6.2", Value(-3.25)}, {"s", Value("no width")},  {"s4x", Value("odd")},  {"", Value("as is  ")},
   };
-  struct Source final : ValueSource {
-    Value value;
-    const Value& held() const override { return value; }
-  };
-  auto source = std::make_shared<Source>();
+  auto source = std::make_shared<HeldSource>();
   for (size_t i = 0; i < cases.size(); ++i) {
     const Case& c = cases[i];
     std::string expected = rt::format_picture(c.picture, c.value);
@@ -462,6 +464,70 @@ TEST_F(EngineTest, FieldsShowTheirPicturesTextsReadEitherWay) {
       EXPECT_EQ(std::get<TextOp>(page.ops.back()).text, expected)
           << c.picture << " " << c.value.to_text() << (held ? " (held)" : "");
     }
+  }
+}
+
+// A footer shows its fields as they stood at the last detail printed before it, through the
+// pictures they had then, however their values, read where they are held, and their pictures
+// change before it prints; a field shown when printed takes both as they are then.
+TEST_F(EngineTest, FootersKeepTheLastDetailsValuesAndPictures) {
+  auto key = std::make_shared<HeldSource>();
+  auto amount = std::make_shared<HeldSource>();
+  Layout layout;
+  layout.area = {0, 0, 8000, 10000};
+  layout.add_group("key", HeldValue{key});
+  layout.add(detail("line", 200, {field(HeldValue{key}, "s6", {0, 0, 1000, 180}),
+                                  field(HeldValue{amount}, "n6.1", {1000, 0, 1000, 180})}));
+  layout.add(group_footer("key", 200, {field(HeldValue{key}, "s6", {0, 0, 1000, 180}),
+                                       field(HeldValue{amount}, "n6.1", {1000, 0, 1000, 180}),
+                                       field(HeldValue{amount}, "n6.1", {2000, 0, 1000, 180}).shown_when_printed()}));
+  Engine engine;
+  engine.open(std::move(layout), dir_);
+  auto print = [&](Value k, Value a) {
+    key->value = std::move(k);
+    amount->value = std::move(a);
+    engine.print("line");
+  };
+  print(Value("first"), Value(1.25));
+  print(Value("first  "), Value(2));  // the same group: blanks on the right do not break it
+  engine.layout().group_footer("key").controls[1].picture = "n08.2";
+  print(Value("second"), Value(7.5));
+  key->value.text_to_fill() = "gone";
+  amount->value = Value(9);
+  engine.end_report();
+  EXPECT_EQ(printed(), (std::vector<std::string>{
+                           "1: line [first|   1.3]",
+                           "1: line [first|   2.0]",
+                           "1: key footer [first|   2.0|   7.5]",
+                           "1: line [second|   7.5]",
+                           "1: key footer [second|00007.50|   9.0]",
+                       }));
+}
+
+// Groups break when their value changes: numbers by their value, anything else by its text
+// without the blanks on its right, whether the value is read where it is held or made.
+TEST_F(EngineTest, GroupsBreakOnValuesThatDiffer) {
+  const std::vector<Value> values{Value("A  "), Value("A"),  Value(1),  Value(1.0),
+                                  Value("1"),   Value(" 1"), Value(""), Value()};
+  const std::vector<std::string> footers{"1: g footer [2]", "1: g footer [3]", "1: g footer [1]", "1: g footer [2]"};
+  for (bool held : {false, true}) {
+    trace::clear();
+    auto source = std::make_shared<HeldSource>();
+    std::function<Value()> read = [source] { return source->value; };
+    if (held) read = HeldValue{source};
+    Layout layout;
+    layout.area = {0, 0, 8000, 10000};
+    layout.add_group("g", read);
+    layout.add(detail("line", 200, {}));
+    layout.add(group_footer("g", 200, {count("line", "n1", {0, 0, 500, 180}).reset_on_group("g")}));
+    Engine engine;
+    engine.open(std::move(layout), dir_ / (held ? "held" : "made"));
+    for (const Value& v : values) {
+      source->value = v;
+      engine.print("line");
+    }
+    engine.end_report();
+    EXPECT_EQ(printed("g footer"), footers) << (held ? "held" : "made");
   }
 }
 

@@ -287,10 +287,16 @@ void PageModelWriter::text(Rect box, Align align, const Font& font, std::string_
     last_font_ = &font;
     last_index_ = static_cast<int>(i);
   }
-  // The record made through one local pointer (see put_small), and appended with its text at once
-  // when the text is short, as most are.
-  char line[128];
-  char* p = line;
+  // The record is made in place at the end of the text, through one local pointer (see
+  // put_small): the room is made first (at most the fixed fields' widest form and the text), then
+  // cut to what was written. Made on the stack and appended, the record was read back right after
+  // its bytes were stored one by one, which stalled the copy.
+  constexpr size_t kFixed = 4 + 6 * 21 + 2 + 1 + 1;  // "text", six numbers, the alignment, ':', the line end
+  std::string& out = *out_;
+  const size_t at = out.size();
+  out.resize(at + kFixed + text.size());
+  char* const start = out.data() + at;
+  char* p = start;
   std::memcpy(p, "text", 4);
   p += 4;
   p = put_number(p, box.x);
@@ -302,16 +308,10 @@ void PageModelWriter::text(Rect box, Align align, const Font& font, std::string_
   p = put_number(p, last_index_);
   p = put_number(p, static_cast<long long>(text.size()));
   *p++ = ':';
-  if (text.size() < static_cast<size_t>(line + sizeof line - p)) {
-    std::memcpy(p, text.data(), text.size());
-    p += text.size();
-    *p++ = '\n';
-    out_->append(line, static_cast<size_t>(p - line));
-  } else {
-    out_->append(line, static_cast<size_t>(p - line));
-    out_->append(text);
-    *out_ += '\n';
-  }
+  if (!text.empty()) std::memcpy(p, text.data(), text.size());
+  p += text.size();
+  *p++ = '\n';
+  out.resize(at + static_cast<size_t>(p - start));
 }
 
 void PageModelWriter::add(const LineOp& op) { OpWriter{*out_}(op); }

@@ -1,5 +1,6 @@
 #include "platform/runtime/picture.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -60,28 +61,39 @@ std::optional<NumberPicture> parse_number(std::string_view p) {
 }
 
 // The magnitude of `value` in decimal, rounded half away from zero to `decimals` places.
-// Rounds the shortest decimal form, so 2.675 shows as 2.68 as a person expects.
+// Rounds the shortest decimal form, so 2.675 shows as 2.68 as a person expects. Made in one
+// text: reports format numbers on every line they print.
 std::string rounded_digits(double value, int decimals) {
   char buf[512];
   auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::fixed);
-  std::string text = res.ec == std::errc{} ? std::string(buf, res.ptr) : fmt::format("{:.{}f}", std::fabs(value), decimals);
-  size_t point = text.find('.');
-  std::string whole = point == std::string::npos ? text : text.substr(0, point);
-  std::string frac = point == std::string::npos ? "" : text.substr(point + 1);
-  bool round_up = static_cast<int>(frac.size()) > decimals && frac[decimals] >= '5';
-  frac.resize(decimals, '0');
-  std::string digits = whole + frac;
+  std::string made;
+  if (res.ec != std::errc{}) made = fmt::format("{:.{}f}", std::fabs(value), decimals);
+  const std::string_view text = res.ec == std::errc{} ? std::string_view(buf, static_cast<size_t>(res.ptr - buf)) : made;
+  const size_t point = text.find('.');
+  const std::string_view whole = text.substr(0, point);
+  const std::string_view frac = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+  const size_t places = static_cast<size_t>(decimals);
+  const bool round_up = frac.size() > places && frac[places] >= '5';
+  // The digits, whole and fraction, after a zero that takes the carry of rounding 9.9 up.
+  std::string digits;
+  digits.reserve(1 + whole.size() + places + 1);
+  digits += '0';
+  digits += whole;
+  const size_t kept = std::min(frac.size(), places);
+  digits += frac.substr(0, kept);
+  digits.append(places - kept, '0');
   if (round_up) {
-    int i = static_cast<int>(digits.size()) - 1;
-    for (; i >= 0 && digits[i] == '9'; --i) digits[i] = '0';
-    if (i < 0) digits.insert(digits.begin(), '1');
-    else ++digits[i];
+    size_t i = digits.size() - 1;
+    for (; digits[i] == '9'; --i) digits[i] = '0';
+    ++digits[i];
   }
-  whole = digits.substr(0, digits.size() - decimals);
-  frac = digits.substr(digits.size() - decimals);
-  size_t nonzero = whole.find_first_not_of('0');
-  whole = nonzero == std::string::npos ? "0" : whole.substr(nonzero);
-  return decimals > 0 ? whole + "." + frac : whole;
+  // Leading zeros go, but the one before the point.
+  const size_t whole_end = digits.size() - places;
+  size_t first = 0;
+  while (first + 1 < whole_end && digits[first] == '0') ++first;
+  digits.erase(0, first);
+  if (places > 0) digits.insert(digits.size() - places, 1, '.');
+  return digits;
 }
 
 std::string group_thousands(const std::string& number) {
@@ -97,21 +109,30 @@ std::string group_thousands(const std::string& number) {
 }
 
 std::string format_number(const NumberPicture& n, double value) {
-  const std::string overflow(n.width, '#');
-  if (!std::isfinite(value)) return overflow;
+  const size_t width = static_cast<size_t>(n.width);
+  if (!std::isfinite(value)) return std::string(width, '#');
   std::string body = rounded_digits(value, n.decimals);
   bool zero = body.find_first_not_of("0.") == std::string::npos;
-  if (zero && n.blank_when_zero) return std::string(n.width, ' ');
+  if (zero && n.blank_when_zero) return std::string(width, ' ');
   bool negative = value < 0 && !zero;
   if (n.grouping) body = group_thousands(body);
   // A negative always shows its minus: trailing when the picture asks for one there, leading
   // otherwise, whether or not the picture has the leading mark.
-  std::string lead = negative && !n.trailing_minus ? "-" : "";
-  std::string trail = negative && n.trailing_minus ? "-" : (n.trailing_minus ? " " : "");
-  int used = static_cast<int>(lead.size() + body.size() + trail.size());
-  if (used > n.width) return overflow;
-  if (n.zero_fill) return lead + std::string(n.width - used, '0') + body + trail;
-  return std::string(n.width - used, ' ') + lead + body + trail;
+  const bool lead = negative && !n.trailing_minus;
+  const size_t used = (lead ? 1 : 0) + body.size() + (n.trailing_minus ? 1 : 0);
+  if (used > width) return std::string(width, '#');
+  std::string out;
+  out.reserve(width);
+  if (n.zero_fill) {
+    if (lead) out += '-';
+    out.append(width - used, '0');
+  } else {
+    out.append(width - used, ' ');
+    if (lead) out += '-';
+  }
+  out += body;
+  if (n.trailing_minus) out += negative ? '-' : ' ';
+  return out;
 }
 
 struct DatePicture {

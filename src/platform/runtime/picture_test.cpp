@@ -68,6 +68,13 @@ TEST(Picture, FormatsTable) {
       {"n10.2-", -5.0, "     5.00-"},
       {"n10.2-", 5.0, "     5.00 "},
       {"n6.2b", 0.001, "      "},
+      // Rounding carries into the whole part, which may then not fit; leading zeros go but one.
+      {"n6.2", 9.995, " 10.00"},
+      {"n3", 999.5, "###"},
+      {"n-6.2", -99.999, "######"},
+      {"n_12", 999999.5, "   1,000,000"},
+      {"n04.1", 0.05, "00.1"},
+      {"n5.3", 1e-7, "0.000"},
       {"n6.2", "12.3", " 12.30"},             // a text is read as its number
       {"pPagina <<<#p", int64_t{7}, "Pagina    7"},
       {"pPagina <<<#p", int64_t{1020}, "Pagina 1020"},

@@ -68,9 +68,11 @@ std::string OCHGCAMPO(std::string_view text, char from, char to) {
   std::string out(text);
   for (char& c : out)
     if (c == from) c = to;
-  trace::emit("call", {{"name", "OCHGCAMPO"},
-                       {"args", {trace::text(text), trace::text(std::string(1, from)), trace::text(std::string(1, to))}},
-                       {"result", trace::text(out)}});
+  // Called for every printed line by the reports' breaks: the event is not built when nothing records it.
+  if (trace::enabled())
+    trace::emit("call", {{"name", "OCHGCAMPO"},
+                         {"args", {trace::text(text), trace::text(std::string(1, from)), trace::text(std::string(1, to))}},
+                         {"result", trace::text(out)}});
   return out;
 }
 
