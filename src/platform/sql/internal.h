@@ -43,13 +43,19 @@ constexpr const char* kPgSessionSettings =
 // taken; anything else (a keyed fetch, one row at most, a write) whole.
 constexpr int kPgFirstFetch = 256;
 constexpr int kPgLargestFetch = 8192;
-// A batch holding this much of result (libpq's PQresultMemorySize) is not doubled: wide rows would
-// otherwise hold tens of MB in the batch read, the one asked ahead and the input buffer.
-constexpr size_t kPgLargestFetchBytes = size_t{1} << 20;
+// The result a batch should hold (libpq's PQresultMemorySize): the rows of the next batch are as many
+// as fit in it at the width the last batch showed, so that a batch of wide rows does not hold tens
+// of MB, and the batch read, the one asked ahead and the input buffer stay the same size however
+// long the result (a batch that doubled up to a cap in bytes reached it at a row count that
+// depended on the width, and could overshoot it twice).
+constexpr size_t kPgFetchBytes = size_t{256} << 10;
 // The rows the fetch after a full batch of `asked` rows, `batch_bytes` of result, asks for: twice
-// as many up to kPgLargestFetch, as many once the batch holds kPgLargestFetchBytes.
+// as many up to kPgLargestFetch, and no more than fit in kPgFetchBytes (at least one).
 constexpr int pg_next_fetch(int asked, size_t batch_bytes) {
-  return batch_bytes >= kPgLargestFetchBytes ? asked : (asked * 2 < kPgLargestFetch ? asked * 2 : kPgLargestFetch);
+  const int doubled = asked * 2 < kPgLargestFetch ? asked * 2 : kPgLargestFetch;
+  if (batch_bytes == 0 || asked <= 0) return doubled;
+  const size_t fit = static_cast<size_t>(asked) * kPgFetchBytes / batch_bytes;
+  return fit < 1 ? 1 : (fit < static_cast<size_t>(doubled) ? static_cast<int>(fit) : doubled);
 }
 bool postgresql_reads_by_cursor(std::string_view traced);
 // Which sendings of such a query still go through a cursor: the first, and every one after a

@@ -43,8 +43,9 @@ namespace dara::sql::detail {
 namespace {
 
 // A cursor's first batch is small, so that the first rows come at once; each further batch is
-// twice the one before, up to the largest in rows or in bytes (pg_next_fetch), so that a long result
-// takes few round trips (each with its savepoint) while a batch held stays about a MB.
+// twice the one before, up to the largest in rows or as many as fit in a set size (pg_next_fetch),
+// so that a long result takes few round trips (each with its savepoint) while a batch held stays
+// the same size however many rows the result has.
 constexpr int kFetchBatch = kPgFirstFetch;
 // While a batch is asked ahead, what has come of it is read every so many rows of the one before.
 constexpr int kReadAheadRows = 512;

@@ -19,6 +19,7 @@
 #include "platform/runtime/datetime.h"
 #include "platform/runtime/trace.h"
 #include "platform/sql/engine_fixture.h"
+#include "platform/sql/internal.h"
 
 namespace dara::sql {
 namespace {
@@ -378,6 +379,37 @@ TEST_P(DriverTest, StreamsResultsLargerThanOneFetch) {
     }
     EXPECT_EQ(expected, count);
     EXPECT_FALSE(cursor->next(row));
+  }
+}
+
+// The batches of a long result settle at one size whatever the width of its rows, so that what is
+// held while reading it does not grow with its length.
+TEST(PgFetch, BatchesDoubleUpToTheRowsThatFitAndNoFurther) {
+  using sql::detail::kPgFetchBytes;
+  using sql::detail::kPgLargestFetch;
+  using sql::detail::pg_next_fetch;
+  struct Case {
+    int asked;
+    size_t bytes;
+    int next;
+  };
+  for (const Case& c : {Case{256, 4096, 512}, Case{4096, 4096, 8192}, Case{8192, 8192, kPgLargestFetch},
+                        Case{2048, kPgFetchBytes / 2, 4096}, Case{2048, kPgFetchBytes * 3 / 4, 2730},
+                        Case{1024, kPgFetchBytes, 1024}, Case{256, kPgFetchBytes * 16, 16},
+                        Case{1, kPgFetchBytes * 40, 1}, Case{256, 0, 512}})
+    EXPECT_EQ(pg_next_fetch(c.asked, c.bytes), c.next) << c.asked << " rows, " << c.bytes << " bytes";
+  // Rows of 16 bytes to 64 KB: the size reached after a few batches is the size from then on, and
+  // no batch holds much more than the set size.
+  for (size_t width : {size_t{16}, size_t{100}, size_t{700}, size_t{5000}, size_t{65536}}) {
+    int asked = sql::detail::kPgFirstFetch;
+    std::vector<int> sizes;
+    for (int batch = 0; batch < 16; ++batch) {
+      EXPECT_LE(static_cast<size_t>(asked) * width, std::max(kPgFetchBytes, sql::detail::kPgFirstFetch * width))
+          << width << "-byte rows, batch " << batch;
+      sizes.push_back(asked);
+      asked = pg_next_fetch(asked, static_cast<size_t>(asked) * width);
+    }
+    EXPECT_EQ(sizes[8], sizes[15]) << width << "-byte rows";
   }
 }
 
