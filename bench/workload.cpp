@@ -279,8 +279,7 @@ void add_synthetic_lots(sql::Connection& c, int64_t count) {
 void add_cancelled_requests(sql::Connection& c, int64_t count) {
   static const std::array<const char*, 5> articles{"RON-001", "RON-002", "AGU-001", "AGU-006", "ZZ99"};
   constexpr int64_t kBatch = 4000;  // lines; a multiple of eight
-  c.begin();
-  try {
+  in_one_transaction(c, [&] {
     std::vector<std::vector<sql::Param>> requests, lines;
     for (int64_t i = 0; i < count; i += kBatch) {
       requests.clear();
@@ -302,11 +301,7 @@ void add_cancelled_requests(sql::Connection& c, int64_t count) {
                       requests);
       c.insert_rows("PAFD", std::vector<std::string>{"CNSPAF", "ARTICULO", "Q_P_SOLICITA", "UNDCIAL", "ESTADO"}, lines);
     }
-    c.commit();
-  } catch (...) {
-    c.rollback();
-    throw;
-  }
+  });
 }
 
 }  // namespace
@@ -320,14 +315,9 @@ void add_synthetic_rows(const std::string& url, const std::string& table, int64_
     return;
   }
   if (table == "ARTL") {
-    c.begin();
-    try {
+    in_one_transaction(c, [&] {
       add_synthetic_lots(c, count);
-      c.commit();
-    } catch (...) {
-      c.rollback();
-      throw;
-    }
+    });
     data::disconnect();
     return;
   }
@@ -345,19 +335,14 @@ void add_synthetic_rows(const std::string& url, const std::string& table, int64_
   }
   // In batches, so the rows to insert never sit in memory all at once.
   constexpr int64_t kBatch = 5000;
-  c.begin();
-  try {
+  in_one_transaction(c, [&] {
     std::vector<std::vector<sql::Param>> rows;
     for (int64_t i = 0; i < count; i += kBatch) {
       rows.clear();
       for (int64_t j = i; j < std::min(count, i + kBatch); ++j) rows.push_back(make(j));
       c.insert_rows(table, columns, rows);
     }
-    c.commit();
-  } catch (...) {
-    c.rollback();
-    throw;
-  }
+  });
   data::disconnect();
 }
 
@@ -384,8 +369,7 @@ void add_movement_lines(const std::string& url, int64_t count) {
   constexpr int64_t kBatch = 5000;
   constexpr int64_t kFirst = 50'000'000;  // above the demo's consecutives
   const int64_t first_day = rt::day_number(2024, 1, 1);
-  c.begin();
-  try {
+  in_one_transaction(c, [&] {
     std::vector<std::vector<sql::Param>> rows;
     for (int64_t i = 0; i < count; i += kBatch) {
       rows.clear();
@@ -417,11 +401,7 @@ void add_movement_lines(const std::string& url, int64_t count) {
       }
       c.insert_rows("MVM", columns, rows);
     }
-    c.commit();
-  } catch (...) {
-    c.rollback();
-    throw;
-  }
+  });
   data::disconnect();
 }
 
@@ -432,8 +412,7 @@ void add_cash_payments(const std::string& url, int64_t count) {
   constexpr int64_t kFirst = 50'000'000;  // above the demo's invoice numbers
   constexpr int64_t kBatch = 5000;
   const int64_t invoices = (count + 3) / 4;
-  c.begin();
-  try {
+  in_one_transaction(c, [&] {
     std::vector<std::vector<sql::Param>> heads, lines, payments;
     for (int64_t i = 0; i < invoices; i += kBatch) {
       heads.clear(), lines.clear(), payments.clear();
@@ -467,19 +446,14 @@ void add_cash_payments(const std::string& url, int64_t count) {
       c.insert_rows("FAF", std::vector<std::string>{"CAJA", "TURNO", "FEC_APERT", "CNSFACJ", "FORMAPAGO", "VALOR"},
                     payments);
     }
-    c.commit();
-  } catch (...) {
-    c.rollback();
-    throw;
-  }
+  });
   data::disconnect();
 }
 
 void add_stock_articles(const std::string& url, int64_t count) {
   data::set_database(url);
   sql::Connection& c = data::connection();
-  c.begin();
-  try {
+  in_one_transaction(c, [&] {
     c.insert_rows("BDG", std::vector<std::string>{"COMPANIA", "BODEGA", "DESCRIPCION"},
                   std::vector<std::vector<sql::Param>>{{text_param("01"), text_param("S1"), text_param("Bodega de Carga")}});
     std::vector<std::vector<sql::Param>> processes;
@@ -518,11 +492,7 @@ void add_stock_articles(const std::string& url, int64_t count) {
                     balances);
       c.insert_rows("PORA", std::vector<std::string>{"COMPANIA", "BODEGA", "ARTICULO", "PROCESO"}, links);
     }
-    c.commit();
-  } catch (...) {
-    c.rollback();
-    throw;
-  }
+  });
   data::disconnect();
 }
 

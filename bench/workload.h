@@ -99,6 +99,19 @@ void add_cash_payments(const std::string& url, int64_t count);
 // Refreshes the planner's statistics after a bulk load (what autovacuum would soon do).
 void analyze(const std::string& url);
 
+// Runs `fill` in one transaction on `c`: committed when it returns, rolled back when it throws.
+template <class Fill>
+void in_one_transaction(sql::Connection& c, Fill&& fill) {
+  c.begin();
+  try {
+    fill();
+    c.commit();
+  } catch (...) {
+    c.rollback();
+    throw;
+  }
+}
+
 double median(std::vector<double> values);
 
 // The SQL filter the classification window winclaSAI builds for the whole demo period

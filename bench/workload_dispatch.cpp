@@ -189,15 +189,10 @@ std::vector<Listing> dispatch_listings() {
 void add_dispatch_rows(const std::string& url, int64_t count) {
   data::set_database(url);
   sql::Connection& c = data::connection();
-  c.begin();
-  try {
+  in_one_transaction(c, [&] {
     add_requests(c, count);
     add_receipts(c, count);
-    c.commit();
-  } catch (...) {
-    c.rollback();
-    throw;
-  }
+  });
   data::disconnect();
 }
 
