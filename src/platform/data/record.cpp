@@ -46,6 +46,12 @@ int64_t day_from(const Value& v, const Field& f, std::string_view table) {
   return 0;
 }
 
+// A date column read as a text: what day_from gives for it, without a Value.
+int64_t day_from_text(std::string_view text, const Field& f, std::string_view table) {
+  if (auto d = rt::parse_iso_date(text)) return *d;
+  return day_from(Value(text), f, table);
+}
+
 int64_t time_from(const Value& v) {
   if (v.is_text()) {
     if (auto t = rt::parse_iso_time(v.text())) return *t;
@@ -121,6 +127,87 @@ sql::Param field_param(const Field& f, const Value& held) {
 }
 
 sql::Param Record::param(int index) const { return field_param(table_->fields.at(index), values_.at(index)); }
+
+void Record::take_null(int index) {
+  const Field& f = table_->fields[static_cast<size_t>(index)];
+  Value& v = values_[static_cast<size_t>(index)];
+  switch (f.kind) {
+    case FieldKind::CString:
+      v.text_to_fill().clear();
+      return;
+    case FieldKind::Fixed:
+      v.text_to_fill().assign(static_cast<size_t>(f.size), ' ');
+      return;
+    case FieldKind::Real:
+    case FieldKind::Decimal:
+      v.set_real(0.0);
+      return;
+    default:
+      v.set_int(0);
+  }
+}
+
+void Record::take_integer(int index, int64_t value) {
+  const Field& f = table_->fields[static_cast<size_t>(index)];
+  Value& v = values_[static_cast<size_t>(index)];
+  switch (f.kind) {
+    case FieldKind::Byte:
+      v.set_int(static_cast<uint8_t>(value));
+      return;
+    case FieldKind::Short:
+      v.set_int(static_cast<int16_t>(value));
+      return;
+    case FieldKind::Long:
+    case FieldKind::Date:
+    case FieldKind::Time:
+      v.set_int(static_cast<int32_t>(value));
+      return;
+    case FieldKind::Real:
+      v.set_real(static_cast<double>(value));
+      return;
+    default:
+      v = convert(f, Value(value), table_->label);
+  }
+}
+
+void Record::take_real(int index, double value) {
+  const Field& f = table_->fields[static_cast<size_t>(index)];
+  Value& v = values_[static_cast<size_t>(index)];
+  if (f.kind == FieldKind::Real) v.set_real(value);
+  else if (f.kind == FieldKind::Decimal) v.set_real(round_places(value, f.places));
+  else v = convert(f, Value(value), table_->label);
+}
+
+void Record::take_text(int index, std::string_view text, bool plain) {
+  const Field& f = table_->fields[static_cast<size_t>(index)];
+  Value& v = values_[static_cast<size_t>(index)];
+  // As take_row: a text that fits its field as it is, and holds no NUL (where a field's text ends).
+  auto no_nul = [&] { return plain || text.find('\0') == std::string_view::npos; };
+  switch (f.kind) {
+    case FieldKind::CString:
+      if (text.size() + 1 <= static_cast<size_t>(f.size) && no_nul()) {
+        v.text_to_fill().assign(text);
+        return;
+      }
+      break;
+    case FieldKind::Fixed:
+      if (text.size() == static_cast<size_t>(f.size) && no_nul()) {
+        v.text_to_fill().assign(text);
+        return;
+      }
+      break;
+    case FieldKind::Date:
+      v.set_int(static_cast<int32_t>(day_from_text(text, f, table_->label)));
+      return;
+    default:
+      break;
+  }
+  v = convert(f, Value(text), table_->label);
+}
+
+void RowTarget::add(Record& record) {
+  for (int i = 0; i < record.size(); ++i) columns_.push_back({&record, i});
+}
 
 size_t Record::assign_row(const std::vector<Value>& row, size_t first) {
   size_t taken = 0;

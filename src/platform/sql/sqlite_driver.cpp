@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <unordered_map>
 
@@ -92,8 +93,36 @@ Statement prepare(sqlite3* db, std::string_view translated) {
   return statement;
 }
 
+// Eight bytes at a time: a byte of 0x80 or more in any of them.
+constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+constexpr uint64_t kLowBits = 0x0101010101010101ULL;
+
+uint64_t word_at(const char* p) {
+  uint64_t w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
+
 bool is_ascii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  const char* p = text.data();
+  size_t n = text.size(), i = 0;
+  for (; i + 8 <= n; i += 8)
+    if (word_at(p + i) & kHighBits) return false;
+  for (; i < n; ++i)
+    if (static_cast<unsigned char>(p[i]) >= 0x80) return false;
+  return true;
+}
+
+// ASCII without a NUL: the same bytes in Windows-1252, and a text no field cuts short.
+bool is_plain(const char* p, size_t n) {
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w = word_at(p + i);
+    if ((w & kHighBits) || ((w - kLowBits) & ~w & kHighBits)) return false;
+  }
+  for (; i < n; ++i)
+    if (p[i] == 0 || static_cast<unsigned char>(p[i]) >= 0x80) return false;
+  return true;
 }
 
 void bind_one(sqlite3* db, sqlite3_stmt* statement, int i, const Param& p) {
@@ -204,6 +233,48 @@ class SqliteCursor final : public Cursor {
     return true;
   }
 
+  // Each column's value found once, and read through it: a text without a conversion goes to the
+  // sink straight from the engine's memory.
+  bool next(RowSink& sink) override {
+    if (done_) return false;
+    if (!pending_) step();
+    pending_ = false;
+    if (done_) return false;
+    sqlite3_stmt* statement = statement_.get();
+    int n = std::min(sqlite3_column_count(statement), limit_);
+    for (int i = 0; i < n; ++i) {
+      sqlite3_value* value = sqlite3_column_value(statement, i);
+      switch (sqlite3_value_type(value)) {
+        case SQLITE_INTEGER:
+          sink.integer(i, static_cast<int64_t>(sqlite3_value_int64(value)));
+          break;
+        case SQLITE_FLOAT:
+          sink.real(i, sqlite3_value_double(value));
+          break;
+        case SQLITE_TEXT: {
+          const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+          auto size = static_cast<size_t>(sqlite3_value_bytes(value));
+          if (is_plain(text, size)) {
+            sink.text(i, std::string_view(text, size), true);
+          } else {
+            converted_ = rt::utf8_to_cp1252(std::string_view(text, size));
+            sink.text(i, converted_, false);
+          }
+          break;
+        }
+        case SQLITE_BLOB: {
+          const auto* bytes = static_cast<const char*>(sqlite3_value_blob(value));
+          auto size = static_cast<size_t>(sqlite3_value_bytes(value));
+          sink.text(i, bytes ? std::string_view(bytes, size) : std::string_view(), false);
+          break;
+        }
+        default:
+          sink.null(i);
+      }
+    }
+    return true;
+  }
+
   void limit_columns(int count) override { limit_ = std::max(count, 0); }
 
   int column_count() const override { return sqlite3_column_count(statement_.get()); }
@@ -232,6 +303,7 @@ class SqliteCursor final : public Cursor {
   Prepared* slot_;
   uint64_t generation_;
   int limit_ = std::numeric_limits<int>::max();  // the columns wanted
+  std::string converted_;  // a text of the row in Windows-1252, as the sink is handed it
   bool pending_ = false;  // the row of the last step has not been handed out yet
   bool done_ = false;
 };
