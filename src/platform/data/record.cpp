@@ -97,6 +97,8 @@ Record::Record(const Table& table) : table_(&table) {
 }
 
 void Record::clear() {
+  if (cleared_) return;
+  cleared_ = true;
   // In place: a text keeps its storage (a fetch clears the buffer before each lookup).
   for (size_t i = 0; i < values_.size(); ++i) {
     const Field& f = table_->fields[i];
@@ -115,12 +117,20 @@ int Record::index_of(std::string_view field) const {
 Value Record::get(int index) const { return values_.at(index); }
 Value Record::get(std::string_view field) const { return values_[index_of(field)]; }
 
-void Record::set(int index, const Value& value) { values_.at(index) = convert(table_->fields[index], value, table_->label); }
+void Record::set(int index, const Value& value) {
+  Value& held = values_.at(static_cast<size_t>(index));
+  cleared_ = false;
+  held = convert(table_->fields[static_cast<size_t>(index)], value, table_->label);
+}
 void Record::set(std::string_view field, const Value& value) { set(index_of(field), value); }
 
 Value field_value(const Field& field, const Value& value) { return convert(field, value); }
 
 sql::Param field_param(const Field& f, const Value& held) {
+  if (f.is_text() && held.is_text()) {
+    std::string_view text = held.text();
+    return {Value(text.substr(0, text.find_last_not_of(' ') + 1)), sql::Type::Text};
+  }
   if (f.is_text()) return {Value(rt::clip(held.to_text())), sql::Type::Text};
   if (f.is_nullable() && held.to_int() == 0) return {Value(), f.sql_type()};
   return {held, f.sql_type()};
@@ -129,6 +139,7 @@ sql::Param field_param(const Field& f, const Value& held) {
 sql::Param Record::param(int index) const { return field_param(table_->fields.at(index), values_.at(index)); }
 
 void Record::take_null(int index) {
+  cleared_ = false;
   const Field& f = table_->fields[static_cast<size_t>(index)];
   Value& v = values_[static_cast<size_t>(index)];
   switch (f.kind) {
@@ -148,6 +159,7 @@ void Record::take_null(int index) {
 }
 
 void Record::take_integer(int index, int64_t value) {
+  cleared_ = false;
   const Field& f = table_->fields[static_cast<size_t>(index)];
   Value& v = values_[static_cast<size_t>(index)];
   switch (f.kind) {
@@ -171,6 +183,7 @@ void Record::take_integer(int index, int64_t value) {
 }
 
 void Record::take_real(int index, double value) {
+  cleared_ = false;
   const Field& f = table_->fields[static_cast<size_t>(index)];
   Value& v = values_[static_cast<size_t>(index)];
   if (f.kind == FieldKind::Real) v.set_real(value);
@@ -179,6 +192,7 @@ void Record::take_real(int index, double value) {
 }
 
 void Record::take_text(int index, std::string_view text, bool plain) {
+  cleared_ = false;
   const Field& f = table_->fields[static_cast<size_t>(index)];
   Value& v = values_[static_cast<size_t>(index)];
   // As take_row: a text that fits its field as it is, and holds no NUL (where a field's text ends).
@@ -216,6 +230,7 @@ size_t Record::assign_row(const std::vector<Value>& row, size_t first) {
 }
 
 size_t Record::take_row(std::vector<Value>& row, size_t first) {
+  cleared_ = false;
   // A text that fits its field as it is, and holds no NUL (where a field's text ends).
   auto fits = [](const Field& f, const Value& v) {
     return v.is_text() &&
@@ -241,18 +256,28 @@ size_t Record::take_row(std::vector<Value>& row, size_t first) {
 
 void Record::restore(const std::vector<Value>& held) {
   if (held.size() != values_.size()) throw std::invalid_argument("not one value a field of " + table_->label);
-  values_ = held;
+  cleared_ = false;
+  // Field by field, a text into the field's own storage.
+  for (size_t i = 0; i < held.size(); ++i) {
+    const Value& from = held[i];
+    Value& to = values_[i];
+    if (from.is_text()) to.text_to_fill().assign(from.text());
+    else if (from.is_int()) to.set_int(from.to_int());
+    else if (from.is_real()) to.set_real(from.to_number());
+    else to = from;
+  }
 }
 
 void Record::take_held(std::vector<Value>& values) {
   if (values.size() != values_.size())
     throw std::invalid_argument("not one value a field of " + table_->label);
+  cleared_ = false;
   values_.swap(values);
 }
 
-std::string Record::text(std::string_view field) const { return get(field).to_text(); }
-double Record::number(std::string_view field) const { return get(field).to_number(); }
-int64_t Record::integer(std::string_view field) const { return get(field).to_int(); }
+std::string Record::text(std::string_view field) const { return values_[static_cast<size_t>(index_of(field))].to_text(); }
+double Record::number(std::string_view field) const { return values_[static_cast<size_t>(index_of(field))].to_number(); }
+int64_t Record::integer(std::string_view field) const { return values_[static_cast<size_t>(index_of(field))].to_int(); }
 
 Record& buffer(const Table& table) {
   // One thread-local object: each one is found anew on every access from a shared library.

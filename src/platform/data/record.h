@@ -68,6 +68,9 @@ class Record {
  private:
   const Table* table_;
   std::vector<Value> values_;
+  // Nothing was put in since the last clear(): clearing again changes nothing (a report clears a
+  // buffer before it fills its key, and the lookup that fills it clears it again).
+  bool cleared_ = true;
 };
 
 // The buffers a row of a statement fills, in column order: the fields of each record added, in

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <thread>
 
 #include "platform/data/test_database.h"
@@ -141,6 +142,44 @@ TEST(Record, ClearEmptiesEveryKind) {
   EXPECT_EQ(r.get("LARGO"), Value(0));
   EXPECT_EQ(r.get("MONTO"), Value(0.0));
   EXPECT_EQ(r.get("FECHA"), Value(0));
+}
+
+// However the buffer was filled since it was last cleared (clearing twice in a row does nothing
+// the second time), clearing it empties every field.
+TEST(Record, ClearEmptiesWhateverFilledTheBuffer) {
+  const Table& t = testing::sample_table();
+  Record blank(t), filled(t);
+  filled.set("CODIGO", "X");
+  filled.set("LARGO", 5);
+  filled.set("MONTO", 1.5);
+  filled.set("FECHA", 80000);
+  const std::vector<Value> row = filled.held_values();
+  const std::vector<std::pair<const char*, std::function<void(Record&)>>> fills = {
+      {"set", [](Record& r) { r.set("LARGO", 5); }},
+      {"assign_row", [&](Record& r) { r.assign_row(row); }},
+      {"take_row", [&](Record& r) {
+         std::vector<Value> given = row;
+         r.take_row(given);
+       }},
+      {"restore", [&](Record& r) { r.restore(row); }},
+      {"take_held", [&](Record& r) {
+         std::vector<Value> given = row;
+         r.take_held(given);
+       }},
+      {"a row target", [&](Record& r) {
+         RowTarget target;
+         target.add(r);
+         stream(row, target);
+       }},
+  };
+  for (const auto& [how, fill] : fills) {
+    Record r(t);
+    r.clear();
+    fill(r);
+    ASSERT_NE(r.held_values(), blank.held_values()) << how;
+    r.clear();
+    EXPECT_EQ(r.held_values(), blank.held_values()) << how;
+  }
 }
 
 TEST(Record, FieldsByNameInAnyCaseOrWithTheLabel) {
