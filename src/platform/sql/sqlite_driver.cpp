@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 #include <unordered_map>
@@ -54,6 +55,27 @@ struct Database {
   TranslationCache translations{Engine::SQLite, kCachedTexts};                         // by the system's text
   std::unordered_map<std::string, Prepared, TextHash, std::equal_to<>> prepared;         // by what is sent
   uint64_t generation = 0;  // counts the times `prepared` was emptied
+  // The slots of the translations kept that were sent last, found by the translation's address
+  // while neither the translations nor the statements were dropped since.
+  struct RecentSlot {
+    const Translation* translation = nullptr;
+    uint64_t translations_generation = 0;
+    uint64_t generation = 0;
+    Prepared* slot = nullptr;
+  };
+  std::array<RecentSlot, 8> recent_slots{};
+  size_t next_recent_slot = 0;
+  Prepared* recent_slot(const Translation& t) const {
+    for (const RecentSlot& r : recent_slots)
+      if (r.translation == &t && r.generation == generation && r.translations_generation == translations.generation())
+        return r.slot;
+    return nullptr;
+  }
+  void remember_slot(const Translation& t, Prepared* slot) {
+    if (!translations.kept(t)) return;
+    recent_slots[next_recent_slot] = {&t, translations.generation(), generation, slot};
+    next_recent_slot = (next_recent_slot + 1) % recent_slots.size();
+  }
   ~Database() {
     prepared.clear();  // finalized before the handle closes
     // As SQLite recommends on closing: it gathers statistics again where the statements run on
@@ -427,10 +449,15 @@ class SqliteConnection final : public Connection {
     bool lifted = !translation.slots.empty();
     if (lifted) check_own_params(translation, params);
     auto& cache = database_->prepared;
-    auto found = cache.find(translation.sent);
     Statement statement;
-    if (found != cache.end()) {
-      slot = &found->second;
+    slot = database_->recent_slot(translation);
+    if (!slot) {
+      if (auto found = cache.find(translation.sent); found != cache.end()) {
+        slot = &found->second;
+        database_->remember_slot(translation, slot);
+      }
+    }
+    if (slot) {
       if (!slot->idle.empty()) {
         statement = std::move(slot->idle.back());
         slot->idle.pop_back();
@@ -442,6 +469,7 @@ class SqliteConnection final : public Connection {
         statement = prepare(db(), translation.sent);
         if (cache.size() >= kCachedStatements) forget_statements();
         slot = &cache.emplace(translation.sent, Prepared{}).first->second;
+        database_->remember_slot(translation, slot);
       } catch (const Error&) {
         // What the engine refuses with placeholders goes as translated, literals in place: it
         // runs as it did, or fails with the message that quotes the statement as written.

@@ -70,8 +70,10 @@ double VEREXIST(std::string_view warehouse, std::string_view article, std::strin
     auto cursor = data::connection().query(statement, params);
     std::vector<Value> row;
     std::string latest;
+    // Each row as the buffer would hold it; one record for every call (this thread's, as the buffer).
+    thread_local data::Record candidate(sai.table());
     while (cursor->next(row)) {
-      data::Record candidate(sai.table());
+      if (row.size() < static_cast<size_t>(candidate.size())) candidate.clear();
       candidate.assign_row(row);
       std::string this_period = candidate.text("ANO") + candidate.text("MES");
       if (latest.empty()) {
@@ -83,10 +85,12 @@ double VEREXIST(std::string_view warehouse, std::string_view article, std::strin
       stock += candidate.number("Q_INICIAL") + candidate.number("EXIST");
     }
   }
-  trace::emit("call", {{"name", "VEREXIST"},
-                       {"args", {trace::text(warehouse), trace::text(article), trace::text(year), trace::text(month),
-                                 location_event(location), flag1, flag2, flag3, flag4}},
-                       {"result", stock}});
+  // Called for every article and location of a stock control: the event is built only when traced.
+  if (trace::enabled())
+    trace::emit("call", {{"name", "VEREXIST"},
+                         {"args", {trace::text(warehouse), trace::text(article), trace::text(year), trace::text(month),
+                                   location_event(location), flag1, flag2, flag3, flag4}},
+                         {"result", stock}});
   return stock;
 }
 
@@ -110,11 +114,12 @@ double OCONSUMO(std::string_view warehouse, std::string_view article, std::strin
     std::vector<Value> row;
     if (cursor->next(row) && !row[0].is_null()) result = row[0].to_number();
   }
-  trace::emit("call", {{"name", "OCONSUMO"},
-                       {"args", {trace::text(warehouse), trace::text(article), trace::text(grouping),
-                                 trace::text(year1), trace::text(month1), trace::text(year2), trace::text(month2),
-                                 trace::text(mode), trace::text(kind)}},
-                       {"result", result}});
+  if (trace::enabled())
+    trace::emit("call", {{"name", "OCONSUMO"},
+                         {"args", {trace::text(warehouse), trace::text(article), trace::text(grouping),
+                                   trace::text(year1), trace::text(month1), trace::text(year2), trace::text(month2),
+                                   trace::text(mode), trace::text(kind)}},
+                         {"result", result}});
   return result;
 }
 
