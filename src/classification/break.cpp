@@ -90,6 +90,7 @@ struct Plan {
     std::optional<expr::Expression> valor_ligado;  // the same bound once
   };
   const Familia* familia = nullptr;
+  uint64_t serial = 0;
   std::string prefijo;
   // What the walk read: each entry's priority, and the column and label of those with one.
   std::vector<int64_t> cns;
@@ -106,7 +107,8 @@ std::string prefijo_de(const Familia& familia) { return familia.prefijo ? famili
 
 // Whether `plan` was worked out for this family from the list as it is now.
 bool vigente(const Plan& plan, const Familia& familia, size_t cns, size_t campo, size_t clasifica) {
-  if (plan.familia != &familia || plan.cns.size() != GLO_QCL.count()) return false;
+  if (plan.familia != &familia || plan.serial != familia.serial.value() || plan.cns.size() != GLO_QCL.count())
+    return false;
   if (familia.prefijo && plan.prefijo != familia.prefijo()) return false;
   size_t texto = 0;
   for (size_t i = 1; i <= plan.cns.size(); ++i) {
@@ -126,6 +128,7 @@ bool vigente(const Plan& plan, const Familia& familia, size_t cns, size_t campo,
 Plan planifica(const Familia& familia, size_t cns, size_t campo, size_t clasifica) {
   Plan plan;
   plan.familia = &familia;
+  plan.serial = familia.serial.value();
   plan.prefijo = prefijo_de(familia);
   const size_t entries = GLO_QCL.count();
   std::string fields;
