@@ -15,6 +15,30 @@ namespace dara::movements {
 std::string texto(std::string_view table, std::string_view field) { return rt::clip(data::buffer(table).text(field)); }
 Value mvm(std::string_view field) { return data::buffer("MVM").get(field); }
 
+Campo::Campo(std::string_view qualified) {
+  data::FieldRef f = data::FieldRef::of(qualified);
+  record_ = &f.record();
+  index_ = f.index();
+}
+
+std::string Campo::texto() const {
+  const Value& v = held();
+  return v.is_text() ? rt::clip(v.text()) : rt::clip(v.to_text());
+}
+
+Relacion::Relacion(std::string_view table, std::string key, std::initializer_list<std::string_view> prime)
+    : file_(&data::file(table)), record_(&file_->record()), key_(std::move(key)) {
+  for (std::string_view field : prime) prime_.push_back(record_->index_of(field));
+}
+
+data::Record& Relacion::fetch_or_clear(std::initializer_list<Value> values) {
+  record_->clear();
+  auto value = values.begin();
+  for (size_t i = 0; i < prime_.size() && value != values.end(); ++i, ++value) record_->set(prime_[i], *value);
+  if (!report_frame::fetch_row(*file_, key_)) record_->clear();
+  return *record_;
+}
+
 window::Level InformeMovimientos::init() {
   window::Level level = GestorReporte::init();
   if (level == window::NivelBenigno) empresa_ = report_frame::company_heading();
@@ -23,6 +47,7 @@ window::Level InformeMovimientos::init() {
 
 bool InformeMovimientos::send_movements(const std::string& statement, bool* aborted) {
   movements_.emplace("MVM", report_frame::refusal::kCopiedStatementAndReason, this);
+  linea_.emplace();
   if (movements_->send(rt::clip(statement), statement)) return true;
   if (aborted) *aborted = movements_->outcome().end == report_frame::End::Stopped;
   return false;
@@ -32,17 +57,16 @@ bool InformeMovimientos::next_movement() {
   int64_t desde = zb55::GLO_F_INICIAL.integer();
   int64_t hasta = zb55::GLO_F_FINAL.integer();
   while (movements_->next()) {
-    int64_t dia = mvm("F_TRANS").to_int();
+    int64_t dia = linea_->f_trans.held().to_int();
     if (dia >= desde && dia <= hasta) return true;
   }
   return false;
 }
 
 void InformeMovimientos::fetch_article() {
-  report_frame::fetch_or_clear("ART", "ART:ARTLLAVE",
-                               {{"ART:COMPANIA", zb55::GLO_CIAUSR.get()}, {"ART:BODEGA", zb55::GLO_BODEGA.get()},
-                                {"ART:ARTICULO", mvm("ARTICULO")}});
-  articulo_ = texto("ART", "ARTICULO") + "   " + texto("ART", "DESCRIPCION") + "   " + texto("ART", "PRESENTACION");
+  CamposLinea& l = *linea_;
+  l.art.fetch_or_clear({zb55::GLO_CIAUSR.get(), zb55::GLO_BODEGA.get(), l.articulo.get()});
+  articulo_ = l.art_articulo.texto() + "   " + l.art_descripcion.texto() + "   " + l.art_presentacion.texto();
   articulo_ = rt::cut(articulo_, 80);
 }
 
