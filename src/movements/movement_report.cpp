@@ -64,10 +64,14 @@ bool InformeMovimientos::next_movement() {
 }
 
 void InformeMovimientos::fetch_article() {
+  fetch_article_row();
   CamposLinea& l = *linea_;
-  l.art.fetch_or_clear({zb55::GLO_CIAUSR.get(), zb55::GLO_BODEGA.get(), l.articulo.get()});
   articulo_ = l.art_articulo.texto() + "   " + l.art_descripcion.texto() + "   " + l.art_presentacion.texto();
   articulo_ = rt::cut(articulo_, 80);
+}
+
+void InformeMovimientos::fetch_article_row() {
+  linea_->art.fetch_or_clear({zb55::GLO_CIAUSR.get(), zb55::GLO_BODEGA.get(), linea_->articulo.get()});
 }
 
 std::function<Value()> InformeMovimientos::empresa() const {

@@ -77,6 +77,8 @@ class InformeMovimientos : public report_frame::GestorReporte {
   // The movement's article fetched (or cleared), and its code, description and presentation in
   // articulo_, cut at 80 characters.
   void fetch_article();
+  // The movement's article fetched (or cleared) alone.
+  void fetch_article_row();
 
   // The company of the page heading: LOC:EMPRESA.
   std::function<Value()> empresa() const;
