@@ -114,11 +114,11 @@ class RptMVMdiaReport : public InformeMovimientos {
  private:
   // The MVM fields a printed line reads, found when the statement is sent.
   struct Campos {
-    Campo docto{"MVM:DOCTO"};
-    Campo articulo{"MVM:ARTICULO"};
-    Campo costo_total{"MVM:COSTO_TOTAL"};
-    Campo costo{"MVM:COSTO"};
-    Campo cantidad{"MVM:Q_MVMES"};
+    report_frame::BufferField docto{"MVM:DOCTO"};
+    report_frame::BufferField articulo{"MVM:ARTICULO"};
+    report_frame::BufferField costo_total{"MVM:COSTO_TOTAL"};
+    report_frame::BufferField costo{"MVM:COSTO"};
+    report_frame::BufferField cantidad{"MVM:Q_MVMES"};
   };
   std::optional<Campos> campos_;
   std::string docto_;            // LOC:DOCTO
@@ -284,17 +284,17 @@ class RptMVMdiaReport : public InformeMovimientos {
     bool agrupa = GLO_INDTRANS.integer() == 1;
     data::Record& r = data::buffer("MVM");
     campos_.emplace();
-    const Campo& docto_mvm = campos_->docto;
-    const Campo cnsmvi("MVM:CNSMVI"), descripcion("ART:DESCRIPCION"), presentacion("ART:PRESENTACION");
+    const report_frame::BufferField& docto_mvm = campos_->docto;
+    const report_frame::BufferField cnsmvi("MVM:CNSMVI"), descripcion("ART:DESCRIPCION"), presentacion("ART:PRESENTACION");
     while (next_movement()) {
       fetch_article_row();
-      progress_text(descripcion.texto());
-      std::string docto = rt::cut(docto_mvm.texto(), 40);
+      progress_text(descripcion.text());
+      std::string docto = rt::cut(docto_mvm.text(), 40);
       if (habilita_doc_ != 0 && docto.empty()) docto = std::to_string(cnsmvi.held().to_int());
       DISRMPTOMVM();
       r.set(docto_mvm.index(), Value(rt::cut(docto, kDocumento)));
-      Linea linea{.dsc_art = rt::cut(descripcion.texto(), 60),
-                  .presentacion = rt::cut(presentacion.texto(), 30),
+      Linea linea{.dsc_art = rt::cut(descripcion.text(), 60),
+                  .presentacion = rt::cut(presentacion.text(), 30),
                   .rpmto = rt::clip(zb55::GLO_RPMTO.text()),
                   .camrpmto = rt::clip(zb55::GLO_CAMRPMTO.text()),
                   .descpmto = rt::clip(zb55::GLO_DESCPMTO.text())};
@@ -352,8 +352,8 @@ class RptMVMdiaReport : public InformeMovimientos {
   // One line printed from the MVM buffer and the line's texts.
   void Imprime(const Linea& l) {
     const Campos& c = *campos_;
-    docto_ = c.docto.texto();
-    articulo_ = c.articulo.texto();
+    docto_ = c.docto.text();
+    articulo_ = c.articulo.text();
     zb55::GLO_RPMTO = l.rpmto;
     zb55::GLO_CAMRPMTO = l.camrpmto;
     zb55::GLO_DESCPMTO = l.descpmto;

@@ -15,30 +15,6 @@ namespace dara::movements {
 std::string texto(std::string_view table, std::string_view field) { return rt::clip(data::buffer(table).text(field)); }
 Value mvm(std::string_view field) { return data::buffer("MVM").get(field); }
 
-Campo::Campo(std::string_view qualified) {
-  data::FieldRef f = data::FieldRef::of(qualified);
-  record_ = &f.record();
-  index_ = f.index();
-}
-
-std::string Campo::texto() const {
-  const Value& v = held();
-  return v.is_text() ? rt::clip(v.text()) : rt::clip(v.to_text());
-}
-
-Relacion::Relacion(std::string_view table, std::string key, std::initializer_list<std::string_view> prime)
-    : file_(&data::file(table)), record_(&file_->record()), key_(std::move(key)) {
-  for (std::string_view field : prime) prime_.push_back(record_->index_of(field));
-}
-
-data::Record& Relacion::fetch_or_clear(std::initializer_list<Value> values) {
-  record_->clear();
-  auto value = values.begin();
-  for (size_t i = 0; i < prime_.size() && value != values.end(); ++i, ++value) record_->set(prime_[i], *value);
-  if (!report_frame::fetch_row(*file_, key_)) record_->clear();
-  return *record_;
-}
-
 window::Level InformeMovimientos::init() {
   window::Level level = GestorReporte::init();
   if (level == window::NivelBenigno) empresa_ = report_frame::company_heading();
@@ -66,7 +42,7 @@ bool InformeMovimientos::next_movement() {
 void InformeMovimientos::fetch_article() {
   fetch_article_row();
   CamposLinea& l = *linea_;
-  articulo_ = l.art_articulo.texto() + "   " + l.art_descripcion.texto() + "   " + l.art_presentacion.texto();
+  articulo_ = l.art_articulo.text() + "   " + l.art_descripcion.text() + "   " + l.art_presentacion.text();
   articulo_ = rt::cut(articulo_, 80);
 }
 

@@ -156,18 +156,18 @@ class RptMVMReport : public InformeMovimientos {
     costo_t_ = 0;
     cantidad_t_ = 0;
     if (!send_movements(statement())) return;
-    Relacion tra("TRA", "TRA:TRALLAVE", {"TRA:COMPANIA", "TRA:TRANS"});
-    const Campo trans("MVM:TRANS"), tipo("TRA:TIPO"), costo_mvm("MVM:COSTO"), cantidad_mvm("MVM:Q_MVMES"),
+    report_frame::RelatedRow tra("TRA", "TRA:TRALLAVE", {"TRA:COMPANIA", "TRA:TRANS"});
+    const report_frame::BufferField trans("MVM:TRANS"), tipo("TRA:TIPO"), costo_mvm("MVM:COSTO"), cantidad_mvm("MVM:Q_MVMES"),
         descripcion("ART:DESCRIPCION");
     while (next_movement()) {
       tra.fetch_or_clear({zb55::GLO_CIAUSR.get(), trans.get()});
       fetch_article();
-      double signo = rt::upper(tipo.texto()) == "02" ? -1 : 1;
+      double signo = rt::upper(tipo.text()) == "02" ? -1 : 1;
       double costo = costo_mvm.held().to_number();
       double cantidad = cantidad_mvm.held().to_number();
       valor_ = costo * cantidad * signo;
       DISRMPTOMVM();
-      progress_text(descripcion.texto());
+      progress_text(descripcion.text());
       costo_t_ += costo * signo;
       cantidad_t_ += cantidad * signo;
       print("RPT:DETAIL");
