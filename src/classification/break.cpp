@@ -101,6 +101,7 @@ struct Plan {
   std::string fields;               // GLO:CAMRPMTO
   std::string rompimiento;          // the fields joined by "&", whose value is GLO:RPMTO
   std::optional<expr::Expression> rompimiento_ligado;
+  bool ligado = true;  // every expression above is bound once: the walk evaluates no other name
 };
 
 std::string prefijo_de(const Familia& familia) { return familia.prefijo ? familia.prefijo() : std::string(); }
@@ -170,6 +171,7 @@ Plan planifica(const Familia& familia, size_t cns, size_t campo, size_t clasific
         paso.por_tabla = true;
         paso.valor = campo_clip;
         paso.valor_ligado = fields_expression(campo_clip);
+        if (!paso.valor_ligado) plan.ligado = false;
       }
     }
     plan.pasos.push_back(std::move(paso));
@@ -180,6 +182,7 @@ Plan planifica(const Familia& familia, size_t cns, size_t campo, size_t clasific
     for (char& c : plan.rompimiento)
       if (c == ',') c = '&';
     plan.rompimiento_ligado = fields_expression(plan.rompimiento);
+    if (!plan.rompimiento_ligado) plan.ligado = false;
   }
   return plan;
 }
@@ -187,12 +190,16 @@ Plan planifica(const Familia& familia, size_t cns, size_t campo, size_t clasific
 // The walk replayed from its plan: the same calls in the same order (OCHGCAMPO's event while the
 // trace records), each entry that forms the break loaded and in record form while it is described,
 // and the buffer left holding what the walk leaves in it.
-void ArmaRompimiento(const Familia& familia) {
+void ArmaRompimiento(const Familia& familia, const std::function<void(data::NameScope&)>& names) {
   static thread_local Plan plan;
-  const auto cns = static_cast<size_t>(GLO_QCL.field_index("CNS"));
-  const auto campo = static_cast<size_t>(GLO_QCL.field_index("CAMPO"));
-  const auto clasifica = static_cast<size_t>(GLO_QCL.field_index("CLASIFICA"));
+  // The list's fields stand where the queue was made with them.
+  static const auto cns = static_cast<size_t>(GLO_QCL.field_index("CNS"));
+  static const auto campo = static_cast<size_t>(GLO_QCL.field_index("CAMPO"));
+  static const auto clasifica = static_cast<size_t>(GLO_QCL.field_index("CLASIFICA"));
   if (!vigente(plan, familia, cns, campo, clasifica)) plan = planifica(familia, cns, campo, clasifica);
+  // The caller's names are bound for the walk only where an expression may read them.
+  std::optional<data::NameScope> scope;
+  if (names && !plan.ligado) names(scope.emplace());
   Var& campo_var = GLO_QCL.field(campo);
   const bool tracing = trace::enabled();
   size_t holds = 0;  // the entry the buffer holds in record form
@@ -246,12 +253,12 @@ std::string DescripcionBodega(std::string_view table, std::string_view code, std
   return rt::clip(r.text("DESCRIPCION"));
 }
 
-void CalculaRompimiento(const Familia& familia) {
+void CalculaRompimiento(const Familia& familia, const std::function<void(data::NameScope&)>& names) {
   zb55::GLO_RPMTO.clear();
   zb55::GLO_DESCPMTO.clear();
   zb55::GLO_CAMRPMTO.clear();
   zb55::GLO_STRING99 = "Definida";
-  ArmaRompimiento(familia);
+  ArmaRompimiento(familia, names);
 }
 
 }  // namespace dara::classification

@@ -194,6 +194,22 @@ TEST_P(BreakComputation, EachLineTakesItsRowAndTheListAsItIsThen) {
   EXPECT_EQ(rt::clip(GLO_QCL["CAMPO"].text()), "ART:MARCA");
 }
 
+// A column that names no field is evaluated at every line with the caller's names bound then; a
+// name nobody binds fails the break.
+TEST_P(BreakComputation, ANameOfTheCallerIsReadAtEveryLine) {
+  const Familia f = family();
+  add(1, "Nivel", "LOC.NIVEL");
+  std::string nivel;
+  auto names = [&nivel](data::NameScope& scope) { scope.bind("loc:nivel", [&nivel] { return Value(nivel); }); };
+  for (const char* value : {"A1", "B2"}) {
+    nivel = value;
+    CalculaRompimiento(f, names);
+    EXPECT_EQ(zb55::GLO_CAMRPMTO.text(), "LOC:NIVEL");
+    EXPECT_EQ(zb55::GLO_RPMTO.text(), value);
+  }
+  EXPECT_ANY_THROW(CalculaRompimiento(f));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, BreakComputation, data::testing::engines(), data::testing::engine_name);
 
 }  // namespace
