@@ -55,8 +55,22 @@ std::string_view clipped_view(std::string_view qualified) {
   }
   const data::FieldRef& field = found.last->second;
   const Value& v = field.record().held(field.index());
-  std::string_view text = v.is_text() ? std::string_view(v.text()) : std::string_view(found.made = v.to_text());
+  return clip_view(v.is_text() ? std::string_view(v.text()) : std::string_view(found.made = v.to_text()));
+}
+
+std::string_view clip_view(std::string_view text) {
   return text.substr(0, text.find_last_not_of(' ') + 1);  // npos + 1 is 0: blanks give ""
+}
+
+FieldText::FieldText(std::string_view qualified) {
+  data::FieldRef field = data::FieldRef::of(qualified);
+  record_ = &field.record();
+  index_ = field.index();
+}
+
+std::string_view FieldText::text() const {
+  const Value& v = record_->held(index_);
+  return v.is_text() ? std::string_view(v.text()) : std::string_view(made_ = v.to_text());
 }
 
 std::string clipped(std::string_view qualified) { return std::string(clipped_view(qualified)); }
@@ -71,6 +85,26 @@ data::Record& fetch_or_clear(std::string_view table, std::string_view key,
   // A lookup the database failed is no missing row: the report ends as failed.
   if (!fetch_row(f, key)) f.clear();
   return f.record();
+}
+
+KeyedFetch::KeyedFetch(std::string_view table, std::string_view key, std::initializer_list<std::string_view> fields)
+    : file_(&data::file(table)), record_(&file_->record()), key_(key) {
+  for (std::string_view field : fields) fields_.push_back(record_->index_of(field));
+}
+
+data::Record& KeyedFetch::fetch_primed() {
+  data::Read read = file_->fetch(key_);
+  if (read.row()) return *record_;
+  if (read.failed()) {
+    // As fetch_or_clear leaves it: cleared, the key's fields primed.
+    std::vector<Value> primed;
+    for (int f : fields_) primed.push_back(record_->held(f));
+    record_->clear();
+    for (size_t i = 0; i < fields_.size(); ++i) record_->set(fields_[i], primed[i]);
+    fail_reading(*file_);
+  }
+  record_->clear();
+  return *record_;
 }
 
 std::string fetched_text(std::string_view table, std::string_view key, std::string_view field,

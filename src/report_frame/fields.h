@@ -5,7 +5,9 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
+#include "platform/data/file.h"
 #include "platform/data/record.h"
 #include "platform/runtime/value.h"
 #include "platform/runtime/variable.h"
@@ -21,6 +23,24 @@ std::string clipped(std::string_view qualified);
 // call (a number's text is made in a place of the thread's own).
 std::string_view clipped_view(std::string_view qualified);
 
+// `text` without its trailing blanks, where it is.
+std::string_view clip_view(std::string_view text);
+
+// A field of this thread's buffer found once, for code that reads it on every row: its text as
+// Record::text gives it, and clipped as clipped_view gives it, where the buffer holds it (a
+// number's text is made in this object's place), valid until the field changes or the next call.
+class FieldText {
+ public:
+  explicit FieldText(std::string_view qualified);
+  std::string_view text() const;
+  std::string_view clipped() const { return clip_view(text()); }
+
+ private:
+  const data::Record* record_;
+  int index_;
+  mutable std::string made_;
+};
+
 // A value as a field of a delimited line: the file's separator and line ends inside it are written
 // as blanks, so a stored text cannot add a column or a record.
 std::string delimited_field(std::string_view value, char separator = '|');
@@ -34,6 +54,31 @@ bool blank(const Var& variable);
 // table's buffer.
 data::Record& fetch_or_clear(std::string_view table, std::string_view key,
                     std::initializer_list<std::pair<std::string_view, Value>> prime);
+// The same fetch for code that makes it on every row, its file, key and key fields found once:
+// fetch(values...) primes the fields with the values, in the order they were named, and fetches.
+// The buffer is left as fetch_or_clear leaves it; it is not cleared before the fetch, since a row
+// found fills every field and a row not found clears them.
+class KeyedFetch {
+ public:
+  KeyedFetch(std::string_view table, std::string_view key, std::initializer_list<std::string_view> fields);
+
+  template <class... Values>
+  data::Record& fetch(const Values&... values) {
+    static_assert(sizeof...(Values) > 0);
+    size_t i = 0;
+    (record_->set(fields_.at(i++), values), ...);
+    return fetch_primed();
+  }
+
+ private:
+  data::Record& fetch_primed();
+
+  data::File* file_;
+  data::Record* record_;
+  std::string key_;
+  std::vector<int> fields_;
+};
+
 // `field` of that row, clipped: empty when there is none.
 std::string fetched_text(std::string_view table, std::string_view key, std::string_view field,
                          std::initializer_list<std::pair<std::string_view, Value>> prime);
