@@ -87,9 +87,14 @@ data::Record& fetch_or_clear(std::string_view table, std::string_view key,
   return f.record();
 }
 
-KeyedFetch::KeyedFetch(std::string_view table, std::string_view key, std::initializer_list<std::string_view> fields)
+KeyedFetch::KeyedFetch(std::string_view table, std::string_view key, const std::vector<std::string_view>& fields)
     : file_(&data::file(table)), record_(&file_->record()), key_(key) {
   for (std::string_view field : fields) fields_.push_back(record_->index_of(field));
+}
+
+data::Record& KeyedFetch::fetch_from(const data::Record& row, const std::vector<int>& indexes) {
+  for (size_t i = 0; i < fields_.size(); ++i) record_->set(fields_[i], row.held(indexes.at(i)));
+  return fetch_primed();
 }
 
 data::Record& KeyedFetch::fetch_primed() {

@@ -60,7 +60,7 @@ data::Record& fetch_or_clear(std::string_view table, std::string_view key,
 // found fills every field and a row not found clears them.
 class KeyedFetch {
  public:
-  KeyedFetch(std::string_view table, std::string_view key, std::initializer_list<std::string_view> fields);
+  KeyedFetch(std::string_view table, std::string_view key, const std::vector<std::string_view>& fields);
 
   template <class... Values>
   data::Record& fetch(const Values&... values) {
@@ -69,6 +69,8 @@ class KeyedFetch {
     (record_->set(fields_.at(i++), values), ...);
     return fetch_primed();
   }
+  // The fields primed with the values `row` holds at `indexes`, one a field, in order.
+  data::Record& fetch_from(const data::Record& row, const std::vector<int>& indexes);
 
  private:
   data::Record& fetch_primed();
