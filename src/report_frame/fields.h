@@ -1,7 +1,9 @@
 #pragma once
 // Fields, variables and related rows as windows and reports read them.
 #include <functional>
+#include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -58,27 +60,40 @@ data::Record& fetch_or_clear(std::string_view table, std::string_view key,
 // fetch(values...) primes the fields with the values, in the order they were named, and fetches.
 // The buffer is left as fetch_or_clear leaves it; it is not cleared before the fetch, since a row
 // found fills every field and a row not found clears them.
+//
+// With Repeats::kept, a fetch with the values of the one before is not sent again while nothing
+// has been written and the buffer still holds what that fetch left: the database would give the
+// same row. For rows that come in the order of the related key (the prices of one list). A run
+// traced without its values sends every fetch, so that its trace shows each.
 class KeyedFetch {
  public:
-  KeyedFetch(std::string_view table, std::string_view key, const std::vector<std::string_view>& fields);
+  enum class Repeats { fetched, kept };
+  KeyedFetch(std::string_view table, std::string_view key, const std::vector<std::string_view>& fields,
+             Repeats repeats = Repeats::fetched);
 
   template <class... Values>
   data::Record& fetch(const Values&... values) {
     static_assert(sizeof...(Values) > 0);
-    size_t i = 0;
-    (record_->set(fields_.at(i++), values), ...);
-    return fetch_primed();
+    const Value* given[] = {&static_cast<const Value&>(values)...};
+    return fetch_given(given);
   }
   // The fields primed with the values `row` holds at `indexes`, one a field, in order.
   data::Record& fetch_from(const data::Record& row, const std::vector<int>& indexes);
 
  private:
-  data::Record& fetch_primed();
+  data::Record& fetch_given(std::span<const Value* const> given);
 
   data::File* file_;
   data::Record* record_;
   std::string key_;
   std::vector<int> fields_;
+  bool keeps_repeats_;
+  // What the last fetch was given and left, while it may be kept.
+  bool known_ = false;
+  uint64_t writes_ = 0;
+  std::vector<Value> given_;
+  std::vector<Value> left_;
+  std::vector<const Value*> from_;  // fetch_from's values
 };
 
 // `field` of that row, clipped: empty when there is none.

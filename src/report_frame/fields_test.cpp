@@ -3,6 +3,7 @@
 // found once leaves the buffer as fetch_or_clear does, whatever the buffer held before.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "platform/data/record.h"
 #include "platform/data/test_database.h"
 #include "platform/runtime/text.h"
+#include "platform/runtime/trace.h"
+#include "platform/sql/sql.h"
 #include "report_frame/fields.h"
 
 namespace dara::report_frame {
@@ -103,6 +106,46 @@ TEST_P(RowHelpers, AKeyedFetchLeavesTheBufferAsFetchOrClearDoes) {
                classes::ReportFailure);
   EXPECT_EQ(keyed, uni.record().held_values());
   EXPECT_EQ(rt::clip(uni.record().text("UND")), rt::clip(unit[2].to_text()));
+}
+
+// A fetch kept for rows in the related key's order: the key of the fetch before is not asked again
+// while nothing is written and the buffer holds what it left; a run traced without its values
+// asks every time.
+TEST_P(RowHelpers, AKeptFetchAsksAgainOnlyWhatMayHaveChanged) {
+  std::vector<Value> unit = first_row("SELECT COMPANIA, BODEGA, UND FROM UNI ORDER BY COMPANIA, BODEGA, UND");
+  data::File& uni = data::file("UNI");
+  ASSERT_EQ(uni.open(), NivelBenigno);
+  KeyedFetch fetch("UNI", "UNI:UNILLAVE", {"COMPANIA", "BODEGA", "UND"}, KeyedFetch::Repeats::kept);
+  const Value missing("ZZZZ");
+  trace::keep_in_memory(true);
+  struct Step {
+    const char* what;
+    bool values_traced;
+    std::function<void()> before;  // what happens between the two fetches
+    const Value* und;
+    bool asked_again;
+  };
+  const std::vector<Step> steps = {
+      {"the same unit", true, [] {}, &unit[2], false},
+      {"the same missing unit", true, [] {}, &missing, false},
+      {"the buffer changed", true, [] { data::buffer("UNI").set("DESCRIPCION", Value("otra")); }, &unit[2], true},
+      {"a write", true, [] { data::connection().execute("UPDATE UNI SET DESCRIPCION = DESCRIPCION WHERE 1 = 0"); },
+       &unit[2], true},
+      {"traced without values", false, [] {}, &unit[2], true},
+  };
+  for (const Step& s : steps) {
+    sql::set_trace_values(s.values_traced);
+    fetch.fetch(unit[0], unit[1], *s.und);
+    std::vector<Value> first = uni.record().held_values();
+    s.before();
+    trace::clear();
+    fetch.fetch(unit[0], unit[1], *s.und);
+    EXPECT_EQ(!trace::events("sql").empty(), s.asked_again) << s.what;
+    EXPECT_EQ(uni.record().held_values(), first) << s.what;
+  }
+  sql::set_trace_values(false);
+  trace::keep_in_memory(false);
+  trace::clear();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, RowHelpers, data::testing::engines(), data::testing::engine_name);
