@@ -123,6 +123,7 @@ class Informe : public report_frame::GestorReporte {
                                     report_frame::KeyedFetch::Repeats::kept};
   report_frame::KeyedFetch list_{"LIP", "LIP:LIPLLAVE0", {"LIP:LISTA"}, report_frame::KeyedFetch::Repeats::kept};
   std::vector<int> article_from_, list_from_;
+  const report_frame::FieldText description_{"ART:DESCRIPCION"};  // the progress window's
 
   void relate(const data::Record& row) {
     if (t_.related == Related::none) return;
@@ -234,7 +235,7 @@ class Informe : public report_frame::GestorReporte {
     }
     while (rows.next()) {
       relate(rows.record());
-      progress_text(clipped_view("ART:DESCRIPCION"));
+      progress_text(description_.clipped());
       DISRMPTOART();
       print("RPT:DETAIL");
       CapturaExportacion();
@@ -256,7 +257,7 @@ class Informe : public report_frame::GestorReporte {
       data::Record& p = poco.record();
       relate(p);
       show_unit("ART:UND");
-      progress_text(clipped_view("ART:DESCRIPCION"));
+      progress_text(description_.clipped());
       DISRMPTOART();
       print("RPT:DETAIL");
       if (!resumido) {
