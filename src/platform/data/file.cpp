@@ -1,6 +1,7 @@
 #include "platform/data/file.h"
 
 #include <algorithm>
+#include <atomic>
 #include <optional>
 #include <stdexcept>
 #include <unordered_map>
@@ -307,7 +308,13 @@ Level File::close() {
 }
 
 const Key& File::key_or_first_unique(std::string_view key_name) const {
+  // A report fetches by the same key name row after row.
+  if (last_key_ && key_name == last_key_name_) return *last_key_;
   const Key* k = key_name.empty() ? table_->first_unique_key() : table_->key(key_name);
+  if (k) {
+    last_key_name_.assign(key_name);
+    last_key_ = k;
+  }
   if (!k)
     throw std::out_of_range(key_name.empty() ? table_->label + " has no unique key"
                                              : std::string(key_name) + " is not a key of " + table_->label);
@@ -379,7 +386,7 @@ Read File::fetch(std::string_view key_name) {
       // The buffer as the first fetch left it, unless the conversion may be traced (a date that is
       // no date) or the row had not every field.
       if (found && (trace::enabled() || known->held.empty())) record().assign_row(known->row);
-      else if (found) record().restore(known->held);
+      else if (found) record().restore(known->held, known->token);
     } else {
       auto cursor = connection().query(statement, params);
       if (!remember) {
@@ -391,7 +398,11 @@ Read File::fetch(std::string_view key_name) {
         bool whole = row_.size() >= static_cast<size_t>(record().size());
         if (found) record().take_row(row_);
         if (kept) {
-          if (found && whole) fetched.held = record().held_values();
+          if (found && whole) {
+            fetched.held = record().held_values();
+            static std::atomic<uint64_t> tokens{0};
+            fetched.token = ++tokens;
+          }
           fetched_.emplace(identity, std::move(fetched));
         }
       }
