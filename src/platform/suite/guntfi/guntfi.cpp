@@ -82,13 +82,12 @@ double VEREXIST(std::string_view warehouse, std::string_view article, std::strin
     while (cursor->next(row)) {
       this_period = held(ano).to_text();
       this_period += held(mes).to_text();
+      if (!latest.empty() && this_period != latest) break;
+      stock += held(inicial).to_number() + held(exist).to_number();
       if (latest.empty()) {
         latest = this_period;
-        sai.assign_row(row);
-      } else if (this_period != latest) {
-        break;
+        sai.take_row(row);
       }
-      stock += held(inicial).to_number() + held(exist).to_number();
     }
   }
   // The call's event is built only while the trace records.
