@@ -61,22 +61,36 @@ std::optional<NumberPicture> parse_number(std::string_view p) {
   return n;
 }
 
-// The magnitude of `value` in decimal, rounded half away from zero to `decimals` places, into
-// `out` (replacing what it held). Rounds the shortest decimal form, so 2.675 shows as 2.68 as a
-// person expects. Made in place: reports format numbers on every line they print.
-void rounded_digits(double value, int decimals, std::string& out) {
+// A number through a number picture, into `out` (what it held replaced). The magnitude is rounded
+// half away from zero to the picture's places from its shortest decimal form, so 2.675 shows as
+// 2.68 as a person expects; the digits are made on the stack and written once into `out`, reports
+// format numbers on every line they print.
+void format_number(const NumberPicture& n, double value, std::string& out) {
+  const size_t width = static_cast<size_t>(n.width);
+  if (!std::isfinite(value)) {
+    out.assign(width, '#');
+    return;
+  }
+  const double magnitude = std::fabs(value);
   char buf[512];
-  auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::fixed);
   std::string made;
-  if (res.ec != std::errc{}) made = fmt::format("{:.{}f}", std::fabs(value), decimals);
-  const std::string_view text = res.ec == std::errc{} ? std::string_view(buf, static_cast<size_t>(res.ptr - buf)) : made;
+  std::string_view text;
+  if (magnitude < 9007199254740992.0 && magnitude == std::floor(magnitude)) {
+    // A whole number every integer below it is exactly: its shortest form is its digits.
+    text = std::string_view(buf, static_cast<size_t>(
+                                     std::to_chars(buf, buf + sizeof buf, static_cast<uint64_t>(magnitude)).ptr - buf));
+  } else {
+    auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::fixed);
+    if (res.ec != std::errc{}) made = fmt::format("{:.{}f}", magnitude, n.decimals);
+    text = res.ec == std::errc{} ? std::string_view(buf, static_cast<size_t>(res.ptr - buf)) : made;
+  }
   const size_t point = text.find('.');
   const std::string_view whole = text.substr(0, point);
   const std::string_view frac = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
-  const size_t places = static_cast<size_t>(decimals);
+  const size_t places = static_cast<size_t>(n.decimals);
   const bool round_up = frac.size() > places && frac[places] >= '5';
-  // The digits, whole and fraction, after a zero that takes the carry of rounding 9.9 up, made on
-  // the stack unless the picture asks for more places than it holds.
+  // The digits, whole and fraction, after a zero that takes the carry of rounding 9.9 up; on the
+  // stack unless the picture asks for more places than it holds.
   const size_t length = 1 + whole.size() + places;
   char local[640];
   std::string heap;
@@ -95,30 +109,49 @@ void rounded_digits(double value, int decimals, std::string& out) {
     for (; d[i] == '9'; --i) d[i] = '0';
     ++d[i];
   }
+  bool zero = true;
+  for (size_t i = 0; i < length && zero; ++i) zero = d[i] == '0';
+  if (zero && n.blank_when_zero) {
+    out.assign(width, ' ');
+    return;
+  }
   // Leading zeros go, but the one before the point.
   const size_t whole_end = length - places;
   size_t first = 0;
   while (first + 1 < whole_end && d[first] == '0') ++first;
-  out.assign(d + first, whole_end - first);
+  const size_t whole_digits = whole_end - first;
+  const size_t body = whole_digits + (n.grouping ? (whole_digits - 1) / 3 : 0) + (places > 0 ? 1 + places : 0);
+  const bool negative = value < 0 && !zero;
+  // A negative always shows its minus: trailing when the picture asks for one there, leading
+  // otherwise, whether or not the picture has the leading mark.
+  const bool lead = negative && !n.trailing_minus;
+  const size_t used = (lead ? 1 : 0) + body + (n.trailing_minus ? 1 : 0);
+  if (used > width) {
+    out.assign(width, '#');
+    return;
+  }
+  out.clear();
+  if (n.zero_fill) {
+    if (lead) out += '-';
+    out.append(width - used, '0');
+  } else {
+    out.append(width - used, ' ');
+    if (lead) out += '-';
+  }
+  if (n.grouping) {
+    // A comma between each three digits of the whole part.
+    for (size_t i = first; i < whole_end; ++i) {
+      if (i > first && (whole_end - i) % 3 == 0) out += ',';
+      out += d[i];
+    }
+  } else {
+    out.append(d + first, whole_digits);
+  }
   if (places > 0) {
     out += '.';
     out.append(d + whole_end, places);
   }
-}
-
-// `body` ("1234.5") with a comma between each three digits of its whole part, appended to `out`.
-void append_grouped(std::string_view body, std::string& out) {
-  const size_t whole = std::min(body.find('.'), body.size());
-  for (size_t i = 0; i < whole; ++i) {
-    if (i > 0 && (whole - i) % 3 == 0) out += ',';
-    out += body[i];
-  }
-  out += body.substr(whole);
-}
-
-size_t grouped_size(std::string_view body) {
-  const size_t whole = std::min(body.find('.'), body.size());
-  return body.size() + (whole > 0 ? (whole - 1) / 3 : 0);
+  if (n.trailing_minus) out += negative ? '-' : ' ';
 }
 
 struct DatePicture {
@@ -327,44 +360,10 @@ void Picture::format_into(const Value& v, std::string& out) const {
       if (v.is_text()) fit_text(v.text(), static_cast<size_t>(width_), out);
       else fit_text(v.to_text(), static_cast<size_t>(width_), out);
       return;
-    case Kind::number: {
-      const size_t width = static_cast<size_t>(width_);
-      const double value = v.to_number();
-      if (!std::isfinite(value)) {
-        out.assign(width, '#');
-        return;
-      }
-      // The digits are made in a text of the thread's, whose room serves every number after.
-      thread_local std::string body;
-      rounded_digits(value, decimals_, body);
-      const bool zero = body.find_first_not_of("0.") == std::string::npos;
-      if (zero && blank_when_zero_) {
-        out.assign(width, ' ');
-        return;
-      }
-      const bool negative = value < 0 && !zero;
-      const size_t body_size = grouping_ ? grouped_size(body) : body.size();
-      // A negative always shows its minus: trailing when the picture asks for one there, leading
-      // otherwise, whether or not the picture has the leading mark.
-      const bool lead = negative && !trailing_minus_;
-      const size_t used = (lead ? 1 : 0) + body_size + (trailing_minus_ ? 1 : 0);
-      if (used > width) {
-        out.assign(width, '#');
-        return;
-      }
-      out.clear();
-      if (zero_fill_) {
-        if (lead) out += '-';
-        out.append(width - used, '0');
-      } else {
-        out.append(width - used, ' ');
-        if (lead) out += '-';
-      }
-      if (grouping_) append_grouped(body, out);
-      else out += body;
-      if (trailing_minus_) out += negative ? '-' : ' ';
+    case Kind::number:
+      format_number({width_, decimals_, leading_minus_, trailing_minus_, zero_fill_, grouping_, blank_when_zero_},
+                    v.to_number(), out);
       return;
-    }
     case Kind::date:
       format_date(date_kind_, separator_, v.to_int(), out);
       return;
