@@ -182,34 +182,51 @@ int date_width(const DatePicture& d) {
   }
 }
 
-// `v` in decimal with at least `digits` digits, zeros before it, appended to `out`.
-void append_padded(std::string& out, int64_t v, int digits) {
-  char buf[24];
-  const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
-  const int made = static_cast<int>(end - buf);
-  if (made < digits) out.append(static_cast<size_t>(digits - made), '0');
-  out.append(buf, end);
-}
+// A date's or a time's text, gathered on the stack and given to the shown text at once.
+class Parts {
+ public:
+  // `v` in decimal with at least `digits` digits, zeros before it.
+  Parts& number(int64_t v, int digits) {
+    char made[24];
+    const auto end = std::to_chars(made, made + sizeof made, v).ptr;
+    const int length = static_cast<int>(end - made);
+    for (int pad = digits - length; pad > 0; --pad) buf_[n_++] = '0';
+    std::memcpy(buf_ + n_, made, static_cast<size_t>(length));
+    n_ += static_cast<size_t>(length);
+    return *this;
+  }
+  Parts& text(std::string_view t) {
+    std::memcpy(buf_ + n_, t.data(), t.size());
+    n_ += t.size();
+    return *this;
+  }
+  Parts& mark(char c) {
+    buf_[n_++] = c;
+    return *this;
+  }
+  void into(std::string& out) const { out.assign(buf_, n_); }
+
+ private:
+  char buf_[96];  // three numbers of 20 digits, their separators and a mark
+  size_t n_ = 0;
+};
 
 void format_date(int kind, char s, int64_t day, std::string& out) {
-  out.clear();
   Ymd v = ymd(day);
   if (v.year == 0) {
     out.assign(static_cast<size_t>(date_width(DatePicture{kind, s})), ' ');
     return;
   }
-  auto part = [&](int64_t n, int digits, bool separated) {
-    append_padded(out, n, digits);
-    if (separated) out += s;
-  };
+  Parts p;
   switch (kind) {
-    case 1: part(v.month, 2, true), part(v.day, 2, true), part(v.year % 100, 2, false); break;
-    case 2: part(v.month, 2, true), part(v.day, 2, true), part(v.year, 4, false); break;
-    case 5: part(v.day, 2, true), part(v.month, 2, true), part(v.year % 100, 2, false); break;
-    case 10: part(v.year, 4, true), part(v.month, 2, true), part(v.day, 2, false); break;
-    case 12: part(v.year, 4, false), part(v.month, 2, false), part(v.day, 2, false); break;
-    default: part(v.day, 2, true), part(v.month, 2, true), part(v.year, 4, false); break;
+    case 1: p.number(v.month, 2).mark(s).number(v.day, 2).mark(s).number(v.year % 100, 2); break;
+    case 2: p.number(v.month, 2).mark(s).number(v.day, 2).mark(s).number(v.year, 4); break;
+    case 5: p.number(v.day, 2).mark(s).number(v.month, 2).mark(s).number(v.year % 100, 2); break;
+    case 10: p.number(v.year, 4).mark(s).number(v.month, 2).mark(s).number(v.day, 2); break;
+    case 12: p.number(v.year, 4).number(v.month, 2).number(v.day, 2); break;
+    default: p.number(v.day, 2).mark(s).number(v.month, 2).mark(s).number(v.year, 4); break;
   }
+  p.into(out);
 }
 
 struct TimePicture {
@@ -238,29 +255,22 @@ std::optional<TimePicture> parse_time(std::string_view p) {
 }
 
 void format_time(const TimePicture& t, int64_t hundredths, std::string& out) {
-  out.clear();
   if (hundredths <= 0) {
     out.assign(static_cast<size_t>(time_width(t)), ' ');
     return;
   }
   int64_t secs = hundredths / 100;
   char s = t.separator;
+  Parts p;
   if (t.twelve_hours) {
     int64_t hour = secs / 3600 % 24;
     int64_t shown = hour % 12 == 0 ? 12 : hour % 12;
-    append_padded(out, shown, 2);
-    out += s;
-    append_padded(out, secs / 60 % 60, 2);
-    out += hour < 12 ? "AM" : "PM";
-    return;
+    p.number(shown, 2).mark(s).number(secs / 60 % 60, 2).text(hour < 12 ? "AM" : "PM");
+  } else {
+    p.number(secs / 3600 % 24, 2).mark(s).number(secs / 60 % 60, 2);
+    if (t.seconds) p.mark(s).number(secs % 60, 2);
   }
-  append_padded(out, secs / 3600 % 24, 2);
-  out += s;
-  append_padded(out, secs / 60 % 60, 2);
-  if (t.seconds) {
-    out += s;
-    append_padded(out, secs % 60, 2);
-  }
+  p.into(out);
 }
 
 // Pattern pictures "p...p": '#' a digit, '<' a digit shown as a blank while it is a leading zero,
