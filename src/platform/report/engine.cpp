@@ -320,7 +320,7 @@ void Engine::draw(size_t band_index, Point origin, bool from_snapshot) {
     std::optional<std::string_view> value_text;
     switch (c.kind) {
       case ControlKind::text:
-        page_.text(at, c.align, font, c.text);
+        page_.text(shown_[band_index][i].place, at, c.align, font, c.text);
         break;
       case ControlKind::field:
         if (use_snapshot && !c.when_printed) {
@@ -353,7 +353,7 @@ void Engine::draw(size_t band_index, Point origin, bool from_snapshot) {
     }
     if (value_text) {
       if (tracing) values.push_back(trace::text(*value_text));
-      page_.text(at, c.align, font, *value_text);
+      page_.text(shown_[band_index][i].place, at, c.align, font, *value_text);
     }
   }
   if (tracing) {

@@ -114,6 +114,7 @@ class Engine {
     int text_width = -1;  // N of the picture when it is a text picture "@sN", else -1
     rt::Picture parsed;   // the picture, read once
     size_t total = 0;     // a total's place in totals_
+    TextPlace place;      // the fixed fields of its text record, as last written
     bool cached = false;  // `text` is what `picture` shows of `value`
     Value value;
     std::string text;
