@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "dispatch/additional_data.h"
+#include "dispatch/kept_rows.h"
 #include "dispatch/procedures.h"
 #include "frame/parameters.h"
 #include "platform/data/file.h"
@@ -174,11 +175,12 @@ class DocumentoDespacho : public report_frame::GestorReporte {
     // The type is copied to GLO:TIPOWAD where the suite leaves it, after it is used from a local.
     std::string type = gunt::VERTGE("Tge:PafIDNAVEGACION", {}, {}, 0, 0);
     GLO_TIPOWAD = type;
-    LeeDatoAdicional(rt::clip(type), text_of("PAF:IDNAVEGACION"));
+    LineFields& l = line_fields();
+    l.wad.lee(rt::clip(type), report_frame::clipped_view("PAF:IDNAVEGACION"));
     g_loc.observaciones = {};
-    SeparaObservaciones(data::buffer("WAD").text("OBSERVACIONES"), g_loc.observaciones);
+    SeparaObservaciones(l.wad.observaciones(), g_loc.observaciones);
     if (doc_.class_marks) {
-      std::string klass = data::buffer("PAF").text("CLASETORNAGUIA");
+      std::string_view klass = paf().held(l.clasetornaguia).text();
       g_loc.movilizacion = klass == "M" ? "X" : "";
       g_loc.reenvio = klass == "R" ? "X" : "";
       g_loc.transito = klass == "T" ? "X" : "";
@@ -191,32 +193,30 @@ class DocumentoDespacho : public report_frame::GestorReporte {
       line();
       return true;
     }).end == report_frame::End::Done;
-    data::Record& bdg = data::buffer("BDG");
-    bdg.set("BODEGA", zb55::GLO_BODEGA.get());
-    if (!report_frame::fetch_row(data::file("BDG"), "BDG:BDGLLAVE")) bdg.clear();
+    // The warehouse of the buffer's company again (the buffer cleared when there is none).
+    l.bdg.fetch({l.bdg.record().held(l.bdg_compania), zb55::GLO_BODEGA.get()});
     return go_on;
   }
 
-  // The files and fields every line reads, found by name once for the report.
+  // The files and fields every request and line reads, found by name once for the report.
   struct LineFields {
-    data::File& art = data::file("ART");
+    DatosAdicionales wad;
+    KeptRows art{"ART", "ART:ARTLLAVE", {"COMPANIA", "BODEGA", "ARTICULO"}};
+    KeptRows bdg{"BDG", "BDG:BDGLLAVE", {"COMPANIA", "BODEGA"}};
     data::File& unc = data::file("UNC");
     data::Record& pafd = data::buffer("PAFD");
+    int clasetornaguia = paf().index_of("CLASETORNAGUIA");
     int articulo = pafd.index_of("ARTICULO"), q_p_solicita = pafd.index_of("Q_P_SOLICITA"),
         undcial = pafd.index_of("UNDCIAL");
-    int art_compania = art.record().index_of("COMPANIA"), art_bodega = art.record().index_of("BODEGA"),
-        art_articulo = art.record().index_of("ARTICULO"), peso_bruto = art.record().index_of("PESO_BRUTO"),
-        descripcion = art.record().index_of("DESCRIPCION"), presentacion = art.record().index_of("PRESENTACION"),
-        und = art.record().index_of("UND");
+    int peso_bruto = art.record().index_of("PESO_BRUTO"), descripcion = art.record().index_of("DESCRIPCION"),
+        presentacion = art.record().index_of("PRESENTACION"), und = art.record().index_of("UND");
+    int bdg_compania = bdg.record().index_of("COMPANIA");
     int unc_compania = unc.record().index_of("COMPANIA"), unc_bodega = unc.record().index_of("BODEGA"),
         unc_und = unc.record().index_of("UND"), unc_undcial = unc.record().index_of("UNDCIAL"),
         factor = unc.record().index_of("FACTOR");
   };
 
-  // The row of `f` by `key` as primed, or the buffer cleared when there is none.
-  static void fetch_or_clear(data::File& f, std::string_view key) {
-    if (!report_frame::fetch_row(f, key)) f.clear();
-  }
+  static std::string clipped_text(const Value& v) { return v.is_text() ? rt::clip(v.text()) : rt::clip(v.to_text()); }
 
   void line() {
     LineFields& l = line_fields();
@@ -224,24 +224,19 @@ class DocumentoDespacho : public report_frame::GestorReporte {
     data::Record& unc = l.unc.record();
     const Value compania = zb55::GLO_CIAUSR.get();
     const Value bodega = zb55::GLO_BODEGA.get();
-    l.art.clear();
-    art.set(l.art_compania, compania);
-    art.set(l.art_bodega, bodega);
-    art.set(l.art_articulo, Value(rt::clip(l.pafd.held(l.articulo).to_text())));
-    fetch_or_clear(l.art, "ART:ARTLLAVE");
+    l.art.fetch({compania, bodega, Value(clipped_text(l.pafd.held(l.articulo)))});
     double boxes = l.pafd.get(l.q_p_solicita).to_number();
-    g_loc.tonelage += art.get(l.peso_bruto).to_number() * boxes;
+    g_loc.tonelage += art.held(l.peso_bruto).to_number() * boxes;
     if (doc_.class_marks)
-      g_loc.articulo = rt::fit_cstring(
-          rt::clip(art.get(l.descripcion).to_text()) + "  " + rt::clip(art.get(l.presentacion).to_text()), 61);
+      g_loc.articulo = rt::fit_cstring(clipped_text(art.held(l.descripcion)) + "  " + clipped_text(art.held(l.presentacion)), 61);
     l.unc.clear();
     unc.set(l.unc_compania, compania);
     unc.set(l.unc_bodega, bodega);
-    unc.set(l.unc_und, art.get(l.und));
-    unc.set(l.unc_undcial, l.pafd.get(l.undcial));
-    fetch_or_clear(l.unc, "UNC:UNCLLAVE");
+    unc.set(l.unc_und, art.held(l.und));
+    unc.set(l.unc_undcial, l.pafd.held(l.undcial));
+    if (!report_frame::fetch_row(l.unc, "UNC:UNCLLAVE")) l.unc.clear();
     g_loc.total += boxes;
-    g_loc.present = unc.get(l.factor).to_number() * boxes;
+    g_loc.present = unc.held(l.factor).to_number() * boxes;
     g_loc.total_uni += g_loc.present;
     print("line");
     CapturaExportacion();

@@ -5,10 +5,12 @@
 // a break on the request, so a request without picking lines prints nothing.
 #include <fmt/format.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "dispatch/additional_data.h"
+#include "dispatch/kept_rows.h"
 #include "dispatch/launch_windows.h"
 #include "dispatch/planilla.h"
 #include "dispatch/procedures.h"
@@ -99,13 +101,17 @@ class RptPlanillaReport : public report_frame::GestorReporte {
                .end == report_frame::End::Done;
   }
 
+  // The articles every line reads, kept for the report (found on its thread).
+  KeptRows& articles() {
+    if (!articles_) articles_.emplace("ART", "ART:ARTLLAVE", std::initializer_list<std::string_view>{"COMPANIA", "BODEGA", "ARTICULO"});
+    return *articles_;
+  }
+
   bool line() {
     data::Record& pafm = data::buffer("PAFM");
     g_loc.ubicacion = rt::clip(pafm.text("UBICACION"));
-    report_frame::fetch_or_clear("ART", "ART:ARTLLAVE",
-                                 {{"COMPANIA", zb55::GLO_CIAUSR.get()}, {"BODEGA", zb55::GLO_BODEGA.get()},
-                                  {"ARTICULO", pafm.get("ARTICULO")}});
-    data::Record& art = data::buffer("ART");
+    articles().fetch({zb55::GLO_CIAUSR.get(), zb55::GLO_BODEGA.get(), pafm.get("ARTICULO")});
+    data::Record& art = articles().record();
     g_loc.articulo = (rt::clip(art.text("ARTICULO")) + "  " + rt::clip(art.text("DESCRIPCION")) + "  " +
                       rt::clip(art.text("PRESENTACION")))
                          .substr(0, 80);
@@ -125,6 +131,8 @@ class RptPlanillaReport : public report_frame::GestorReporte {
     }
     return true;
   }
+
+  std::optional<KeptRows> articles_;
 };
 
 constexpr int kProductWidth = 4396;

@@ -8,8 +8,11 @@
 // its lot and its quantity.
 #include <fmt/format.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
 
+#include "dispatch/kept_rows.h"
 #include "dispatch/launch_windows.h"
 #include "dispatch/procedures.h"
 #include "dispatch/selection_list.h"
@@ -167,20 +170,19 @@ class RptBRPTReport : public report_frame::GestorReporte {
     }
   }
 
+  // The articles and warehouses the lines read, kept for the report (found on its thread).
+  struct Lookups {
+    KeptRows art{"ART", "ART:ARTLLAVE", {"COMPANIA", "BODEGA", "ARTICULO"}};
+    KeptRows bdg{"BDG", "BDG:BDGLLAVE", {"COMPANIA", "BODEGA"}};
+  };
+
   void line() {
     const data::Record& mvm = data::buffer("MVM");
-    data::File& art = data::file("ART");
-    art.clear();
-    art.record().set("COMPANIA", zb55::GLO_CIAUSR.get());
-    art.record().set("BODEGA", zb55::GLO_BODEGA.get());
-    art.record().set("ARTICULO", mvm.get("ARTICULO"));
-    if (!report_frame::fetch_row(art, "ART:ARTLLAVE")) {
-      art.clear();
-      return;
-    }
+    if (!lookups_) lookups_.emplace();
+    if (!lookups_->art.fetch({zb55::GLO_CIAUSR.get(), zb55::GLO_BODEGA.get(), mvm.get("ARTICULO")})) return;
     progress_text(clipped_view("ART:DESCRIPCION"));
     articulo_ = rt::fit_cstring(clipped("ART:ARTICULO") + "   " + clipped("ART:DESCRIPCION") + "   " + clipped("ART:PRESENTACION"), 81);
-    report_frame::fetch_or_clear("BDG", "BDG:BDGLLAVE", {{"COMPANIA", zb55::GLO_CIAUSR.get()}, {"BODEGA", mvm.get("BODEGA")}});
+    lookups_->bdg.fetch({zb55::GLO_CIAUSR.get(), mvm.get("BODEGA")});
     report_frame::fetch_or_clear("LIV", "LIV:LIVLLAVE",
                                  {{"COMPANIA", zb55::GLO_CIAUSR.get()}, {"BODEGA", zb55::GLO_BODEGA.get()}, {"LOTENROINTERNO", mvm.get("LOTENROINTERNO")}});
     report_frame::fetch_or_clear("DTS", "DTS:DTSLLAVE", {{"INDICE", data::buffer("LIV").get("INDICE_UBI1")}, {"CODIGO", data::buffer("LIV").get("CODIGO_UBI1")}});
@@ -243,6 +245,7 @@ class RptBRPTReport : public report_frame::GestorReporte {
   std::string articulo_;   // LOC:ARTICULO
   std::string ubicacion_;  // LOC:UBICACION
   bool stopped_ = false;
+  std::optional<Lookups> lookups_;
 };
 
 }  // namespace
