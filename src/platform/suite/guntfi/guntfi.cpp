@@ -68,24 +68,29 @@ double VEREXIST(std::string_view warehouse, std::string_view article, std::strin
       }
     statement += " ORDER BY ANO DESC, MES DESC, CNSSAI";
     auto cursor = data::connection().query(statement, params);
+    // Only four fields of a row are read, each as the buffer would hold it: a row is not put in a
+    // record of its own (the stock queries are most of what the stock controls send).
+    const data::Table& t = sai.table();
+    const int ano = t.field_index("ANO"), mes = t.field_index("MES"), inicial = t.field_index("Q_INICIAL"),
+              exist = t.field_index("EXIST");
     std::vector<Value> row;
-    std::string latest;
-    // Each row as the buffer would hold it; one record for every call (this thread's, as the buffer).
-    thread_local data::Record candidate(sai.table());
+    auto held = [&](int field) {
+      const auto i = static_cast<size_t>(field);
+      return data::field_value(t.fields[i], i < row.size() ? row[i] : Value());
+    };
+    std::string latest, this_period;
     while (cursor->next(row)) {
-      if (row.size() < static_cast<size_t>(candidate.size())) candidate.clear();
-      candidate.assign_row(row);
-      std::string this_period = candidate.text("ANO") + candidate.text("MES");
+      this_period = held(ano).to_text();
+      this_period += held(mes).to_text();
+      if (!latest.empty() && this_period != latest) break;
+      stock += held(inicial).to_number() + held(exist).to_number();
       if (latest.empty()) {
         latest = this_period;
-        sai.assign_row(row);
-      } else if (this_period != latest) {
-        break;
+        sai.take_row(row);
       }
-      stock += candidate.number("Q_INICIAL") + candidate.number("EXIST");
     }
   }
-  // Called for every article and location of a stock control: the event is built only when traced.
+  // The call's event is built only while the trace records.
   if (trace::enabled())
     trace::emit("call", {{"name", "VEREXIST"},
                          {"args", {trace::text(warehouse), trace::text(article), trace::text(year), trace::text(month),
@@ -157,6 +162,7 @@ void OBSCTREEART(std::string_view article, std::vector<FormulaLine>& work) {
   };
   std::string root = rt::clip(article);
   push_children(root, 1, {rt::upper(root)});
+  const bool tracing = trace::enabled();
   trace::Event entries = trace::Event::array();
   while (!work.empty()) {
     FormulaLine line = std::move(work.back());
@@ -169,7 +175,7 @@ void OBSCTREEART(std::string_view article, std::vector<FormulaLine>& work) {
     q["CANTIDAD"] = Value(line.CANTIDAD);
     q["UNIDAD"] = Value(rt::clip(line.UNIDAD));
     q.add();
-    entries.push_back({trace::text(q["CODIGO"].text()), where.level});
+    if (tracing) entries.push_back({trace::text(q["CODIGO"].text()), where.level});
     std::string code = rt::upper(rt::clip(line.ARTICULOP));
     bool on_path = false;
     for (const std::string& p : where.path) on_path = on_path || p == code;
@@ -178,7 +184,7 @@ void OBSCTREEART(std::string_view article, std::vector<FormulaLine>& work) {
     path.push_back(code);
     push_children(rt::clip(line.ARTICULOP), where.level + 1, path);
   }
-  trace::emit("call", {{"name", "OBSCTREEART"}, {"args", {trace::text(article)}}, {"result", entries}});
+  if (tracing) trace::emit("call", {{"name", "OBSCTREEART"}, {"args", {trace::text(article)}}, {"result", entries}});
 }
 
 }  // namespace dara::guntfi
