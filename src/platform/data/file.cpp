@@ -1,6 +1,7 @@
 #include "platform/data/file.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <optional>
 #include <stdexcept>
@@ -534,13 +535,35 @@ std::unordered_map<const Table*, std::unique_ptr<File>>& thread_files() {
   thread_local std::unordered_map<const Table*, std::unique_ptr<File>> files;
   return files;
 }
+// Counts this thread's reset_files(), after which no file found before is valid.
+uint64_t& thread_file_resets() {
+  thread_local uint64_t resets = 0;
+  return resets;
+}
 }  // namespace
 
-void reset_files() { thread_files().clear(); }
+void reset_files() {
+  thread_files().clear();
+  ++thread_file_resets();
+}
 
 File& file(const Table& table) {
+  // A report asks for the same few files on every row: the last ones found are kept. Files live
+  // until reset_files(), which forgets them.
+  struct Last {
+    std::array<std::pair<const Table*, File*>, 8> found{};
+    size_t next = 0;
+    uint64_t resets = 0;
+  };
+  thread_local Last last;
+  if (last.resets == thread_file_resets())
+    for (const auto& [t, f] : last.found)
+      if (t == &table) return *f;
+  if (last.resets != thread_file_resets()) last = Last{.resets = thread_file_resets()};
   auto& slot = thread_files()[&table];
   if (!slot) slot = std::make_unique<File>(table);
+  last.found[last.next] = {&table, slot.get()};
+  last.next = (last.next + 1) % last.found.size();
   return *slot;
 }
 

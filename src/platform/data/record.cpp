@@ -315,7 +315,7 @@ Record& buffer(const Table& table) {
     std::unordered_map<const Table*, std::unique_ptr<Record>> of;
     // A report reads the same few buffers for every row (a balance, its warehouse and article):
     // the last ones found are kept. Buffers live as long as the thread.
-    std::array<std::pair<const Table*, Record*>, 4> last{};
+    std::array<std::pair<const Table*, Record*>, 8> last{};
     size_t next = 0;
   };
   thread_local Buffers buffers;
