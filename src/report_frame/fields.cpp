@@ -28,7 +28,19 @@ class FieldSource final : public report::ValueSource {
   int index_;
 };
 
+// A value the report keeps.
+class KeptSource final : public report::ValueSource {
+ public:
+  explicit KeptSource(const Value& value) : value_(value) {}
+  const Value& held() const override { return value_; }
+
+ private:
+  const Value& value_;
+};
+
 }  // namespace
+
+std::function<Value()> kept_value(const Value& value) { return report::HeldValue{std::make_shared<KeptSource>(value)}; }
 
 std::function<Value()> field_value(std::string_view qualified) {
   return report::HeldValue{std::make_shared<FieldSource>(data::FieldRef::of(qualified))};
@@ -95,6 +107,12 @@ KeyedFetch::KeyedFetch(std::string_view table, std::string_view key, const std::
                        Repeats repeats)
     : file_(&data::file(table)), record_(&file_->record()), key_(key), keeps_repeats_(repeats == Repeats::kept) {
   for (std::string_view field : fields) fields_.push_back(record_->index_of(field));
+  // The buffer is not cleared before the key is primed, so every part of the key must be given.
+  const data::Key* k = file_->table().key(key);
+  if (!k) throw std::out_of_range(std::string(key) + " is not a key of " + std::string(table));
+  for (int c : k->components)
+    if (std::find(fields_.begin(), fields_.end(), c) == fields_.end())
+      throw std::logic_error("KeyedFetch " + key_ + ": " + file_->table().qualified_name(c) + " is not primed");
 }
 
 data::Record& KeyedFetch::fetch_from(const data::Record& row, const std::vector<int>& indexes) {

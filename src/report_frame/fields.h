@@ -19,6 +19,9 @@ namespace dara::report_frame {
 // A field of this thread's buffer ("UNI:UND") or a variable, as a layout control reads it.
 std::function<Value()> field_value(std::string_view qualified);
 std::function<Value()> variable_value(Var& variable);
+// A value the report keeps and sets row by row (a local), as a control reads it: where it is
+// kept, without a copy. It must live as long as the layout.
+std::function<Value()> kept_value(const Value& value);
 // The field's text with trailing blanks removed.
 std::string clipped(std::string_view qualified);
 // The same where the buffer holds it, without a copy: valid until the field changes or the next
@@ -57,7 +60,8 @@ bool blank(const Var& variable);
 data::Record& fetch_or_clear(std::string_view table, std::string_view key,
                     std::initializer_list<std::pair<std::string_view, Value>> prime);
 // The same fetch for code that makes it on every row, its file, key and key fields found once:
-// fetch(values...) primes the fields with the values, in the order they were named, and fetches.
+// fetch(values...) primes the fields with the values, in the order they were named, and fetches;
+// the fields are the key's, every one of them (std::logic_error otherwise).
 // The buffer is left as fetch_or_clear leaves it; it is not cleared before the fetch, since a row
 // found fills every field and a row not found clears them.
 //

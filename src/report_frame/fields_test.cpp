@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,8 @@ TEST_P(RowHelpers, AKeyedFetchLeavesTheBufferAsFetchOrClearDoes) {
   data::File& uni = data::file("UNI");
   ASSERT_EQ(uni.open(), NivelBenigno);
   KeyedFetch fetch("UNI", "UNI:UNILLAVE", {"COMPANIA", "BODEGA", "UND"});
+  // The buffer is not cleared first: a key not primed whole would be fetched with stale parts.
+  EXPECT_THROW(KeyedFetch("UNI", "UNI:UNILLAVE", {"COMPANIA", "UND"}), std::logic_error);
   struct Case {
     const char* what;
     std::vector<Value> before;  // the key of the row the buffer holds first
