@@ -162,4 +162,29 @@ std::string delimited_field(std::string_view value, char separator) {
   return out;
 }
 
+BufferField::BufferField(std::string_view qualified) {
+  data::FieldRef f = data::FieldRef::of(qualified);
+  record_ = &f.record();
+  index_ = f.index();
+}
+
+std::string BufferField::text() const {
+  const Value& v = held();
+  return v.is_text() ? rt::clip(v.text()) : rt::clip(v.to_text());
+}
+
+RelatedRow::RelatedRow(std::string_view table, std::string key, std::initializer_list<std::string_view> prime)
+    : file_(&data::file(table)), record_(&file_->record()), key_(std::move(key)) {
+  for (std::string_view field : prime) prime_.push_back(record_->index_of(field));
+}
+
+data::Record& RelatedRow::fetch_or_clear(std::initializer_list<Value> values) {
+  record_->clear();
+  auto value = values.begin();
+  for (size_t i = 0; i < prime_.size() && value != values.end(); ++i, ++value) record_->set(prime_[i], *value);
+  // A lookup the database failed is no missing row: the report ends as failed.
+  if (!fetch_row(*file_, key_)) record_->clear();
+  return *record_;
+}
+
 }  // namespace dara::report_frame

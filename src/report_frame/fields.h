@@ -104,4 +104,35 @@ class KeyedFetch {
 std::string fetched_text(std::string_view table, std::string_view key, std::string_view field,
                          std::initializer_list<std::pair<std::string_view, Value>> prime);
 
+// A field of this thread's buffer of a table, found once: a report reads the same few fields of
+// every row. Made on the thread that reads it.
+class BufferField {
+ public:
+  explicit BufferField(std::string_view qualified);  // "MVM:COSTO"
+  data::Record& record() const { return *record_; }
+  int index() const { return index_; }
+  const Value& held() const { return record_->held(index_); }
+  Value get() const { return record_->get(index_); }
+  std::string text() const;  // clipped
+
+ private:
+  data::Record* record_;
+  int index_;
+};
+
+// A related row fetched as fetch_or_clear fetches it, its file and its primed fields found once.
+class RelatedRow {
+ public:
+  RelatedRow(std::string_view table, std::string key, std::initializer_list<std::string_view> prime);
+  // The buffer cleared, the primed fields given `values` in the order named above, and the row
+  // fetched; the buffer cleared again when there is none.
+  data::Record& fetch_or_clear(std::initializer_list<Value> values);
+
+ private:
+  data::File* file_;
+  data::Record* record_;
+  std::string key_;
+  std::vector<int> prime_;
+};
+
 }  // namespace dara::report_frame
