@@ -175,19 +175,19 @@ class RptAATReport : public report_frame::GestorReporte {
   // The article or transaction type the line names; one not found leaves a blank description.
   // No article belongs to the other lines: the warehouse column they export stays blank.
   void look_up_reference() {
-    const std::string_view kind = tipo_.clipped();
+    const std::string_view kind = tipo_.clipped_view();
     const Value& reference = aai().held(referencia_index_);
     if (kind == "A") {
-      article_.fetch(zb55::GLO_CIAUSR.get(), zb55::GLO_BODEGA.get(), reference);
-      descripcion_.text_to_fill().assign(article_description_.text().substr(0, 30));
+      article_.fetch_or_clear(zb55::GLO_CIAUSR.get(), zb55::GLO_BODEGA.get(), reference);
+      descripcion_.text_to_fill().assign(article_description_.whole_view().substr(0, 30));
       tipo_agrup_.text_to_fill() = "Articulos";
       return;
     }
     data::buffer("ART").clear();
     if (kind == "T") {
       // TRA:TRANS holds two characters: a longer reference is looked up by its first two.
-      transaction_.fetch(zb55::GLO_CIAUSR.get(), reference);
-      descripcion_.text_to_fill().assign(transaction_description_.text().substr(0, 30));
+      transaction_.fetch_or_clear(zb55::GLO_CIAUSR.get(), reference);
+      descripcion_.text_to_fill().assign(transaction_description_.whole_view().substr(0, 30));
       tipo_agrup_.text_to_fill() = "Transacciones";
     } else {
       descripcion_.text_to_fill().clear();
@@ -197,13 +197,13 @@ class RptAATReport : public report_frame::GestorReporte {
 
   // The seven values the export row and the delimited line carry, clipped where they are held.
   std::array<std::string_view, 7> values() const {
-    return {agrupacion_.clipped(),  description_.clipped(),           clip_view(tipo_agrup_.text()), referencia_.clipped(),
-            clip_view(descripcion_.text()), signo_.clipped(), article_warehouse_.clipped()};
+    return {agrupacion_.clipped_view(),  description_.clipped_view(),           clip_view(tipo_agrup_.text()), referencia_.clipped_view(),
+            clip_view(descripcion_.text()), signo_.clipped_view(), article_warehouse_.clipped_view()};
   }
 
   void ProcesaInforme() override {
     write_header("AGRUPACION |DESCRIPCION |TIPO AGRUPACION |REFERENCIA |DESCRIPCION |SIGNO");
-    progress_text(referencia_.clipped());
+    progress_text(referencia_.clipped_view());
     look_up_reference();
     print("line");
     CapturaExportacion();
@@ -244,12 +244,12 @@ class RptAATReport : public report_frame::GestorReporte {
   Value tipo_agrup_{""};   // LOC:TIPO_AGRUP
   Value descripcion_{""};  // LOC:DESCRIPCION
   // What every line reads, found once.
-  const FieldText agrupacion_{"AAT:AGRUPACION"}, description_{"AAT:DESCRIPCION"}, tipo_{"AAT:TIPO"},
+  const BufferField agrupacion_{"AAT:AGRUPACION"}, description_{"AAT:DESCRIPCION"}, tipo_{"AAT:TIPO"},
       referencia_{"AAI:REFERENCIA"}, signo_{"AAI:SIGNO"}, article_description_{"ART:DESCRIPCION"},
       article_warehouse_{"ART:BODEGA"}, transaction_description_{"TRA:DESCRIPCION"};
   const int referencia_index_ = aai().index_of("REFERENCIA");
-  KeyedFetch article_{"ART", "ART:ARTLLAVE", {"COMPANIA", "BODEGA", "ARTICULO"}};
-  KeyedFetch transaction_{"TRA", "TRA:TRALLAVE", {"COMPANIA", "TRANS"}};
+  RelatedRow article_{"ART", "ART:ARTLLAVE", {"COMPANIA", "BODEGA", "ARTICULO"}};
+  RelatedRow transaction_{"TRA", "TRA:TRALLAVE", {"COMPANIA", "TRANS"}};
 };
 
 }  // namespace
