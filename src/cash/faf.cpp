@@ -233,41 +233,46 @@ class RptFAFReport : public report_frame::GestorReporte {
     if (aborted_) return;
 
     report_frame::Statement payments = statement_on("FAF");
-    data::File& fpf = data::file("FPF");
-    data::File& facj = data::file("FACJ");
-    data::Record& payment = payments.record();
     if (send(payments, "SELECT * FROM FAF WHERE " + where + " ORDER BY FAF.FORMAPAGO,FAF.FEC_APERT,FAF.CNSFACJ")) {
+      Fields f;
       while (payments.next()) {
         if (cancelled(read)) {
           aborted_ = true;
           break;
         }
         ++read;
-        fpf.clear();
-        fpf.record().set("FORMAPAGO", payment.get("FORMAPAGO"));
-        if (!report_frame::fetch_row(fpf, "FPF:FPFLLAVE")) fpf.clear();
-        facj.clear();
-        facj.record().set("CNSFACJ", payment.get("CNSFACJ"));
-        if (!report_frame::fetch_row(facj, "FACJ:FACJLLAVE0")) continue;
-        if (rt::clip(facj.record().text("ESTADO")) == "A" || rt::clip(facj.record().text("TIPO")) == "D") continue;
-        Shares shares = share_of_payment(read, counted);
+        f.fpf.fetch_or_clear({f.formapago.get()});
+        f.facj_file.clear();
+        f.facj_file.record().set(f.facj_cnsfacj, f.cnsfacj.get());
+        if (!report_frame::fetch_row(f.facj_file, "FACJ:FACJLLAVE0")) continue;
+        if (f.estado.text() == "A" || f.tipo.text() == "D") continue;
+        Shares shares = share_of_payment(f, read, counted);
         if (aborted_) break;
-        methods.take(payment.text("FORMAPAGO"), fpf.record().text("DESCRIPCION"), payment.number("VALOR"), shares);
+        methods.take(f.formapago.held().to_text(), f.descripcion.held().to_text(), f.valor.held().to_number(), shares);
       }
     }
     if (aborted_) return;
     print_lines(methods);
   }
 
+  // What each payment and each of its lines read, found once per run.
+  struct Fields {
+    report_frame::RelatedRow fpf{"FPF", "FPF:FPFLLAVE", {"FPF:FORMAPAGO"}};
+    data::File& facj_file = data::file("FACJ");
+    data::File& cpj = data::file("CPJ");
+    int facj_cnsfacj = facj_file.record().index_of("CNSFACJ");
+    int cptcdj = cpj.record().index_of("CPTCDJ");
+    report_frame::BufferField formapago{"FAF:FORMAPAGO"}, cnsfacj{"FAF:CNSFACJ"}, valor{"FAF:VALOR"},
+        descripcion{"FPF:DESCRIPCION"}, estado{"FACJ:ESTADO"}, tipo{"FACJ:TIPO"}, total{"FACJ:TOTAL"},
+        cantidad{"FAIJ:CANTIDAD"}, valor_linea{"FAIJ:VALOR"}, articulo{"FAIJ:ARTICULO"}, tpconcepto{"CPJ:TPCONCEPTO"};
+  };
+
   // The invoice's tax and tip lines over the current payment.
-  Shares share_of_payment(int64_t read, int64_t counted) {
+  Shares share_of_payment(const Fields& f, int64_t read, int64_t counted) {
     Shares s;
     report_frame::Statement lines = statement_on("FAIJ");
-    data::File& cpj = data::file("CPJ");
-    data::Record& line = lines.record();
-    const data::Record& payment = data::file("FAF").record();
-    const data::Record& invoice = data::file("FACJ").record();
-    std::string number = gunt::FNSQLFMT(payment.text("CNSFACJ"));
+    data::File& cpj = f.cpj;
+    std::string number = gunt::FNSQLFMT(f.cnsfacj.held().to_text());
     // The two halves are disjoint by the concept's kind: UNION ALL keeps equal lines of one invoice.
     std::string statement = "SELECT * FROM FAIJ,CPJ WHERE FAIJ.ARTICULO = CPJ.CPTCDJ AND CPJ.TPCONCEPTO = " +
                             gunt::FNSQLFMT("I") + " AND " + "FAIJ.CNSFACJ = " + number + " UNION ALL " +
@@ -275,13 +280,14 @@ class RptFAFReport : public report_frame::GestorReporte {
                             "CPJ.TPCONCEPTO = " + gunt::FNSQLFMT("P") + " AND " + "FAIJ.CNSFACJ = " + number;
     if (!send(lines, statement)) return s;
     while (lines.next()) {
-      progress_text(rt::clip(data::file("FPF").record().text("DESCRIPCION")));
+      progress_text(f.descripcion.text());
       show_progress(progress_percent(read, counted));
-      double share = line_share(line.number("CANTIDAD"), line.number("VALOR"), invoice.number("TOTAL"));
+      double share = line_share(f.cantidad.held().to_number(), f.valor_linea.held().to_number(),
+                                f.total.held().to_number());
       cpj.clear();
-      cpj.record().set("CPTCDJ", line.get("ARTICULO"));
+      cpj.record().set(f.cptcdj, f.articulo.get());
       if (!report_frame::fetch_row(cpj, "CPJ:CPJLLAVE")) continue;
-      s.add(rt::clip(cpj.record().text("TPCONCEPTO")) == "I", share, payment.number("VALOR"));
+      s.add(f.tpconcepto.text() == "I", share, f.valor.held().to_number());
     }
     return s;
   }

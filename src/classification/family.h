@@ -2,6 +2,7 @@
 // What a classification family sets on the shared classification query: the labels that take no
 // range condition in the filter, the labels that form no break, and how each label's break value
 // is described. Labels are compared upper-cased and as a whole.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -30,6 +31,25 @@ struct Familia {
   // forms a break, so that one list gives a break per table prefix. Such a family tests the label
   // and the prefix first and turns only the columns it takes into record form.
   std::function<std::string()> prefijo;
+
+  // Tells this family from any other: the break keeps what it worked out from the list for the
+  // family it last ran for, so a family is not changed once a break has run for it. A family made,
+  // copied or assigned gets a number of its own.
+  class Serial {
+   public:
+    Serial();
+    Serial(const Serial&) : Serial() {}
+    Serial& operator=(const Serial&) {
+      *this = Serial();
+      return *this;
+    }
+    uint64_t value() const { return value_; }
+
+   private:
+    Serial& operator=(Serial&&) = default;
+    uint64_t value_;
+  };
+  Serial serial;
 };
 
 // Whether the upper-cased `label` is one of `labels`.

@@ -140,6 +140,76 @@ TEST_P(BreakComputation, MissingCodesGiveEmptyDescriptionsAndNoBreakLeavesAllEmp
   EXPECT_EQ(zb55::GLO_DESCPMTO.text(), "");
 }
 
+// The walk over the list is worked out once for a family: each line must still take its own row's
+// values, and a list changed between lines (a priority, a column, its length) its new break.
+TEST_P(BreakComputation, EachLineTakesItsRowAndTheListAsItIsThen) {
+  const Familia f = family();
+  add(1, "Ubicacion", "SAI.UBICACION");
+  add(2, "Ccosto", "SAI.CCOSTO", "", "", 1);
+  const auto column = static_cast<size_t>(GLO_QCL.field_index("CAMPO"));
+  auto entry_column = [&](size_t i) { return rt::clip((*GLO_QCL.entry(i))[column].text()); };
+  ASSERT_EQ(entry_column(2), "SAI.CCOSTO");
+  struct Line {
+    const char* ubicacion;
+    const char* rpmto;
+    const char* descpmto;
+  };
+  for (const Line& line : {Line{"N1", "N1100", ",Nave 1,Destileria"}, Line{"ZZ", "ZZ100", ",,Destileria"}}) {
+    data::buffer("SAI").set("UBICACION", Value(line.ubicacion));
+    CalculaRompimiento(f);
+    EXPECT_EQ(zb55::GLO_CAMRPMTO.text(), "SAI:UBICACION,SAI:CCOSTO");
+    EXPECT_EQ(zb55::GLO_RPMTO.text(), line.rpmto);
+    EXPECT_EQ(zb55::GLO_DESCPMTO.text(), line.descpmto);
+    // The last entry forms the break: the buffer holds it in record form, the queue as it was.
+    EXPECT_EQ(rt::clip(GLO_QCL["CAMPO"].text()), "SAI:CCOSTO");
+    EXPECT_EQ(entry_column(2), "SAI.CCOSTO");
+  }
+
+  GLO_QCL.get(2);
+  GLO_QCL["CNS"] = 0;
+  GLO_QCL.put(2);
+  CalculaRompimiento(f);
+  EXPECT_EQ(zb55::GLO_CAMRPMTO.text(), "SAI:UBICACION");
+  EXPECT_EQ(zb55::GLO_RPMTO.text(), "ZZ");
+  // The last entry has no priority now: the buffer holds it as the queue does.
+  EXPECT_EQ(rt::clip(GLO_QCL["CAMPO"].text()), "SAI.CCOSTO");
+
+  GLO_QCL.get(1);
+  GLO_QCL["CAMPO"] = "SAI.CCOSTO";
+  GLO_QCL.put(1);
+  CalculaRompimiento(f);
+  EXPECT_EQ(zb55::GLO_CAMRPMTO.text(), "SAI:CCOSTO");
+  EXPECT_EQ(zb55::GLO_RPMTO.text(), "100");
+
+  add(3, "Grupo Articulo", "ART.GRUPOART");
+  CalculaRompimiento(f);
+  EXPECT_EQ(zb55::GLO_CAMRPMTO.text(), "SAI:CCOSTO,ART:GRUPOART");
+  EXPECT_EQ(zb55::GLO_RPMTO.text(), "100RON");
+  EXPECT_EQ(zb55::GLO_DESCPMTO.text(), ",,grupo RON");
+
+  // Last, an entry that forms no break: the buffer holds it in record form all the same.
+  add(4, "Marca", "ART.MARCA");
+  CalculaRompimiento(f);
+  EXPECT_EQ(zb55::GLO_CAMRPMTO.text(), "SAI:CCOSTO,ART:GRUPOART");
+  EXPECT_EQ(rt::clip(GLO_QCL["CAMPO"].text()), "ART:MARCA");
+}
+
+// A column that names no field is evaluated at every line with the caller's names bound then; a
+// name nobody binds fails the break.
+TEST_P(BreakComputation, ANameOfTheCallerIsReadAtEveryLine) {
+  const Familia f = family();
+  add(1, "Nivel", "LOC.NIVEL");
+  std::string nivel;
+  auto names = [&nivel](data::NameScope& scope) { scope.bind("loc:nivel", [&nivel] { return Value(nivel); }); };
+  for (const char* value : {"A1", "B2"}) {
+    nivel = value;
+    CalculaRompimiento(f, names);
+    EXPECT_EQ(zb55::GLO_CAMRPMTO.text(), "LOC:NIVEL");
+    EXPECT_EQ(zb55::GLO_RPMTO.text(), value);
+  }
+  EXPECT_ANY_THROW(CalculaRompimiento(f));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, BreakComputation, data::testing::engines(), data::testing::engine_name);
 
 }  // namespace

@@ -101,8 +101,6 @@ struct Table {
   bool line_closed = true;        // the last value followed by "|" too
 };
 
-std::string texto(std::string_view field) { return rt::clip(data::buffer(field.substr(0, 3)).text(field.substr(4))); }
-
 class Informe : public report_frame::GestorReporte {
  public:
   explicit Informe(const Table& t)
@@ -243,8 +241,14 @@ class Informe : public report_frame::GestorReporte {
 
   // Whether the line is left out: opening, entries and exits all round to 0 at two decimals.
   static bool left_out(double inicial, double debito, double credito) {
-    // Rounded as a decimal number: the shortest text of v * 100 taken to its nearest whole.
-    auto zero = [](double v) { return std::round(std::stod(fmt::format("{:.9f}", v * 100))) == 0; };
+    // Rounded as a decimal number: the shortest text of v * 100 taken to its nearest whole. That
+    // text is within 1e-9 of v * 100, so only a value near a half needs it made.
+    auto zero = [](double v) {
+      const double hundred = std::fabs(v * 100);
+      if (hundred < 0.499) return true;
+      if (hundred > 0.501) return false;
+      return std::round(std::stod(fmt::format("{:.9f}", v * 100))) == 0;
+    };
     return zero(inicial) && zero(debito) && zero(credito);
   }
 
@@ -262,6 +266,24 @@ class Informe : public report_frame::GestorReporte {
     return s + " ORDER BY " + order;
   }
 
+  // What each balance row reads: its fields' places and the warehouse and article it fetches,
+  // found once per pass.
+  struct Related {
+    explicit Related(const data::Record& s)
+        : compania(s.index_of("COMPANIA")),
+          bodega(s.index_of("BODEGA")),
+          articulo(s.index_of("ARTICULO")),
+          inicial(s.index_of("Q_INICIAL")),
+          costo(s.index_of("COSTO")),
+          costo_i(s.index_of("COSTO_I")) {}
+    int compania, bodega, articulo, inicial, costo, costo_i;
+    report_frame::RelatedRow bdg{"BDG", "BDG:BDGLLAVE", {"BDG:COMPANIA", "BDG:BODEGA"}};
+    report_frame::RelatedRow art{"ART", "ART:ARTLLAVE", {"ART:COMPANIA", "ART:BODEGA", "ART:ARTICULO"}};
+    report_frame::BufferField descripcion{"ART:DESCRIPCION"};
+    report_frame::BufferField art_compania{"ART:COMPANIA"};
+    report_frame::BufferField art_bodega{"ART:BODEGA"};
+  };
+
   // Sends the balance statement; false when the report is to end.
   bool send_balances() {
     balances_.emplace(statement_on("SAI", "SAI"));
@@ -277,18 +299,17 @@ class Informe : public report_frame::GestorReporte {
   void detailed() {
     if (!send_balances()) return;
     data::Record& s = balances_->record();
+    Related r(s);
     while (balances_->next()) {
-      report_frame::fetch_or_clear("BDG", "BDG:BDGLLAVE", {{"BDG:COMPANIA", s.get("COMPANIA")}, {"BDG:BODEGA", s.get("BODEGA")}});
-      report_frame::fetch_or_clear("ART", "ART:ARTLLAVE",
-                                   {{"ART:COMPANIA", s.get("COMPANIA")}, {"ART:BODEGA", s.get("BODEGA")},
-                                    {"ART:ARTICULO", s.get("ARTICULO")}});
-      progress_text(texto("ART:DESCRIPCION"));
+      r.bdg.fetch_or_clear({s.get(r.compania), s.get(r.bodega)});
+      r.art.fetch_or_clear({s.get(r.compania), s.get(r.bodega), s.get(r.articulo)});
+      progress_text(r.descripcion.text());
       c_ = {};
       bool go_on = SumaMovimientos(s);
-      double inicial = s.get("Q_INICIAL").to_number();
+      double inicial = s.held(r.inicial).to_number();
       if (!left_out(inicial, c_.debito, c_.credito)) {
         c_.existr = inicial + c_.debito - c_.credito;
-        c_.qreal = c_.existr * costo(s.get("COSTO").to_number(), s.get("COSTO_I").to_number());
+        c_.qreal = c_.existr * costo(s.held(r.costo).to_number(), s.held(r.costo_i).to_number());
         DISRMPTOSAI();
         linea();
       }
@@ -305,6 +326,7 @@ class Informe : public report_frame::GestorReporte {
     const auto inicial = static_cast<size_t>(s.index_of("Q_INICIAL"));
     data::RowSpool filas({inicial});
     std::vector<Value> row;
+    Related r(s);
     while (balances_->next()) {
       if (t_.progress_in_pass && !serviced()) return;  // this row is taken in
       std::string key;
@@ -325,17 +347,13 @@ class Informe : public report_frame::GestorReporte {
     while (filas.next(row)) {
       // The summary row stands in the SAI buffer for the sums and the break.
       for (size_t i = 0; i < n; ++i) s.set(static_cast<int>(i), row[i]);
-      report_frame::fetch_or_clear("ART", "ART:ARTLLAVE",
-                                   {{"ART:COMPANIA", s.get("COMPANIA")}, {"ART:BODEGA", s.get("BODEGA")},
-                                    {"ART:ARTICULO", s.get("ARTICULO")}});
-      progress_text(texto("ART:DESCRIPCION"));
-      report_frame::fetch_or_clear("BDG", "BDG:BDGLLAVE",
-                                   {{"BDG:COMPANIA", data::buffer("ART").get("COMPANIA")},
-                                    {"BDG:BODEGA", data::buffer("ART").get("BODEGA")}});
+      r.art.fetch_or_clear({s.get(r.compania), s.get(r.bodega), s.get(r.articulo)});
+      progress_text(r.descripcion.text());
+      r.bdg.fetch_or_clear({r.art_compania.get(), r.art_bodega.get()});
       c_ = {};
-      c_.q_inicial = s.get("Q_INICIAL").to_number();
-      c_.qcosto_i = s.get("COSTO_I").to_number();
-      c_.qcosto = s.get("COSTO").to_number();
+      c_.q_inicial = s.held(r.inicial).to_number();
+      c_.qcosto_i = s.held(r.costo_i).to_number();
+      c_.qcosto = s.held(r.costo).to_number();
       bool go_on = SumaMovimientos(s);
       if (!left_out(c_.q_inicial, c_.debito, c_.credito)) {
         c_.existr = c_.q_inicial + c_.debito - c_.credito;

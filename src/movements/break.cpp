@@ -56,9 +56,9 @@ const classification::Familia& familia() {
 void DISRMPTOMVM() {
   // The work text of the call, known to expressions as "loc:rpmto" while it runs.
   std::string rpmto;
-  data::NameScope scope;
-  scope.bind("loc:rpmto", [&rpmto] { return Value(rpmto); });
-  classification::CalculaRompimiento(familia());
+  classification::CalculaRompimiento(familia(), [&rpmto](data::NameScope& scope) {
+    scope.bind("loc:rpmto", [&rpmto] { return Value(rpmto); });
+  });
 }
 
 }  // namespace dara::movements

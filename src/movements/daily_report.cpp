@@ -112,6 +112,15 @@ class RptMVMdiaReport : public InformeMovimientos {
   }
 
  private:
+  // The MVM fields a printed line reads, found when the statement is sent.
+  struct Campos {
+    report_frame::BufferField docto{"MVM:DOCTO"};
+    report_frame::BufferField articulo{"MVM:ARTICULO"};
+    report_frame::BufferField costo_total{"MVM:COSTO_TOTAL"};
+    report_frame::BufferField costo{"MVM:COSTO"};
+    report_frame::BufferField cantidad{"MVM:Q_MVMES"};
+  };
+  std::optional<Campos> campos_;
   std::string docto_;            // LOC:DOCTO
   std::string descart_;          // LOC:DESCART
   double costo_total_ = 0;       // LOC:COSTO_TOTAL
@@ -274,17 +283,18 @@ class RptMVMdiaReport : public InformeMovimientos {
     if (!send_movements(statement_, &aborted)) return;
     bool agrupa = GLO_INDTRANS.integer() == 1;
     data::Record& r = data::buffer("MVM");
+    campos_.emplace();
+    const report_frame::BufferField& docto_mvm = campos_->docto;
+    const report_frame::BufferField cnsmvi("MVM:CNSMVI"), descripcion("ART:DESCRIPCION"), presentacion("ART:PRESENTACION");
     while (next_movement()) {
-      report_frame::fetch_or_clear("ART", "ART:ARTLLAVE",
-                                   {{"ART:COMPANIA", zb55::GLO_CIAUSR.get()}, {"ART:BODEGA", zb55::GLO_BODEGA.get()},
-                                    {"ART:ARTICULO", mvm("ARTICULO")}});
-      progress_text(texto("ART", "DESCRIPCION"));
-      std::string docto = rt::cut(texto("MVM", "DOCTO"), 40);
-      if (habilita_doc_ != 0 && docto.empty()) docto = std::to_string(mvm("CNSMVI").to_int());
+      fetch_article_row();
+      progress_text(descripcion.text());
+      std::string docto = rt::cut(docto_mvm.text(), 40);
+      if (habilita_doc_ != 0 && docto.empty()) docto = std::to_string(cnsmvi.held().to_int());
       DISRMPTOMVM();
-      r.set("DOCTO", Value(rt::cut(docto, kDocumento)));
-      Linea linea{.dsc_art = rt::cut(texto("ART", "DESCRIPCION"), 60),
-                  .presentacion = rt::cut(texto("ART", "PRESENTACION"), 30),
+      r.set(docto_mvm.index(), Value(rt::cut(docto, kDocumento)));
+      Linea linea{.dsc_art = rt::cut(descripcion.text(), 60),
+                  .presentacion = rt::cut(presentacion.text(), 30),
                   .rpmto = rt::clip(zb55::GLO_RPMTO.text()),
                   .camrpmto = rt::clip(zb55::GLO_CAMRPMTO.text()),
                   .descpmto = rt::clip(zb55::GLO_DESCPMTO.text())};
@@ -341,15 +351,16 @@ class RptMVMdiaReport : public InformeMovimientos {
 
   // One line printed from the MVM buffer and the line's texts.
   void Imprime(const Linea& l) {
-    docto_ = texto("MVM", "DOCTO");
-    articulo_ = texto("MVM", "ARTICULO");
+    const Campos& c = *campos_;
+    docto_ = c.docto.text();
+    articulo_ = c.articulo.text();
     zb55::GLO_RPMTO = l.rpmto;
     zb55::GLO_CAMRPMTO = l.camrpmto;
     zb55::GLO_DESCPMTO = l.descpmto;
     descart_ = l.dsc_art;
-    costo_total_ = mvm("COSTO_TOTAL").to_number();
-    costo_mvm_ += mvm("COSTO").to_number();
-    cant_mvm_ += mvm("Q_MVMES").to_number();
+    costo_total_ = c.costo_total.held().to_number();
+    costo_mvm_ += c.costo.held().to_number();
+    cant_mvm_ += c.cantidad.held().to_number();
     total_ += costo_total_;
     print(kDetalle);
     CapturaExportacion();

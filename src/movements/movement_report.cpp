@@ -23,6 +23,7 @@ window::Level InformeMovimientos::init() {
 
 bool InformeMovimientos::send_movements(const std::string& statement, bool* aborted) {
   movements_.emplace("MVM", report_frame::refusal::kCopiedStatementAndReason, this);
+  linea_.emplace();
   if (movements_->send(rt::clip(statement), statement)) return true;
   if (aborted) *aborted = movements_->outcome().end == report_frame::End::Stopped;
   return false;
@@ -32,18 +33,21 @@ bool InformeMovimientos::next_movement() {
   int64_t desde = zb55::GLO_F_INICIAL.integer();
   int64_t hasta = zb55::GLO_F_FINAL.integer();
   while (movements_->next()) {
-    int64_t dia = mvm("F_TRANS").to_int();
+    int64_t dia = linea_->f_trans.held().to_int();
     if (dia >= desde && dia <= hasta) return true;
   }
   return false;
 }
 
 void InformeMovimientos::fetch_article() {
-  report_frame::fetch_or_clear("ART", "ART:ARTLLAVE",
-                               {{"ART:COMPANIA", zb55::GLO_CIAUSR.get()}, {"ART:BODEGA", zb55::GLO_BODEGA.get()},
-                                {"ART:ARTICULO", mvm("ARTICULO")}});
-  articulo_ = texto("ART", "ARTICULO") + "   " + texto("ART", "DESCRIPCION") + "   " + texto("ART", "PRESENTACION");
+  fetch_article_row();
+  CamposLinea& l = *linea_;
+  articulo_ = l.art_articulo.text() + "   " + l.art_descripcion.text() + "   " + l.art_presentacion.text();
   articulo_ = rt::cut(articulo_, 80);
+}
+
+void InformeMovimientos::fetch_article_row() {
+  linea_->art.fetch_or_clear({zb55::GLO_CIAUSR.get(), zb55::GLO_BODEGA.get(), linea_->articulo.get()});
 }
 
 std::function<Value()> InformeMovimientos::empresa() const {

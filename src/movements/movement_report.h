@@ -8,6 +8,7 @@
 
 #include "platform/runtime/value.h"
 #include "report_frame/bands.h"
+#include "report_frame/fields.h"
 #include "report_frame/report.h"
 #include "report_frame/statements.h"
 
@@ -41,6 +42,8 @@ class InformeMovimientos : public report_frame::GestorReporte {
   // The movement's article fetched (or cleared), and its code, description and presentation in
   // articulo_, cut at 80 characters.
   void fetch_article();
+  // The movement's article fetched (or cleared) alone.
+  void fetch_article_row();
 
   // The company of the page heading: LOC:EMPRESA.
   std::function<Value()> empresa() const;
@@ -49,6 +52,16 @@ class InformeMovimientos : public report_frame::GestorReporte {
 
  private:
   std::optional<report_frame::Statement> movements_;
+  // What every line reads, found when the statement is sent.
+  struct CamposLinea {
+    report_frame::BufferField f_trans{"MVM:F_TRANS"};
+    report_frame::BufferField articulo{"MVM:ARTICULO"};
+    report_frame::RelatedRow art{"ART", "ART:ARTLLAVE", {"ART:COMPANIA", "ART:BODEGA", "ART:ARTICULO"}};
+    report_frame::BufferField art_articulo{"ART:ARTICULO"};
+    report_frame::BufferField art_descripcion{"ART:DESCRIPCION"};
+    report_frame::BufferField art_presentacion{"ART:PRESENTACION"};
+  };
+  std::optional<CamposLinea> linea_;
 };
 
 }  // namespace dara::movements

@@ -156,16 +156,18 @@ class RptMVMReport : public InformeMovimientos {
     costo_t_ = 0;
     cantidad_t_ = 0;
     if (!send_movements(statement())) return;
+    report_frame::RelatedRow tra("TRA", "TRA:TRALLAVE", {"TRA:COMPANIA", "TRA:TRANS"});
+    const report_frame::BufferField trans("MVM:TRANS"), tipo("TRA:TIPO"), costo_mvm("MVM:COSTO"), cantidad_mvm("MVM:Q_MVMES"),
+        descripcion("ART:DESCRIPCION");
     while (next_movement()) {
-      report_frame::fetch_or_clear("TRA", "TRA:TRALLAVE",
-                                   {{"TRA:COMPANIA", zb55::GLO_CIAUSR.get()}, {"TRA:TRANS", mvm("TRANS")}});
+      tra.fetch_or_clear({zb55::GLO_CIAUSR.get(), trans.get()});
       fetch_article();
-      double signo = rt::upper(texto("TRA", "TIPO")) == "02" ? -1 : 1;
-      double costo = mvm("COSTO").to_number();
-      double cantidad = mvm("Q_MVMES").to_number();
+      double signo = rt::upper(tipo.text()) == "02" ? -1 : 1;
+      double costo = costo_mvm.held().to_number();
+      double cantidad = cantidad_mvm.held().to_number();
       valor_ = costo * cantidad * signo;
       DISRMPTOMVM();
-      progress_text(texto("ART", "DESCRIPCION"));
+      progress_text(descripcion.text());
       costo_t_ += costo * signo;
       cantidad_t_ += cantidad * signo;
       print("RPT:DETAIL");
@@ -259,23 +261,24 @@ class RptMVMTRAReport : public InformeMovimientos {
   void ProcesaInforme() override {
     if (archivo()) write_header("FECHA|ARTICULO|DOCUMENTO|CANTIDAD|BODEGA|CIAL|");
     if (!send_movements(statement())) return;
+    report_frame::RelatedRow bdg("BDG", "BDG:BDGLLAVE", {"BDG:COMPANIA", "BDG:BODEGA"});
+    report_frame::RelatedRow tra("TRA", "TRA:TRALLAVE", {"TRA:COMPANIA", "TRA:TRANS"});
+    report_frame::RelatedRow mvi("MVI", "MVI:MVILLAVE", {"MVI:COMPANIA", "MVI:BODEGA", "MVI:CNSMVI"});
+    const report_frame::BufferField descripcion("ART:DESCRIPCION"), bodega("MVM:BODEGA"), trans("MVM:TRANS"),
+        cnsmvi("MVM:CNSMVI"), docto("MVI:DOCTO"), cnsmvi_mvi("MVI:CNSMVI"), costo("MVM:COSTO");
     while (next_movement()) {
       DISRMPTOMVM();
       // The article the buffer holds now: the previous row's.
-      progress_text(texto("ART", "DESCRIPCION"));
-      report_frame::fetch_or_clear("BDG", "BDG:BDGLLAVE",
-                                   {{"BDG:COMPANIA", zb55::GLO_CIAUSR.get()}, {"BDG:BODEGA", mvm("BODEGA")}});
-      report_frame::fetch_or_clear("TRA", "TRA:TRALLAVE",
-                                   {{"TRA:COMPANIA", zb55::GLO_CIAUSR.get()}, {"TRA:TRANS", mvm("TRANS")}});
-      report_frame::fetch_or_clear("MVI", "MVI:MVILLAVE",
-                                   {{"MVI:COMPANIA", zb55::GLO_CIAUSR.get()}, {"MVI:BODEGA", zb55::GLO_BODEGA.get()},
-                                    {"MVI:CNSMVI", mvm("CNSMVI")}});
+      progress_text(descripcion.text());
+      bdg.fetch_or_clear({zb55::GLO_CIAUSR.get(), bodega.get()});
+      tra.fetch_or_clear({zb55::GLO_CIAUSR.get(), trans.get()});
+      mvi.fetch_or_clear({zb55::GLO_CIAUSR.get(), zb55::GLO_BODEGA.get(), cnsmvi.get()});
       fetch_article();
-      docto_ = texto("MVI", "DOCTO");
-      if (docto_.empty()) docto_ = std::to_string(data::buffer("MVI").get("CNSMVI").to_int());
+      docto_ = docto.text();
+      if (docto_.empty()) docto_ = std::to_string(cnsmvi_mvi.held().to_int());
       docto_ = rt::cut(docto_, 40);
       if (solo_costo0_ == 1) {
-        if (mvm("COSTO").to_number() == 0) print("RPT:DETAIL");
+        if (costo.held().to_number() == 0) print("RPT:DETAIL");
       } else {
         print("RPT:DETAIL");
         CapturaExportacion();

@@ -59,6 +59,9 @@ class File {
   // failing: Read::Failed (level Fatal) with the error's code and text. Throws std::out_of_range
   // for a key the table does not have.
   Read fetch(std::string_view key_name);
+  // Whether fetch() answers a key it fetched before from what it found, without a statement, while
+  // no statement of the process could have changed a row (a reference table: see file.cpp).
+  bool remembers_fetches() const { return remembers_fetches_; }
 
   // Pass-through SQL: sends the statement (the system's own text) and keeps its rows for next().
   // A statement sent earlier on this file is dropped. Both engines run the statement up to its
@@ -107,6 +110,7 @@ class File {
   // " WHERE A = ? AND B IS NULL ..." over the key's components, with their parameters.
   std::string key_condition(const Key& key, std::vector<sql::Param>& params) const;
   void end_statement();
+  RowTarget& target();
 
   const Table* table_;
   int open_count_ = 0;
@@ -119,6 +123,7 @@ class File {
   std::shared_ptr<sql::Connection> cursor_connection_;
   std::unique_ptr<sql::Cursor> cursor_;
   std::vector<Value> row_;
+  RowTarget target_;  // the buffer, for rows read into it as they come
   // fetch(): its statement texts by key and pattern of null components; its parameters.
   std::map<std::pair<const Key*, uint64_t>, std::string> fetch_sql_;
   std::vector<sql::Param> fetch_params_;
