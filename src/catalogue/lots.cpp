@@ -5,6 +5,7 @@
 // up each lot's LIV row, its article and, for the stock, its balances per period.
 #include <fmt/format.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -89,6 +90,13 @@ class InformeLotes : public report_frame::GestorReporte {
  protected:
   std::string articulo_;  // LOC:ARTICULO
   double existencia_ = 0;  // LOC:EXIST
+  // The lookups of each lot, their files and key fields found once a run (on the report's thread).
+  struct Busquedas {
+    report_frame::RelatedRow liv{"LIV", "LIV:LIVLLAVE", {"LIV:COMPANIA", "LIV:BODEGA", "LIV:LOTENROINTERNO"}};
+    report_frame::RelatedRow art{"ART", "ART:ARTLLAVE", {"ART:COMPANIA", "ART:BODEGA", "ART:ARTICULO"}};
+    report_frame::RelatedRow dts{"DTS", "DTS:DTSLLAVE", {"DTS:INDICE", "DTS:CODIGO"}};
+  };
+  std::optional<Busquedas> busquedas_;
 
   // The page heading: the logo, the system and the report's reference, the title, the page.
   report::Band encabezado(int height, std::string_view ref, std::vector<report::Control> extra) {
@@ -124,6 +132,7 @@ class InformeLotes : public report_frame::GestorReporte {
   // looked up, then `each` with the article code and internal lot number.
   template <typename Each>
   void each_lot(const std::string& statement, Each each) {
+    busquedas_.emplace();
     zb55::GLO_FILTRADO = statement;
     static_cast<void>(read_rows("WAD", statement, [&] {
       data::Record& wad = data::buffer("WAD");
@@ -135,18 +144,14 @@ class InformeLotes : public report_frame::GestorReporte {
   }
 
   // The lot by its key, cleared when LIV lacks it.
-  static void busca_lote(const std::string& lote) {
-    report_frame::fetch_or_clear("LIV", "LIV:LIVLLAVE",
-                                 {{"LIV:COMPANIA", zb55::GLO_CIAUSR.get()}, {"LIV:BODEGA", zb55::GLO_BODEGA.get()},
-                                  {"LIV:LOTENROINTERNO", Value(lote)}});
+  void busca_lote(const std::string& lote) {
+    busquedas_->liv.fetch_or_clear({zb55::GLO_CIAUSR.get(), zb55::GLO_BODEGA.get(), Value(lote)});
   }
 
   // The article of the user's warehouse and LOC:ARTICULO: code, description and presentation.
   void busca_articulo(const std::string& articulo) {
-    report_frame::fetch_or_clear("ART", "ART:ARTLLAVE",
-                                 {{"ART:COMPANIA", zb55::GLO_CIAUSR.get()}, {"ART:BODEGA", zb55::GLO_BODEGA.get()},
-                                  {"ART:ARTICULO", Value(articulo)}});
-    data::Record& art = data::buffer("ART");
+    data::Record& art =
+        busquedas_->art.fetch_or_clear({zb55::GLO_CIAUSR.get(), zb55::GLO_BODEGA.get(), Value(articulo)});
     articulo_ = rt::fit_cstring(art.text("ARTICULO") + " " + art.text("DESCRIPCION") + " " + art.text("PRESENTACION"), 81);
   }
 
@@ -200,8 +205,7 @@ class RptARTLReport : public InformeLotes {
   void busca_ubicacion() {
     data::Record& liv = data::buffer("LIV");
     auto parte = [&](const char* indice, const char* codigo) {
-      report_frame::fetch_or_clear("DTS", "DTS:DTSLLAVE", {{"DTS:INDICE", liv.get(indice)}, {"DTS:CODIGO", liv.get(codigo)}});
-      return data::buffer("DTS").text("DESCRIPCION");
+      return busquedas_->dts.fetch_or_clear({liv.get(indice), liv.get(codigo)}).text("DESCRIPCION");
     };
     ubicacion_ = rt::fit_cstring(parte("INDICE_UBI1", "CODIGO_UBI1"), 31);
     ubicacion_ = rt::fit_cstring(ubicacion_ + "  " + parte("INDICE_UBI2", "CODIGO_UBI2"), 31);

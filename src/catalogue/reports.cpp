@@ -54,8 +54,9 @@ namespace {
 constexpr const char* kRompimiento = "GLO:RPMTO";
 constexpr const char* kLista = "LIP:CODIGO";
 
-// The rows a report's driving row relates: fetched (or cleared) before the row prints.
-using Related = void (*)(const data::Record& row);
+// The rows a report's driving row relates, fetched (or cleared) before the row prints: the article
+// of a price row and its price list, or the article of a formula.
+enum class Related { none, price, formula };
 
 // One catalogue report as data.
 struct Table {
@@ -73,7 +74,7 @@ struct Table {
   std::string base;          // the statement before the filter
   std::string filter_join;   // " WHERE " or " AND "
   std::vector<std::string> key;  // the driving rows' key, completing the order
-  Related related = nullptr;
+  Related related = Related::none;
   bool by_list = false;      // rows grouped by price list first
   bool formulas = false;     // the formulas: picture, instructions and component tree
   std::string header;        // the delimited file's header line
@@ -99,10 +100,36 @@ class Informe : public report_frame::GestorReporte {
                        .relations = t.relations,
                        .files = t.files,
                        .break_group = kRompimiento}),
-        t_(t) {}
+        t_(t) {
+    const data::Record& row = data::buffer(t.file.empty() ? "ART" : t.file);
+    auto fields = [&row](std::initializer_list<const char*> names) {
+      std::vector<int> indexes;
+      for (const char* n : names) indexes.push_back(row.index_of(n));
+      return indexes;
+    };
+    if (t.related == Related::price) {
+      article_from_ = fields({"COMPANIA", "BODEGA", "CODIGO_ITEM"});
+      list_from_ = fields({"LISTA"});
+    } else if (t.related == Related::formula) {
+      article_from_ = fields({"COMPANIA", "BODEGA", "ARTICULO"});
+    }
+  }
 
  private:
   const Table& t_;
+  // The related rows, by the driving row's fields. The prices come by list or by article, so
+  // either key repeats from one row to the next.
+  report_frame::KeyedFetch article_{"ART", "ART:ARTLLAVE", {"ART:COMPANIA", "ART:BODEGA", "ART:ARTICULO"},
+                                    report_frame::KeyedFetch::Repeats::kept};
+  report_frame::KeyedFetch list_{"LIP", "LIP:LIPLLAVE0", {"LIP:LISTA"}, report_frame::KeyedFetch::Repeats::kept};
+  std::vector<int> article_from_, list_from_;
+  const report_frame::FieldText description_{"ART:DESCRIPCION"};  // the progress window's
+
+  void relate(const data::Record& row) {
+    if (t_.related == Related::none) return;
+    article_.fetch_from(row, article_from_);
+    if (t_.related == Related::price) list_.fetch_from(row, list_from_);
+  }
   std::string empresa_;  // LOC:EMPRESA
   // The formulas' locals.
   std::string instruccion_;  // LOC:INSTRUCCION
@@ -207,8 +234,8 @@ class Informe : public report_frame::GestorReporte {
       return;
     }
     while (rows.next()) {
-      if (t_.related) t_.related(rows.record());
-      progress_text(clipped_view("ART:DESCRIPCION"));
+      relate(rows.record());
+      progress_text(description_.clipped());
       DISRMPTOART();
       print("RPT:DETAIL");
       CapturaExportacion();
@@ -228,9 +255,9 @@ class Informe : public report_frame::GestorReporte {
   void formulas(report_frame::Statement& poco, bool resumido) {
     while (poco.next()) {
       data::Record& p = poco.record();
-      t_.related(p);
+      relate(p);
       show_unit("ART:UND");
-      progress_text(clipped_view("ART:DESCRIPCION"));
+      progress_text(description_.clipped());
       DISRMPTOART();
       print("RPT:DETAIL");
       if (!resumido) {
@@ -340,21 +367,6 @@ std::vector<HeadingItem> heading_tail(bool company, std::initializer_list<std::p
   return items;
 }
 
-// The article of a price row, and its price list.
-void precio(const data::Record& rlp) {
-  report_frame::fetch_or_clear("ART", "ART:ARTLLAVE",
-                               {{"ART:COMPANIA", rlp.get("COMPANIA")}, {"ART:BODEGA", rlp.get("BODEGA")},
-                                {"ART:ARTICULO", rlp.get("CODIGO_ITEM")}});
-  report_frame::fetch_or_clear("LIP", "LIP:LIPLLAVE0", {{"LIP:LISTA", rlp.get("LISTA")}});
-}
-
-// The article of a formula.
-void formula(const data::Record& poco) {
-  report_frame::fetch_or_clear("ART", "ART:ARTLLAVE",
-                               {{"ART:COMPANIA", poco.get("COMPANIA")}, {"ART:BODEGA", poco.get("BODEGA")},
-                                {"ART:ARTICULO", poco.get("ARTICULO")}});
-}
-
 // The article reports' tables: the break's description tables too, so that a report run alone
 // still describes the list's entries.
 void articulos(Table& t) {
@@ -438,7 +450,7 @@ void precios(Table& t) {
   t.base = kBaseRLP;
   t.filter_join = " AND ";
   t.key = kLlaveRLP;
-  t.related = precio;
+  t.related = Related::price;
   t.detail1_height = 220;
   t.detail1 = {{"ART:ARANCEL", "@s16", {1560, 0}},   text("% IVA", {0, 0}),
                text("ARANCEL", {1000, 0}),            text("GASTOS DE ADMON", {3000, 0}),
@@ -508,7 +520,7 @@ Table poci() {
       "= ART.ARTICULO  AND  POCO.TIPO     = ";
   t.filter_join = " AND ";
   t.key = kLlaveART;
-  t.related = formula;
+  t.related = Related::formula;
   t.header = "ARTICULO|DESCRIPCION|PRESENTACION|CANTIDAD|UNIDAD|INSTRUCCION|";
   t.detail = {{"ART:ARTICULO", "@s16", {0, 30}},      {"ART:PRESENTACION", "@s30", {1100, 30}},
               {"POCO:CANTIDAD", "@n10.2", {5200, 30}}, {"UNI:DESCRIPCION", "@s15", {6600, 30}},

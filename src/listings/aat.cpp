@@ -1,7 +1,9 @@
 // The article groupings listing: the launch window WinRptAAT and the report RptAAT, each grouping
 // of the user's company and warehouse with its lines, the description of each line's article or
 // transaction type, and line counts per grouping and in all.
+#include <array>
 #include <string>
+#include <string_view>
 
 #include "frame/parameters.h"
 #include "listings/page_heading.h"
@@ -29,8 +31,6 @@ namespace {
 
 constexpr const char* kGeneral = "General";
 constexpr const char* kPorAgrupacion = "Por Agrupacion";
-
-data::Record& aat() { return data::buffer("AAT"); }
 
 class WinRptAATWindow : public report_frame::VentanaReporte {
  public:
@@ -179,18 +179,19 @@ class RptAATReport : public report_frame::GestorReporte {
   // The article or transaction type the line names; one not found leaves a blank description.
   // No article belongs to the other lines: the warehouse column they export stays blank.
   void look_up_reference() {
-    const std::string kind = rt::clip(aat().text("TIPO"));
-    const Value reference = data::buffer("AAI").get("REFERENCIA");
-    data::buffer("ART").clear();
+    const std::string_view kind = tipo_.clipped();
+    const Value& reference = aai().held(referencia_index_);
     if (kind == "A") {
-      fetch_or_clear("ART", "ART:ARTLLAVE",
-                     {{"COMPANIA", zb55::GLO_CIAUSR.get()}, {"BODEGA", zb55::GLO_BODEGA.get()}, {"ARTICULO", reference}});
-      descripcion_ = data::buffer("ART").text("DESCRIPCION").substr(0, 30);
+      article_.fetch(zb55::GLO_CIAUSR.get(), zb55::GLO_BODEGA.get(), reference);
+      descripcion_.assign(article_description_.text().substr(0, 30));
       tipo_agrup_ = "Articulos";
-    } else if (kind == "T") {
+      return;
+    }
+    data::buffer("ART").clear();
+    if (kind == "T") {
       // TRA:TRANS holds two characters: a longer reference is looked up by its first two.
-      fetch_or_clear("TRA", "TRA:TRALLAVE", {{"COMPANIA", zb55::GLO_CIAUSR.get()}, {"TRANS", reference}});
-      descripcion_ = data::buffer("TRA").text("DESCRIPCION").substr(0, 30);
+      transaction_.fetch(zb55::GLO_CIAUSR.get(), reference);
+      descripcion_.assign(transaction_description_.text().substr(0, 30));
       tipo_agrup_ = "Transacciones";
     } else {
       descripcion_.clear();
@@ -198,32 +199,29 @@ class RptAATReport : public report_frame::GestorReporte {
     }
   }
 
-  // The seven values the export row and the delimited line carry.
-  std::vector<std::string> values() const {
-    const data::Record& line = data::buffer("AAI");
-    return {rt::clip(aat().text("AGRUPACION")), rt::clip(aat().text("DESCRIPCION")), rt::clip(tipo_agrup_),
-            rt::clip(line.text("REFERENCIA")),  rt::clip(descripcion_),              rt::clip(line.text("SIGNO")),
-            rt::clip(data::buffer("ART").text("BODEGA"))};
+  // The seven values the export row and the delimited line carry, clipped where they are held.
+  std::array<std::string_view, 7> values() const {
+    return {agrupacion_.clipped(),  description_.clipped(),           clip_view(tipo_agrup_), referencia_.clipped(),
+            clip_view(descripcion_), signo_.clipped(), article_warehouse_.clipped()};
   }
 
   void ProcesaInforme() override {
     write_header("AGRUPACION |DESCRIPCION |TIPO AGRUPACION |REFERENCIA |DESCRIPCION |SIGNO");
-    progress_text(rt::clip(data::buffer("AAI").text("REFERENCIA")));
+    progress_text(referencia_.clipped());
     look_up_reference();
     print("line");
     CapturaExportacion();
     if (archivo()) {
       std::string text;
-      for (const std::string& v : values()) text += (text.empty() ? "" : "|") + report_frame::delimited_field(v);
+      for (std::string_view v : values()) text += (text.empty() ? "" : "|") + report_frame::delimited_field(v);
       write_line(text);
     }
   }
 
   void CapturaExportacion() override {
-    report_frame::ExportRow row;
+    report_frame::ExportRow& row = export_data().qdat.emplace_back();
     int column = 0;
-    for (std::string& v : values()) row.set(++column, std::move(v));
-    export_data().qdat.push_back(std::move(row));
+    for (std::string_view v : values()) row.set(++column, v);
   }
 
   void OpcionesExportacion() override {
@@ -244,9 +242,18 @@ class RptAATReport : public report_frame::GestorReporte {
     e.set_options("1,2,3,4,5,6,7,", "7", frame().export_title);
   }
 
+  static data::Record& aai() { return data::buffer("AAI"); }
+
   data::View view_{"AAT"};
   std::string tipo_agrup_;   // LOC:TIPO_AGRUP
   std::string descripcion_;  // LOC:DESCRIPCION
+  // What every line reads, found once.
+  const FieldText agrupacion_{"AAT:AGRUPACION"}, description_{"AAT:DESCRIPCION"}, tipo_{"AAT:TIPO"},
+      referencia_{"AAI:REFERENCIA"}, signo_{"AAI:SIGNO"}, article_description_{"ART:DESCRIPCION"},
+      article_warehouse_{"ART:BODEGA"}, transaction_description_{"TRA:DESCRIPCION"};
+  const int referencia_index_ = aai().index_of("REFERENCIA");
+  KeyedFetch article_{"ART", "ART:ARTLLAVE", {"COMPANIA", "BODEGA", "ARTICULO"}};
+  KeyedFetch transaction_{"TRA", "TRA:TRALLAVE", {"COMPANIA", "TRANS"}};
 };
 
 }  // namespace

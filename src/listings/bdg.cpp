@@ -153,6 +153,7 @@ class RptBDGReport : public report_frame::GestorReporte {
 
  private:
   data::View view_{"BDG"};
+  const report_frame::FieldText description_{"BDG:DESCRIPCION"};
 
   data::View* data_view() override { return &view_; }
 
@@ -218,7 +219,7 @@ class RptBDGReport : public report_frame::GestorReporte {
         "BODEGA |DESCRIPCION |UBICACION |COMPROBANTE |TIPO DE COSTO |MODELO |POLITICA DE VENTA |"
         "POLITICA DE REQUISICION |POLITICA DE REPOSICION |");
     data::Record& b = bdg();
-    progress_text(report_frame::clipped_view("BDG:DESCRIPCION"));
+    progress_text(description_.clipped());
     print("warehouse");
     CapturaExportacion();
     if (archivo()) {

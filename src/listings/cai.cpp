@@ -146,6 +146,7 @@ class RptCAIReport : public report_frame::GestorReporte {
 
  private:
   data::View view_{"CAI"};
+  const report_frame::FieldText description_{"CAI:DESCRIPCION"};
 
   data::View* data_view() override { return &view_; }
 
@@ -178,9 +179,10 @@ class RptCAIReport : public report_frame::GestorReporte {
   }
 
   void ProcesaInforme() override {
-    write_header(rt::utf8_to_cp1252("AÑO|MES|DESCRIPCION|FECHA INICIAL|FECHA FINAL|"));
+    static const std::string header = rt::utf8_to_cp1252("AÑO|MES|DESCRIPCION|FECHA INICIAL|FECHA FINAL|");
+    write_header(header);
     data::Record& c = cai();
-    progress_text(rt::clip(c.text("DESCRIPCION")));
+    progress_text(description_.clipped());
     print("detail");
     CapturaExportacion();
     if (archivo()) {

@@ -1,6 +1,7 @@
 #include "listings/code_listing.h"
 
 #include "frame/parameters.h"
+#include "platform/data/record.h"
 #include "platform/data/view.h"
 #include "platform/runtime/text.h"
 #include "platform/suite/zb55/zb55.h"
@@ -127,7 +128,13 @@ class CodeListingReport : public report_frame::GestorReporte {
                        .names = {{"glo:ciausr"}}}),
         listing_(listing),
         description_(listing.label + ":DESCRIPCION"),
-        view_(listing.label) {}
+        view_(listing.label) {
+    if (!listing.related) return;
+    const CodeListing::Related& r = *listing.related;
+    std::vector<std::string_view> fields(r.fields.begin(), r.fields.end());
+    related_.emplace(r.table, r.key, fields);
+    for (const std::string& f : r.fields) related_from_.push_back(data::buffer(listing.label).index_of(f));
+  }
 
  private:
   data::View* data_view() override { return &view_; }
@@ -137,8 +144,8 @@ class CodeListingReport : public report_frame::GestorReporte {
   void ProcesaInforme() override {
     if (archivo() && salida().lines_written() == 0)
       for (const std::string& line : listing_.header_lines) write_line(line);
-    if (listing_.look_up) listing_.look_up();
-    progress_text(report_frame::clipped_view(description_));
+    if (related_) related_->fetch_from(data::buffer(listing_.label), related_from_);
+    progress_text(description_.clipped());
     print("detail");
     CapturaExportacion();
     if (archivo()) {
@@ -151,8 +158,10 @@ class CodeListingReport : public report_frame::GestorReporte {
 
   std::string loc_filter_;  // LOC:FILTER, bound for filter texts and never set
   const CodeListing& listing_;
-  const std::string description_;  // the field the progress window shows
+  const report_frame::FieldText description_;  // the field the progress window shows
   data::View view_;
+  std::optional<report_frame::KeyedFetch> related_;
+  std::vector<int> related_from_;  // the listing's fields that prime it
 };
 
 }  // namespace

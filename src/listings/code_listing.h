@@ -4,6 +4,7 @@
 // print one line per row. They differ only in the data of a CodeListing: the label names the
 // table, its key (label:labelLLAVE), the procedures WinRpt and Rpt and the export title.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,15 @@ struct CodeListing {
   std::vector<std::string> first_names = {"loc:filter", "glo:desde", "glo:hasta"};  // bound before the output dialog
   std::vector<std::string> header_lines;  // of the delimited file
   std::vector<std::string> line_fields;   // of the delimited file, each followed by "|"
-  std::function<void()> look_up;          // related rows fetched before the detail prints
+  // The related row fetched before each detail prints, by the fields of the listing's row that
+  // share its key's names ("UNI", "UNI:UNILLAVE", {"COMPANIA", "BODEGA", "UND"}); none found prints
+  // blank.
+  struct Related {
+    std::string table;
+    std::string key;
+    std::vector<std::string> fields;
+  };
+  std::optional<Related> related;
   std::function<report::Layout()> layout;
 };
 

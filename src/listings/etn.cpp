@@ -30,12 +30,6 @@ report::Layout layout() {
   return l;
 }
 
-// The warehouse of the shelf, for the page heading; none found prints a blank name.
-void look_up_warehouse() {
-  const data::Record& etn = data::buffer("ETN");
-  fetch_or_clear("BDG", "BDG:BDGLLAVE", {{"COMPANIA", etn.get("COMPANIA")}, {"BODEGA", etn.get("BODEGA")}});
-}
-
 const CodeListing& listing() {
   static const CodeListing l{
       .label = "ETN",
@@ -52,7 +46,8 @@ const CodeListing& listing() {
       .first_names = {"glo:desde", "glo:hasta"},
       .header_lines = {"ESTANTE|DESCRIPCION|"},
       .line_fields = {"ETN:ESTANTE", "ETN:DESCRIPCION"},
-      .look_up = look_up_warehouse,
+      // The warehouse of the shelf, for the page heading; none found prints a blank name.
+      .related = {{"BDG", "BDG:BDGLLAVE", {"COMPANIA", "BODEGA"}}},
       .layout = layout,
   };
   return l;

@@ -38,13 +38,6 @@ report::Layout layout() {
   return l;
 }
 
-// The warehouse unit of the commercial unit; none found prints a blank name.
-void look_up_warehouse_unit() {
-  const data::Record& unc = data::buffer("UNC");
-  fetch_or_clear("UNI", "UNI:UNILLAVE",
-                 {{"COMPANIA", unc.get("COMPANIA")}, {"BODEGA", unc.get("BODEGA")}, {"UND", unc.get("UND")}});
-}
-
 const CodeListing& listing() {
   static const CodeListing l{
       .label = "UNC",
@@ -58,7 +51,8 @@ const CodeListing& listing() {
       .relations = {"BDG", "UNC"},
       .header_lines = {"UNIDAD|NOMBRE UNIDAD|UNIDAD COMERCIAL|DESCRIPCION UNICOMERCIAL|"},
       .line_fields = {"UNC:UND", "UNI:DESCRIPCION", "UNC:UNDCIAL", "UNC:DESCRIPCION"},
-      .look_up = look_up_warehouse_unit,
+      // The warehouse unit of the commercial unit; none found prints a blank name.
+      .related = {{"UNI", "UNI:UNILLAVE", {"COMPANIA", "BODEGA", "UND"}}},
       .layout = layout,
   };
   return l;

@@ -1,11 +1,15 @@
 #include "report_frame/fields.h"
 
+#include <algorithm>
+#include <stdexcept>
 #include <unordered_map>
 
 #include "platform/data/file.h"
 #include "platform/data/record.h"
 #include "platform/report/held_value.h"
 #include "platform/runtime/text.h"
+#include "platform/runtime/trace.h"
+#include "platform/sql/sql.h"
 #include "report_frame/statements.h"
 
 namespace dara::report_frame {
@@ -55,8 +59,22 @@ std::string_view clipped_view(std::string_view qualified) {
   }
   const data::FieldRef& field = found.last->second;
   const Value& v = field.record().held(field.index());
-  std::string_view text = v.is_text() ? std::string_view(v.text()) : std::string_view(found.made = v.to_text());
+  return clip_view(v.is_text() ? std::string_view(v.text()) : std::string_view(found.made = v.to_text()));
+}
+
+std::string_view clip_view(std::string_view text) {
   return text.substr(0, text.find_last_not_of(' ') + 1);  // npos + 1 is 0: blanks give ""
+}
+
+FieldText::FieldText(std::string_view qualified) {
+  data::FieldRef field = data::FieldRef::of(qualified);
+  record_ = &field.record();
+  index_ = field.index();
+}
+
+std::string_view FieldText::text() const {
+  const Value& v = record_->held(index_);
+  return v.is_text() ? std::string_view(v.text()) : std::string_view(made_ = v.to_text());
 }
 
 std::string clipped(std::string_view qualified) { return std::string(clipped_view(qualified)); }
@@ -71,6 +89,47 @@ data::Record& fetch_or_clear(std::string_view table, std::string_view key,
   // A lookup the database failed is no missing row: the report ends as failed.
   if (!fetch_row(f, key)) f.clear();
   return f.record();
+}
+
+KeyedFetch::KeyedFetch(std::string_view table, std::string_view key, const std::vector<std::string_view>& fields,
+                       Repeats repeats)
+    : file_(&data::file(table)), record_(&file_->record()), key_(key), keeps_repeats_(repeats == Repeats::kept) {
+  for (std::string_view field : fields) fields_.push_back(record_->index_of(field));
+}
+
+data::Record& KeyedFetch::fetch_from(const data::Record& row, const std::vector<int>& indexes) {
+  from_.clear();
+  for (int i : indexes) from_.push_back(&row.held(i));
+  return fetch_given(from_);
+}
+
+data::Record& KeyedFetch::fetch_given(std::span<const Value* const> given) {
+  if (given.size() != fields_.size()) throw std::logic_error("KeyedFetch " + key_ + ": one value a key field");
+  const bool may_keep = keeps_repeats_ && (!trace::enabled() || sql::trace_values());
+  if (may_keep && known_ && writes_ == sql::write_count() &&
+      std::equal(given.begin(), given.end(), given_.begin(), [](const Value* a, const Value& b) { return *a == b; }) &&
+      record_->held_values() == left_)
+    return *record_;
+  known_ = false;
+  for (size_t i = 0; i < fields_.size(); ++i) record_->set(fields_[i], *given[i]);
+  data::Read read = file_->fetch(key_);
+  if (read.failed()) {
+    // As fetch_or_clear leaves it: cleared, the key's fields primed.
+    std::vector<Value> primed;
+    for (int f : fields_) primed.push_back(record_->held(f));
+    record_->clear();
+    for (size_t i = 0; i < fields_.size(); ++i) record_->set(fields_[i], primed[i]);
+    fail_reading(*file_);
+  }
+  if (!read.row()) record_->clear();
+  if (may_keep) {
+    given_.resize(given.size());
+    for (size_t i = 0; i < given.size(); ++i) given_[i] = *given[i];
+    left_ = record_->held_values();
+    writes_ = sql::write_count();
+    known_ = true;
+  }
+  return *record_;
 }
 
 std::string fetched_text(std::string_view table, std::string_view key, std::string_view field,

@@ -1,7 +1,9 @@
 #pragma once
 // Fields, variables and related rows as windows and reports read them.
 #include <functional>
+#include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -23,6 +25,24 @@ std::string clipped(std::string_view qualified);
 // call (a number's text is made in a place of the thread's own).
 std::string_view clipped_view(std::string_view qualified);
 
+// `text` without its trailing blanks, where it is.
+std::string_view clip_view(std::string_view text);
+
+// A field of this thread's buffer found once, for code that reads it on every row: its text as
+// Record::text gives it, and clipped as clipped_view gives it, where the buffer holds it (a
+// number's text is made in this object's place), valid until the field changes or the next call.
+class FieldText {
+ public:
+  explicit FieldText(std::string_view qualified);
+  std::string_view text() const;
+  std::string_view clipped() const { return clip_view(text()); }
+
+ private:
+  const data::Record* record_;
+  int index_;
+  mutable std::string made_;
+};
+
 // A value as a field of a delimited line: the file's separator and line ends inside it are written
 // as blanks, so a stored text cannot add a column or a record.
 std::string delimited_field(std::string_view value, char separator = '|');
@@ -36,6 +56,46 @@ bool blank(const Var& variable);
 // table's buffer.
 data::Record& fetch_or_clear(std::string_view table, std::string_view key,
                     std::initializer_list<std::pair<std::string_view, Value>> prime);
+// The same fetch for code that makes it on every row, its file, key and key fields found once:
+// fetch(values...) primes the fields with the values, in the order they were named, and fetches.
+// The buffer is left as fetch_or_clear leaves it; it is not cleared before the fetch, since a row
+// found fills every field and a row not found clears them.
+//
+// With Repeats::kept, a fetch with the values of the one before is not sent again while nothing
+// has been written and the buffer still holds what that fetch left: the database would give the
+// same row. For rows that come in the order of the related key (the prices of one list). A run
+// traced without its values sends every fetch, so that its trace shows each.
+class KeyedFetch {
+ public:
+  enum class Repeats { fetched, kept };
+  KeyedFetch(std::string_view table, std::string_view key, const std::vector<std::string_view>& fields,
+             Repeats repeats = Repeats::fetched);
+
+  template <class... Values>
+  data::Record& fetch(const Values&... values) {
+    static_assert(sizeof...(Values) > 0);
+    const Value* given[] = {&static_cast<const Value&>(values)...};
+    return fetch_given(given);
+  }
+  // The fields primed with the values `row` holds at `indexes`, one a field, in order.
+  data::Record& fetch_from(const data::Record& row, const std::vector<int>& indexes);
+
+ private:
+  data::Record& fetch_given(std::span<const Value* const> given);
+
+  data::File* file_;
+  data::Record* record_;
+  std::string key_;
+  std::vector<int> fields_;
+  bool keeps_repeats_;
+  // What the last fetch was given and left, while it may be kept.
+  bool known_ = false;
+  uint64_t writes_ = 0;
+  std::vector<Value> given_;
+  std::vector<Value> left_;
+  std::vector<const Value*> from_;  // fetch_from's values
+};
+
 // `field` of that row, clipped: empty when there is none.
 std::string fetched_text(std::string_view table, std::string_view key, std::string_view field,
                          std::initializer_list<std::pair<std::string_view, Value>> prime);

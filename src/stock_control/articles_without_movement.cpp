@@ -178,14 +178,19 @@ class RptARTmReport : public report_frame::GestorReporte {
     const std::string inicio = periodo(GLO_ANO_INCIAL.text(), GLO_MES_INICIAL.text());
     const std::string fin = periodo(GLO_ANO_FINAL.text(), GLO_MES_FINAL.text());
     {
+      // The fields every balance row is read for, found once an article.
+      const int ano = sai.index_of("ANO"), mes = sai.index_of("MES"), inicial = sai.index_of("Q_INICIAL"),
+                exist = sai.index_of("EXIST");
       data::View v("SAI");
       abre_saldos(v, false);
       while (lee(v)) {
-        if (sai.number("Q_INICIAL") + sai.number("EXIST") <= 0) continue;  // only stocked periods count
-        std::string p = periodo(sai.text("ANO"), sai.text("MES"));
+        if (sai.held(inicial).to_number() + sai.held(exist).to_number() <= 0) continue;  // only stocked periods count
+        const std::string& year = sai.held(ano).text();
+        const std::string& month = sai.held(mes).text();
+        std::string p = periodo(year, month);
         if (p < inicio) {
-          ano_ultimo_ = rt::clip(sai.text("ANO"));
-          mes_ultimo_ = rt::clip(sai.text("MES"));
+          ano_ultimo_ = rt::clip(year);
+          mes_ultimo_ = rt::clip(month);
         } else if (p <= fin) {
           ++periodos_;
         }

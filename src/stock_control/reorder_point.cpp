@@ -57,13 +57,12 @@ guntfi::LocationGroup PCTO;
 
 void CargaUbicacionProceso(const data::Record& pore) {
   PCTO.clear();
-  const data::Table& t = pore.table();
-  int at = t.field_index("UBICACION");
+  int at = pore.index_of("UBICACION");
   // The seven classification values that follow the location, by their place in the record.
   std::string* to[] = {&PCTO.CCOSTO, &PCTO.AREA, &PCTO.DPTO, &PCTO.GRUPO, &PCTO.SUBGRUPO, &PCTO.SECCION, &PCTO.SUCURSAL};
   auto cut = [](std::string_view s) { return rt::cut(rt::clip(s), 20); };
-  PCTO.UBICACION = cut(pore.text("UBICACION"));
-  for (int i = 0; i < 7; ++i) *to[i] = cut(pore.text(t.fields[static_cast<size_t>(at + 1 + i)].name));
+  PCTO.UBICACION = cut(pore.get(at).to_text());
+  for (int i = 0; i < 7; ++i) *to[i] = cut(pore.get(at + 1 + i).to_text());
 }
 
 namespace {

@@ -285,6 +285,11 @@ void File::end_statement() {
   cursor_connection_.reset();
 }
 
+RowTarget& File::target() {
+  if (target_.empty()) target_.add(record());  // this thread's buffer, which lives as long as it
+  return target_;
+}
+
 Level File::open() {
   ++open_count_;
   if (trace::enabled()) trace::emit("open", {{"file", table_->label}, {"count", open_count_}});
@@ -377,14 +382,18 @@ Read File::fetch(std::string_view key_name) {
       else if (found) record().restore(known->held);
     } else {
       auto cursor = connection().query(statement, params);
-      found = cursor->next(row_);
-      bool kept = remember && fetched_writes_ == sql::write_count();
-      Fetched fetched{found, kept && found ? row_ : std::vector<Value>{}, {}};
-      bool whole = row_.size() >= static_cast<size_t>(record().size());
-      if (found) record().take_row(row_);
-      if (kept) {
-        if (found && whole) fetched.held = record().held_values();
-        fetched_.emplace(identity, std::move(fetched));
+      if (!remember) {
+        found = cursor->next(target());
+      } else {
+        found = cursor->next(row_);
+        bool kept = fetched_writes_ == sql::write_count();
+        Fetched fetched{found, kept && found ? row_ : std::vector<Value>{}, {}};
+        bool whole = row_.size() >= static_cast<size_t>(record().size());
+        if (found) record().take_row(row_);
+        if (kept) {
+          if (found && whole) fetched.held = record().held_values();
+          fetched_.emplace(identity, std::move(fetched));
+        }
       }
     }
     if (found) {
@@ -439,8 +448,7 @@ Read File::next() {
     return Read::NoRow;
   }
   try {
-    if (cursor_->next(row_)) {
-      record().take_row(row_);
+    if (cursor_->next(target())) {
       static_cast<void>(done());
       return Read::Row;
     }

@@ -107,6 +107,7 @@ class File {
   // " WHERE A = ? AND B IS NULL ..." over the key's components, with their parameters.
   std::string key_condition(const Key& key, std::vector<sql::Param>& params) const;
   void end_statement();
+  RowTarget& target();
 
   const Table* table_;
   int open_count_ = 0;
@@ -119,6 +120,7 @@ class File {
   std::shared_ptr<sql::Connection> cursor_connection_;
   std::unique_ptr<sql::Cursor> cursor_;
   std::vector<Value> row_;
+  RowTarget target_;  // the buffer, for rows read into it as they come
   // fetch(): its statement texts by key and pattern of null components; its parameters.
   std::map<std::pair<const Key*, uint64_t>, std::string> fetch_sql_;
   std::vector<sql::Param> fetch_params_;

@@ -46,6 +46,12 @@ int64_t day_from(const Value& v, const Field& f, std::string_view table) {
   return 0;
 }
 
+// A date column read as a text: what day_from gives for it, without a Value.
+int64_t day_from_text(std::string_view text, const Field& f, std::string_view table) {
+  if (auto d = rt::parse_iso_date(text)) return *d;
+  return day_from(Value(text), f, table);
+}
+
 int64_t time_from(const Value& v) {
   if (v.is_text()) {
     if (auto t = rt::parse_iso_time(v.text())) return *t;
@@ -91,6 +97,8 @@ Record::Record(const Table& table) : table_(&table) {
 }
 
 void Record::clear() {
+  if (cleared_) return;
+  cleared_ = true;
   // In place: a text keeps its storage (a fetch clears the buffer before each lookup).
   for (size_t i = 0; i < values_.size(); ++i) {
     const Field& f = table_->fields[i];
@@ -109,18 +117,111 @@ int Record::index_of(std::string_view field) const {
 Value Record::get(int index) const { return values_.at(index); }
 Value Record::get(std::string_view field) const { return values_[index_of(field)]; }
 
-void Record::set(int index, const Value& value) { values_.at(index) = convert(table_->fields[index], value, table_->label); }
+void Record::set(int index, const Value& value) {
+  Value& held = values_.at(static_cast<size_t>(index));
+  cleared_ = false;
+  held = convert(table_->fields[static_cast<size_t>(index)], value, table_->label);
+}
 void Record::set(std::string_view field, const Value& value) { set(index_of(field), value); }
 
 Value field_value(const Field& field, const Value& value) { return convert(field, value); }
 
 sql::Param field_param(const Field& f, const Value& held) {
+  if (f.is_text() && held.is_text()) {
+    std::string_view text = held.text();
+    return {Value(text.substr(0, text.find_last_not_of(' ') + 1)), sql::Type::Text};
+  }
   if (f.is_text()) return {Value(rt::clip(held.to_text())), sql::Type::Text};
   if (f.is_nullable() && held.to_int() == 0) return {Value(), f.sql_type()};
   return {held, f.sql_type()};
 }
 
 sql::Param Record::param(int index) const { return field_param(table_->fields.at(index), values_.at(index)); }
+
+void Record::take_null(int index) {
+  cleared_ = false;
+  const Field& f = table_->fields[static_cast<size_t>(index)];
+  Value& v = values_[static_cast<size_t>(index)];
+  switch (f.kind) {
+    case FieldKind::CString:
+      v.text_to_fill().clear();
+      return;
+    case FieldKind::Fixed:
+      v.text_to_fill().assign(static_cast<size_t>(f.size), ' ');
+      return;
+    case FieldKind::Real:
+    case FieldKind::Decimal:
+      v.set_real(0.0);
+      return;
+    default:
+      v.set_int(0);
+  }
+}
+
+void Record::take_integer(int index, int64_t value) {
+  cleared_ = false;
+  const Field& f = table_->fields[static_cast<size_t>(index)];
+  Value& v = values_[static_cast<size_t>(index)];
+  switch (f.kind) {
+    case FieldKind::Byte:
+      v.set_int(static_cast<uint8_t>(value));
+      return;
+    case FieldKind::Short:
+      v.set_int(static_cast<int16_t>(value));
+      return;
+    case FieldKind::Long:
+    case FieldKind::Date:
+    case FieldKind::Time:
+      v.set_int(static_cast<int32_t>(value));
+      return;
+    case FieldKind::Real:
+      v.set_real(static_cast<double>(value));
+      return;
+    default:
+      v = convert(f, Value(value), table_->label);
+  }
+}
+
+void Record::take_real(int index, double value) {
+  cleared_ = false;
+  const Field& f = table_->fields[static_cast<size_t>(index)];
+  Value& v = values_[static_cast<size_t>(index)];
+  if (f.kind == FieldKind::Real) v.set_real(value);
+  else if (f.kind == FieldKind::Decimal) v.set_real(round_places(value, f.places));
+  else v = convert(f, Value(value), table_->label);
+}
+
+void Record::take_text(int index, std::string_view text, bool plain) {
+  cleared_ = false;
+  const Field& f = table_->fields[static_cast<size_t>(index)];
+  Value& v = values_[static_cast<size_t>(index)];
+  // As take_row: a text that fits its field as it is, and holds no NUL (where a field's text ends).
+  auto no_nul = [&] { return plain || text.find('\0') == std::string_view::npos; };
+  switch (f.kind) {
+    case FieldKind::CString:
+      if (text.size() + 1 <= static_cast<size_t>(f.size) && no_nul()) {
+        v.text_to_fill().assign(text);
+        return;
+      }
+      break;
+    case FieldKind::Fixed:
+      if (text.size() == static_cast<size_t>(f.size) && no_nul()) {
+        v.text_to_fill().assign(text);
+        return;
+      }
+      break;
+    case FieldKind::Date:
+      v.set_int(static_cast<int32_t>(day_from_text(text, f, table_->label)));
+      return;
+    default:
+      break;
+  }
+  v = convert(f, Value(text), table_->label);
+}
+
+void RowTarget::add(Record& record) {
+  for (int i = 0; i < record.size(); ++i) columns_.push_back({&record, i});
+}
 
 size_t Record::assign_row(const std::vector<Value>& row, size_t first) {
   size_t taken = 0;
@@ -129,6 +230,7 @@ size_t Record::assign_row(const std::vector<Value>& row, size_t first) {
 }
 
 size_t Record::take_row(std::vector<Value>& row, size_t first) {
+  cleared_ = false;
   // A text that fits its field as it is, and holds no NUL (where a field's text ends).
   auto fits = [](const Field& f, const Value& v) {
     return v.is_text() &&
@@ -154,18 +256,28 @@ size_t Record::take_row(std::vector<Value>& row, size_t first) {
 
 void Record::restore(const std::vector<Value>& held) {
   if (held.size() != values_.size()) throw std::invalid_argument("not one value a field of " + table_->label);
-  values_ = held;
+  cleared_ = false;
+  // Field by field, a text into the field's own storage.
+  for (size_t i = 0; i < held.size(); ++i) {
+    const Value& from = held[i];
+    Value& to = values_[i];
+    if (from.is_text()) to.text_to_fill().assign(from.text());
+    else if (from.is_int()) to.set_int(from.to_int());
+    else if (from.is_real()) to.set_real(from.to_number());
+    else to = from;
+  }
 }
 
 void Record::take_held(std::vector<Value>& values) {
   if (values.size() != values_.size())
     throw std::invalid_argument("not one value a field of " + table_->label);
+  cleared_ = false;
   values_.swap(values);
 }
 
-std::string Record::text(std::string_view field) const { return get(field).to_text(); }
-double Record::number(std::string_view field) const { return get(field).to_number(); }
-int64_t Record::integer(std::string_view field) const { return get(field).to_int(); }
+std::string Record::text(std::string_view field) const { return values_[static_cast<size_t>(index_of(field))].to_text(); }
+double Record::number(std::string_view field) const { return values_[static_cast<size_t>(index_of(field))].to_number(); }
+int64_t Record::integer(std::string_view field) const { return values_[static_cast<size_t>(index_of(field))].to_int(); }
 
 Record& buffer(const Table& table) {
   // One thread-local object: each one is found anew on every access from a shared library.

@@ -50,6 +50,13 @@ class Record {
   // The same, taking the row's values instead of copying those that fit their fields as they
   // are; the row's values are left unspecified.
   size_t take_row(std::vector<Value>& row, size_t first = 0);
+  // A column of a row as a cursor hands it (see sql::RowSink) into field `index`, converted as
+  // take_row converts it: a value that fits its field as it is goes in as it is, into the field's
+  // own storage.
+  void take_null(int index);
+  void take_integer(int index, int64_t value);
+  void take_real(int index, double value);
+  void take_text(int index, std::string_view text, bool plain);
   // Every field's held value, in record order; and the same put back, as held earlier by a record
   // of this table (nothing is converted again).
   const std::vector<Value>& held_values() const { return values_; }
@@ -61,6 +68,41 @@ class Record {
  private:
   const Table* table_;
   std::vector<Value> values_;
+  // Nothing was put in since the last clear(): clearing again changes nothing (a report clears a
+  // buffer before it fills its key, and the lookup that fills it clears it again).
+  bool cleared_ = true;
+};
+
+// The buffers a row of a statement fills, in column order: the fields of each record added, in
+// record order, follow those of the record before; columns past the last field go nowhere.
+class RowTarget final : public sql::RowSink {
+ public:
+  void clear() { columns_.clear(); }
+  bool empty() const { return columns_.empty(); }
+  void add(Record& record);
+
+  void null(int column) override {
+    if (const Column* c = at(column)) c->record->take_null(c->field);
+  }
+  void integer(int column, int64_t value) override {
+    if (const Column* c = at(column)) c->record->take_integer(c->field, value);
+  }
+  void real(int column, double value) override {
+    if (const Column* c = at(column)) c->record->take_real(c->field, value);
+  }
+  void text(int column, std::string_view text, bool plain) override {
+    if (const Column* c = at(column)) c->record->take_text(c->field, text, plain);
+  }
+
+ private:
+  struct Column {
+    Record* record;
+    int field;
+  };
+  const Column* at(int column) const {
+    return static_cast<size_t>(column) < columns_.size() ? &columns_[static_cast<size_t>(column)] : nullptr;
+  }
+  std::vector<Column> columns_;
 };
 
 // The value a field holds after `value` is assigned to it.

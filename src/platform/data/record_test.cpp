@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <thread>
 
 #include "platform/data/test_database.h"
@@ -61,21 +63,62 @@ TEST(Record, AssignmentCutsAndConvertsToTheFieldsKind) {
   }
 }
 
-// A row taken (its values moved in where they fit) fills the buffer as a row assigned does.
+// Hands `row` to `sink` as a driver does, a text marked plain when it is ASCII without a NUL.
+void stream(const std::vector<Value>& row, sql::RowSink& sink) {
+  for (size_t i = 0; i < row.size(); ++i) {
+    const int column = static_cast<int>(i);
+    const Value& v = row[i];
+    if (v.is_text()) {
+      bool plain = std::all_of(v.text().begin(), v.text().end(), [](char ch) { auto u = static_cast<unsigned char>(ch); return u != 0 && u < 0x80; });
+      sink.text(column, v.text(), plain);
+    } else if (v.is_int()) {
+      sink.integer(column, v.to_int());
+    } else if (v.is_real()) {
+      sink.real(column, v.to_number());
+    } else {
+      sink.null(column);
+    }
+  }
+}
+
+// A row taken (its values moved in where they fit), or streamed into the buffer column by column
+// over what an earlier row left there, fills the buffer as a row assigned does.
 TEST(Record, TakingARowHoldsWhatAssigningItHolds) {
   const Table& t = testing::sample_table();
   for (const Assignment& c : assignments()) {
     std::vector<Value> row(t.fields.size(), Value("x"));
     row[static_cast<size_t>(t.field_index(c.field))] = c.assigned;
-    Record assigned(t), taken(t);
+    Record assigned(t), taken(t), streamed(t);
     assigned.assign_row(row);
     std::vector<Value> given = row;
     EXPECT_EQ(taken.take_row(given), t.fields.size());
-    for (size_t i = 0; i < t.fields.size(); ++i)
+    RowTarget target;
+    target.add(streamed);
+    stream(std::vector<Value>(t.fields.size(), Value(7)), target);
+    stream(row, target);
+    for (size_t i = 0; i < t.fields.size(); ++i) {
       EXPECT_EQ(taken.get(static_cast<int>(i)), assigned.get(static_cast<int>(i)))
           << t.fields[i].name << " with " << c.field << " := " << c.assigned.to_text();
+      EXPECT_EQ(streamed.get(static_cast<int>(i)), assigned.get(static_cast<int>(i)))
+          << "streamed: " << t.fields[i].name << " with " << c.field << " := " << c.assigned.to_text();
+    }
     EXPECT_EQ(taken.get(c.field), c.held) << c.field;
   }
+}
+
+// Columns past a record go to the next one added, and past the last nowhere.
+TEST(Record, ARowTargetFillsItsRecordsInColumnOrder) {
+  Record first(table("BDG")), second(table("BDG"));
+  RowTarget target;
+  target.add(first);
+  target.add(second);
+  std::vector<Value> row(static_cast<size_t>(first.size() * 2 + 1), Value("Z"));
+  row[0] = Value("01");
+  row[static_cast<size_t>(first.size())] = Value("02");
+  stream(row, target);
+  EXPECT_EQ(first.text("COMPANIA"), "01");
+  EXPECT_EQ(second.text("COMPANIA"), "02");
+  EXPECT_EQ(second.text("BODEGA"), "Z");
 }
 
 TEST(Record, Windows1252BytesAreKeptAndCutByBytes) {
@@ -99,6 +142,44 @@ TEST(Record, ClearEmptiesEveryKind) {
   EXPECT_EQ(r.get("LARGO"), Value(0));
   EXPECT_EQ(r.get("MONTO"), Value(0.0));
   EXPECT_EQ(r.get("FECHA"), Value(0));
+}
+
+// However the buffer was filled since it was last cleared (clearing twice in a row does nothing
+// the second time), clearing it empties every field.
+TEST(Record, ClearEmptiesWhateverFilledTheBuffer) {
+  const Table& t = testing::sample_table();
+  Record blank(t), filled(t);
+  filled.set("CODIGO", "X");
+  filled.set("LARGO", 5);
+  filled.set("MONTO", 1.5);
+  filled.set("FECHA", 80000);
+  const std::vector<Value> row = filled.held_values();
+  const std::vector<std::pair<const char*, std::function<void(Record&)>>> fills = {
+      {"set", [](Record& r) { r.set("LARGO", 5); }},
+      {"assign_row", [&](Record& r) { r.assign_row(row); }},
+      {"take_row", [&](Record& r) {
+         std::vector<Value> given = row;
+         r.take_row(given);
+       }},
+      {"restore", [&](Record& r) { r.restore(row); }},
+      {"take_held", [&](Record& r) {
+         std::vector<Value> given = row;
+         r.take_held(given);
+       }},
+      {"a row target", [&](Record& r) {
+         RowTarget target;
+         target.add(r);
+         stream(row, target);
+       }},
+  };
+  for (const auto& [how, fill] : fills) {
+    Record r(t);
+    r.clear();
+    fill(r);
+    ASSERT_NE(r.held_values(), blank.held_values()) << how;
+    r.clear();
+    EXPECT_EQ(r.held_values(), blank.held_values()) << how;
+  }
 }
 
 TEST(Record, FieldsByNameInAnyCaseOrWithTheLabel) {

@@ -222,6 +222,9 @@ Level View::open() {
   for (const OrderItem& o : order) order_by += (order_by.empty() ? " ORDER BY " : ", ") + order_term(o.field, o.descending);
 
   statement_ = select + from + where + order_by;
+  target_.clear();
+  target_.add(buffer(*primary_));
+  for (const Join& j : joins_) target_.add(buffer(*j.table));
   try {
     cursor_ = conn->query(statement_, params);
     cursor_connection_ = std::move(conn);
@@ -240,9 +243,7 @@ Read View::next() {
     return Read::NoRow;
   }
   try {
-    while (cursor_->next(row_)) {
-      size_t at = buffer(*primary_).take_row(row_);
-      for (const Join& j : joins_) at += buffer(*j.table).take_row(row_, at);
+    while (cursor_->next(target_)) {
       if (filter_in_process_ && !filter_->is_true()) continue;
       ++records_read_;
       static_cast<void>(done());

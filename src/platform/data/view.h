@@ -113,7 +113,7 @@ class View {
   bool filter_in_process_ = false;
   std::shared_ptr<sql::Connection> cursor_connection_;  // outlives the cursor
   std::unique_ptr<sql::Cursor> cursor_;
-  std::vector<Value> row_;
+  RowTarget target_;  // the buffers of the primary and joined tables, in column order
   int64_t records_read_ = 0;
   bool failed_ = false;  // the last open or read failed
   int error_code_ = 0;

@@ -34,6 +34,10 @@ class Value {
     return std::get<std::string>(v_);
   }
 
+  // The value made the integer or real given, in place.
+  void set_int(int64_t i) { v_ = i; }
+  void set_real(double d) { v_ = d; }
+
   // Conversions as the runtime makes them: a number's text is its shortest decimal form
   // (integers without a point), null is "" or 0, a text is read as a leading decimal number
   // ("" and non-numbers give 0, " 7x" gives 7).

@@ -1,6 +1,7 @@
 #include "platform/sql/dialect.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <map>
@@ -981,6 +982,14 @@ struct TextHash {
 // their literals.
 struct TranslationCache::Kept {
   std::unordered_map<std::string, Translation, TextHash, std::equal_to<>> texts;
+  // The statements without literals translated last (a report's keyed fetches, sent again and
+  // again), found by comparing the text rather than hashing it.
+  struct Recent {
+    std::string statement;
+    const Translation* translation = nullptr;
+  };
+  std::array<Recent, 8> recent;
+  size_t next_recent = 0;
   std::unordered_map<std::string, detail::Shape, TextHash, std::equal_to<>> shapes;
   Translation scratch;
   std::string rest;
@@ -992,16 +1001,27 @@ TranslationCache::TranslationCache(Engine engine, size_t capacity)
     : engine_(engine), capacity_(capacity), kept_(std::make_unique<Kept>()) {}
 TranslationCache::~TranslationCache() = default;
 
-void TranslationCache::clear() {
+void TranslationCache::forget_texts() {
   kept_->texts.clear();
+  for (Kept::Recent& r : kept_->recent) r.translation = nullptr;
+  ++generation_;
+}
+
+void TranslationCache::clear() {
+  forget_texts();
   kept_->shapes.clear();
 }
+
+bool TranslationCache::kept(const Translation& translation) const { return &translation != &kept_->scratch; }
 
 const Translation& TranslationCache::translate(std::string_view statement, const ColumnTypes& types) {
   Kept& k = *kept_;
   // A statement with literals is mostly one of many of its shape; one without, one sent again.
-  bool split = statement.find('\'') != std::string_view::npos && detail::split_literals(statement, k.rest, k.literals) &&
-               !k.literals.empty();
+  const bool quoted = statement.find('\'') != std::string_view::npos;
+  if (!quoted)
+    for (const Kept::Recent& r : k.recent)
+      if (r.translation && r.statement == statement) return *r.translation;
+  bool split = quoted && detail::split_literals(statement, k.rest, k.literals) && !k.literals.empty();
   if (split) {
     if (auto shape = k.shapes.find(k.rest); shape != k.shapes.end()) {
       const detail::Shape& s = shape->second;
@@ -1021,15 +1041,24 @@ const Translation& TranslationCache::translate(std::string_view statement, const
       split = false;  // the shape is known: this statement is translated whole, and not kept by it
     }
   }
-  if (auto known = k.texts.find(statement); known != k.texts.end()) return known->second;
+  auto remember = [&](const Translation& t) -> const Translation& {
+    if (!quoted) {
+      Kept::Recent& r = k.recent[k.next_recent];
+      r.statement.assign(statement);
+      r.translation = &t;
+      k.next_recent = (k.next_recent + 1) % k.recent.size();
+    }
+    return t;
+  };
+  if (auto known = k.texts.find(statement); known != k.texts.end()) return remember(known->second);
   Translator translator(statement, engine_, types);
   Translation translation = translator.run_for_sending();
   if (split) {
     if (k.shapes.size() >= capacity_) k.shapes.clear();
     k.shapes.emplace(k.rest, translator.shape(translation, k.literals));
   }
-  if (k.texts.size() >= capacity_) k.texts.clear();
-  return k.texts.emplace(std::string(statement), std::move(translation)).first->second;
+  if (k.texts.size() >= capacity_) forget_texts();
+  return remember(k.texts.emplace(std::string(statement), std::move(translation)).first->second);
 }
 
 Translation translate_for_sending(std::string_view statement, Engine engine, const ColumnTypes& types) {

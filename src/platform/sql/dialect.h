@@ -66,10 +66,17 @@ class TranslationCache {
   void clear();
   // How many translations came from an earlier statement's.
   size_t shared() const { return shared_; }
+  // Whether `translation` is one kept for its statement (valid, as it is, until the generation
+  // changes) rather than one made for this statement alone (valid until the next call).
+  bool kept(const Translation& translation) const;
+  // Counts the times the translations kept were dropped.
+  uint64_t generation() const { return generation_; }
 
  private:
   struct Kept;
+  void forget_texts();
   size_t shared_ = 0;
+  uint64_t generation_ = 0;
   Engine engine_;
   size_t capacity_;
   std::unique_ptr<Kept> kept_;

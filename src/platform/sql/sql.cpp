@@ -185,6 +185,20 @@ bool lost_reading(const Error& e) {
   }
 }
 
+bool Cursor::next(RowSink& sink) {
+  std::vector<Value>& row = sink_row_;
+  if (!next(row)) return false;
+  for (size_t i = 0; i < row.size(); ++i) {
+    const Value& v = row[i];
+    const int column = static_cast<int>(i);
+    if (v.is_text()) sink.text(column, v.text(), false);
+    else if (v.is_int()) sink.integer(column, v.to_int());
+    else if (v.is_real()) sink.real(column, v.to_number());
+    else sink.null(column);
+  }
+  return true;
+}
+
 namespace {
 std::atomic<int> g_network_timeout{kDefaultNetworkTimeout};
 std::atomic<bool> g_trace_values{false};
@@ -218,6 +232,14 @@ class CountedCursor final : public Cursor {
   CountedCursor& operator=(const CountedCursor&) = delete;
   bool next(std::vector<Value>& row) override {
     if (inner_->next(row)) {
+      ++rows_;
+      return true;
+    }
+    end_ = true;
+    return false;
+  }
+  bool next(RowSink& sink) override {
+    if (inner_->next(sink)) {
       ++rows_;
       return true;
     }

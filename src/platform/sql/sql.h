@@ -59,6 +59,22 @@ bool lost_reading(const Error& e);
 // (both as written in SQL, compared without regard to case), nullopt when unknown.
 using ColumnTypes = std::function<std::optional<Type>(std::string_view table, std::string_view column)>;
 
+// Where a cursor puts the columns of a row, one call a column in column order, so that a caller
+// that keeps the row in storage of its own (a record buffer) takes each value there as it is read,
+// without a row of Values between. Each call gives what next(std::vector<Value>&) would hold at
+// that column: NULL, an integer, a real, or a text in Windows-1252, valid for the call only;
+// `plain` says the text is ASCII without a NUL (false says nothing either way).
+class RowSink {
+ public:
+  virtual void null(int column) = 0;
+  virtual void integer(int column, int64_t value) = 0;
+  virtual void real(int column, double value) = 0;
+  virtual void text(int column, std::string_view text, bool plain) = 0;
+
+ protected:
+  ~RowSink() = default;
+};
+
 // Rows of one statement, in order, streamed: nothing is held whole in memory.
 // Values come back as the engine gives them: texts (Windows-1252, dates as "YYYY-MM-DD",
 // date-times as "YYYY-MM-DD hh:mm:ss"), integers and reals; SQL NULL is a null Value.
@@ -66,11 +82,17 @@ class Cursor {
  public:
   virtual ~Cursor() = default;
   virtual bool next(std::vector<Value>& row) = 0;  // false at the end
+  // The next row handed to `sink` column by column; false at the end. Either form of next() may
+  // follow the other.
+  virtual bool next(RowSink& sink);
   // Only the first `count` columns are wanted from now on: a driver may give rows of at most
   // `count` values, so that it converts no column nobody reads.
   virtual void limit_columns(int count) { static_cast<void>(count); }
   virtual int column_count() const = 0;
   virtual std::string column_name(int i) const = 0;
+
+ private:
+  std::vector<Value> sink_row_;  // the row next(RowSink&) reads through next(std::vector<Value>&)
 };
 
 class Connection {

@@ -77,30 +77,60 @@ TEST_P(DriverTest, ValuesComeBackAsTheirTypes) {
   EXPECT_THAT(column("SELECT CAST('2024-31-01 10:11:12' AS DATETIME)"), ElementsAre("2024-01-31 10:11:12"));
 }
 
+// Collects what a cursor hands a sink as the row vector would hold it; fails on a text called
+// plain that is not ASCII without a NUL.
+class CollectingSink final : public RowSink {
+ public:
+  std::vector<Value> row;
+  void null(int column) override { at(column) = Value(); }
+  void integer(int column, int64_t value) override { at(column) = Value(value); }
+  void real(int column, double value) override { at(column) = Value(value); }
+  void text(int column, std::string_view text, bool plain) override {
+    if (plain) {
+      EXPECT_TRUE(std::all_of(text.begin(), text.end(), [](char c) { return c != 0 && static_cast<unsigned char>(c) < 0x80; }))
+          << "not plain: " << text;
+    }
+    at(column) = Value(text);
+  }
+
+ private:
+  Value& at(int column) {
+    if (row.size() <= static_cast<size_t>(column)) row.resize(static_cast<size_t>(column) + 1);
+    return row[static_cast<size_t>(column)];
+  }
+};
+
 // One row vector read again and again, as the data layer reads: each row's values are its own,
 // whatever the row before left in the same places, and a caller that wants fewer columns gets no
-// more.
+// more. A row handed to a sink column by column holds the same.
 TEST_P(DriverTest, RowsReadIntoOneVectorAreEachTheirOwn) {
   create_table("RR", {{"K", Type::Integer}, {"S", Type::Text}, {"D", Type::Date}, {"N", Type::Integer}});
   const std::string long_text(40, 'x');
+  const std::string late_accent = "ABCDEFGHIJ\xF3";  // past the first eight bytes
   db_->execute_script("INSERT INTO RR (K, S, D, N) VALUES (1, '" + long_text + "', '2024-01-31', 7), (2, 'ab', NULL, NULL), "
-                      "(3, NULL, '2024-02-01', 8), (4, '" + kCompania + "', '2024-03-05', 9)");
+                      "(3, NULL, '2024-02-01', 8), (4, '" + kCompania + "', '2024-03-05', 9), (5, '" + late_accent +
+                      "', NULL, 10)");
   const std::vector<std::vector<Value>> expected = {{Value(1), Value(long_text), Value("2024-01-31"), Value(7)},
                                                     {Value(2), Value("ab"), Value(), Value()},
                                                     {Value(3), Value(), Value("2024-02-01"), Value(8)},
-                                                    {Value(4), Value(kCompania), Value("2024-03-05"), Value(9)}};
-  for (int limit : {-1, 2}) {
-    SCOPED_TRACE(limit);
-    auto cursor = db_->query("SELECT K, S, D, N FROM RR ORDER BY K");
-    if (limit >= 0) cursor->limit_columns(limit);
-    std::vector<Value> row;
-    for (const std::vector<Value>& want : expected) {
-      ASSERT_TRUE(cursor->next(row));
-      std::vector<Value> wanted = want;
-      if (limit >= 0) wanted.resize(static_cast<size_t>(limit));
-      EXPECT_EQ(row, wanted);
+                                                    {Value(4), Value(kCompania), Value("2024-03-05"), Value(9)},
+                                                    {Value(5), Value(late_accent), Value(), Value(10)}};
+  for (bool to_sink : {false, true}) {
+    for (int limit : {-1, 2}) {
+      SCOPED_TRACE(::testing::Message() << "limit " << limit << (to_sink ? ", to a sink" : ""));
+      auto cursor = db_->query("SELECT K, S, D, N FROM RR ORDER BY K");
+      if (limit >= 0) cursor->limit_columns(limit);
+      std::vector<Value> row;
+      CollectingSink sink;
+      for (const std::vector<Value>& want : expected) {
+        sink.row.clear();
+        ASSERT_TRUE(to_sink ? cursor->next(sink) : cursor->next(row));
+        std::vector<Value> wanted = want;
+        if (limit >= 0) wanted.resize(static_cast<size_t>(limit));
+        EXPECT_EQ(to_sink ? sink.row : row, wanted);
+      }
+      EXPECT_FALSE(to_sink ? cursor->next(sink) : cursor->next(row));
     }
-    EXPECT_FALSE(cursor->next(row));
   }
 }
 

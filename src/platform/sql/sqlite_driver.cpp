@@ -10,6 +10,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <limits>
 #include <unordered_map>
 
@@ -53,6 +55,27 @@ struct Database {
   TranslationCache translations{Engine::SQLite, kCachedTexts};                         // by the system's text
   std::unordered_map<std::string, Prepared, TextHash, std::equal_to<>> prepared;         // by what is sent
   uint64_t generation = 0;  // counts the times `prepared` was emptied
+  // The slots of the translations kept that were sent last, found by the translation's address
+  // while neither the translations nor the statements were dropped since.
+  struct RecentSlot {
+    const Translation* translation = nullptr;
+    uint64_t translations_generation = 0;
+    uint64_t generation = 0;
+    Prepared* slot = nullptr;
+  };
+  std::array<RecentSlot, 8> recent_slots{};
+  size_t next_recent_slot = 0;
+  Prepared* recent_slot(const Translation& t) const {
+    for (const RecentSlot& r : recent_slots)
+      if (r.translation == &t && r.generation == generation && r.translations_generation == translations.generation())
+        return r.slot;
+    return nullptr;
+  }
+  void remember_slot(const Translation& t, Prepared* slot) {
+    if (!translations.kept(t)) return;
+    recent_slots[next_recent_slot] = {&t, translations.generation(), generation, slot};
+    next_recent_slot = (next_recent_slot + 1) % recent_slots.size();
+  }
   ~Database() {
     prepared.clear();  // finalized before the handle closes
     // As SQLite recommends on closing: it gathers statistics again where the statements run on
@@ -92,8 +115,36 @@ Statement prepare(sqlite3* db, std::string_view translated) {
   return statement;
 }
 
+// Eight bytes at a time: a byte of 0x80 or more in any of them.
+constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+constexpr uint64_t kLowBits = 0x0101010101010101ULL;
+
+uint64_t word_at(const char* p) {
+  uint64_t w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
+
 bool is_ascii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  const char* p = text.data();
+  size_t n = text.size(), i = 0;
+  for (; i + 8 <= n; i += 8)
+    if (word_at(p + i) & kHighBits) return false;
+  for (; i < n; ++i)
+    if (static_cast<unsigned char>(p[i]) >= 0x80) return false;
+  return true;
+}
+
+// ASCII without a NUL: the same bytes in Windows-1252, and a text no field cuts short.
+bool is_plain(const char* p, size_t n) {
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w = word_at(p + i);
+    if ((w & kHighBits) || ((w - kLowBits) & ~w & kHighBits)) return false;
+  }
+  for (; i < n; ++i)
+    if (p[i] == 0 || static_cast<unsigned char>(p[i]) >= 0x80) return false;
+  return true;
 }
 
 void bind_one(sqlite3* db, sqlite3_stmt* statement, int i, const Param& p) {
@@ -204,6 +255,48 @@ class SqliteCursor final : public Cursor {
     return true;
   }
 
+  // Each column's value found once, and read through it: a text without a conversion goes to the
+  // sink straight from the engine's memory.
+  bool next(RowSink& sink) override {
+    if (done_) return false;
+    if (!pending_) step();
+    pending_ = false;
+    if (done_) return false;
+    sqlite3_stmt* statement = statement_.get();
+    int n = std::min(sqlite3_column_count(statement), limit_);
+    for (int i = 0; i < n; ++i) {
+      sqlite3_value* value = sqlite3_column_value(statement, i);
+      switch (sqlite3_value_type(value)) {
+        case SQLITE_INTEGER:
+          sink.integer(i, static_cast<int64_t>(sqlite3_value_int64(value)));
+          break;
+        case SQLITE_FLOAT:
+          sink.real(i, sqlite3_value_double(value));
+          break;
+        case SQLITE_TEXT: {
+          const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+          auto size = static_cast<size_t>(sqlite3_value_bytes(value));
+          if (is_plain(text, size)) {
+            sink.text(i, std::string_view(text, size), true);
+          } else {
+            converted_ = rt::utf8_to_cp1252(std::string_view(text, size));
+            sink.text(i, converted_, false);
+          }
+          break;
+        }
+        case SQLITE_BLOB: {
+          const auto* bytes = static_cast<const char*>(sqlite3_value_blob(value));
+          auto size = static_cast<size_t>(sqlite3_value_bytes(value));
+          sink.text(i, bytes ? std::string_view(bytes, size) : std::string_view(), false);
+          break;
+        }
+        default:
+          sink.null(i);
+      }
+    }
+    return true;
+  }
+
   void limit_columns(int count) override { limit_ = std::max(count, 0); }
 
   int column_count() const override { return sqlite3_column_count(statement_.get()); }
@@ -232,6 +325,7 @@ class SqliteCursor final : public Cursor {
   Prepared* slot_;
   uint64_t generation_;
   int limit_ = std::numeric_limits<int>::max();  // the columns wanted
+  std::string converted_;  // a text of the row in Windows-1252, as the sink is handed it
   bool pending_ = false;  // the row of the last step has not been handed out yet
   bool done_ = false;
 };
@@ -355,10 +449,15 @@ class SqliteConnection final : public Connection {
     bool lifted = !translation.slots.empty();
     if (lifted) check_own_params(translation, params);
     auto& cache = database_->prepared;
-    auto found = cache.find(translation.sent);
     Statement statement;
-    if (found != cache.end()) {
-      slot = &found->second;
+    slot = database_->recent_slot(translation);
+    if (!slot) {
+      if (auto found = cache.find(translation.sent); found != cache.end()) {
+        slot = &found->second;
+        database_->remember_slot(translation, slot);
+      }
+    }
+    if (slot) {
       if (!slot->idle.empty()) {
         statement = std::move(slot->idle.back());
         slot->idle.pop_back();
@@ -370,6 +469,7 @@ class SqliteConnection final : public Connection {
         statement = prepare(db(), translation.sent);
         if (cache.size() >= kCachedStatements) forget_statements();
         slot = &cache.emplace(translation.sent, Prepared{}).first->second;
+        database_->remember_slot(translation, slot);
       } catch (const Error&) {
         // What the engine refuses with placeholders goes as translated, literals in place: it
         // runs as it did, or fails with the message that quotes the statement as written.

@@ -68,25 +68,34 @@ double VEREXIST(std::string_view warehouse, std::string_view article, std::strin
       }
     statement += " ORDER BY ANO DESC, MES DESC, CNSSAI";
     auto cursor = data::connection().query(statement, params);
+    // Only four fields of a row are read, each as the buffer would hold it: a row is not put in a
+    // record of its own (the stock queries are most of what the stock controls send).
+    const data::Table& t = sai.table();
+    const int ano = t.field_index("ANO"), mes = t.field_index("MES"), inicial = t.field_index("Q_INICIAL"),
+              exist = t.field_index("EXIST");
     std::vector<Value> row;
-    std::string latest;
+    auto held = [&](int field) {
+      const auto i = static_cast<size_t>(field);
+      return data::field_value(t.fields[i], i < row.size() ? row[i] : Value());
+    };
+    std::string latest, this_period;
     while (cursor->next(row)) {
-      data::Record candidate(sai.table());
-      candidate.assign_row(row);
-      std::string this_period = candidate.text("ANO") + candidate.text("MES");
+      this_period = held(ano).to_text();
+      this_period += held(mes).to_text();
+      if (!latest.empty() && this_period != latest) break;
+      stock += held(inicial).to_number() + held(exist).to_number();
       if (latest.empty()) {
         latest = this_period;
-        sai.assign_row(row);
-      } else if (this_period != latest) {
-        break;
+        sai.take_row(row);
       }
-      stock += candidate.number("Q_INICIAL") + candidate.number("EXIST");
     }
   }
-  trace::emit("call", {{"name", "VEREXIST"},
-                       {"args", {trace::text(warehouse), trace::text(article), trace::text(year), trace::text(month),
-                                 location_event(location), flag1, flag2, flag3, flag4}},
-                       {"result", stock}});
+  // The call's event is built only while the trace records.
+  if (trace::enabled())
+    trace::emit("call", {{"name", "VEREXIST"},
+                         {"args", {trace::text(warehouse), trace::text(article), trace::text(year), trace::text(month),
+                                   location_event(location), flag1, flag2, flag3, flag4}},
+                         {"result", stock}});
   return stock;
 }
 
@@ -110,11 +119,12 @@ double OCONSUMO(std::string_view warehouse, std::string_view article, std::strin
     std::vector<Value> row;
     if (cursor->next(row) && !row[0].is_null()) result = row[0].to_number();
   }
-  trace::emit("call", {{"name", "OCONSUMO"},
-                       {"args", {trace::text(warehouse), trace::text(article), trace::text(grouping),
-                                 trace::text(year1), trace::text(month1), trace::text(year2), trace::text(month2),
-                                 trace::text(mode), trace::text(kind)}},
-                       {"result", result}});
+  if (trace::enabled())
+    trace::emit("call", {{"name", "OCONSUMO"},
+                         {"args", {trace::text(warehouse), trace::text(article), trace::text(grouping),
+                                   trace::text(year1), trace::text(month1), trace::text(year2), trace::text(month2),
+                                   trace::text(mode), trace::text(kind)}},
+                         {"result", result}});
   return result;
 }
 
@@ -152,6 +162,7 @@ void OBSCTREEART(std::string_view article, std::vector<FormulaLine>& work) {
   };
   std::string root = rt::clip(article);
   push_children(root, 1, {rt::upper(root)});
+  const bool tracing = trace::enabled();
   trace::Event entries = trace::Event::array();
   while (!work.empty()) {
     FormulaLine line = std::move(work.back());
@@ -164,7 +175,7 @@ void OBSCTREEART(std::string_view article, std::vector<FormulaLine>& work) {
     q["CANTIDAD"] = Value(line.CANTIDAD);
     q["UNIDAD"] = Value(rt::clip(line.UNIDAD));
     q.add();
-    entries.push_back({trace::text(q["CODIGO"].text()), where.level});
+    if (tracing) entries.push_back({trace::text(q["CODIGO"].text()), where.level});
     std::string code = rt::upper(rt::clip(line.ARTICULOP));
     bool on_path = false;
     for (const std::string& p : where.path) on_path = on_path || p == code;
@@ -173,7 +184,7 @@ void OBSCTREEART(std::string_view article, std::vector<FormulaLine>& work) {
     path.push_back(code);
     push_children(rt::clip(line.ARTICULOP), where.level + 1, path);
   }
-  trace::emit("call", {{"name", "OBSCTREEART"}, {"args", {trace::text(article)}}, {"result", entries}});
+  if (tracing) trace::emit("call", {{"name", "OBSCTREEART"}, {"args", {trace::text(article)}}, {"result", entries}});
 }
 
 }  // namespace dara::guntfi

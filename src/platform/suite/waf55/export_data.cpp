@@ -14,21 +14,36 @@
 
 namespace dara::waf55 {
 
-void ExportRow::set(int column, std::string text) {
+void ExportRow::set(int column, std::string_view text) {
   if (column < 1 || column > kExportColumns) throw std::out_of_range("export column " + std::to_string(column));
-  text = rt::fit_cstring(text, 256);
+  text = text.substr(0, std::min<size_t>(text.find('\0'), 255));
   auto col = static_cast<uint8_t>(column);
-  auto it = std::lower_bound(cells_.begin(), cells_.end(), col, [](const auto& c, uint8_t k) { return c.first < k; });
-  if (it != cells_.end() && it->first == col) it->second = std::move(text);
-  else cells_.insert(it, {col, std::move(text)});
+  auto first = cells_.begin();
+  auto it = used_ && cells_[used_ - 1].first >= col
+                ? std::lower_bound(first, first + static_cast<std::ptrdiff_t>(used_), col,
+                                   [](const Cell& c, uint8_t k) { return c.first < k; })
+                : first + static_cast<std::ptrdiff_t>(used_);
+  if (it != first + static_cast<std::ptrdiff_t>(used_) && it->first == col) {
+    it->second.assign(text);
+    return;
+  }
+  // A new cell takes the storage of the first unused one, moved to its place by column.
+  auto at = it - first;
+  if (used_ == cells_.size()) cells_.emplace_back();
+  first = cells_.begin();
+  std::rotate(first + at, first + static_cast<std::ptrdiff_t>(used_), first + static_cast<std::ptrdiff_t>(used_) + 1);
+  first[at].first = col;
+  first[at].second.assign(text);
+  ++used_;
 }
 
 const std::string& ExportRow::get(int column) const {
   static const std::string empty;
   if (column < 1 || column > kExportColumns) return empty;
   auto col = static_cast<uint8_t>(column);
-  auto it = std::lower_bound(cells_.begin(), cells_.end(), col, [](const auto& c, uint8_t k) { return c.first < k; });
-  return it != cells_.end() && it->first == col ? it->second : empty;
+  std::span<const Cell> held = cells();
+  auto it = std::lower_bound(held.begin(), held.end(), col, [](const Cell& c, uint8_t k) { return c.first < k; });
+  return it != held.end() && it->first == col ? it->second : empty;
 }
 
 // ---- the rows ----

@@ -7,7 +7,9 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -17,14 +19,19 @@ inline constexpr int kExportColumns = 140;
 
 class ExportRow {
  public:
-  // Column n (1..140), cut to 255 characters as a CSTRING(256) holds them.
-  void set(int column, std::string text);
+  using Cell = std::pair<uint8_t, std::string>;
+
+  // Column n (1..140), cut to 255 characters as a CSTRING(256) holds them (and at a NUL).
+  void set(int column, std::string_view text);
   const std::string& get(int column) const;
-  const std::vector<std::pair<uint8_t, std::string>>& cells() const { return cells_; }
-  void clear() { cells_.clear(); }
+  // The cells with content, by column, ascending.
+  std::span<const Cell> cells() const { return {cells_.data(), used_}; }
+  // Empties the row; its cells keep their storage for the next row's texts.
+  void clear() { used_ = 0; }
 
  private:
-  std::vector<std::pair<uint8_t, std::string>> cells_;  // by column, ascending
+  std::vector<Cell> cells_;  // the first used_ are the row's
+  size_t used_ = 0;
 };
 
 // QDAT: the rows in the order they were added, in memory that does not grow with the report. A

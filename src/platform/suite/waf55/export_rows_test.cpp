@@ -133,6 +133,36 @@ TEST(ExportRows, TheLastRowCanStillBeFilled) {
   EXPECT_EQ(read(rows), (std::vector<std::string>{"", "3=x", "2=z", ""}));
 }
 
+// Rows filled in place through emplace_back reuse the storage of the rows before: each must still
+// hold exactly the cells set on it, whatever the order its columns were set in.
+TEST(ExportRows, RowsFilledInPlaceHoldOnlyTheirOwnCells) {
+  using Sets = std::vector<std::pair<int, std::string>>;
+  const std::vector<Sets> rows_set = {
+      {{1, "first"}, {2, std::string(300, 'x')}, {3, "third"}},
+      {{3, "c"}, {1, "a"}},                           // fewer cells, set from the right
+      {},                                             // blank after filled rows
+      {{5, "e"}, {2, "b"}, {4, "d"}, {2, "B"}},       // out of order, one column set twice
+      {{140, "last"}, {1, std::string("nul\0cut", 7)}},
+      {{2, ""}},                                      // an empty text is a cell
+  };
+  ExportRows rows(16);
+  std::vector<std::string> expected;
+  for (const Sets& sets : rows_set) {
+    ExportRow& row = rows.emplace_back();
+    ExportRow fresh;
+    for (const auto& [column, text] : sets) {
+      row.set(column, text);
+      fresh.set(column, text);
+    }
+    expected.push_back(show(fresh));
+    for (const auto& [column, text] : sets) EXPECT_EQ(row.get(column), fresh.get(column)) << column;
+  }
+  EXPECT_EQ(read(rows), expected);
+  EXPECT_EQ(expected[0], "1=first|2=" + std::string(255, 'x') + "|3=third");
+  EXPECT_EQ(expected[3], "2=B|4=d|5=e");
+  EXPECT_EQ(expected[4], "1=nul|140=last");
+}
+
 TEST(ExportRows, NoRowsIterateAsNone) {
   ExportRows rows;
   EXPECT_TRUE(rows.empty());

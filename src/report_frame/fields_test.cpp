@@ -1,0 +1,154 @@
+// The field and lookup helpers that reports use on every row, on each engine over the demo data:
+// a field found once reads as Record::text and clipped_view do, and a keyed fetch whose key was
+// found once leaves the buffer as fetch_or_clear does, whatever the buffer held before.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "host/demo.h"
+#include "platform/classes/report_manager.h"
+#include "platform/data/database.h"
+#include "platform/data/file.h"
+#include "platform/data/record.h"
+#include "platform/data/test_database.h"
+#include "platform/runtime/text.h"
+#include "platform/runtime/trace.h"
+#include "platform/sql/sql.h"
+#include "report_frame/fields.h"
+
+namespace dara::report_frame {
+namespace {
+
+class RowHelpers : public data::testing::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    if (IsSkipped()) return;
+    host::create_demo_database(database().url(), 1);
+  }
+  void TearDown() override {
+    data::reset_thread();
+    EngineTest::TearDown();
+  }
+
+  // The first row of `query`.
+  static std::vector<Value> first_row(const std::string& query) {
+    auto cursor = data::connection().query(query);
+    std::vector<Value> row;
+    EXPECT_TRUE(cursor->next(row)) << query;
+    return row;
+  }
+};
+
+TEST(FieldText, ReadsAsTheBufferHoldsIt) {
+  data::Record& cai = data::buffer("CAI");
+  for (std::string_view description : {"Enero 2024     ", "", "   "}) {
+    cai.set("DESCRIPCION", Value(std::string(description)));
+    cai.set("F_INI", Value(int64_t{81234}));
+    for (const char* name : {"CAI:DESCRIPCION", "CAI:F_INI", "CAI:ANO"}) {
+      FieldText field(name);
+      std::string text = cai.text(std::string_view(name).substr(4));
+      EXPECT_EQ(field.text(), text) << name;
+      EXPECT_EQ(field.clipped(), rt::clip(text)) << name;
+      EXPECT_EQ(field.clipped(), clipped_view(name)) << name;
+    }
+  }
+  EXPECT_EQ(clip_view("ab  c  "), "ab  c");
+  EXPECT_EQ(clip_view("   "), "");
+  data::reset_thread();
+}
+
+TEST_P(RowHelpers, AKeyedFetchLeavesTheBufferAsFetchOrClearDoes) {
+  std::vector<Value> unit = first_row("SELECT COMPANIA, BODEGA, UND FROM UNI ORDER BY COMPANIA, BODEGA, UND");
+  std::vector<Value> other = first_row("SELECT COMPANIA, BODEGA, UND FROM UNI ORDER BY COMPANIA DESC, BODEGA DESC, UND DESC");
+  ASSERT_EQ(unit.size(), 3u);
+  data::File& uni = data::file("UNI");
+  ASSERT_EQ(uni.open(), NivelBenigno);
+  KeyedFetch fetch("UNI", "UNI:UNILLAVE", {"COMPANIA", "BODEGA", "UND"});
+  struct Case {
+    const char* what;
+    std::vector<Value> before;  // the key of the row the buffer holds first
+    std::vector<Value> key;
+  };
+  const std::vector<Case> cases = {
+      {"a unit over another", other, unit},
+      {"a missing unit over a found one", unit, {unit[0], unit[1], Value("ZZZZ")}},
+      {"a unit over a missing one", {unit[0], unit[1], Value("ZZZZ")}, unit},
+      {"a longer code cut to the field", other, {unit[0], unit[1], Value(unit[2].to_text() + "XYZ")}},
+  };
+  for (const Case& c : cases) {
+    auto expected_after = [&](bool keyed) {
+      fetch_or_clear("UNI", "UNI:UNILLAVE", {{"COMPANIA", c.before[0]}, {"BODEGA", c.before[1]}, {"UND", c.before[2]}});
+      if (keyed) fetch.fetch(c.key[0], c.key[1], c.key[2]);
+      else fetch_or_clear("UNI", "UNI:UNILLAVE", {{"COMPANIA", c.key[0]}, {"BODEGA", c.key[1]}, {"UND", c.key[2]}});
+      return uni.record().held_values();
+    };
+    std::vector<Value> plain = expected_after(false);
+    EXPECT_EQ(expected_after(true), plain) << c.what;
+  }
+  // Primed from the fields of another row, by position.
+  data::Record& unc = data::buffer("UNC");
+  unc.set("COMPANIA", unit[0]);
+  unc.set("BODEGA", unit[1]);
+  unc.set("UND", unit[2]);
+  fetch.fetch_from(unc, {unc.index_of("COMPANIA"), unc.index_of("BODEGA"), unc.index_of("UND")});
+  EXPECT_EQ(rt::clip(uni.record().text("UND")), rt::clip(unit[2].to_text()));
+  EXPECT_FALSE(rt::clip(uni.record().text("DESCRIPCION")).empty());
+
+  // A fetch the database cannot answer (the file closed) fails the report, the buffer cleared but
+  // for the key, as fetch_or_clear leaves it.
+  ASSERT_EQ(uni.close(), NivelBenigno);
+  EXPECT_THROW(fetch.fetch(unit[0], unit[1], unit[2]), classes::ReportFailure);
+  std::vector<Value> keyed = uni.record().held_values();
+  EXPECT_THROW(fetch_or_clear("UNI", "UNI:UNILLAVE", {{"COMPANIA", unit[0]}, {"BODEGA", unit[1]}, {"UND", unit[2]}}),
+               classes::ReportFailure);
+  EXPECT_EQ(keyed, uni.record().held_values());
+  EXPECT_EQ(rt::clip(uni.record().text("UND")), rt::clip(unit[2].to_text()));
+}
+
+// A fetch kept for rows in the related key's order: the key of the fetch before is not asked again
+// while nothing is written and the buffer holds what it left; a run traced without its values
+// asks every time.
+TEST_P(RowHelpers, AKeptFetchAsksAgainOnlyWhatMayHaveChanged) {
+  std::vector<Value> unit = first_row("SELECT COMPANIA, BODEGA, UND FROM UNI ORDER BY COMPANIA, BODEGA, UND");
+  data::File& uni = data::file("UNI");
+  ASSERT_EQ(uni.open(), NivelBenigno);
+  KeyedFetch fetch("UNI", "UNI:UNILLAVE", {"COMPANIA", "BODEGA", "UND"}, KeyedFetch::Repeats::kept);
+  const Value missing("ZZZZ");
+  trace::keep_in_memory(true);
+  struct Step {
+    const char* what;
+    bool values_traced;
+    std::function<void()> before;  // what happens between the two fetches
+    const Value* und;
+    bool asked_again;
+  };
+  const std::vector<Step> steps = {
+      {"the same unit", true, [] {}, &unit[2], false},
+      {"the same missing unit", true, [] {}, &missing, false},
+      {"the buffer changed", true, [] { data::buffer("UNI").set("DESCRIPCION", Value("otra")); }, &unit[2], true},
+      {"a write", true, [] { data::connection().execute("UPDATE UNI SET DESCRIPCION = DESCRIPCION WHERE 1 = 0"); },
+       &unit[2], true},
+      {"traced without values", false, [] {}, &unit[2], true},
+  };
+  for (const Step& s : steps) {
+    sql::set_trace_values(s.values_traced);
+    fetch.fetch(unit[0], unit[1], *s.und);
+    std::vector<Value> first = uni.record().held_values();
+    s.before();
+    trace::clear();
+    fetch.fetch(unit[0], unit[1], *s.und);
+    EXPECT_EQ(!trace::events("sql").empty(), s.asked_again) << s.what;
+    EXPECT_EQ(uni.record().held_values(), first) << s.what;
+  }
+  sql::set_trace_values(false);
+  trace::keep_in_memory(false);
+  trace::clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, RowHelpers, data::testing::engines(), data::testing::engine_name);
+
+}  // namespace
+}  // namespace dara::report_frame
