@@ -14,15 +14,28 @@ namespace dara::dispatch {
 // request's PAF:IDNAVEGACION, a distributor's tax id) into the WAD buffer by WAD:WADLLAVE, WAD being
 // open. Any error of the get (not found, the file not open) leaves the buffer cleared, so the
 // document prints blank data. Returns whether a row was found.
-inline bool LeeDatoAdicional(std::string_view type, std::string_view key) {
-  data::File& wad = data::file("WAD");
-  wad.clear();
-  wad.record().set("TIPO", Value(std::string(type)));
-  wad.record().set("LLAVE", Value(std::string(key)));
-  if (wad.fetch("WAD:WADLLAVE") == NivelBenigno) return true;
-  wad.clear();
-  return false;
-}
+// A report that fetches it for every request keeps a DatosAdicionales, which finds the file and its
+// fields once.
+class DatosAdicionales {
+ public:
+  bool lee(std::string_view type, std::string_view key) {
+    wad_.clear();
+    wad_.record().set(tipo_, Value(std::string(type)));
+    wad_.record().set(llave_, Value(std::string(key)));
+    if (wad_.fetch("WAD:WADLLAVE") == NivelBenigno) return true;
+    wad_.clear();
+    return false;
+  }
+  // The buffer's observation text.
+  std::string observaciones() const { return wad_.record().held(observaciones_).to_text(); }
+
+ private:
+  data::File& wad_ = data::file("WAD");
+  int tipo_ = wad_.record().index_of("TIPO"), llave_ = wad_.record().index_of("LLAVE"),
+      observaciones_ = wad_.record().index_of("OBSERVACIONES");
+};
+
+inline bool LeeDatoAdicional(std::string_view type, std::string_view key) { return DatosAdicionales().lee(type, key); }
 
 // The number of line breaks of an observation text: each carriage return counts once, and the
 // character after it (the line feed of the pair) is skipped without being looked at.

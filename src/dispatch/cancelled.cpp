@@ -5,9 +5,12 @@
 // PAF:PAFLLAVE0 order; its record validation keeps the cancelled requests of the user's company
 // and warehouse in the window's range and does the lookups the bands print, and its record step
 // prints the line under the group header the engine prints whenever the guide number changes.
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "dispatch/additional_data.h"
+#include "dispatch/kept_rows.h"
 #include "dispatch/launch_windows.h"
 #include "dispatch/procedures.h"
 #include "dispatch/selection_list.h"
@@ -123,22 +126,55 @@ class RptPAFAnulaReport : public report_frame::GestorReporte {
     }
   }
 
+  // The files and fields every line reads, found by name once for the report (on its thread).
+  struct Lookups {
+    data::Record& paf = data::buffer("PAF");
+    data::Record& pafd = data::buffer("PAFD");
+    int tramite = paf.index_of("TRAMITE"), bodega = paf.index_of("BODEGA"), compania = paf.index_of("COMPANIA"),
+        f_pedido = paf.index_of("F_PEDIDO"), idnavegacion = paf.index_of("IDNAVEGACION"),
+        articulo = pafd.index_of("ARTICULO");
+    KeptRows art{"ART", "ART:ARTLLAVE", {"COMPANIA", "BODEGA", "ARTICULO"}};
+    KeptRows bdg{"BDG", "BDG:BDGLLAVE", {"COMPANIA", "BODEGA"}};
+    DatosAdicionales wad;
+    // A range bound as the guide is compared with it: clipped and in capitals, made again only
+    // when the variable's text changes.
+    struct Bound {
+      std::string text, upper;
+      const std::string& of(const CStringVar& v) {
+        if (upper.empty() || text != v.text()) text = v.text(), upper = rt::upper(rt::clip(text));
+        return upper;
+      }
+    } desde, hasta;
+  };
+
+  // A held value's text without its blanks on the right is `s`.
+  static bool clipped_is(const Value& v, std::string_view s) {
+    if (!v.is_text()) return rt::clip(v.to_text()) == s;
+    std::string_view t = v.text();
+    return t.size() >= s.size() && t.substr(0, s.size()) == s && t.find_first_not_of(' ', s.size()) == std::string_view::npos;
+  }
+  static std::string_view clipped(std::string_view s) { return s.substr(0, s.find_last_not_of(' ') + 1); }
+
   // Record validation: the request's state, warehouse, company and range; then the lookups.
   bool ValidateRecord() {
-    if (!cancelled_of_user()) return false;
-    if (rt::clip(GLO_CLASIFICA.text()) == "Fecha") {
-      int64_t day = paf().get("F_PEDIDO").to_int();
+    if (!lookups_) lookups_.emplace();
+    Lookups& l = *lookups_;
+    // cancelled_of_user(), by position.
+    if (!clipped_is(l.paf.held(l.tramite), kCancelled) || !clipped_is(l.paf.held(l.bodega), clipped(zb55::GLO_BODEGA.text())) ||
+        !clipped_is(l.paf.held(l.compania), clipped(zb55::GLO_CIAUSR.text())))
+      return false;
+    if (clipped(GLO_CLASIFICA.text()) == "Fecha") {
+      int64_t day = l.paf.held(l.f_pedido).to_int();
       if (day < GLO_F_D.integer() || day > GLO_F_H.integer()) return false;
     } else {
-      std::string guide = rt::upper(rt::clip(paf().text("IDNAVEGACION")));
-      if (guide < rt::upper(rt::clip(GLO_DESDE.text())) || guide > rt::upper(rt::clip(GLO_HASTA.text()))) return false;
+      std::string guide = rt::upper(rt::clip(l.paf.held(l.idnavegacion).to_text()));
+      if (guide < l.desde.of(GLO_DESDE) || guide > l.hasta.of(GLO_HASTA)) return false;
     }
-    report_frame::fetch_or_clear("ART", "ART:ARTLLAVE",
-                                 {{"COMPANIA", zb55::GLO_CIAUSR.get()}, {"BODEGA", zb55::GLO_BODEGA.get()}, {"ARTICULO", pafd().get("ARTICULO")}});
+    l.art.fetch({zb55::GLO_CIAUSR.get(), zb55::GLO_BODEGA.get(), l.pafd.held(l.articulo)});
     std::string type = gunt::VERTGE("Tge:PafIDNAVEGACION", {}, {}, 0, 0);
     GLO_TIPOWAD = type;
-    LeeDatoAdicional(rt::clip(type), rt::clip(paf().text("IDNAVEGACION")));
-    report_frame::fetch_or_clear("BDG", "BDG:BDGLLAVE", {{"COMPANIA", zb55::GLO_CIAUSR.get()}, {"BODEGA", zb55::GLO_BODEGA.get()}});
+    l.wad.lee(rt::clip(type), rt::clip(l.paf.held(l.idnavegacion).to_text()));
+    l.bdg.fetch({zb55::GLO_CIAUSR.get(), zb55::GLO_BODEGA.get()});
     return true;
   }
 
@@ -219,6 +255,7 @@ class RptPAFAnulaReport : public report_frame::GestorReporte {
   static std::function<Value()> variable_value(Var& v) { return report_frame::variable_value(v); }
 
   data::View view_{"PAF"};
+  std::optional<Lookups> lookups_;
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 // its page.
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <optional>
@@ -18,10 +19,12 @@
 #include <vector>
 
 #include "dispatch/additional_data.h"
+#include "dispatch/kept_rows.h"
 #include "dispatch/procedures.h"
 #include "frame/parameters.h"
 #include "platform/data/file.h"
 #include "platform/data/record.h"
+#include "platform/report/held_value.h"
 #include "platform/report/layout.h"
 #include "platform/runtime/datetime.h"
 #include "platform/runtime/picture.h"
@@ -50,11 +53,12 @@ namespace {
 struct Locales {
   int64_t ano = 0, mes = 0, dia = 0;
   double present = 0, total = 0, total_uni = 0, tonelage = 0;
-  std::array<std::string, kObservationLines> observaciones;
+  // The texts the bands print are held as values, which the engine reads where they are.
+  std::array<Value, kObservationLines> observaciones{"", "", "", "", ""};
   std::string movilizacion, reenvio, transito;  // the waybill's class marks
-  std::string articulo;                         // the waybill's article text
+  Value articulo = "";                          // the waybill's article text
   // The dispatching company's settings, read once a run.
-  std::string razon_social, nit, dir_bodega;
+  Value razon_social = "", nit = "", dir_bodega = "";
 };
 thread_local Locales g_loc;
 
@@ -104,7 +108,7 @@ const report_frame::Names kLocales{
     {"LOC:ANO", [] { return Value(g_loc.ano); }},         {"LOC:MES", [] { return Value(g_loc.mes); }},
     {"LOC:DIA", [] { return Value(g_loc.dia); }},         {"LOC:PRESENT", [] { return Value(g_loc.present); }},
     {"LOC:TOTAL", [] { return Value(g_loc.total); }},     {"LOC:TONELAGE", [] { return Value(g_loc.tonelage); }},
-    {"LOC:ARTICULO", [] { return Value(g_loc.articulo); }}};
+    {"LOC:ARTICULO", [] { return g_loc.articulo; }}};
 
 // A document of the engine: what differs between the guide, the dispatch report and the waybill.
 struct Documento {
@@ -174,11 +178,18 @@ class DocumentoDespacho : public report_frame::GestorReporte {
     // The type is copied to GLO:TIPOWAD where the suite leaves it, after it is used from a local.
     std::string type = gunt::VERTGE("Tge:PafIDNAVEGACION", {}, {}, 0, 0);
     GLO_TIPOWAD = type;
-    LeeDatoAdicional(rt::clip(type), text_of("PAF:IDNAVEGACION"));
-    g_loc.observaciones = {};
-    SeparaObservaciones(data::buffer("WAD").text("OBSERVACIONES"), g_loc.observaciones);
+    LineFields& l = line_fields();
+    l.wad.lee(rt::clip(type), report_frame::clipped_view("PAF:IDNAVEGACION"));
+    // Split into texts that keep their room from request to request.
+    std::array<std::string, kObservationLines>& lines = l.observaciones;
+    for (size_t i = 0; i < kObservationLines; ++i) {
+      lines[i].swap(g_loc.observaciones[i].text_to_fill());
+      lines[i].clear();
+    }
+    SeparaObservaciones(l.wad.observaciones(), lines);
+    for (size_t i = 0; i < kObservationLines; ++i) lines[i].swap(g_loc.observaciones[i].text_to_fill());
     if (doc_.class_marks) {
-      std::string klass = data::buffer("PAF").text("CLASETORNAGUIA");
+      std::string_view klass = paf().held(l.clasetornaguia).text();
       g_loc.movilizacion = klass == "M" ? "X" : "";
       g_loc.reenvio = klass == "R" ? "X" : "";
       g_loc.transito = klass == "T" ? "X" : "";
@@ -191,31 +202,38 @@ class DocumentoDespacho : public report_frame::GestorReporte {
       line();
       return true;
     }).end == report_frame::End::Done;
-    data::Record& bdg = data::buffer("BDG");
-    bdg.set("BODEGA", zb55::GLO_BODEGA.get());
-    if (!report_frame::fetch_row(data::file("BDG"), "BDG:BDGLLAVE")) bdg.clear();
+    // The warehouse of the buffer's company again (the buffer cleared when there is none).
+    l.bdg.fetch({l.bdg.record().held(l.bdg_compania), zb55::GLO_BODEGA.get()});
     return go_on;
   }
 
-  // The files and fields every line reads, found by name once for the report.
+  // The files and fields every request and line reads, found by name once for the report.
   struct LineFields {
-    data::File& art = data::file("ART");
+    DatosAdicionales wad;
+    std::array<std::string, kObservationLines> observaciones;  // the split's room
+    KeptRows art{"ART", "ART:ARTLLAVE", {"COMPANIA", "BODEGA", "ARTICULO"}};
+    KeptRows bdg{"BDG", "BDG:BDGLLAVE", {"COMPANIA", "BODEGA"}};
     data::File& unc = data::file("UNC");
     data::Record& pafd = data::buffer("PAFD");
+    int clasetornaguia = paf().index_of("CLASETORNAGUIA");
     int articulo = pafd.index_of("ARTICULO"), q_p_solicita = pafd.index_of("Q_P_SOLICITA"),
         undcial = pafd.index_of("UNDCIAL");
-    int art_compania = art.record().index_of("COMPANIA"), art_bodega = art.record().index_of("BODEGA"),
-        art_articulo = art.record().index_of("ARTICULO"), peso_bruto = art.record().index_of("PESO_BRUTO"),
-        descripcion = art.record().index_of("DESCRIPCION"), presentacion = art.record().index_of("PRESENTACION"),
-        und = art.record().index_of("UND");
+    int peso_bruto = art.record().index_of("PESO_BRUTO"), descripcion = art.record().index_of("DESCRIPCION"),
+        presentacion = art.record().index_of("PRESENTACION"), und = art.record().index_of("UND");
+    int bdg_compania = bdg.record().index_of("COMPANIA");
     int unc_compania = unc.record().index_of("COMPANIA"), unc_bodega = unc.record().index_of("BODEGA"),
         unc_und = unc.record().index_of("UND"), unc_undcial = unc.record().index_of("UNDCIAL"),
         factor = unc.record().index_of("FACTOR");
   };
 
-  // The row of `f` by `key` as primed, or the buffer cleared when there is none.
-  static void fetch_or_clear(data::File& f, std::string_view key) {
-    if (!report_frame::fetch_row(f, key)) f.clear();
+  static std::string clipped_text(const Value& v) { return v.is_text() ? rt::clip(v.text()) : rt::clip(v.to_text()); }
+  static void append_clipped(std::string& out, const Value& v) {
+    if (!v.is_text()) {
+      out += rt::clip(v.to_text());
+      return;
+    }
+    std::string_view t = v.text();
+    out.append(t.substr(0, t.find_last_not_of(' ') + 1));  // npos + 1 is 0: blanks give ""
   }
 
   void line() {
@@ -224,24 +242,27 @@ class DocumentoDespacho : public report_frame::GestorReporte {
     data::Record& unc = l.unc.record();
     const Value compania = zb55::GLO_CIAUSR.get();
     const Value bodega = zb55::GLO_BODEGA.get();
-    l.art.clear();
-    art.set(l.art_compania, compania);
-    art.set(l.art_bodega, bodega);
-    art.set(l.art_articulo, Value(rt::clip(l.pafd.held(l.articulo).to_text())));
-    fetch_or_clear(l.art, "ART:ARTLLAVE");
+    l.art.fetch({compania, bodega, Value(clipped_text(l.pafd.held(l.articulo)))});
     double boxes = l.pafd.get(l.q_p_solicita).to_number();
-    g_loc.tonelage += art.get(l.peso_bruto).to_number() * boxes;
-    if (doc_.class_marks)
-      g_loc.articulo = rt::fit_cstring(
-          rt::clip(art.get(l.descripcion).to_text()) + "  " + rt::clip(art.get(l.presentacion).to_text()), 61);
+    g_loc.tonelage += art.held(l.peso_bruto).to_number() * boxes;
+    if (doc_.class_marks) {
+      // The description and presentation, clipped, two blanks apart, as a text of 61 (built in
+      // the room of the last line's).
+      std::string& text = g_loc.articulo.text_to_fill();
+      text.clear();
+      append_clipped(text, art.held(l.descripcion));
+      text += "  ";
+      append_clipped(text, art.held(l.presentacion));
+      text.resize(std::min({text.size(), text.find('\0'), size_t{60}}));
+    }
     l.unc.clear();
     unc.set(l.unc_compania, compania);
     unc.set(l.unc_bodega, bodega);
-    unc.set(l.unc_und, art.get(l.und));
-    unc.set(l.unc_undcial, l.pafd.get(l.undcial));
-    fetch_or_clear(l.unc, "UNC:UNCLLAVE");
+    unc.set(l.unc_und, art.held(l.und));
+    unc.set(l.unc_undcial, l.pafd.held(l.undcial));
+    if (!report_frame::fetch_row(l.unc, "UNC:UNCLLAVE")) l.unc.clear();
     g_loc.total += boxes;
-    g_loc.present = unc.get(l.factor).to_number() * boxes;
+    g_loc.present = unc.held(l.factor).to_number() * boxes;
     g_loc.total_uni += g_loc.present;
     print("line");
     CapturaExportacion();
@@ -293,20 +314,37 @@ std::function<Value()> loc(int64_t Locales::*member) {
 std::function<Value()> loc(std::string Locales::*member) {
   return [member] { return Value(g_loc.*member); };
 }
+// A text of the report variables, which the engine reads where it is held (no copy at each print
+// or footer snapshot); on the thread that prints, as every report variable.
+class HeldLocal final : public report::ValueSource {
+ public:
+  explicit HeldLocal(const Value& (*at)()) : at_(at) {}
+  const Value& held() const override { return at_(); }
+
+ private:
+  const Value& (*at_)();
+};
+template <Value Locales::*member>
+std::function<Value()> held() {
+  return report::HeldValue{std::make_shared<HeldLocal>([]() -> const Value& { return g_loc.*member; })};
+}
 // A setting of the dispatching company in the waybill's origin block: printed as it is, with the
 // room of the longest setting the table holds, up to the block's right edge. The street address,
 // the longest of them, is set smaller, so that an address of a street, a zone and a town fits the
 // block whole.
 constexpr int kOriginX = 1440, kOriginRight = 3880;
-report::Control origin(std::string Locales::*member, int y, int points = 10) {
+report::Control origin(std::function<Value()> value, int y, int points = 10) {
   report::Font font;
   font.points = points;
-  return report::field(loc(member), "@s255", report_frame::line_at({kOriginX, y}, kOriginRight - kOriginX))
+  return report::field(std::move(value), "@s255", report_frame::line_at({kOriginX, y}, kOriginRight - kOriginX))
       .with_font(font);
 }
-std::function<Value()> observation(size_t i) {
-  return [i] { return Value(g_loc.observaciones[i]); };
+template <size_t i>
+std::function<Value()> observation() {
+  return report::HeldValue{std::make_shared<HeldLocal>([]() -> const Value& { return g_loc.observaciones[i]; })};
 }
+const std::array<std::function<Value()>, kObservationLines> kObservations{observation<0>(), observation<1>(), observation<2>(),
+                                                                          observation<3>(), observation<4>()};
 
 // The guide's and the dispatch report's lines and closing band, which differ only in where the
 // heading puts its values.
@@ -322,7 +360,7 @@ void add_guide_lines_and_footer(report::Layout& l) {
       val(loc(&Locales::total_uni), "@n10", 7300, 52),
       at("OBSERVACIONES", 104, 300),
   };
-  for (size_t i = 0; i < kObservationLines; ++i) footer.push_back(val(observation(i), "@s200", 104, 470 + static_cast<int>(i) * 156));
+  for (size_t i = 0; i < kObservationLines; ++i) footer.push_back(val(kObservations[i], "@s200", 104, 470 + static_cast<int>(i) * 156));
   for (auto& c : std::vector<report::Control>{
            fld("PAF:NOM_ENTREGA", "@s30", 104, 1700), report::line({104, 1880, 2800, 0}), at("ALMACENISTA", 104, 1900),
            report::line({4600, 1680, 3500, 0}), at("RECIBE :", 4600, 1700), fld("PAF:NOMAFILIADO", "@s45", 5300, 1700),
@@ -345,7 +383,7 @@ report::Layout guide_layout() {
   report::Layout l = guide_frame("PAF:CNSPAF");
   l.add(report::detail("heading", 2792,
                        {
-                           val(loc(&Locales::razon_social), "@s60", 2000, 52),
+                           val(held<&Locales::razon_social>(), "@s60", 2000, 52),
                            report::image("", {104, 52, 1000, 600}).named("?LOGO"),
                            at("COORDINACION DE DESPACHOS", 2800, 400),
                            at("Sistema - Norvadex", 6400, 200),
@@ -468,9 +506,9 @@ std::vector<report::Control> waybill_heading(bool blank) {
              val(loc(&Locales::dia), "@N-4", 7729, 771), fld("PAF:IDNAVEGACION", "@s30", 1563, 833),
              fld("PAF:IDMEDICO", "@s20", 4906, 802), fld("WAD:CAMPO_9", "@s40", 4917, 1000),
              val(loc(&Locales::movilizacion), "@s1", 1729, 1510), val(loc(&Locales::reenvio), "@s1", 4750, 1500),
-             val(loc(&Locales::transito), "@s1", 7094, 1500), origin(&Locales::nit, 2344),
-             origin(&Locales::razon_social, 2552), at("SANTORVE", kOriginX, 2760),
-             origin(&Locales::dir_bodega, 3010, 8), fld("PAF:NOMMEDICO", "@s45", 5760, 2344),
+             val(loc(&Locales::transito), "@s1", 7094, 1500), origin(held<&Locales::nit>(), 2344),
+             origin(held<&Locales::razon_social>(), 2552), at("SANTORVE", kOriginX, 2760),
+             origin(held<&Locales::dir_bodega>(), 3010, 8), fld("PAF:NOMMEDICO", "@s45", 5760, 2344),
              fld("PAF:IDCONTRATANTE", "@s20", 5760, 2552), fld("WAD:CAMPO_4", "@s40", 5760, 2750),
              fld("WAD:CAMPO_10", "@s40", 1771, 3563), fld("WAD:CAMPO_5", "@s28", 1781, 3802),
              fld("PAF:NOMAFILIADO", "@s28", 5938, 3583), fld("PAF:IDAFILIADO", "@s20", 5938, 3802)})
@@ -496,7 +534,7 @@ std::vector<report::Control> waybill_closing(bool blank) {
     c.push_back(val(loc(&Locales::total_uni), "@n8", 7333, 10));
     for (size_t i = 0; i < kObservationLines; ++i) {
       const int ys[] = {448, 604, 760, 917, 1063};
-      c.push_back(report::field(observation(i), "@s200", {188, ys[i], 7854, 156}));
+      c.push_back(report::field(kObservations[i], "@s200", {188, ys[i], 7854, 156}));
     }
     c.push_back(fld("PAF:NOM_PIDIO", "@s50", 281, 1688));
     c.push_back(fld("PAF:NOMAFILIADO", "@s45", 5490, 1688));
@@ -527,7 +565,7 @@ report::Layout waybill_layout() {
   for (const auto& col : kGridColumns) line.push_back(report::box({col[0], 0, col[1], 219}));
   for (auto& v : std::vector<report::Control>{
            fld("ART:ARTICULO", "@s16", 198, 21), fld("ART:VOLUMEN", "@n6", 1531, 21), at("cc", 2063, 10),
-           val(loc(&Locales::articulo), "@s60", 2302, 21), fld("PAFD:Q_P_SOLICITA", "@n9.2", 6490, 21),
+           val(held<&Locales::articulo>(), "@s60", 2302, 21), fld("PAFD:Q_P_SOLICITA", "@n9.2", 6490, 21),
            val(loc(&Locales::present), "@n8", 7333, 21)})
     line.push_back(std::move(v));
   l.add(report::detail("line", 229, std::move(line)));

@@ -5,10 +5,12 @@
 // and the request's data: a spacer band printed before a request's first line makes the engine
 // print it, so a request without pending lines prints nothing and a page continued within a
 // request has no heading.
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "dispatch/additional_data.h"
+#include "dispatch/kept_rows.h"
 #include "dispatch/launch_windows.h"
 #include "dispatch/procedures.h"
 #include "dispatch/rows.h"
@@ -97,16 +99,14 @@ class RptPAFPendientReport : public report_frame::GestorReporte {
     std::string lines = "SELECT * FROM PAFD WHERE PAFD.CNSPAF = " + lit(report_frame::clipped("PAF:CNSPAF")) +
                         " AND PAFD.ESTADO = " + lit("2");
     report_frame::Outcome read = report_frame::Statement("PAFD", report_frame::refusal::kDriverText, this).rows(lines, [&] {
+      Lookups& l = lookups();
       if (!first_printed) {
-        report_frame::fetch_or_clear("BDG", "BDG:BDGLLAVE",
-                                     {{"COMPANIA", zb55::GLO_CIAUSR.get()}, {"BODEGA", zb55::GLO_BODEGA.get()}});
+        l.bdg.fetch({zb55::GLO_CIAUSR.get(), zb55::GLO_BODEGA.get()});
         print("spacer");
         first_printed = true;
       }
       data::Record& pafd = data::buffer("PAFD");
-      report_frame::fetch_or_clear("ART", "ART:ARTLLAVE",
-                                   {{"COMPANIA", zb55::GLO_CIAUSR.get()}, {"BODEGA", zb55::GLO_BODEGA.get()},
-                                    {"ARTICULO", pafd.get("ARTICULO")}});
+      l.art.fetch({zb55::GLO_CIAUSR.get(), zb55::GLO_BODEGA.get(), pafd.get("ARTICULO")});
       print("line");
       CapturaExportacion();
       if (archivo()) {
@@ -118,6 +118,17 @@ class RptPAFPendientReport : public report_frame::GestorReporte {
     });
     return read.end == report_frame::End::Done;
   }
+
+  // The warehouse and the articles the lines read, kept for the report (found on its thread).
+  struct Lookups {
+    KeptRows bdg{"BDG", "BDG:BDGLLAVE", {"COMPANIA", "BODEGA"}};
+    KeptRows art{"ART", "ART:ARTLLAVE", {"COMPANIA", "BODEGA", "ARTICULO"}};
+  };
+  Lookups& lookups() {
+    if (!lookups_) lookups_.emplace();
+    return *lookups_;
+  }
+  std::optional<Lookups> lookups_;
 };
 
 report::Control at(std::string_view utf8, int x, int y) { return report_frame::caption(utf8, {x, y}); }

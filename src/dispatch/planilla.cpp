@@ -5,10 +5,14 @@
 // a break on the request, so a request without picking lines prints nothing.
 #include <fmt/format.h>
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "dispatch/additional_data.h"
+#include "dispatch/kept_rows.h"
 #include "dispatch/launch_windows.h"
 #include "dispatch/planilla.h"
 #include "dispatch/procedures.h"
@@ -91,7 +95,7 @@ class RptPlanillaReport : public report_frame::GestorReporte {
     g_loc.hora = rt::clock_now();
     std::string type = gunt::VERTGE("Tge:PafIDNAVEGACION", {}, {}, 0, 0);
     GLO_TIPOWAD = type;
-    LeeDatoAdicional(rt::clip(type), report_frame::clipped("PAF:IDNAVEGACION"));
+    lookups().wad.lee(rt::clip(type), report_frame::clipped_view("PAF:IDNAVEGACION"));
     g_loc.split.total_estibas = g_loc.split.total_cajas_linea = g_loc.split.total_unidades = g_loc.split.total_cajas = 0;
     std::string lines = "SELECT * FROM PAFM WHERE PAFM.CNSPAF = " + lit(report_frame::clipped("PAF:CNSPAF"));
     return report_frame::Statement("PAFM", report_frame::refusal::kDriverText, this)
@@ -99,22 +103,42 @@ class RptPlanillaReport : public report_frame::GestorReporte {
                .end == report_frame::End::Done;
   }
 
-  bool line() {
+  // The files and fields every request and line reads, found by name once for the report (on its
+  // thread).
+  struct Lookups {
+    DatosAdicionales wad;
     data::Record& pafm = data::buffer("PAFM");
-    g_loc.ubicacion = rt::clip(pafm.text("UBICACION"));
-    report_frame::fetch_or_clear("ART", "ART:ARTLLAVE",
-                                 {{"COMPANIA", zb55::GLO_CIAUSR.get()}, {"BODEGA", zb55::GLO_BODEGA.get()},
-                                  {"ARTICULO", pafm.get("ARTICULO")}});
-    data::Record& art = data::buffer("ART");
-    g_loc.articulo = (rt::clip(art.text("ARTICULO")) + "  " + rt::clip(art.text("DESCRIPCION")) + "  " +
-                      rt::clip(art.text("PRESENTACION")))
+    int ubicacion = pafm.index_of("UBICACION"), articulo = pafm.index_of("ARTICULO"), und = pafm.index_of("UND"),
+        undcial = pafm.index_of("UNDCIAL"), cantidad = pafm.index_of("CANTIDAD");
+    KeptRows art{"ART", "ART:ARTLLAVE", {"COMPANIA", "BODEGA", "ARTICULO"}};
+    int art_articulo = art.record().index_of("ARTICULO"), descripcion = art.record().index_of("DESCRIPCION"),
+        presentacion = art.record().index_of("PRESENTACION"), und_epq = art.record().index_of("UND_EPQ"),
+        peso_neto = art.record().index_of("PESO_NETO");
+    report_frame::RelatedRow unc{"UNC", "UNC:UNCLLAVE", {"COMPANIA", "BODEGA", "UND", "UNDCIAL"}};
+    int factor = data::buffer("UNC").index_of("FACTOR");
+  };
+  Lookups& lookups() {
+    if (!lookups_) lookups_.emplace();
+    return *lookups_;
+  }
+
+  // A held value's text, without its blanks on the right.
+  static std::string clipped(const Value& v) { return v.is_text() ? rt::clip(v.text()) : rt::clip(v.to_text()); }
+
+  bool line() {
+    Lookups& l = lookups();
+    const data::Record& pafm = l.pafm;
+    g_loc.ubicacion = clipped(pafm.held(l.ubicacion));
+    l.art.fetch({zb55::GLO_CIAUSR.get(), zb55::GLO_BODEGA.get(), pafm.held(l.articulo)});
+    const data::Record& art = l.art.record();
+    g_loc.articulo = (clipped(art.held(l.art_articulo)) + "  " + clipped(art.held(l.descripcion)) + "  " +
+                      clipped(art.held(l.presentacion)))
                          .substr(0, 80);
     // CalculaEstibas: the commercial unit's factor, then the split.
-    report_frame::fetch_or_clear("UNC", "UNC:UNCLLAVE",
-                                 {{"COMPANIA", zb55::GLO_CIAUSR.get()}, {"BODEGA", zb55::GLO_BODEGA.get()},
-                                  {"UND", pafm.get("UND")}, {"UNDCIAL", pafm.get("UNDCIAL")}});
-    g_loc.split.split(pafm.get("CANTIDAD").to_number(), packing_number(art.text("UND_EPQ")),
-                      art.get("PESO_NETO").to_number(), data::buffer("UNC").get("FACTOR").to_number());
+    const data::Record& unc = l.unc.fetch_or_clear(
+        {zb55::GLO_CIAUSR.get(), zb55::GLO_BODEGA.get(), pafm.held(l.und), pafm.held(l.undcial)});
+    g_loc.split.split(pafm.held(l.cantidad).to_number(), packing_number(art.held(l.und_epq).to_text()),
+                      art.held(l.peso_neto).to_number(), unc.held(l.factor).to_number());
     print("line");
     CapturaExportacion();
     if (archivo()) {
@@ -125,6 +149,8 @@ class RptPlanillaReport : public report_frame::GestorReporte {
     }
     return true;
   }
+
+  std::optional<Lookups> lookups_;
 };
 
 constexpr int kProductWidth = 4396;
@@ -165,10 +191,16 @@ report::Layout RptPlanillaReport::build_layout() {
   // The product text shows what fits its box, as a control of that width shows it; the
   // delimited file keeps it whole.
   report::Font line_font = l.default_font;
-  auto product = [line_font] {
+  // The fitted text of each product text met is kept: a run's products are few, and measuring the
+  // text a character at a time was the line's largest cost.
+  auto fitted = std::make_shared<std::unordered_map<std::string, Value>>();
+  auto product = [line_font, fitted] {
     std::string text = rt::format_picture("@s80", Value(g_loc.articulo));
-    while (!text.empty() && report::text_width(text, line_font) > kProductWidth) text.pop_back();
-    return Value(text);
+    if (auto it = fitted->find(text); it != fitted->end()) return it->second;
+    if (fitted->size() >= 1024) fitted->clear();
+    std::string shown = text;
+    while (!shown.empty() && report::text_width(shown, line_font) > kProductWidth) shown.pop_back();
+    return fitted->emplace(std::move(text), Value(std::move(shown))).first->second;
   };
   l.add(report::detail("line", 292,
                        {report::field(product, "@s80", {94, 73, kProductWidth, 177}),

@@ -107,6 +107,8 @@ TEST_P(LoadControlSheet, SplitsEachPickingLineIntoTheDelimitedFileByteForByte) {
   ASSERT_EQ(lines.size(), 7u);
   EXPECT_EQ(lines[0][0], "DSP-012  Ron Dorado Norvadex Botella 750 ml  Caja x 12");
   EXPECT_EQ(lines[1][0], "DSP-048  Aguardiente Norvadex Tradicional Botella 750 ml  Caja x 12, e");
+  EXPECT_EQ(lines[3][0], lines[1][0]) << "a product met again shows as it did";
+  EXPECT_EQ(lines[4][0], "DSP-000  Ron Blanco Norvadex Garrafa 1750 ml  Unidad suelta");
   EXPECT_EQ(lines[6][0], "");
   // One heading and one closing per request with lines; the closing shows its own request's totals
   // (a commercial unit without conversion adds no boxes).

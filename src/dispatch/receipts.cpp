@@ -8,8 +8,11 @@
 // its lot and its quantity.
 #include <fmt/format.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
 
+#include "dispatch/kept_rows.h"
 #include "dispatch/launch_windows.h"
 #include "dispatch/procedures.h"
 #include "dispatch/selection_list.h"
@@ -167,26 +170,49 @@ class RptBRPTReport : public report_frame::GestorReporte {
     }
   }
 
+  // The files and fields every line reads, found by name once for the report (on its thread);
+  // the articles and warehouses kept.
+  struct Lookups {
+    data::Record& mvm = data::buffer("MVM");
+    int articulo = mvm.index_of("ARTICULO"), bodega = mvm.index_of("BODEGA"), lote = mvm.index_of("LOTENROINTERNO");
+    KeptRows art{"ART", "ART:ARTLLAVE", {"COMPANIA", "BODEGA", "ARTICULO"}};
+    int art_articulo = art.record().index_of("ARTICULO"), descripcion = art.record().index_of("DESCRIPCION"),
+        presentacion = art.record().index_of("PRESENTACION");
+    KeptRows bdg{"BDG", "BDG:BDGLLAVE", {"COMPANIA", "BODEGA"}};
+    report_frame::RelatedRow liv{"LIV", "LIV:LIVLLAVE", {"COMPANIA", "BODEGA", "LOTENROINTERNO"}};
+    data::Record& liv_record = data::buffer("LIV");
+    int indice_ubi1 = liv_record.index_of("INDICE_UBI1"), codigo_ubi1 = liv_record.index_of("CODIGO_UBI1"),
+        indice_ubi2 = liv_record.index_of("INDICE_UBI2"), codigo_ubi2 = liv_record.index_of("CODIGO_UBI2");
+    report_frame::RelatedRow dts{"DTS", "DTS:DTSLLAVE", {"INDICE", "CODIGO"}};
+    int dts_descripcion = data::buffer("DTS").index_of("DESCRIPCION");
+  };
+
+  // A held value's text without its blanks on the right.
+  static std::string_view clipped_of(const Value& v, std::string& made) {
+    std::string_view t = v.is_text() ? std::string_view(v.text()) : std::string_view(made = v.to_text());
+    return t.substr(0, t.find_last_not_of(' ') + 1);  // npos + 1 is 0: blanks give ""
+  }
+
   void line() {
-    const data::Record& mvm = data::buffer("MVM");
-    data::File& art = data::file("ART");
-    art.clear();
-    art.record().set("COMPANIA", zb55::GLO_CIAUSR.get());
-    art.record().set("BODEGA", zb55::GLO_BODEGA.get());
-    art.record().set("ARTICULO", mvm.get("ARTICULO"));
-    if (!report_frame::fetch_row(art, "ART:ARTLLAVE")) {
-      art.clear();
-      return;
-    }
-    progress_text(clipped_view("ART:DESCRIPCION"));
-    articulo_ = rt::fit_cstring(clipped("ART:ARTICULO") + "   " + clipped("ART:DESCRIPCION") + "   " + clipped("ART:PRESENTACION"), 81);
-    report_frame::fetch_or_clear("BDG", "BDG:BDGLLAVE", {{"COMPANIA", zb55::GLO_CIAUSR.get()}, {"BODEGA", mvm.get("BODEGA")}});
-    report_frame::fetch_or_clear("LIV", "LIV:LIVLLAVE",
-                                 {{"COMPANIA", zb55::GLO_CIAUSR.get()}, {"BODEGA", zb55::GLO_BODEGA.get()}, {"LOTENROINTERNO", mvm.get("LOTENROINTERNO")}});
-    report_frame::fetch_or_clear("DTS", "DTS:DTSLLAVE", {{"INDICE", data::buffer("LIV").get("INDICE_UBI1")}, {"CODIGO", data::buffer("LIV").get("CODIGO_UBI1")}});
-    ubicacion_ = rt::fit_cstring(clipped("DTS:DESCRIPCION"), 21);
-    report_frame::fetch_or_clear("DTS", "DTS:DTSLLAVE", {{"INDICE", data::buffer("LIV").get("INDICE_UBI2")}, {"CODIGO", data::buffer("LIV").get("CODIGO_UBI2")}});
-    ubicacion_ = rt::fit_cstring(ubicacion_ + " " + clipped("DTS:DESCRIPCION"), 21);
+    if (!lookups_) lookups_.emplace();
+    Lookups& l = *lookups_;
+    const data::Record& mvm = l.mvm;
+    if (!l.art.fetch({zb55::GLO_CIAUSR.get(), zb55::GLO_BODEGA.get(), mvm.held(l.articulo)})) return;
+    const data::Record& art = l.art.record();
+    std::string made;
+    progress_text(clipped_of(art.held(l.descripcion), made));
+    std::string text(clipped_of(art.held(l.art_articulo), made));
+    text += "   ";
+    text += clipped_of(art.held(l.descripcion), made);
+    text += "   ";
+    text += clipped_of(art.held(l.presentacion), made);
+    articulo_ = rt::fit_cstring(text, 81);
+    l.bdg.fetch({zb55::GLO_CIAUSR.get(), mvm.held(l.bodega)});
+    const data::Record& liv = l.liv.fetch_or_clear({zb55::GLO_CIAUSR.get(), zb55::GLO_BODEGA.get(), mvm.held(l.lote)});
+    const data::Record& dts = l.dts.fetch_or_clear({liv.held(l.indice_ubi1), liv.held(l.codigo_ubi1)});
+    ubicacion_ = rt::fit_cstring(clipped_of(dts.held(l.dts_descripcion), made), 21);
+    l.dts.fetch_or_clear({liv.held(l.indice_ubi2), liv.held(l.codigo_ubi2)});
+    ubicacion_ = rt::fit_cstring(ubicacion_ + " " + std::string(clipped_of(dts.held(l.dts_descripcion), made)), 21);
     print("line");
     CapturaExportacion();
     if (archivo())
@@ -243,6 +269,7 @@ class RptBRPTReport : public report_frame::GestorReporte {
   std::string articulo_;   // LOC:ARTICULO
   std::string ubicacion_;  // LOC:UBICACION
   bool stopped_ = false;
+  std::optional<Lookups> lookups_;
 };
 
 }  // namespace

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/report/held_value.h"
 #include "platform/runtime/variable.h"
+#include "report_frame/fields.h"
 #include "report_frame/page_heading.h"
 
 namespace dara::report_frame {
@@ -34,6 +36,25 @@ TEST(Columns, ValueComesFromItsFunctionVariableOrNameInThatOrder) {
   }
   EXPECT_EQ(delimited_line({{"LOC:X"}, {.variable = &variable}, {"LOC:X", "@n3"}}, &names, false), "2.5|  var|  3");
   EXPECT_EQ(delimited_line({}, &names, false), "");
+}
+
+// A variable a layout shows is read where the engine can read it in place, and gives the value
+// the variable has at each read, of every type, a shorter text after a longer one too.
+TEST(Fields, AVariableShowsWhatItHoldsAtEachRead) {
+  CStringVar text("LOC:PRUEBA_TEXTO", 40);
+  StringVar fixed("LOC:PRUEBA_FIJO", 6);
+  RealVar real("LOC:PRUEBA_REAL");
+  LongVar whole("LOC:PRUEBA_ENTERO");
+  for (Var* v : std::initializer_list<Var*>{&text, &fixed, &real, &whole}) {
+    const std::function<Value()> shown = variable_value(*v);
+    const auto* held = shown.target<report::HeldValue>();
+    ASSERT_NE(held, nullptr) << v->name();
+    for (const Value& set : {Value("una descripcion de treinta y dos"), Value("b"), Value(2.5), Value(int64_t{-7})}) {
+      *v = set;
+      EXPECT_EQ(shown(), v->get()) << v->name() << " " << set.to_text();
+      EXPECT_EQ(held->source->held(), v->get()) << v->name() << " " << set.to_text();
+    }
+  }
 }
 
 TEST(Columns, CaptionsAndValuesKeepTheirPlacesInTheBand) {

@@ -28,6 +28,24 @@ class FieldSource final : public report::ValueSource {
   int index_;
 };
 
+// A variable as a report control reads it: its value copied into the room of the last one read,
+// which the engine reads in place (a group's break value and a heading's fields are read at every
+// print). The reference is valid until the next read.
+class VariableSource final : public report::ValueSource {
+ public:
+  explicit VariableSource(const Var& variable) : variable_(variable) {}
+  const Value& held() const override {
+    if (variable_.is_text()) value_.text_to_fill() = variable_.text();
+    else if (variable_.type() == Var::Type::Real) value_ = Value(variable_.real());
+    else value_ = Value(variable_.integer());
+    return value_;
+  }
+
+ private:
+  const Var& variable_;
+  mutable Value value_;
+};
+
 }  // namespace
 
 std::function<Value()> field_value(std::string_view qualified) {
@@ -35,7 +53,7 @@ std::function<Value()> field_value(std::string_view qualified) {
 }
 
 std::function<Value()> variable_value(Var& variable) {
-  return [&variable] { return variable.get(); };
+  return report::HeldValue{std::make_shared<VariableSource>(variable)};
 }
 
 std::string_view clipped_view(std::string_view qualified) {

@@ -59,6 +59,9 @@ class File {
   // failing: Read::Failed (level Fatal) with the error's code and text. Throws std::out_of_range
   // for a key the table does not have.
   Read fetch(std::string_view key_name);
+  // Whether fetch() answers a key it fetched before from what it found, without a statement, while
+  // no statement of the process could have changed a row (a reference table: see file.cpp).
+  bool remembers_fetches() const { return remembers_fetches_; }
 
   // Pass-through SQL: sends the statement (the system's own text) and keeps its rows for next().
   // A statement sent earlier on this file is dropped. Both engines run the statement up to its

@@ -16,13 +16,6 @@
 namespace dara::report {
 namespace {
 
-// What a control shows: the picture's text without the blanks it pads on the right, cut in place.
-std::string shown(const std::string& picture, const Value& v) {
-  std::string text = rt::format_picture(picture, v);
-  text.erase(text.find_last_not_of(' ') + 1);  // npos + 1 is 0: a text of blanks is emptied
-  return text;
-}
-
 // N of a text picture "@sN" (the "@" may be left out, the "s" may be a capital), as the picture
 // formatting reads it; -1 for any other picture.
 int text_picture_width(std::string_view picture) {
@@ -103,6 +96,17 @@ void Engine::open(Layout layout, std::filesystem::path page_dir) {
       if (b.controls[c].kind == ControlKind::total) totals_.push_back({i, c});
   }
   total_values_.assign(totals_.size(), 0.0);
+  // Which totals each band's prints count, found once: the bands and the totals' counted bands
+  // do not change while the report prints.
+  counted_by_.assign(layout_.bands.size(), {});
+  for (size_t i = 0; i < layout_.bands.size(); ++i) {
+    const Band& printed = layout_.bands[i];
+    for (size_t t = 0; t < totals_.size(); ++t) {
+      const Control& c = band(totals_[t].band).controls[totals_[t].control];
+      if (c.counted_band.empty() ? printed.kind == BandKind::detail : c.counted_band == printed.name)
+        counted_by_[i].push_back(t);
+    }
+  }
   snapshots_.assign(layout_.bands.size(), {});
   shown_.resize(layout_.bands.size());
   for (size_t i = 0; i < layout_.bands.size(); ++i) {
@@ -112,8 +116,10 @@ void Engine::open(Layout layout, std::filesystem::path page_dir) {
       if (const auto* held = controls[c].value.target<HeldValue>()) shown_[i][c].held = held->source.get();
       shown_[i][c].picture = controls[c].picture;
       shown_[i][c].text_width = text_picture_width(controls[c].picture);
+      shown_[i][c].parsed = rt::Picture(controls[c].picture);
     }
   }
+  for (size_t t = 0; t < totals_.size(); ++t) shown_[totals_[t].band][totals_[t].control].total = t;
   snapshot_taken_.assign(layout_.bands.size(), false);
   for (const Group& g : layout_.groups) {
     const auto* held = g.break_value.target<HeldValue>();
@@ -244,13 +250,15 @@ void Engine::place_flow(size_t band_index, bool from_snapshot, bool check_break_
 }
 
 void Engine::count_print(size_t band_index) {
-  const Band& printed = band(band_index);
-  for (size_t t = 0; t < totals_.size(); ++t) {
+  for (size_t t : counted_by_[band_index]) {
     const Control& c = band(totals_[t].band).controls[totals_[t].control];
-    bool counted = c.counted_band.empty() ? printed.kind == BandKind::detail
-                                          : c.counted_band == printed.name;
-    if (!counted) continue;
-    total_values_[t] += c.total == TotalKind::count ? 1.0 : c.value().to_number();
+    if (c.total == TotalKind::count) {
+      total_values_[t] += 1.0;
+    } else if (const ValueSource* held = shown_[totals_[t].band][totals_[t].control].held) {
+      total_values_[t] += held->held().to_number();
+    } else {
+      total_values_[t] += c.value().to_number();
+    }
   }
 }
 
@@ -301,8 +309,7 @@ void Engine::draw(size_t band_index, Point origin, bool from_snapshot) {
   const bool tracing = trace::enabled();
   nlohmann::json values;  // the band's texts, only while tracing
   size_t field_number = 0;
-  std::string made;  // a page number's or a total's text
-  Value value;       // a field's value when it is not read where it is held
+  Value value;  // a field's value when it is not read where it is held
   // Fonts may have changed in place since the last band.
   page_.forget_font_places();
 
@@ -313,7 +320,7 @@ void Engine::draw(size_t band_index, Point origin, bool from_snapshot) {
     std::optional<std::string_view> value_text;
     switch (c.kind) {
       case ControlKind::text:
-        page_.text(at, c.align, font, c.text);
+        page_.text(shown_[band_index][i].place, at, c.align, font, c.text);
         break;
       case ControlKind::field:
         if (use_snapshot && !c.when_printed) {
@@ -325,16 +332,13 @@ void Engine::draw(size_t band_index, Point origin, bool from_snapshot) {
         ++field_number;
         break;
       case ControlKind::page_number:
-        made = shown(c.picture, Value(page_number_));
-        value_text = made;
+        value_text = formatted(band_index, i, c.picture, Value(page_number_));
         break;
       case ControlKind::total: {
-        size_t t = 0;
-        while (totals_[t].band != band_index || totals_[t].control != i) ++t;
+        const size_t t = shown_[band_index][i].total;
         Value total = c.total == TotalKind::count ? Value(static_cast<int64_t>(total_values_[t]))
                                                   : Value(total_values_[t]);
-        made = shown(c.picture, total);
-        value_text = made;
+        value_text = formatted(band_index, i, c.picture, total);
         break;
       }
       case ControlKind::image:
@@ -349,7 +353,7 @@ void Engine::draw(size_t band_index, Point origin, bool from_snapshot) {
     }
     if (value_text) {
       if (tracing) values.push_back(trace::text(*value_text));
-      page_.text(at, c.align, font, *value_text);
+      page_.text(shown_[band_index][i].place, at, c.align, font, *value_text);
     }
   }
   if (tracing) {
@@ -364,17 +368,31 @@ const Value& Engine::value_of(size_t band_index, size_t control, Value& made) {
   return made;
 }
 
-std::string_view Engine::shown_as(size_t band_index, size_t control, const std::string& picture, const Value& value) {
+Engine::ShownText& Engine::shown_text(size_t band_index, size_t control, const std::string& picture) {
   ShownText& last = shown_[band_index][control];
   if (!same_picture(last.picture, picture)) {  // changed in the layout since the last print
     last.picture = picture;
     last.text_width = text_picture_width(picture);
+    last.parsed = rt::Picture(picture);
     last.cached = false;
   }
+  return last;
+}
+
+std::string_view Engine::formatted(size_t band_index, size_t control, const std::string& picture, const Value& value) {
+  ShownText& last = shown_text(band_index, control, picture);
+  last.parsed.format_into(value, last.text);
+  return without_right_blanks(last.text);
+}
+
+std::string_view Engine::shown_as(size_t band_index, size_t control, const std::string& picture, const Value& value) {
+  ShownText& last = shown_text(band_index, control, picture);
   // A text under a text picture, the most common field, is the part of it that fits: no copy.
   if (last.text_width >= 0 && value.is_text()) return fitted(value.text(), last.text_width);
   if (!last.cached || last.value != value) {
-    last.text = shown(picture, value);
+    last.parsed.format_into(value, last.text);
+    // The blanks the picture pads on the right are cut in place.
+    last.text.erase(last.text.find_last_not_of(' ') + 1);  // npos + 1 is 0: a text of blanks is emptied
     last.value = value;  // into the room of the last one
     last.cached = true;
   }

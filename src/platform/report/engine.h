@@ -18,6 +18,7 @@
 #include "platform/report/layout.h"
 #include "platform/report/page.h"
 #include "platform/report/page_files.h"
+#include "platform/runtime/picture.h"
 
 namespace dara::report {
 
@@ -70,6 +71,12 @@ class Engine {
   // value holds it; any other is formatted and kept from the last print while the value and the
   // picture are the same. The text is valid until the value changes or the control is next shown.
   std::string_view shown_as(size_t band_index, size_t control, const std::string& picture, const Value& value);
+  // What `picture` shows of `value` without the blanks on its right, formatted into the text kept
+  // for control `control` of band `band_index`: valid until the control is next shown.
+  std::string_view formatted(size_t band_index, size_t control, const std::string& picture, const Value& value);
+  // The kept text of that control, its picture read again when it is not `picture`.
+  struct ShownText;
+  ShownText& shown_text(size_t band_index, size_t control, const std::string& picture);
   // What control `control` of band `band_index` shows now: the value where it is held when it can
   // be read there, else the control's value function's result, kept in `made`.
   const Value& value_of(size_t band_index, size_t control, Value& made);
@@ -90,6 +97,7 @@ class Engine {
 
   std::vector<TotalRef> totals_;
   std::vector<double> total_values_;  // parallel to totals_
+  std::vector<std::vector<size_t>> counted_by_;  // per band: the totals its prints count, in order
 
   // Each footer's fields as they stood at the last detail print, per band: their values and
   // pictures, formatted only when the footer prints (a footer prints once for many details).
@@ -102,8 +110,11 @@ class Engine {
 
   struct ShownText {
     const ValueSource* held = nullptr;  // where the control's value is read, when it is held
-    std::string picture;  // the control's picture when text_width was read from it
+    std::string picture;  // the control's picture when text_width and parsed were read from it
     int text_width = -1;  // N of the picture when it is a text picture "@sN", else -1
+    rt::Picture parsed;   // the picture, read once
+    size_t total = 0;     // a total's place in totals_
+    TextPlace place;      // the fixed fields of its text record, as last written
     bool cached = false;  // `text` is what `picture` shows of `value`
     Value value;
     std::string text;

@@ -1,10 +1,12 @@
 #include "platform/report/layout_check.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
+#include <limits>
 
 #include "platform/report/render.h"
 #include "platform/runtime/datetime.h"
@@ -16,9 +18,32 @@ namespace {
 
 constexpr std::string_view kDigits = "0123456789";
 
+// The advance of one character in `font`, measured once a font and character in each thread: a
+// layout asks for the widest of the same hundreds of characters for every text field against every
+// control of its band, and a width is a pure function of the font and the character.
+double char_advance(const Font& font, unsigned char c) {
+  struct Measured {
+    Font font;
+    std::array<double, 256> advance;  // NaN until measured
+  };
+  thread_local std::vector<Measured> fonts;
+  auto it = std::find_if(fonts.begin(), fonts.end(), [&](const Measured& m) { return m.font == font; });
+  if (it == fonts.end()) {
+    fonts.push_back({font, {}});
+    fonts.back().advance.fill(std::numeric_limits<double>::quiet_NaN());
+    it = fonts.end() - 1;
+  }
+  double& advance = it->advance[c];
+  if (std::isnan(advance)) {
+    const char ch = static_cast<char>(c);
+    advance = text_advance(font, std::string_view(&ch, 1));
+  }
+  return advance;
+}
+
 double widest_of(const Font& font, std::string_view chars) {
   double widest = 0;
-  for (char c : chars) widest = std::max(widest, text_advance(font, std::string_view(&c, 1)));
+  for (char c : chars) widest = std::max(widest, char_advance(font, static_cast<unsigned char>(c)));
   return widest;
 }
 

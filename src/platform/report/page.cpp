@@ -276,7 +276,7 @@ void PageModelWriter::begin(std::string& out, int number, int width, int height,
   Line("page").number(number).number(width).number(height).number(landscape).end(out);
 }
 
-void PageModelWriter::text(Rect box, Align align, const Font& font, std::string_view text) {
+int PageModelWriter::font_index(const Font& font) {
   if (&font != last_font_) {
     size_t i = 0;
     while (i < fonts_.size() && !(fonts_[i] == font)) ++i;
@@ -287,6 +287,51 @@ void PageModelWriter::text(Rect box, Align align, const Font& font, std::string_
     last_font_ = &font;
     last_index_ = static_cast<int>(i);
   }
+  return last_index_;
+}
+
+void PageModelWriter::text(TextPlace& place, Rect box, Align align, const Font& font, std::string_view text) {
+  const int index = font_index(font);
+  if (place.font != index || place.x != box.x || place.w != box.w || place.h != box.h || place.align != align) {
+    char* p = put_number(place.head, box.x);
+    place.head_size = static_cast<unsigned char>(p - place.head);
+    p = put_number(place.tail, box.w);
+    p = put_number(p, box.h);
+    *p++ = ' ';
+    *p++ = align == Align::right ? 'r' : align == Align::center ? 'c' : 'l';
+    p = put_number(p, index);
+    place.tail_size = static_cast<unsigned char>(p - place.tail);
+    place.x = box.x;
+    place.w = box.w;
+    place.h = box.h;
+    place.align = align;
+    place.font = index;
+  }
+  // As text() below: the room made first, the kept fields copied whole (a fixed size copies in a
+  // few moves), then cut to what was written.
+  constexpr size_t kRoom = 4 + sizeof place.head + 21 + sizeof place.tail + 21 + 1 + 1;
+  std::string& out = *out_;
+  const size_t at = out.size();
+  out.resize(at + kRoom + text.size());
+  char* const start = out.data() + at;
+  char* p = start;
+  std::memcpy(p, "text", 4);
+  p += 4;
+  std::memcpy(p, place.head, sizeof place.head);
+  p += place.head_size;
+  p = put_number(p, box.y);
+  std::memcpy(p, place.tail, sizeof place.tail);
+  p += place.tail_size;
+  p = put_number(p, static_cast<long long>(text.size()));
+  *p++ = ':';
+  if (!text.empty()) std::memcpy(p, text.data(), text.size());
+  p += text.size();
+  *p++ = '\n';
+  out.resize(at + static_cast<size_t>(p - start));
+}
+
+void PageModelWriter::text(Rect box, Align align, const Font& font, std::string_view text) {
+  font_index(font);
   // The record is made in place at the end of the text, through one local pointer (see
   // put_small): the room is made first (at most the fixed fields' widest form and the text), then
   // cut to what was written. Made on the stack and appended, the record was read back right after

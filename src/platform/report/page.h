@@ -83,6 +83,16 @@ std::string page_model_stamp(Rect box, Align align, const Font& font, std::strin
 // Whether `bytes` look like a whole page model: its first line, and a last record ended.
 bool looks_like_page_model(std::string_view bytes);
 
+// The fixed fields of a text record but its top, as written the last time, for whoever writes texts
+// at one place over and over (a band's control, on every print): made again only when they change.
+struct TextPlace {
+  int x = 0, w = 0, h = 0, font = -1;
+  Align align = Align::left;
+  unsigned char head_size = 0, tail_size = 0;
+  char head[16] = {};  // " <x>"
+  char tail[48] = {};  // " <w> <h> <l|c|r> <font>"
+};
+
 // A page's model written record by record as the page is drawn, into a text that may already hold
 // other pages, without a Page in between: decode_page_model reads back the same page as a Page
 // that received the same operations would give. A font's record comes before the first text that
@@ -92,6 +102,8 @@ class PageModelWriter {
   // Begins a page at the end of `out`.
   void begin(std::string& out, int number, int width, int height, bool landscape);
   void text(Rect box, Align align, const Font& font, std::string_view text);
+  // The same record, its fixed fields taken from `place` when they are the ones it holds.
+  void text(TextPlace& place, Rect box, Align align, const Font& font, std::string_view text);
   void add(const LineOp& op);
   void add(const BoxOp& op);
   void add(const ImageOp& op);
@@ -101,6 +113,9 @@ class PageModelWriter {
   void forget_font_places() { last_font_ = nullptr; }
 
  private:
+  // The index of `font` in the page's fonts, its record written when it is new.
+  int font_index(const Font& font);
+
   std::string* out_ = nullptr;
   std::vector<Font> fonts_;
   const Font* last_font_ = nullptr;  // where the last font used was, and its index

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -58,7 +59,20 @@ std::string PageFiles::path_of(const std::filesystem::path& folder, int number) 
   // As folder / name gives it, without taking the folder apart for every page.
   std::string path = folder.native();
   if (!path.empty() && path.back() != '/') path += '/';
-  fmt::format_to(std::back_inserter(path), "PAGE{:04}.wmf", number);
+  // "PAGE", the number in four digits or more ("PAGE{:04}.wmf"), made by hand: the output asks
+  // for every page's name.
+  char digits[16];
+  const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, number);
+  if (ec != std::errc() || number < 0) {
+    fmt::format_to(std::back_inserter(path), "PAGE{:04}.wmf", number);
+    return path;
+  }
+  const size_t made = static_cast<size_t>(end - digits);
+  path.reserve(path.size() + 4 + std::max<size_t>(made, 4) + 4);
+  path += "PAGE";
+  if (made < 4) path.append(4 - made, '0');
+  path.append(digits, made);
+  path += ".wmf";
   return path;
 }
 

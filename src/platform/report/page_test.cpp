@@ -124,6 +124,40 @@ TEST(PageTest, WrittenRecordByRecordItIsThePageItsOperationsMake) {
   EXPECT_EQ(decode_page_model(std::string_view(out).substr(before)), expected);
 }
 
+// A text record written through a kept place is the record written without one, whichever of its
+// fixed fields changed since the place was last used: the box, the alignment, the font's index.
+TEST(PageTest, TextsWrittenThroughAKeptPlaceAreTheSameRecords) {
+  Font plain;
+  Font bold;
+  bold.weight = Font::bold;
+  struct Case {
+    Rect box;
+    Align align;
+    const Font* font;
+    std::string_view text;
+  } cases[] = {
+      {{10, 20, 300, 180}, Align::left, &plain, "uno"},
+      {{10, 220, 300, 180}, Align::left, &plain, "dos"},        // only the top moves
+      {{11, 420, 300, 180}, Align::left, &plain, ""},           // the left
+      {{11, 420, 301, 180}, Align::left, &plain, "tres"},       // the width
+      {{11, 420, 301, 181}, Align::left, &plain, "cuatro"},     // the height
+      {{11, 420, 301, 181}, Align::right, &plain, "cinco"},     // the alignment
+      {{11, 420, 301, 181}, Align::right, &bold, "seis"},       // the font
+      {{-2147483647 - 1, -7, 2147483647, 100000}, Align::center, &bold, std::string_view("s\0\n", 3)},
+      {{10, 20, 300, 180}, Align::left, &plain, "uno"},
+  };
+  std::string kept, plain_out;
+  PageModelWriter through_place, without;
+  through_place.begin(kept, 1, 8500, 11000, false);
+  without.begin(plain_out, 1, 8500, 11000, false);
+  TextPlace place;
+  for (const Case& c : cases) {
+    through_place.text(place, c.box, c.align, *c.font, c.text);
+    without.text(c.box, c.align, *c.font, c.text);
+    EXPECT_EQ(kept, plain_out) << c.text;
+  }
+}
+
 TEST(PageTest, ModelThatIsNoPageIsRefused) {
   const std::string good = encode_page_model(every_operation());
   auto spoiled = [&](std::string_view from, std::string_view to) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 #include <fmt/format.h>
@@ -60,69 +61,76 @@ std::optional<NumberPicture> parse_number(std::string_view p) {
   return n;
 }
 
-// The magnitude of `value` in decimal, rounded half away from zero to `decimals` places.
-// Rounds the shortest decimal form, so 2.675 shows as 2.68 as a person expects. Made in one
-// text: reports format numbers on every line they print.
-std::string rounded_digits(double value, int decimals) {
+// A number through a number picture, into `out` (what it held replaced). The magnitude is rounded
+// half away from zero to the picture's places from its shortest decimal form, so 2.675 shows as
+// 2.68 as a person expects; the digits are made on the stack and written once into `out`, reports
+// format numbers on every line they print.
+void format_number(const NumberPicture& n, double value, std::string& out) {
+  const size_t width = static_cast<size_t>(n.width);
+  if (!std::isfinite(value)) {
+    out.assign(width, '#');
+    return;
+  }
+  const double magnitude = std::fabs(value);
   char buf[512];
-  auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::fixed);
   std::string made;
-  if (res.ec != std::errc{}) made = fmt::format("{:.{}f}", std::fabs(value), decimals);
-  const std::string_view text = res.ec == std::errc{} ? std::string_view(buf, static_cast<size_t>(res.ptr - buf)) : made;
+  std::string_view text;
+  if (magnitude < 9007199254740992.0 && magnitude == std::floor(magnitude)) {
+    // A whole number every integer below it is exactly: its shortest form is its digits.
+    text = std::string_view(buf, static_cast<size_t>(
+                                     std::to_chars(buf, buf + sizeof buf, static_cast<uint64_t>(magnitude)).ptr - buf));
+  } else {
+    auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::fixed);
+    if (res.ec != std::errc{}) made = fmt::format("{:.{}f}", magnitude, n.decimals);
+    text = res.ec == std::errc{} ? std::string_view(buf, static_cast<size_t>(res.ptr - buf)) : made;
+  }
   const size_t point = text.find('.');
   const std::string_view whole = text.substr(0, point);
   const std::string_view frac = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
-  const size_t places = static_cast<size_t>(decimals);
+  const size_t places = static_cast<size_t>(n.decimals);
   const bool round_up = frac.size() > places && frac[places] >= '5';
-  // The digits, whole and fraction, after a zero that takes the carry of rounding 9.9 up.
-  std::string digits;
-  digits.reserve(1 + whole.size() + places + 1);
-  digits += '0';
-  digits += whole;
+  // The digits, whole and fraction, after a zero that takes the carry of rounding 9.9 up; on the
+  // stack unless the picture asks for more places than it holds.
+  const size_t length = 1 + whole.size() + places;
+  char local[640];
+  std::string heap;
+  char* d = local;
+  if (length > sizeof local) {
+    heap.resize(length);
+    d = heap.data();
+  }
+  d[0] = '0';
+  std::memcpy(d + 1, whole.data(), whole.size());
   const size_t kept = std::min(frac.size(), places);
-  digits += frac.substr(0, kept);
-  digits.append(places - kept, '0');
+  if (kept > 0) std::memcpy(d + 1 + whole.size(), frac.data(), kept);
+  std::memset(d + 1 + whole.size() + kept, '0', places - kept);
   if (round_up) {
-    size_t i = digits.size() - 1;
-    for (; digits[i] == '9'; --i) digits[i] = '0';
-    ++digits[i];
+    size_t i = length - 1;
+    for (; d[i] == '9'; --i) d[i] = '0';
+    ++d[i];
+  }
+  bool zero = true;
+  for (size_t i = 0; i < length && zero; ++i) zero = d[i] == '0';
+  if (zero && n.blank_when_zero) {
+    out.assign(width, ' ');
+    return;
   }
   // Leading zeros go, but the one before the point.
-  const size_t whole_end = digits.size() - places;
+  const size_t whole_end = length - places;
   size_t first = 0;
-  while (first + 1 < whole_end && digits[first] == '0') ++first;
-  digits.erase(0, first);
-  if (places > 0) digits.insert(digits.size() - places, 1, '.');
-  return digits;
-}
-
-std::string group_thousands(const std::string& number) {
-  size_t point = number.find('.');
-  std::string whole = number.substr(0, point);
-  std::string rest = point == std::string::npos ? "" : number.substr(point);
-  std::string out;
-  for (size_t i = 0; i < whole.size(); ++i) {
-    if (i > 0 && (whole.size() - i) % 3 == 0) out += ',';
-    out += whole[i];
-  }
-  return out + rest;
-}
-
-std::string format_number(const NumberPicture& n, double value) {
-  const size_t width = static_cast<size_t>(n.width);
-  if (!std::isfinite(value)) return std::string(width, '#');
-  std::string body = rounded_digits(value, n.decimals);
-  bool zero = body.find_first_not_of("0.") == std::string::npos;
-  if (zero && n.blank_when_zero) return std::string(width, ' ');
-  bool negative = value < 0 && !zero;
-  if (n.grouping) body = group_thousands(body);
+  while (first + 1 < whole_end && d[first] == '0') ++first;
+  const size_t whole_digits = whole_end - first;
+  const size_t body = whole_digits + (n.grouping ? (whole_digits - 1) / 3 : 0) + (places > 0 ? 1 + places : 0);
+  const bool negative = value < 0 && !zero;
   // A negative always shows its minus: trailing when the picture asks for one there, leading
   // otherwise, whether or not the picture has the leading mark.
   const bool lead = negative && !n.trailing_minus;
-  const size_t used = (lead ? 1 : 0) + body.size() + (n.trailing_minus ? 1 : 0);
-  if (used > width) return std::string(width, '#');
-  std::string out;
-  out.reserve(width);
+  const size_t used = (lead ? 1 : 0) + body + (n.trailing_minus ? 1 : 0);
+  if (used > width) {
+    out.assign(width, '#');
+    return;
+  }
+  out.clear();
   if (n.zero_fill) {
     if (lead) out += '-';
     out.append(width - used, '0');
@@ -130,9 +138,20 @@ std::string format_number(const NumberPicture& n, double value) {
     out.append(width - used, ' ');
     if (lead) out += '-';
   }
-  out += body;
+  if (n.grouping) {
+    // A comma between each three digits of the whole part.
+    for (size_t i = first; i < whole_end; ++i) {
+      if (i > first && (whole_end - i) % 3 == 0) out += ',';
+      out += d[i];
+    }
+  } else {
+    out.append(d + first, whole_digits);
+  }
+  if (places > 0) {
+    out += '.';
+    out.append(d + whole_end, places);
+  }
   if (n.trailing_minus) out += negative ? '-' : ' ';
-  return out;
 }
 
 struct DatePicture {
@@ -163,18 +182,51 @@ int date_width(const DatePicture& d) {
   }
 }
 
-std::string format_date(const DatePicture& d, int64_t day) {
-  Ymd v = ymd(day);
-  if (v.year == 0) return std::string(date_width(d), ' ');
-  char s = d.separator;
-  switch (d.kind) {
-    case 1: return fmt::format("{:02}{}{:02}{}{:02}", v.month, s, v.day, s, v.year % 100);
-    case 2: return fmt::format("{:02}{}{:02}{}{:04}", v.month, s, v.day, s, v.year);
-    case 5: return fmt::format("{:02}{}{:02}{}{:02}", v.day, s, v.month, s, v.year % 100);
-    case 10: return fmt::format("{:04}{}{:02}{}{:02}", v.year, s, v.month, s, v.day);
-    case 12: return fmt::format("{:04}{:02}{:02}", v.year, v.month, v.day);
-    default: return fmt::format("{:02}{}{:02}{}{:04}", v.day, s, v.month, s, v.year);
+// A date's or a time's text, gathered on the stack and given to the shown text at once.
+class Parts {
+ public:
+  // `v` in decimal with at least `digits` digits, zeros before it.
+  Parts& number(int64_t v, int digits) {
+    char made[24];
+    const auto end = std::to_chars(made, made + sizeof made, v).ptr;
+    const int length = static_cast<int>(end - made);
+    for (int pad = digits - length; pad > 0; --pad) buf_[n_++] = '0';
+    std::memcpy(buf_ + n_, made, static_cast<size_t>(length));
+    n_ += static_cast<size_t>(length);
+    return *this;
   }
+  Parts& text(std::string_view t) {
+    std::memcpy(buf_ + n_, t.data(), t.size());
+    n_ += t.size();
+    return *this;
+  }
+  Parts& mark(char c) {
+    buf_[n_++] = c;
+    return *this;
+  }
+  void into(std::string& out) const { out.assign(buf_, n_); }
+
+ private:
+  char buf_[96];  // three numbers of 20 digits, their separators and a mark
+  size_t n_ = 0;
+};
+
+void format_date(int kind, char s, int64_t day, std::string& out) {
+  Ymd v = ymd(day);
+  if (v.year == 0) {
+    out.assign(static_cast<size_t>(date_width(DatePicture{kind, s})), ' ');
+    return;
+  }
+  Parts p;
+  switch (kind) {
+    case 1: p.number(v.month, 2).mark(s).number(v.day, 2).mark(s).number(v.year % 100, 2); break;
+    case 2: p.number(v.month, 2).mark(s).number(v.day, 2).mark(s).number(v.year, 4); break;
+    case 5: p.number(v.day, 2).mark(s).number(v.month, 2).mark(s).number(v.year % 100, 2); break;
+    case 10: p.number(v.year, 4).mark(s).number(v.month, 2).mark(s).number(v.day, 2); break;
+    case 12: p.number(v.year, 4).number(v.month, 2).number(v.day, 2); break;
+    default: p.number(v.day, 2).mark(s).number(v.month, 2).mark(s).number(v.year, 4); break;
+  }
+  p.into(out);
 }
 
 struct TimePicture {
@@ -202,17 +254,23 @@ std::optional<TimePicture> parse_time(std::string_view p) {
   return t;
 }
 
-std::string format_time(const TimePicture& t, int64_t hundredths) {
-  if (hundredths <= 0) return std::string(static_cast<size_t>(time_width(t)), ' ');
+void format_time(const TimePicture& t, int64_t hundredths, std::string& out) {
+  if (hundredths <= 0) {
+    out.assign(static_cast<size_t>(time_width(t)), ' ');
+    return;
+  }
   int64_t secs = hundredths / 100;
   char s = t.separator;
+  Parts p;
   if (t.twelve_hours) {
     int64_t hour = secs / 3600 % 24;
     int64_t shown = hour % 12 == 0 ? 12 : hour % 12;
-    return fmt::format("{:02}{}{:02}{}", shown, s, secs / 60 % 60, hour < 12 ? "AM" : "PM");
+    p.number(shown, 2).mark(s).number(secs / 60 % 60, 2).text(hour < 12 ? "AM" : "PM");
+  } else {
+    p.number(secs / 3600 % 24, 2).mark(s).number(secs / 60 % 60, 2);
+    if (t.seconds) p.mark(s).number(secs % 60, 2);
   }
-  if (t.seconds) return fmt::format("{:02}{}{:02}{}{:02}", secs / 3600 % 24, s, secs / 60 % 60, s, secs % 60);
-  return fmt::format("{:02}{}{:02}", secs / 3600 % 24, s, secs / 60 % 60);
+  p.into(out);
 }
 
 // Pattern pictures "p...p": '#' a digit, '<' a digit shown as a blank while it is a leading zero,
@@ -241,43 +299,99 @@ std::string format_pattern(std::string_view pattern, double value) {
   return out;
 }
 
-std::string format_text(std::string_view p, const Value& v) {
-  size_t pos = 1;
-  int width = read_int(p, pos);
-  if (width < 0 || pos != p.size()) return v.to_text();
-  // A text is fitted from where it is held, without a copy of it first.
-  if (v.is_text()) return fit_fixed(v.text(), static_cast<size_t>(width));
-  return fit_fixed(v.to_text(), static_cast<size_t>(width));
+// `text` fitted to a fixed text of `width`, as fit_fixed fits it, into `out`.
+void fit_text(std::string_view text, size_t width, std::string& out) {
+  text = text.substr(0, text.find('\0'));
+  out.assign(text.substr(0, std::min(width, text.size())));
+  out.resize(width, ' ');
 }
 
 }  // namespace
 
-std::string format_picture(std::string_view picture, const Value& v) {
+Picture::Picture(std::string_view picture) {
   std::string_view p = strip_at(picture);
-  if (p.empty()) return v.to_text();
+  if (p.empty()) return;
   switch (lower_ascii(p[0])) {
     case 's': {
       size_t pos = 1;
-      if (read_int(p, pos) >= 0 && pos == p.size()) return format_text(p, v);
+      const int width = read_int(p, pos);
+      if (width >= 0 && pos == p.size()) {
+        kind_ = Kind::text;
+        width_ = width;
+      }
       break;
     }
     case 'n':
-      if (auto n = parse_number(p)) return format_number(*n, v.to_number());
+      if (auto n = parse_number(p)) {
+        kind_ = Kind::number;
+        width_ = n->width;
+        decimals_ = n->decimals;
+        leading_minus_ = n->leading_minus;
+        trailing_minus_ = n->trailing_minus;
+        zero_fill_ = n->zero_fill;
+        grouping_ = n->grouping;
+        blank_when_zero_ = n->blank_when_zero;
+      }
       break;
     case 'd':
-      if (auto d = parse_date(p)) return format_date(*d, v.to_int());
+      if (auto d = parse_date(p)) {
+        kind_ = Kind::date;
+        date_kind_ = d->kind;
+        separator_ = d->separator;
+      }
       break;
     case 't':
-      if (auto t = parse_time(p)) return format_time(*t, v.to_int());
+      if (auto t = parse_time(p)) {
+        kind_ = Kind::time;
+        seconds_ = t->seconds;
+        twelve_hours_ = t->twelve_hours;
+        separator_ = t->separator;
+      }
       break;
     case 'p':
-      if (auto pattern = parse_pattern(p)) return format_pattern(*pattern, v.to_number());
+      if (auto pattern = parse_pattern(p)) {
+        kind_ = Kind::pattern;
+        pattern_ = *pattern;
+      }
       break;
     default:
       break;
   }
-  return v.to_text();
 }
+
+void Picture::format_into(const Value& v, std::string& out) const {
+  switch (kind_) {
+    case Kind::value_text:
+      if (v.is_text()) out.assign(v.text());
+      else out = v.to_text();
+      return;
+    case Kind::text:
+      // A text is fitted from where it is held, without a copy of it first.
+      if (v.is_text()) fit_text(v.text(), static_cast<size_t>(width_), out);
+      else fit_text(v.to_text(), static_cast<size_t>(width_), out);
+      return;
+    case Kind::number:
+      format_number({width_, decimals_, leading_minus_, trailing_minus_, zero_fill_, grouping_, blank_when_zero_},
+                    v.to_number(), out);
+      return;
+    case Kind::date:
+      format_date(date_kind_, separator_, v.to_int(), out);
+      return;
+    case Kind::time: {
+      TimePicture t;
+      t.seconds = seconds_;
+      t.twelve_hours = twelve_hours_;
+      t.separator = separator_;
+      format_time(t, v.to_int(), out);
+      return;
+    }
+    case Kind::pattern:
+      out = format_pattern(pattern_, v.to_number());
+      return;
+  }
+}
+
+std::string format_picture(std::string_view picture, const Value& v) { return Picture(picture).format(v); }
 
 int picture_width(std::string_view picture) {
   std::string_view p = strip_at(picture);

@@ -21,6 +21,34 @@
 namespace dara::rt {
 
 std::string format_picture(std::string_view picture, const Value& v);
+
+// A picture read once, for formatting many values through it (a report's field prints on every
+// line): the same texts as format_picture, written into a text whose room is reused.
+class Picture {
+ public:
+  Picture() = default;  // shows the value's text, as an empty picture does
+  explicit Picture(std::string_view picture);
+
+  // format_picture(picture, v), into `out` (what it held is replaced).
+  void format_into(const Value& v, std::string& out) const;
+  std::string format(const Value& v) const {
+    std::string out;
+    format_into(v, out);
+    return out;
+  }
+
+ private:
+  enum class Kind : unsigned char { value_text, text, number, date, time, pattern };
+  Kind kind_ = Kind::value_text;
+  bool leading_minus_ = false, trailing_minus_ = false, zero_fill_ = false, grouping_ = false,
+       blank_when_zero_ = false;
+  bool seconds_ = true, twelve_hours_ = false;
+  char separator_ = '/';
+  int width_ = 0;     // a text's or a number's
+  int decimals_ = 0;  // a number's
+  int date_kind_ = 0;
+  std::string pattern_;  // a pattern picture's, between its marks
+};
 // The display width a picture gives (for "s30" 30, "d6." 10, "t4." 8, "n-15.2" 15).
 int picture_width(std::string_view picture);
 // What a person typed into an entry with this picture, as the value it stands for: dates as day

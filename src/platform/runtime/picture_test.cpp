@@ -85,8 +85,16 @@ TEST(Picture, FormatsTable) {
       {"x7", "as is", "as is"},
       {"n", int64_t{5}, "5"},                 // no width: not a picture
   };
-  for (const auto& c : cases)
+  // A picture read once gives the same texts into a text that held another value's, of any length.
+  std::string reused(300, 'x');
+  for (const auto& c : cases) {
     EXPECT_EQ(format_picture(c.picture, c.value), c.expected) << "picture " << c.picture;
+    const Picture read_once(c.picture);
+    read_once.format_into(c.value, reused);
+    EXPECT_EQ(reused, c.expected) << "picture " << c.picture << " read once";
+    read_once.format_into(c.value, reused);
+    EXPECT_EQ(reused, c.expected) << "picture " << c.picture << " formatted again";
+  }
 }
 
 TEST(Picture, WidthMatchesTheFormattedText) {

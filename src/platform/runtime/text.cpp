@@ -42,7 +42,7 @@ void append_utf8(std::string& out, char32_t cp) {
   }
 }
 
-unsigned char to_upper_byte(unsigned char c) {
+constexpr unsigned char to_upper_byte(unsigned char c) {
   if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
   if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<unsigned char>(c - 32);
   switch (c) {
@@ -66,6 +66,13 @@ unsigned char to_lower_byte(unsigned char c) {
   }
 }
 
+// Upper case of every byte, looked up: names are compared letter by letter on every row read.
+constexpr std::array<unsigned char, 256> kUpper = [] {
+  std::array<unsigned char, 256> table{};
+  for (int c = 0; c < 256; ++c) table[static_cast<size_t>(c)] = to_upper_byte(static_cast<unsigned char>(c));
+  return table;
+}();
+
 // The database's case-insensitive order folds ASCII letters to lower case and compares bytes.
 unsigned char fold_ascii(unsigned char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
@@ -82,7 +89,7 @@ std::string clip(std::string_view s) { return std::string(clip_view(s)); }
 
 std::string upper(std::string_view s) {
   std::string out(s);
-  for (char& c : out) c = static_cast<char>(to_upper_byte(static_cast<unsigned char>(c)));
+  for (char& c : out) c = static_cast<char>(kUpper[static_cast<unsigned char>(c)]);
   return out;
 }
 
@@ -90,7 +97,7 @@ bool is_upper_of(std::string_view s, std::string_view upper_form) {
   s = clip_view(s);
   if (s.size() != upper_form.size()) return false;
   for (size_t i = 0; i < s.size(); ++i)
-    if (to_upper_byte(static_cast<unsigned char>(s[i])) != static_cast<unsigned char>(upper_form[i])) return false;
+    if (kUpper[static_cast<unsigned char>(s[i])] != static_cast<unsigned char>(upper_form[i])) return false;
   return true;
 }
 
@@ -123,9 +130,9 @@ std::string_view to_nul(std::string_view s) { return s.substr(0, s.find('\0')); 
 }  // namespace
 
 std::string fit_cstring(std::string_view s, size_t capacity) {
-  size_t held = capacity == 0 ? 0 : capacity - 1;
-  s = to_nul(s);
-  return std::string(s.substr(0, std::min(held, s.size())));
+  const size_t held = capacity == 0 ? 0 : capacity - 1;
+  // Cut to what it holds first: a NUL past that changes nothing, so the rest is not searched.
+  return std::string(to_nul(s.substr(0, std::min(held, s.size()))));
 }
 
 std::string fit_fixed(std::string_view s, size_t length) {

@@ -47,6 +47,17 @@ TEST(Text, UpperAndLowerFoldTheCodePageLetters) {
   // Multiplication and division signs, sharp s and micro are no letter pairs.
   EXPECT_EQ(upper("\xF7\xDF\xB5"), "\xF7\xDF\xB5");
   EXPECT_EQ(lower("\xD7"), "\xD7");
+  // is_upper_of: the clipped text's upper case is the given form, letter for letter.
+  struct Case {
+    const char* text;
+    const char* upper_form;
+    bool same;
+  } cases[] = {
+      {"gLo:Desde  ", "GLO:DESDE", true}, {"a\xE1\xFF", "A\xC1\x9F", true}, {"", "", true},
+      {"abc", "ABD", false},             {"abc", "ABC ", false},            {"ab", "ABC", false},
+      {"\xF7", "\xF7", true},            {"a b ", "A B", true},             {" ab", "AB", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(is_upper_of(c.text, c.upper_form), c.same) << c.text << " / " << c.upper_form;
 }
 
 TEST(Text, NocaseComparisonFoldsAsciiOnlyAndIgnoresTrailingBlanks) {
@@ -81,6 +92,8 @@ TEST(Text, FittingAndClipping) {
   EXPECT_EQ(fit_fixed("MetaFileXYZ", 9), "MetaFileX");
   // A text ends at its first NUL.
   EXPECT_EQ(fit_cstring(std::string_view("ab\0' OR 1=1", 11), 20), "ab");
+  EXPECT_EQ(fit_cstring(std::string_view("abcd\0e", 6), 4), "abc");  // a NUL past the capacity
+  EXPECT_EQ(fit_cstring(std::string_view("a\0bcd", 5), 4), "a");
   EXPECT_EQ(fit_fixed(std::string_view("ab\0cd", 5), 4), "ab  ");
   EXPECT_EQ(clip("  a b  "), "  a b");
   EXPECT_EQ(clip("   "), "");
