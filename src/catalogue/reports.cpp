@@ -119,11 +119,11 @@ class Informe : public report_frame::GestorReporte {
   const Table& t_;
   // The related rows, by the driving row's fields. The prices come by list or by article, so
   // either key repeats from one row to the next.
-  report_frame::KeyedFetch article_{"ART", "ART:ARTLLAVE", {"ART:COMPANIA", "ART:BODEGA", "ART:ARTICULO"},
-                                    report_frame::KeyedFetch::Repeats::kept};
-  report_frame::KeyedFetch list_{"LIP", "LIP:LIPLLAVE0", {"LIP:LISTA"}, report_frame::KeyedFetch::Repeats::kept};
+  report_frame::RelatedRow article_{"ART", "ART:ARTLLAVE", {"ART:COMPANIA", "ART:BODEGA", "ART:ARTICULO"},
+                                    report_frame::RelatedRow::Repeats::kept};
+  report_frame::RelatedRow list_{"LIP", "LIP:LIPLLAVE0", {"LIP:LISTA"}, report_frame::RelatedRow::Repeats::kept};
   std::vector<int> article_from_, list_from_;
-  const report_frame::FieldText description_{"ART:DESCRIPCION"};  // the progress window's
+  const report_frame::BufferField description_{"ART:DESCRIPCION"};  // the progress window's
 
   void relate(const data::Record& row) {
     if (t_.related == Related::none) return;
@@ -235,7 +235,7 @@ class Informe : public report_frame::GestorReporte {
     }
     while (rows.next()) {
       relate(rows.record());
-      progress_text(description_.clipped());
+      progress_text(description_.clipped_view());
       DISRMPTOART();
       print("RPT:DETAIL");
       CapturaExportacion();
@@ -257,7 +257,7 @@ class Informe : public report_frame::GestorReporte {
       data::Record& p = poco.record();
       relate(p);
       show_unit("ART:UND");
-      progress_text(description_.clipped());
+      progress_text(description_.clipped_view());
       DISRMPTOART();
       print("RPT:DETAIL");
       if (!resumido) {
@@ -283,13 +283,16 @@ class Informe : public report_frame::GestorReporte {
     }
   }
 
-  // UNI of the user's warehouse for the unit in `field`; a missing one leaves it cleared.
-  static void show_unit(std::string_view field) {
-    report_frame::fetch_or_clear("UNI", "UNI:UNILLAVE",
-                                 {{"UNI:COMPANIA", zb55::GLO_CIAUSR.get()}, {"UNI:BODEGA", zb55::GLO_BODEGA.get()},
-                                  {"UNI:UND", field.find(':') == std::string_view::npos ? Value(std::string(field))
-                                                                                        : valor(field)}});
+  // UNI of the user's warehouse for the unit in `field`; a missing one leaves it cleared. The
+  // components of a formula often share a unit.
+  report_frame::RelatedRow unit_{"UNI", "UNI:UNILLAVE", {"UNI:COMPANIA", "UNI:BODEGA", "UNI:UND"},
+                                 report_frame::RelatedRow::Repeats::kept};
+  void show_unit(std::string_view field) {
+    unit_.fetch_or_clear(zb55::GLO_CIAUSR.get(), zb55::GLO_BODEGA.get(),
+                field.find(':') == std::string_view::npos ? Value(std::string(field)) : valor(field));
   }
+  // A component's article.
+  report_frame::RelatedRow component_{"A_ART", "A_ART:ARTLLAVE", {"A_ART:COMPANIA", "A_ART:BODEGA", "A_ART:ARTICULO"}};
 
   void ImprimeInstrucciones(const std::string& text) {
     report::Font font;
@@ -318,9 +321,7 @@ class Informe : public report_frame::GestorReporte {
     size_t n = zb55::GLO_QPOCI.count();
     for (size_t i = 1; i <= n; ++i) {
       static_cast<void>(zb55::GLO_QPOCI.get(i));
-      report_frame::fetch_or_clear("A_ART", "A_ART:ARTLLAVE",
-                                   {{"A_ART:COMPANIA", zb55::GLO_CIAUSR.get()}, {"A_ART:BODEGA", zb55::GLO_BODEGA.get()},
-                                    {"A_ART:ARTICULO", zb55::GLO_QPOCI["CODIGO"].get()}});
+      component_.fetch_or_clear(zb55::GLO_CIAUSR.get(), zb55::GLO_BODEGA.get(), zb55::GLO_QPOCI["CODIGO"].get());
       show_unit(rt::clip(zb55::GLO_QPOCI["UNIDAD"].text()));
       int64_t nivel = zb55::GLO_QPOCI["PRIORIDAD"].integer();
       if (GLO_SUBPRODUCTO.integer() == 0 && nivel > 2) continue;

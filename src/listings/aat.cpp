@@ -136,10 +136,6 @@ class RptAATReport : public report_frame::GestorReporte {
 
   data::View* data_view() override { return &view_; }
 
-  std::function<Value()> local(const std::string& text) {
-    return [&text] { return Value(text); };
-  }
-
   report::Layout build_layout() override {
     report::Layout l;
     l.area = {115, 1115, 8125, 8688};
@@ -157,13 +153,13 @@ class RptAATReport : public report_frame::GestorReporte {
     l.add(report::group_header(kGroup, 230,
                                {
                                    shown(field_value("AAT:AGRUPACION"), "@s4", {1400, 20}),
-                                   shown(local(tipo_agrup_), "@s20", {2000, 20}),
+                                   shown(kept_value(tipo_agrup_), "@s20", {2000, 20}),
                                    shown(field_value("AAT:DESCRIPCION"), "@s30", {3600, 20}),
                                }));
     l.add(report::detail("line", 208,
                          {
                              shown(field_value("AAI:REFERENCIA"), "@s16", {31, 10}),
-                             shown(local(descripcion_), "@s30", {3000, 10}),
+                             shown(kept_value(descripcion_), "@s30", {3000, 10}),
                              caption("", {5800, 10}),
                              shown(field_value("AAI:SIGNO"), "@s1", {6100, 10}),
                          }));
@@ -179,35 +175,35 @@ class RptAATReport : public report_frame::GestorReporte {
   // The article or transaction type the line names; one not found leaves a blank description.
   // No article belongs to the other lines: the warehouse column they export stays blank.
   void look_up_reference() {
-    const std::string_view kind = tipo_.clipped();
+    const std::string_view kind = tipo_.clipped_view();
     const Value& reference = aai().held(referencia_index_);
     if (kind == "A") {
-      article_.fetch(zb55::GLO_CIAUSR.get(), zb55::GLO_BODEGA.get(), reference);
-      descripcion_.assign(article_description_.text().substr(0, 30));
-      tipo_agrup_ = "Articulos";
+      article_.fetch_or_clear(zb55::GLO_CIAUSR.get(), zb55::GLO_BODEGA.get(), reference);
+      descripcion_.text_to_fill().assign(article_description_.whole_view().substr(0, 30));
+      tipo_agrup_.text_to_fill() = "Articulos";
       return;
     }
     data::buffer("ART").clear();
     if (kind == "T") {
       // TRA:TRANS holds two characters: a longer reference is looked up by its first two.
-      transaction_.fetch(zb55::GLO_CIAUSR.get(), reference);
-      descripcion_.assign(transaction_description_.text().substr(0, 30));
-      tipo_agrup_ = "Transacciones";
+      transaction_.fetch_or_clear(zb55::GLO_CIAUSR.get(), reference);
+      descripcion_.text_to_fill().assign(transaction_description_.whole_view().substr(0, 30));
+      tipo_agrup_.text_to_fill() = "Transacciones";
     } else {
-      descripcion_.clear();
-      tipo_agrup_ = "No Definido";
+      descripcion_.text_to_fill().clear();
+      tipo_agrup_.text_to_fill() = "No Definido";
     }
   }
 
   // The seven values the export row and the delimited line carry, clipped where they are held.
   std::array<std::string_view, 7> values() const {
-    return {agrupacion_.clipped(),  description_.clipped(),           clip_view(tipo_agrup_), referencia_.clipped(),
-            clip_view(descripcion_), signo_.clipped(), article_warehouse_.clipped()};
+    return {agrupacion_.clipped_view(),  description_.clipped_view(),           clip_view(tipo_agrup_.text()), referencia_.clipped_view(),
+            clip_view(descripcion_.text()), signo_.clipped_view(), article_warehouse_.clipped_view()};
   }
 
   void ProcesaInforme() override {
     write_header("AGRUPACION |DESCRIPCION |TIPO AGRUPACION |REFERENCIA |DESCRIPCION |SIGNO");
-    progress_text(referencia_.clipped());
+    progress_text(referencia_.clipped_view());
     look_up_reference();
     print("line");
     CapturaExportacion();
@@ -245,15 +241,15 @@ class RptAATReport : public report_frame::GestorReporte {
   static data::Record& aai() { return data::buffer("AAI"); }
 
   data::View view_{"AAT"};
-  std::string tipo_agrup_;   // LOC:TIPO_AGRUP
-  std::string descripcion_;  // LOC:DESCRIPCION
+  Value tipo_agrup_{""};   // LOC:TIPO_AGRUP
+  Value descripcion_{""};  // LOC:DESCRIPCION
   // What every line reads, found once.
-  const FieldText agrupacion_{"AAT:AGRUPACION"}, description_{"AAT:DESCRIPCION"}, tipo_{"AAT:TIPO"},
+  const BufferField agrupacion_{"AAT:AGRUPACION"}, description_{"AAT:DESCRIPCION"}, tipo_{"AAT:TIPO"},
       referencia_{"AAI:REFERENCIA"}, signo_{"AAI:SIGNO"}, article_description_{"ART:DESCRIPCION"},
       article_warehouse_{"ART:BODEGA"}, transaction_description_{"TRA:DESCRIPCION"};
   const int referencia_index_ = aai().index_of("REFERENCIA");
-  KeyedFetch article_{"ART", "ART:ARTLLAVE", {"COMPANIA", "BODEGA", "ARTICULO"}};
-  KeyedFetch transaction_{"TRA", "TRA:TRALLAVE", {"COMPANIA", "TRANS"}};
+  RelatedRow article_{"ART", "ART:ARTLLAVE", {"COMPANIA", "BODEGA", "ARTICULO"}};
+  RelatedRow transaction_{"TRA", "TRA:TRALLAVE", {"COMPANIA", "TRANS"}};
 };
 
 }  // namespace

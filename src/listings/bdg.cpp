@@ -153,7 +153,7 @@ class RptBDGReport : public report_frame::GestorReporte {
 
  private:
   data::View view_{"BDG"};
-  const report_frame::FieldText description_{"BDG:DESCRIPCION"};
+  const report_frame::BufferField description_{"BDG:DESCRIPCION"};
 
   data::View* data_view() override { return &view_; }
 
@@ -219,7 +219,7 @@ class RptBDGReport : public report_frame::GestorReporte {
         "BODEGA |DESCRIPCION |UBICACION |COMPROBANTE |TIPO DE COSTO |MODELO |POLITICA DE VENTA |"
         "POLITICA DE REQUISICION |POLITICA DE REPOSICION |");
     data::Record& b = bdg();
-    progress_text(description_.clipped());
+    progress_text(description_.clipped_view());
     print("warehouse");
     CapturaExportacion();
     if (archivo()) {

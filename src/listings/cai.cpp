@@ -146,7 +146,7 @@ class RptCAIReport : public report_frame::GestorReporte {
 
  private:
   data::View view_{"CAI"};
-  const report_frame::FieldText description_{"CAI:DESCRIPCION"};
+  const report_frame::BufferField description_{"CAI:DESCRIPCION"};
 
   data::View* data_view() override { return &view_; }
 
@@ -182,7 +182,7 @@ class RptCAIReport : public report_frame::GestorReporte {
     static const std::string header = rt::utf8_to_cp1252("AÑO|MES|DESCRIPCION|FECHA INICIAL|FECHA FINAL|");
     write_header(header);
     data::Record& c = cai();
-    progress_text(description_.clipped());
+    progress_text(description_.clipped_view());
     print("detail");
     CapturaExportacion();
     if (archivo()) {

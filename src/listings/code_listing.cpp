@@ -145,7 +145,7 @@ class CodeListingReport : public report_frame::GestorReporte {
     if (archivo() && salida().lines_written() == 0)
       for (const std::string& line : listing_.header_lines) write_line(line);
     if (related_) related_->fetch_from(data::buffer(listing_.label), related_from_);
-    progress_text(description_.clipped());
+    progress_text(description_.clipped_view());
     print("detail");
     CapturaExportacion();
     if (archivo()) {
@@ -158,9 +158,9 @@ class CodeListingReport : public report_frame::GestorReporte {
 
   std::string loc_filter_;  // LOC:FILTER, bound for filter texts and never set
   const CodeListing& listing_;
-  const report_frame::FieldText description_;  // the field the progress window shows
+  const report_frame::BufferField description_;  // the field the progress window shows
   data::View view_;
-  std::optional<report_frame::KeyedFetch> related_;
+  std::optional<report_frame::RelatedRow> related_;
   std::vector<int> related_from_;  // the listing's fields that prime it
 };
 

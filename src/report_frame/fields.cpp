@@ -28,6 +28,16 @@ class FieldSource final : public report::ValueSource {
   int index_;
 };
 
+// A value the report keeps.
+class KeptSource final : public report::ValueSource {
+ public:
+  explicit KeptSource(const Value& value) : value_(value) {}
+  const Value& held() const override { return value_; }
+
+ private:
+  const Value& value_;
+};
+
 // A variable as a report control reads it: its value copied into the room of the last one read,
 // which the engine reads in place (a group's break value and a heading's fields are read at every
 // print). The reference is valid until the next read.
@@ -47,6 +57,8 @@ class VariableSource final : public report::ValueSource {
 };
 
 }  // namespace
+
+std::function<Value()> kept_value(const Value& value) { return report::HeldValue{std::make_shared<KeptSource>(value)}; }
 
 std::function<Value()> field_value(std::string_view qualified) {
   return report::HeldValue{std::make_shared<FieldSource>(data::FieldRef::of(qualified))};
@@ -84,17 +96,6 @@ std::string_view clip_view(std::string_view text) {
   return text.substr(0, text.find_last_not_of(' ') + 1);  // npos + 1 is 0: blanks give ""
 }
 
-FieldText::FieldText(std::string_view qualified) {
-  data::FieldRef field = data::FieldRef::of(qualified);
-  record_ = &field.record();
-  index_ = field.index();
-}
-
-std::string_view FieldText::text() const {
-  const Value& v = record_->held(index_);
-  return v.is_text() ? std::string_view(v.text()) : std::string_view(made_ = v.to_text());
-}
-
 std::string clipped(std::string_view qualified) { return std::string(clipped_view(qualified)); }
 
 bool blank(const Var& v) { return v.is_text() ? rt::clip(v.text()).empty() : v.get().to_number() == 0; }
@@ -107,47 +108,6 @@ data::Record& fetch_or_clear(std::string_view table, std::string_view key,
   // A lookup the database failed is no missing row: the report ends as failed.
   if (!fetch_row(f, key)) f.clear();
   return f.record();
-}
-
-KeyedFetch::KeyedFetch(std::string_view table, std::string_view key, const std::vector<std::string_view>& fields,
-                       Repeats repeats)
-    : file_(&data::file(table)), record_(&file_->record()), key_(key), keeps_repeats_(repeats == Repeats::kept) {
-  for (std::string_view field : fields) fields_.push_back(record_->index_of(field));
-}
-
-data::Record& KeyedFetch::fetch_from(const data::Record& row, const std::vector<int>& indexes) {
-  from_.clear();
-  for (int i : indexes) from_.push_back(&row.held(i));
-  return fetch_given(from_);
-}
-
-data::Record& KeyedFetch::fetch_given(std::span<const Value* const> given) {
-  if (given.size() != fields_.size()) throw std::logic_error("KeyedFetch " + key_ + ": one value a key field");
-  const bool may_keep = keeps_repeats_ && (!trace::enabled() || sql::trace_values());
-  if (may_keep && known_ && writes_ == sql::write_count() &&
-      std::equal(given.begin(), given.end(), given_.begin(), [](const Value* a, const Value& b) { return *a == b; }) &&
-      record_->held_values() == left_)
-    return *record_;
-  known_ = false;
-  for (size_t i = 0; i < fields_.size(); ++i) record_->set(fields_[i], *given[i]);
-  data::Read read = file_->fetch(key_);
-  if (read.failed()) {
-    // As fetch_or_clear leaves it: cleared, the key's fields primed.
-    std::vector<Value> primed;
-    for (int f : fields_) primed.push_back(record_->held(f));
-    record_->clear();
-    for (size_t i = 0; i < fields_.size(); ++i) record_->set(fields_[i], primed[i]);
-    fail_reading(*file_);
-  }
-  if (!read.row()) record_->clear();
-  if (may_keep) {
-    given_.resize(given.size());
-    for (size_t i = 0; i < given.size(); ++i) given_[i] = *given[i];
-    left_ = record_->held_values();
-    writes_ = sql::write_count();
-    known_ = true;
-  }
-  return *record_;
 }
 
 std::string fetched_text(std::string_view table, std::string_view key, std::string_view field,
@@ -168,22 +128,66 @@ BufferField::BufferField(std::string_view qualified) {
   index_ = f.index();
 }
 
-std::string BufferField::text() const {
+std::string BufferField::text() const { return std::string(clipped_view()); }
+
+std::string_view BufferField::whole_view() const {
   const Value& v = held();
-  return v.is_text() ? rt::clip(v.text()) : rt::clip(v.to_text());
+  return v.is_text() ? std::string_view(v.text()) : std::string_view(made_ = v.to_text());
 }
 
-RelatedRow::RelatedRow(std::string_view table, std::string key, std::initializer_list<std::string_view> prime)
-    : file_(&data::file(table)), record_(&file_->record()), key_(std::move(key)) {
+RelatedRow::RelatedRow(std::string_view table, std::string key, const std::vector<std::string_view>& prime,
+                       Repeats repeats)
+    : file_(&data::file(table)), record_(&file_->record()), key_(std::move(key)), keeps_repeats_(repeats == Repeats::kept) {
   for (std::string_view field : prime) prime_.push_back(record_->index_of(field));
+  const data::Key* k = file_->table().key(key_);
+  if (!k) throw std::out_of_range(key_ + " is not a key of " + std::string(table));
+  whole_key_ = std::all_of(k->components.begin(), k->components.end(), [this](int c) {
+    return std::find(prime_.begin(), prime_.end(), c) != prime_.end();
+  });
 }
 
 data::Record& RelatedRow::fetch_or_clear(std::initializer_list<Value> values) {
-  record_->clear();
-  auto value = values.begin();
-  for (size_t i = 0; i < prime_.size() && value != values.end(); ++i, ++value) record_->set(prime_[i], *value);
-  // A lookup the database failed is no missing row: the report ends as failed.
-  if (!fetch_row(*file_, key_)) record_->clear();
+  values_.clear();
+  for (const Value& v : values) values_.push_back(&v);
+  return fetch_given(values_);
+}
+
+data::Record& RelatedRow::fetch_from(const data::Record& row, const std::vector<int>& indexes) {
+  values_.clear();
+  for (int i : indexes) values_.push_back(&row.held(i));
+  return fetch_given(values_);
+}
+
+data::Record& RelatedRow::fetch_given(std::span<const Value* const> given) {
+  given = given.first(std::min(given.size(), prime_.size()));
+  const bool may_keep = keeps_repeats_ && (!trace::enabled() || sql::trace_values());
+  if (may_keep && known_ && writes_ == sql::write_count() && given.size() == given_.size() &&
+      std::equal(given.begin(), given.end(), given_.begin(), [](const Value* a, const Value& b) { return *a == b; }) &&
+      record_->held_values() == left_)
+    return *record_;
+  known_ = false;
+  const bool whole = whole_key_ && given.size() == prime_.size();
+  if (!whole) record_->clear();
+  for (size_t i = 0; i < given.size(); ++i) record_->set(prime_[i], *given[i]);
+  data::Read read = file_->fetch(key_);
+  if (read.failed()) {
+    if (whole) {
+      // As a fetch over a cleared buffer leaves it: cleared, the key primed.
+      std::vector<Value> primed;
+      for (size_t i = 0; i < given.size(); ++i) primed.push_back(record_->held(prime_[i]));
+      record_->clear();
+      for (size_t i = 0; i < given.size(); ++i) record_->set(prime_[i], primed[i]);
+    }
+    fail_reading(*file_);
+  }
+  if (!read.row()) record_->clear();
+  if (may_keep) {
+    given_.resize(given.size());
+    for (size_t i = 0; i < given.size(); ++i) given_[i] = *given[i];
+    left_ = record_->held_values();
+    writes_ = sql::write_count();
+    known_ = true;
+  }
   return *record_;
 }
 

@@ -19,6 +19,9 @@ namespace dara::report_frame {
 // A field of this thread's buffer ("UNI:UND") or a variable, as a layout control reads it.
 std::function<Value()> field_value(std::string_view qualified);
 std::function<Value()> variable_value(Var& variable);
+// A value the report keeps and sets row by row (a local), as a control reads it: where it is
+// kept, without a copy. It must live as long as the layout.
+std::function<Value()> kept_value(const Value& value);
 // The field's text with trailing blanks removed.
 std::string clipped(std::string_view qualified);
 // The same where the buffer holds it, without a copy: valid until the field changes or the next
@@ -27,21 +30,6 @@ std::string_view clipped_view(std::string_view qualified);
 
 // `text` without its trailing blanks, where it is.
 std::string_view clip_view(std::string_view text);
-
-// A field of this thread's buffer found once, for code that reads it on every row: its text as
-// Record::text gives it, and clipped as clipped_view gives it, where the buffer holds it (a
-// number's text is made in this object's place), valid until the field changes or the next call.
-class FieldText {
- public:
-  explicit FieldText(std::string_view qualified);
-  std::string_view text() const;
-  std::string_view clipped() const { return clip_view(text()); }
-
- private:
-  const data::Record* record_;
-  int index_;
-  mutable std::string made_;
-};
 
 // A value as a field of a delimited line: the file's separator and line ends inside it are written
 // as blanks, so a stored text cannot add a column or a record.
@@ -56,52 +44,13 @@ bool blank(const Var& variable);
 // table's buffer.
 data::Record& fetch_or_clear(std::string_view table, std::string_view key,
                     std::initializer_list<std::pair<std::string_view, Value>> prime);
-// The same fetch for code that makes it on every row, its file, key and key fields found once:
-// fetch(values...) primes the fields with the values, in the order they were named, and fetches.
-// The buffer is left as fetch_or_clear leaves it; it is not cleared before the fetch, since a row
-// found fills every field and a row not found clears them.
-//
-// With Repeats::kept, a fetch with the values of the one before is not sent again while nothing
-// has been written and the buffer still holds what that fetch left: the database would give the
-// same row. For rows that come in the order of the related key (the prices of one list). A run
-// traced without its values sends every fetch, so that its trace shows each.
-class KeyedFetch {
- public:
-  enum class Repeats { fetched, kept };
-  KeyedFetch(std::string_view table, std::string_view key, const std::vector<std::string_view>& fields,
-             Repeats repeats = Repeats::fetched);
-
-  template <class... Values>
-  data::Record& fetch(const Values&... values) {
-    static_assert(sizeof...(Values) > 0);
-    const Value* given[] = {&static_cast<const Value&>(values)...};
-    return fetch_given(given);
-  }
-  // The fields primed with the values `row` holds at `indexes`, one a field, in order.
-  data::Record& fetch_from(const data::Record& row, const std::vector<int>& indexes);
-
- private:
-  data::Record& fetch_given(std::span<const Value* const> given);
-
-  data::File* file_;
-  data::Record* record_;
-  std::string key_;
-  std::vector<int> fields_;
-  bool keeps_repeats_;
-  // What the last fetch was given and left, while it may be kept.
-  bool known_ = false;
-  uint64_t writes_ = 0;
-  std::vector<Value> given_;
-  std::vector<Value> left_;
-  std::vector<const Value*> from_;  // fetch_from's values
-};
-
 // `field` of that row, clipped: empty when there is none.
 std::string fetched_text(std::string_view table, std::string_view key, std::string_view field,
                          std::initializer_list<std::pair<std::string_view, Value>> prime);
 
 // A field of this thread's buffer of a table, found once: a report reads the same few fields of
-// every row. Made on the thread that reads it.
+// every row. Made on the thread that reads it. The views are where the buffer holds the text (a
+// number's text is made in this object's place), valid until the field changes or the next call.
 class BufferField {
  public:
   explicit BufferField(std::string_view qualified);  // "MVM:COSTO"
@@ -110,25 +59,55 @@ class BufferField {
   const Value& held() const { return record_->held(index_); }
   Value get() const { return record_->get(index_); }
   std::string text() const;  // clipped
+  std::string_view whole_view() const;  // as Record::text gives it
+  std::string_view clipped_view() const { return clip_view(whole_view()); }
 
  private:
   data::Record* record_;
   int index_;
+  mutable std::string made_;
 };
 
-// A related row fetched as fetch_or_clear fetches it, its file and its primed fields found once.
+// A related row fetched as fetch_or_clear fetches it, its file and its primed fields found once:
+// the primed fields are given the values in the order named, and the row is fetched; the buffer is
+// cleared when there is none. The buffer is cleared before the key is primed unless every part of
+// the key is given (a row found then fills every field, and one not found clears them).
+//
+// With Repeats::kept, a fetch given the values of the one before is not sent again while nothing
+// has been written and the buffer still holds what that fetch left: the database would give the
+// same row. For rows that come in the order of the related key (the prices of one list). A run
+// traced without its values sends every fetch, so that its trace shows each.
 class RelatedRow {
  public:
-  RelatedRow(std::string_view table, std::string key, std::initializer_list<std::string_view> prime);
-  // The buffer cleared, the primed fields given `values` in the order named above, and the row
-  // fetched; the buffer cleared again when there is none.
+  enum class Repeats { fetched, kept };
+  RelatedRow(std::string_view table, std::string key, const std::vector<std::string_view>& prime,
+             Repeats repeats = Repeats::fetched);
+
   data::Record& fetch_or_clear(std::initializer_list<Value> values);
+  template <class... Values>
+  data::Record& fetch_or_clear(const Values&... values) {
+    static_assert(sizeof...(Values) > 0);
+    const Value* given[] = {&static_cast<const Value&>(values)...};
+    return fetch_given(given);
+  }
+  // The primed fields given the values `row` holds at `indexes`, in order.
+  data::Record& fetch_from(const data::Record& row, const std::vector<int>& indexes);
 
  private:
+  data::Record& fetch_given(std::span<const Value* const> given);
+
   data::File* file_;
   data::Record* record_;
   std::string key_;
   std::vector<int> prime_;
+  bool whole_key_ = false;  // the primed fields hold every part of the key
+  bool keeps_repeats_;
+  // What the last fetch was given and left, while it may be kept.
+  bool known_ = false;
+  uint64_t writes_ = 0;
+  std::vector<Value> given_;
+  std::vector<Value> left_;
+  std::vector<const Value*> values_;  // the values of a call, as pointers
 };
 
 }  // namespace dara::report_frame

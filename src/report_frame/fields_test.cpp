@@ -1,5 +1,5 @@
 // The field and lookup helpers that reports use on every row, on each engine over the demo data:
-// a field found once reads as Record::text and clipped_view do, and a keyed fetch whose key was
+// a field found once reads as Record::text and clipped_view do, and a related row whose key was
 // found once leaves the buffer as fetch_or_clear does, whatever the buffer held before.
 #include <gtest/gtest.h>
 
@@ -42,17 +42,18 @@ class RowHelpers : public data::testing::EngineTest {
   }
 };
 
-TEST(FieldText, ReadsAsTheBufferHoldsIt) {
+TEST(BufferField, ReadsAsTheBufferHoldsIt) {
   data::Record& cai = data::buffer("CAI");
   for (std::string_view description : {"Enero 2024     ", "", "   "}) {
     cai.set("DESCRIPCION", Value(std::string(description)));
     cai.set("F_INI", Value(int64_t{81234}));
     for (const char* name : {"CAI:DESCRIPCION", "CAI:F_INI", "CAI:ANO"}) {
-      FieldText field(name);
+      BufferField field(name);
       std::string text = cai.text(std::string_view(name).substr(4));
-      EXPECT_EQ(field.text(), text) << name;
-      EXPECT_EQ(field.clipped(), rt::clip(text)) << name;
-      EXPECT_EQ(field.clipped(), clipped_view(name)) << name;
+      EXPECT_EQ(field.whole_view(), text) << name;
+      EXPECT_EQ(field.clipped_view(), rt::clip(text)) << name;
+      EXPECT_EQ(field.clipped_view(), clipped_view(name)) << name;
+      EXPECT_EQ(field.text(), rt::clip(text)) << name;
     }
   }
   EXPECT_EQ(clip_view("ab  c  "), "ab  c");
@@ -60,13 +61,15 @@ TEST(FieldText, ReadsAsTheBufferHoldsIt) {
   data::reset_thread();
 }
 
-TEST_P(RowHelpers, AKeyedFetchLeavesTheBufferAsFetchOrClearDoes) {
+TEST_P(RowHelpers, ARelatedRowLeavesTheBufferAsFetchOrClearDoes) {
   std::vector<Value> unit = first_row("SELECT COMPANIA, BODEGA, UND FROM UNI ORDER BY COMPANIA, BODEGA, UND");
   std::vector<Value> other = first_row("SELECT COMPANIA, BODEGA, UND FROM UNI ORDER BY COMPANIA DESC, BODEGA DESC, UND DESC");
   ASSERT_EQ(unit.size(), 3u);
   data::File& uni = data::file("UNI");
   ASSERT_EQ(uni.open(), NivelBenigno);
-  KeyedFetch fetch("UNI", "UNI:UNILLAVE", {"COMPANIA", "BODEGA", "UND"});
+  RelatedRow fetch("UNI", "UNI:UNILLAVE", {"COMPANIA", "BODEGA", "UND"});
+  // A key given in part is primed over a cleared buffer, not over the row before.
+  RelatedRow part("UNI", "UNI:UNILLAVE", {"COMPANIA", "UND"});
   struct Case {
     const char* what;
     std::vector<Value> before;  // the key of the row the buffer holds first
@@ -81,12 +84,20 @@ TEST_P(RowHelpers, AKeyedFetchLeavesTheBufferAsFetchOrClearDoes) {
   for (const Case& c : cases) {
     auto expected_after = [&](bool keyed) {
       fetch_or_clear("UNI", "UNI:UNILLAVE", {{"COMPANIA", c.before[0]}, {"BODEGA", c.before[1]}, {"UND", c.before[2]}});
-      if (keyed) fetch.fetch(c.key[0], c.key[1], c.key[2]);
+      if (keyed) fetch.fetch_or_clear(c.key[0], c.key[1], c.key[2]);
       else fetch_or_clear("UNI", "UNI:UNILLAVE", {{"COMPANIA", c.key[0]}, {"BODEGA", c.key[1]}, {"UND", c.key[2]}});
       return uni.record().held_values();
     };
     std::vector<Value> plain = expected_after(false);
     EXPECT_EQ(expected_after(true), plain) << c.what;
+    auto part_after = [&](bool related) {
+      fetch_or_clear("UNI", "UNI:UNILLAVE", {{"COMPANIA", c.before[0]}, {"BODEGA", c.before[1]}, {"UND", c.before[2]}});
+      if (related) part.fetch_or_clear({c.key[0], c.key[2]});
+      else fetch_or_clear("UNI", "UNI:UNILLAVE", {{"COMPANIA", c.key[0]}, {"UND", c.key[2]}});
+      return uni.record().held_values();
+    };
+    plain = part_after(false);
+    EXPECT_EQ(part_after(true), plain) << c.what << ", the key in part";
   }
   // Primed from the fields of another row, by position.
   data::Record& unc = data::buffer("UNC");
@@ -100,7 +111,7 @@ TEST_P(RowHelpers, AKeyedFetchLeavesTheBufferAsFetchOrClearDoes) {
   // A fetch the database cannot answer (the file closed) fails the report, the buffer cleared but
   // for the key, as fetch_or_clear leaves it.
   ASSERT_EQ(uni.close(), NivelBenigno);
-  EXPECT_THROW(fetch.fetch(unit[0], unit[1], unit[2]), classes::ReportFailure);
+  EXPECT_THROW(fetch.fetch_or_clear(unit[0], unit[1], unit[2]), classes::ReportFailure);
   std::vector<Value> keyed = uni.record().held_values();
   EXPECT_THROW(fetch_or_clear("UNI", "UNI:UNILLAVE", {{"COMPANIA", unit[0]}, {"BODEGA", unit[1]}, {"UND", unit[2]}}),
                classes::ReportFailure);
@@ -115,7 +126,7 @@ TEST_P(RowHelpers, AKeptFetchAsksAgainOnlyWhatMayHaveChanged) {
   std::vector<Value> unit = first_row("SELECT COMPANIA, BODEGA, UND FROM UNI ORDER BY COMPANIA, BODEGA, UND");
   data::File& uni = data::file("UNI");
   ASSERT_EQ(uni.open(), NivelBenigno);
-  KeyedFetch fetch("UNI", "UNI:UNILLAVE", {"COMPANIA", "BODEGA", "UND"}, KeyedFetch::Repeats::kept);
+  RelatedRow fetch("UNI", "UNI:UNILLAVE", {"COMPANIA", "BODEGA", "UND"}, RelatedRow::Repeats::kept);
   const Value missing("ZZZZ");
   trace::keep_in_memory(true);
   struct Step {
@@ -135,11 +146,11 @@ TEST_P(RowHelpers, AKeptFetchAsksAgainOnlyWhatMayHaveChanged) {
   };
   for (const Step& s : steps) {
     sql::set_trace_values(s.values_traced);
-    fetch.fetch(unit[0], unit[1], *s.und);
+    fetch.fetch_or_clear(unit[0], unit[1], *s.und);
     std::vector<Value> first = uni.record().held_values();
     s.before();
     trace::clear();
-    fetch.fetch(unit[0], unit[1], *s.und);
+    fetch.fetch_or_clear(unit[0], unit[1], *s.und);
     EXPECT_EQ(!trace::events("sql").empty(), s.asked_again) << s.what;
     EXPECT_EQ(uni.record().held_values(), first) << s.what;
   }

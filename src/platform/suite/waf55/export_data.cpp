@@ -54,21 +54,25 @@ const std::string& ExportRow::get(int column) const {
 
 namespace {
 
-void put_number(std::string& out, uint64_t n) {
+// Writes n at `at` (room for ten bytes); returns the end.
+char* put_number(char* at, uint64_t n) {
   do {
     auto byte = static_cast<char>(n & 0x7F);
     n >>= 7;
     if (n) byte = static_cast<char>(byte | 0x80);
-    out += byte;
+    *at++ = byte;
   } while (n);
+  return at;
 }
 
 void encode(std::string& out, uint64_t blanks_before, const ExportRow& row) {
-  put_number(out, blanks_before);
-  put_number(out, row.cells().size());
+  char head[20];
+  char* end = put_number(put_number(head, blanks_before), row.cells().size());
+  out.append(head, static_cast<size_t>(end - head));
   for (const auto& [column, text] : row.cells()) {
-    out += static_cast<char>(column);
-    put_number(out, text.size());
+    head[0] = static_cast<char>(column);
+    end = put_number(head + 1, text.size());
+    out.append(head, static_cast<size_t>(end - head));
     out += text;
   }
 }
