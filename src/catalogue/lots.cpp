@@ -91,10 +91,15 @@ class InformeLotes : public report_frame::GestorReporte {
   std::string articulo_;  // LOC:ARTICULO
   double existencia_ = 0;  // LOC:EXIST
   // The lookups of each lot, their files and key fields found once a run (on the report's thread).
+  // The lot and its article repeat period after period and lot after lot, and the storage places'
+  // parts are a few codes that alternate: a fetch is sent again only when its row may have changed.
   struct Busquedas {
-    report_frame::RelatedRow liv{"LIV", "LIV:LIVLLAVE", {"LIV:COMPANIA", "LIV:BODEGA", "LIV:LOTENROINTERNO"}};
-    report_frame::RelatedRow art{"ART", "ART:ARTLLAVE", {"ART:COMPANIA", "ART:BODEGA", "ART:ARTICULO"}};
-    report_frame::RelatedRow dts{"DTS", "DTS:DTSLLAVE", {"DTS:INDICE", "DTS:CODIGO"}};
+    using Repeats = report_frame::RelatedRow::Repeats;
+    report_frame::RelatedRow liv{"LIV", "LIV:LIVLLAVE", {"LIV:COMPANIA", "LIV:BODEGA", "LIV:LOTENROINTERNO"},
+                                 Repeats::kept};
+    report_frame::RelatedRow art{"ART", "ART:ARTLLAVE", {"ART:COMPANIA", "ART:BODEGA", "ART:ARTICULO"},
+                                 Repeats::kept};
+    report_frame::RelatedRow dts{"DTS", "DTS:DTSLLAVE", {"DTS:INDICE", "DTS:CODIGO"}, Repeats::kept_few};
   };
   std::optional<Busquedas> busquedas_;
 

@@ -137,7 +137,11 @@ std::string_view BufferField::whole_view() const {
 
 RelatedRow::RelatedRow(std::string_view table, std::string key, const std::vector<std::string_view>& prime,
                        Repeats repeats)
-    : file_(&data::file(table)), record_(&file_->record()), key_(std::move(key)), keeps_repeats_(repeats == Repeats::kept) {
+    : file_(&data::file(table)),
+      record_(&file_->record()),
+      key_(std::move(key)),
+      keeps_repeats_(repeats != Repeats::fetched),
+      keeps_few_(repeats == Repeats::kept_few) {
   for (std::string_view field : prime) prime_.push_back(record_->index_of(field));
   const data::Key* k = file_->table().key(key_);
   if (!k) throw std::out_of_range(key_ + " is not a key of " + std::string(table));
@@ -161,10 +165,27 @@ data::Record& RelatedRow::fetch_from(const data::Record& row, const std::vector<
 data::Record& RelatedRow::fetch_given(std::span<const Value* const> given) {
   given = given.first(std::min(given.size(), prime_.size()));
   const bool may_keep = keeps_repeats_ && (!trace::enabled() || sql::trace_values());
-  if (may_keep && known_ && writes_ == sql::write_count() && given.size() == given_.size() &&
-      std::equal(given.begin(), given.end(), given_.begin(), [](const Value* a, const Value& b) { return *a == b; }) &&
-      record_->held_values() == left_)
+  auto same = [&](const std::vector<Value>& kept) {
+    return given.size() == kept.size() &&
+           std::equal(given.begin(), given.end(), kept.begin(), [](const Value* a, const Value& b) { return *a == b; });
+  };
+  if (may_keep && keeps_few_) {
+    if (writes_ != sql::write_count()) {
+      few_.clear();
+      next_ = 0;
+      writes_ = sql::write_count();
+    }
+    for (const Kept& k : few_)
+      if (same(k.given)) {
+        if (!k.row)
+          record_->clear();
+        else if (record_->held_values() != k.left)
+          record_->restore(k.left);
+        return *record_;
+      }
+  } else if (may_keep && known_ && writes_ == sql::write_count() && same(given_) && record_->held_values() == left_) {
     return *record_;
+  }
   known_ = false;
   const bool whole = whole_key_ && given.size() == prime_.size();
   if (!whole) record_->clear();
@@ -181,7 +202,19 @@ data::Record& RelatedRow::fetch_given(std::span<const Value* const> given) {
     fail_reading(*file_);
   }
   if (!read.row()) record_->clear();
-  if (may_keep) {
+  if (may_keep && keeps_few_ && writes_ == sql::write_count()) {
+    Kept* k = nullptr;
+    if (few_.size() < kFew) {
+      k = &few_.emplace_back();
+    } else {
+      k = &few_[next_];
+      next_ = (next_ + 1) % kFew;
+    }
+    k->given.resize(given.size());
+    for (size_t i = 0; i < given.size(); ++i) k->given[i] = *given[i];
+    k->left = record_->held_values();
+    k->row = read.row();
+  } else if (may_keep && !keeps_few_) {
     given_.resize(given.size());
     for (size_t i = 0; i < given.size(); ++i) given_[i] = *given[i];
     left_ = record_->held_values();

@@ -75,11 +75,14 @@ class BufferField {
 //
 // With Repeats::kept, a fetch given the values of the one before is not sent again while nothing
 // has been written and the buffer still holds what that fetch left: the database would give the
-// same row. For rows that come in the order of the related key (the prices of one list). A run
-// traced without its values sends every fetch, so that its trace shows each.
+// same row. For rows that come in the order of the related key (the prices of one list). With
+// Repeats::kept_few, the same holds for each of the last few fetches by their values, the buffer
+// put back as that fetch left it: for a code table whose few keys alternate row after row (the two
+// parts of a storage place). A run traced without its values sends every fetch, so that its trace
+// shows each.
 class RelatedRow {
  public:
-  enum class Repeats { fetched, kept };
+  enum class Repeats { fetched, kept, kept_few };
   RelatedRow(std::string_view table, std::string key, const std::vector<std::string_view>& prime,
              Repeats repeats = Repeats::fetched);
 
@@ -102,12 +105,23 @@ class RelatedRow {
   std::vector<int> prime_;
   bool whole_key_ = false;  // the primed fields hold every part of the key
   bool keeps_repeats_;
+  bool keeps_few_;
   // What the last fetch was given and left, while it may be kept.
   bool known_ = false;
   uint64_t writes_ = 0;
   std::vector<Value> given_;
   std::vector<Value> left_;
   std::vector<const Value*> values_;  // the values of a call, as pointers
+  // With kept_few: what each of the last fetches was given and left, while sql::write_count() is
+  // writes_ (given_ and left_ are then unused).
+  struct Kept {
+    std::vector<Value> given;
+    std::vector<Value> left;
+    bool row = false;  // a row was found (none leaves the buffer cleared)
+  };
+  static constexpr size_t kFew = 8;
+  std::vector<Kept> few_;
+  size_t next_ = 0;  // the entry the next fetch takes once every one is used
 };
 
 }  // namespace dara::report_frame

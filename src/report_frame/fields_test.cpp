@@ -159,6 +159,60 @@ TEST_P(RowHelpers, AKeptFetchAsksAgainOnlyWhatMayHaveChanged) {
   trace::clear();
 }
 
+// A fetch kept for a few keys that alternate: each of the last few is answered by putting back
+// what its fetch left, whatever the buffer held since, while nothing is written; a key pushed out
+// by newer ones, a write or a run traced without its values asks again.
+TEST_P(RowHelpers, AFetchKeptForAFewKeysPutsBackWhatItLeft) {
+  std::vector<Value> unit = first_row("SELECT COMPANIA, BODEGA, UND FROM UNI ORDER BY COMPANIA, BODEGA, UND");
+  std::vector<Value> other = first_row("SELECT COMPANIA, BODEGA, UND FROM UNI ORDER BY COMPANIA, BODEGA, UND DESC");
+  ASSERT_NE(unit[2], other[2]);
+  data::File& uni = data::file("UNI");
+  ASSERT_EQ(uni.open(), NivelBenigno);
+  const Value missing("ZZZZ");
+  auto plain = [&](const Value& und) {
+    fetch_or_clear("UNI", "UNI:UNILLAVE", {{"COMPANIA", unit[0]}, {"BODEGA", unit[1]}, {"UND", und}});
+    return uni.record().held_values();
+  };
+  const std::vector<Value> found = plain(unit[2]);
+  const std::vector<Value> none = plain(missing);
+  ASSERT_NE(found, none);
+  RelatedRow fetch("UNI", "UNI:UNILLAVE", {"COMPANIA", "BODEGA", "UND"}, RelatedRow::Repeats::kept_few);
+  trace::keep_in_memory(true);
+  struct Step {
+    const char* what;
+    bool values_traced;
+    std::function<void()> before;  // what happens between the fetches of three keys and this one
+    const Value* und;
+    bool asked_again;
+  };
+  const std::vector<Step> steps = {
+      {"the first of three", true, [] {}, &unit[2], false},
+      {"a missing unit", true, [] {}, &missing, false},
+      {"the buffer changed", true, [] { data::buffer("UNI").set("DESCRIPCION", Value("otra")); }, &unit[2], false},
+      {"pushed out by newer keys", true,
+       [&] {
+         for (int i = 0; i < 8; ++i) fetch.fetch_or_clear(unit[0], unit[1], Value("Z" + std::to_string(i)));
+       },
+       &unit[2], true},
+      {"a write", true, [] { data::connection().execute("UPDATE UNI SET DESCRIPCION = DESCRIPCION WHERE 1 = 0"); },
+       &unit[2], true},
+      {"traced without values", false, [] {}, &unit[2], true},
+  };
+  for (const Step& s : steps) {
+    sql::set_trace_values(s.values_traced);
+    for (const Value* und : std::initializer_list<const Value*>{&unit[2], &missing, &other[2]})
+      fetch.fetch_or_clear(unit[0], unit[1], *und);
+    s.before();
+    trace::clear();
+    fetch.fetch_or_clear(unit[0], unit[1], *s.und);
+    EXPECT_EQ(!trace::events("sql").empty(), s.asked_again) << s.what;
+    EXPECT_EQ(uni.record().held_values(), s.und == &missing ? none : found) << s.what;
+  }
+  sql::set_trace_values(false);
+  trace::keep_in_memory(false);
+  trace::clear();
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, RowHelpers, data::testing::engines(), data::testing::engine_name);
 
 }  // namespace
