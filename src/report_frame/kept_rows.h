@@ -33,7 +33,7 @@ class KeptRows {
  public:
   // A fetch of `table` by `key` ("ART:ARTLLAVE") whose values are given for `fields`, in that
   // order (the key's other components stay cleared); std::out_of_range for an unknown name.
-  KeptRows(std::string_view table, std::string_view key, std::initializer_list<std::string_view> fields)
+  KeptRows(std::string_view table, std::string_view key, const std::vector<std::string_view>& fields)
       : file_(data::file(table)), key_(key) {
     if (!file_.table().key(key.substr(key.find(':') + 1))) throw std::out_of_range("no key " + std::string(key));
     for (std::string_view f : fields) fields_.push_back(file_.record().index_of(f));
@@ -45,7 +45,30 @@ class KeptRows {
   // The row of the key `values` (one a field) in the buffer, or the buffer cleared when there is
   // none; a failed read leaves it as the file's fetch does.
   data::Read read(std::initializer_list<Value> values) {
-    if (values.size() != fields_.size()) throw std::invalid_argument("not one value a key field of " + key_);
+    given_.clear();
+    for (const Value& v : values) given_.push_back(&v);
+    return read_given();
+  }
+  // The same with the values another table's buffer `row` holds at `indexes`, one a field.
+  data::Read read_from(const data::Record& row, const std::vector<int>& indexes) {
+    if (&row == &record()) throw std::invalid_argument("a row of " + key_ + " primes its own fetch");
+    given_.clear();
+    for (int i : indexes) given_.push_back(&row.held(i));
+    return read_given();
+  }
+
+  // read(), a read the database failed failing the report (fetch_row): whether there is a row.
+  bool fetch(std::initializer_list<Value> values) { return fetched(read(values)); }
+  bool fetch_from(const data::Record& row, const std::vector<int>& indexes) { return fetched(read_from(row, indexes)); }
+
+ private:
+  bool fetched(data::Read r) {
+    if (r.failed()) fail_reading(file_);
+    return r.row();
+  }
+
+  data::Read read_given() {
+    if (given_.size() != fields_.size()) throw std::invalid_argument("not one value a key field of " + key_);
     const bool keeps = file_.remembers_fetches() && !trace::enabled();
     if (keeps) {
       if (writes_ != sql::write_count() || kept_.size() >= kKept) {
@@ -53,9 +76,9 @@ class KeptRows {
         writes_ = sql::write_count();
       }
       identity_.clear();
-      for (const Value& v : values) {
-        identity_ += v.is_text() ? 'T' : v.is_int() ? 'I' : v.is_real() ? 'R' : 'N';
-        identity_ += v.is_text() ? v.text() : v.to_text();
+      for (const Value* v : given_) {
+        identity_ += v->is_text() ? 'T' : v->is_int() ? 'I' : v->is_real() ? 'R' : 'N';
+        identity_ += v->is_text() ? v->text() : v->to_text();
         identity_ += '\0';
       }
       if (auto it = kept_.find(identity_); it != kept_.end()) {
@@ -69,7 +92,7 @@ class KeptRows {
     }
     file_.clear();
     auto field = fields_.begin();
-    for (const Value& v : values) record().set(*field++, v);
+    for (const Value* v : given_) record().set(*field++, *v);
     const data::Read read = file_.fetch(key_);
     if (!read.row() && !read.failed()) file_.clear();
     // Kept only while nothing could have changed a row since the fetch was sent.
@@ -78,14 +101,6 @@ class KeptRows {
     return read;
   }
 
-  // read(), a read the database failed failing the report (fetch_row): whether there is a row.
-  bool fetch(std::initializer_list<Value> values) {
-    const data::Read r = read(values);
-    if (r.failed()) fail_reading(file_);
-    return r.row();
-  }
-
- private:
   // As many keys as the layer remembers; a run over more starts again.
   static constexpr size_t kKept = 1024;
 
@@ -97,6 +112,7 @@ class KeptRows {
   std::unordered_map<std::string, std::vector<Value>> kept_;
   uint64_t writes_ = 0;
   std::string identity_;
+  std::vector<const Value*> given_;  // the values of a call
 };
 
 }  // namespace dara::report_frame
