@@ -81,6 +81,7 @@ struct Plan {
     size_t entry = 0;
     std::string campo;     // the entry's column, clipped: OCHGCAMPO's text
     std::string registro;  // in record form, renamed by the family
+    std::string registro_guardado;  // the same as the buffer's column holds it
     bool forma = false;    // it forms the break
     // How it is described: by the family's own lookup, or from its code table by the field's
     // value, or not at all.
@@ -158,6 +159,7 @@ Plan planifica(const Familia& familia, size_t cns, size_t campo, size_t clasific
       campo_registro = renamed->second;
     paso.registro = campo_registro;
     GLO_QCL["CAMPO"] = campo_registro;
+    paso.registro_guardado = GLO_QCL["CAMPO"].text();
     plan.cargado_renombrado = true;
     paso.forma = !es_una_de(familia.sin_rompimiento, GLO_QCL["CLASIFICA"].text());
     if (paso.forma) {
@@ -187,6 +189,23 @@ Plan planifica(const Familia& familia, size_t cns, size_t campo, size_t clasific
   return plan;
 }
 
+// Whether the buffer holds `entry` with its column as `registro` (as the column holds it): loading
+// it again would change nothing. An entry is a copy of the buffer as it was, so each of its values
+// is what the buffer's field holds once given it.
+bool en_el_buffer(const std::vector<Value>& entry, size_t campo, const std::string& registro) {
+  for (size_t i = 0; i < GLO_QCL.field_count(); ++i) {
+    const Var& v = GLO_QCL.field(i);
+    if (i == campo) {
+      if (v.text() != registro) return false;
+    } else if (v.is_text()) {
+      if (!entry[i].is_text() || v.text() != entry[i].text()) return false;
+    } else if (!(v.get() == entry[i])) {
+      return false;
+    }
+  }
+  return true;
+}
+
 // The walk replayed from its plan: the same calls in the same order (OCHGCAMPO's event while the
 // trace records), each entry that forms the break loaded and in record form while it is described,
 // and the buffer left holding what the walk leaves in it.
@@ -206,8 +225,10 @@ void ArmaRompimiento(const Familia& familia, const std::function<void(data::Name
   for (const Plan::Paso& paso : plan.pasos) {
     if (tracing) gunt::OCHGCAMPO(paso.campo, '.', ':');
     if (!paso.forma) continue;
-    GLO_QCL.get(paso.entry);
-    campo_var = paso.registro;
+    if (!en_el_buffer(*GLO_QCL.entry(paso.entry), campo, paso.registro_guardado)) {
+      GLO_QCL.get(paso.entry);
+      campo_var = paso.registro;
+    }
     holds = paso.entry;
     if (paso.propia)
       append_description((*paso.propia)());

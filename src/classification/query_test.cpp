@@ -192,6 +192,17 @@ TEST_P(BreakComputation, EachLineTakesItsRowAndTheListAsItIsThen) {
   CalculaRompimiento(f);
   EXPECT_EQ(zb55::GLO_CAMRPMTO.text(), "SAI:CCOSTO,ART:GRUPOART");
   EXPECT_EQ(rt::clip(GLO_QCL["CAMPO"].text()), "ART:MARCA");
+
+  // The buffer is left holding the one entry that forms the break; whatever changes it between
+  // lines, the entry is described as the queue holds it.
+  GLO_QCL.free();
+  add(1, "Ccosto", "SAI.CCOSTO", "", "", 1);
+  CalculaRompimiento(f);
+  for (const char* field : {"TABLACIA", "CLASIFICA"}) {
+    GLO_QCL[field] = std::string(field) == "TABLACIA" ? Value(0) : Value("Ubicacion");
+    CalculaRompimiento(f);
+    EXPECT_EQ(zb55::GLO_DESCPMTO.text(), ",Destileria") << field;
+  }
 }
 
 // A column that names no field is evaluated at every line with the caller's names bound then; a

@@ -255,11 +255,16 @@ class DocumentoDespacho : public report_frame::GestorReporte {
       append_clipped(text, art.held(l.presentacion));
       text.resize(std::min({text.size(), text.find('\0'), size_t{60}}));
     }
-    l.unc.clear();
-    unc.set(l.unc_compania, compania);
-    unc.set(l.unc_bodega, bodega);
-    unc.set(l.unc_und, art.held(l.und));
-    unc.set(l.unc_undcial, l.pafd.held(l.undcial));
+    // The fetch reads the key alone, and a row found fills every field, so the other fields are
+    // not cleared first; a key field that already holds its value (the user's company and
+    // warehouse, line after line) is not set again.
+    auto prime = [&unc](int field, const Value& v) {
+      if (!(unc.held(field) == v)) unc.set(field, v);
+    };
+    prime(l.unc_compania, compania);
+    prime(l.unc_bodega, bodega);
+    prime(l.unc_und, art.held(l.und));
+    prime(l.unc_undcial, l.pafd.held(l.undcial));
     if (!report_frame::fetch_row(l.unc, "UNC:UNCLLAVE")) l.unc.clear();
     g_loc.total += boxes;
     g_loc.present = unc.held(l.factor).to_number() * boxes;

@@ -11,19 +11,46 @@
 #include "platform/runtime/text.h"
 #include "platform/suite/zb55/zb55.h"
 #include "report_frame/fields.h"
+#include "report_frame/statements.h"
 
 namespace dara::movements {
 
 namespace {
 
-// DESCRIPCION (or `field`) of the row of `table` by `key` with one field primed: empty when there
-// is none. A read the database failed ends the report.
-std::string described(std::string_view table, std::string_view key, std::string_view primed, const Value& value,
-                      std::string_view field = "DESCRIPCION") {
-  return report_frame::fetched_text(table, key, field, {{primed, Value(rt::clip(value.to_text()).substr(0, 20))}});
+// A table whose row describes a break value: its key, the field the key is primed in and the
+// field that describes. Tables and their fields stay where they were declared, so they are found
+// once for every thread.
+struct Descrita {
+  Descrita(std::string_view label, std::string key_name, std::string_view primed_field,
+           std::string_view described_field = "DESCRIPCION")
+      : table(&data::table(label)),
+        key(std::move(key_name)),
+        primed(table->field_index(primed_field)),
+        field(table->field_index(described_field)) {}
+  const data::Table* table;
+  std::string key;
+  int primed;
+  int field;
+};
+
+// The describing field of the row of `d`'s table whose primed field holds `value` (its first 20
+// characters): empty when there is none, as report_frame::fetched_text gives it. A read the
+// database failed ends the report.
+std::string described(const Descrita& d, const Value& value) {
+  data::File& f = data::file(*d.table);
+  data::Record& r = f.record();
+  r.clear();
+  r.set(d.primed, Value(rt::clip(value.to_text()).substr(0, 20)));
+  if (!report_frame::fetch_row(f, d.key)) r.clear();
+  return rt::clip(r.held(d.field).to_text());
 }
 
-Value mvm(std::string_view field) { return data::buffer("MVM").get(field); }
+// A field of this thread's MVM buffer, by its place.
+Value mvm(int field) {
+  static const data::Table& t = data::table("MVM");
+  return data::buffer(t).get(field);
+}
+int mvm_field(std::string_view name) { return data::table("MVM").field_index(name); }
 
 classification::Familia make_familia() {
   classification::Familia f;
@@ -37,11 +64,19 @@ classification::Familia make_familia() {
   f.descripciones["DOCUMENTO"] = [] { return std::string(" Documento"); };
   f.descripciones["FECHA CONTABLE"] = [] { return std::string(" Fecha"); };
   f.descripciones["TERCERO"] = [] {
-    return described("PRO", "PRO:PROLLAVE", "PRO:IDTERCERO", mvm("IDTERCERO"), "NOMBRE");
+    static const Descrita pro("PRO", "PRO:PROLLAVE", "IDTERCERO", "NOMBRE");
+    static const int idtercero = mvm_field("IDTERCERO");
+    return described(pro, mvm(idtercero));
   };
-  f.descripciones["GRUPO ARTICULO"] = [] { return described("GRA", "GRA:GRALLAVE", "GRA:GRUPOART", mvm("GRUPOART")); };
+  f.descripciones["GRUPO ARTICULO"] = [] {
+    static const Descrita gra("GRA", "GRA:GRALLAVE", "GRUPOART");
+    static const int grupoart = mvm_field("GRUPOART");
+    return described(gra, mvm(grupoart));
+  };
   f.descripciones["SUBGRUPO ARTICULO"] = [] {
-    return described("ASBG", "ASBG:ASBGLLAVE", "ASBG:SUBGRUPOART", mvm("SUBGRUPOART"));
+    static const Descrita asbg("ASBG", "ASBG:ASBGLLAVE", "SUBGRUPOART");
+    static const int subgrupoart = mvm_field("SUBGRUPOART");
+    return described(asbg, mvm(subgrupoart));
   };
   return f;
 }

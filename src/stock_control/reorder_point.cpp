@@ -232,11 +232,11 @@ class Informe : public report_frame::GestorReporte {
     report_frame::Statement articles = statement_on("ART");
     data::File& art = articles.file();
     if (!sent(articles, s)) return;
+    report_frame::RelatedRow bdg{"BDG", "BDG:BDGLLAVE", {"BDG:COMPANIA", "BDG:BODEGA"}};
     while (!fin_ && articles.next()) {
       progress_text(clipped_view("ART:DESCRIPCION"));
       zb55::GLO_BODEGA = art.record().get("BODEGA");
-      report_frame::fetch_or_clear("BDG", "BDG:BDGLLAVE",
-                                   {{"BDG:COMPANIA", art.record().get("COMPANIA")}, {"BDG:BODEGA", art.record().get("BODEGA")}});
+      bdg.fetch_or_clear({art.record().get("COMPANIA"), art.record().get("BODEGA")});
       q_pedido_ = art.record().number("Q_MINIMO");
       if (art.record().text("TIPO_CTL") == "R") q_pedido_ = art.record().number("Q_ROP");
       exist_ = 0;

@@ -1,6 +1,8 @@
 #include "platform/data/file.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <optional>
 #include <stdexcept>
 #include <unordered_map>
@@ -307,7 +309,13 @@ Level File::close() {
 }
 
 const Key& File::key_or_first_unique(std::string_view key_name) const {
+  // A report fetches by the same key name row after row.
+  if (last_key_ && key_name == last_key_name_) return *last_key_;
   const Key* k = key_name.empty() ? table_->first_unique_key() : table_->key(key_name);
+  if (k) {
+    last_key_name_.assign(key_name);
+    last_key_ = k;
+  }
   if (!k)
     throw std::out_of_range(key_name.empty() ? table_->label + " has no unique key"
                                              : std::string(key_name) + " is not a key of " + table_->label);
@@ -379,7 +387,7 @@ Read File::fetch(std::string_view key_name) {
       // The buffer as the first fetch left it, unless the conversion may be traced (a date that is
       // no date) or the row had not every field.
       if (found && (trace::enabled() || known->held.empty())) record().assign_row(known->row);
-      else if (found) record().restore(known->held);
+      else if (found) record().restore(known->held, known->token);
     } else {
       auto cursor = connection().query(statement, params);
       if (!remember) {
@@ -391,7 +399,11 @@ Read File::fetch(std::string_view key_name) {
         bool whole = row_.size() >= static_cast<size_t>(record().size());
         if (found) record().take_row(row_);
         if (kept) {
-          if (found && whole) fetched.held = record().held_values();
+          if (found && whole) {
+            fetched.held = record().held_values();
+            static std::atomic<uint64_t> tokens{0};
+            fetched.token = ++tokens;
+          }
           fetched_.emplace(identity, std::move(fetched));
         }
       }
@@ -523,13 +535,35 @@ std::unordered_map<const Table*, std::unique_ptr<File>>& thread_files() {
   thread_local std::unordered_map<const Table*, std::unique_ptr<File>> files;
   return files;
 }
+// Counts this thread's reset_files(), after which no file found before is valid.
+uint64_t& thread_file_resets() {
+  thread_local uint64_t resets = 0;
+  return resets;
+}
 }  // namespace
 
-void reset_files() { thread_files().clear(); }
+void reset_files() {
+  thread_files().clear();
+  ++thread_file_resets();
+}
 
 File& file(const Table& table) {
+  // A report asks for the same few files on every row: the last ones found are kept. Files live
+  // until reset_files(), which forgets them.
+  struct Last {
+    std::array<std::pair<const Table*, File*>, 8> found{};
+    size_t next = 0;
+    uint64_t resets = 0;
+  };
+  thread_local Last last;
+  if (last.resets == thread_file_resets())
+    for (const auto& [t, f] : last.found)
+      if (t == &table) return *f;
+  if (last.resets != thread_file_resets()) last = Last{.resets = thread_file_resets()};
   auto& slot = thread_files()[&table];
   if (!slot) slot = std::make_unique<File>(table);
+  last.found[last.next] = {&table, slot.get()};
+  last.next = (last.next + 1) % last.found.size();
   return *slot;
 }
 

@@ -113,6 +113,8 @@ class File {
   RowTarget& target();
 
   const Table* table_;
+  mutable std::string last_key_name_;  // the key last named, as named
+  mutable const Key* last_key_ = nullptr;
   int open_count_ = 0;
   void* error_manager_ = nullptr;
   int error_code_ = 0;
@@ -133,6 +135,7 @@ class File {
     bool found = false;
     std::vector<Value> row;   // as the engine gave it
     std::vector<Value> held;  // as the buffer held it then
+    uint64_t token = 0;       // names `held` to the buffer (Record::restore)
   };
   std::unordered_map<std::string, Fetched> fetched_;
   std::string fetch_identity_;  // the last fetch's statement and values, as fetched_ keys them

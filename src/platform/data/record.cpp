@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <unordered_map>
 
+#include "platform/data/recent_by_label.h"
 #include "platform/runtime/datetime.h"
 #include "platform/runtime/text.h"
 #include "platform/runtime/trace.h"
@@ -99,6 +100,7 @@ Record::Record(const Table& table) : table_(&table) {
 void Record::clear() {
   if (cleared_) return;
   cleared_ = true;
+  changed_whole();
   // In place: a text keeps its storage (a fetch clears the buffer before each lookup).
   for (size_t i = 0; i < values_.size(); ++i) {
     const Field& f = table_->fields[i];
@@ -120,6 +122,11 @@ Value Record::get(std::string_view field) const { return values_[index_of(field)
 void Record::set(int index, const Value& value) {
   Value& held = values_.at(static_cast<size_t>(index));
   cleared_ = false;
+  if (restored_) {
+    constexpr size_t kFewFields = 16;
+    if (set_since_.size() < kFewFields) set_since_.push_back(index);
+    else changed_whole();
+  }
   held = convert(table_->fields[static_cast<size_t>(index)], value, table_->label);
 }
 void Record::set(std::string_view field, const Value& value) { set(index_of(field), value); }
@@ -140,6 +147,7 @@ sql::Param Record::param(int index) const { return field_param(table_->fields.at
 
 void Record::take_null(int index) {
   cleared_ = false;
+  changed_whole();
   const Field& f = table_->fields[static_cast<size_t>(index)];
   Value& v = values_[static_cast<size_t>(index)];
   switch (f.kind) {
@@ -160,6 +168,7 @@ void Record::take_null(int index) {
 
 void Record::take_integer(int index, int64_t value) {
   cleared_ = false;
+  changed_whole();
   const Field& f = table_->fields[static_cast<size_t>(index)];
   Value& v = values_[static_cast<size_t>(index)];
   switch (f.kind) {
@@ -184,6 +193,7 @@ void Record::take_integer(int index, int64_t value) {
 
 void Record::take_real(int index, double value) {
   cleared_ = false;
+  changed_whole();
   const Field& f = table_->fields[static_cast<size_t>(index)];
   Value& v = values_[static_cast<size_t>(index)];
   if (f.kind == FieldKind::Real) v.set_real(value);
@@ -193,6 +203,7 @@ void Record::take_real(int index, double value) {
 
 void Record::take_text(int index, std::string_view text, bool plain) {
   cleared_ = false;
+  changed_whole();
   const Field& f = table_->fields[static_cast<size_t>(index)];
   Value& v = values_[static_cast<size_t>(index)];
   // As take_row: a text that fits its field as it is, and holds no NUL (where a field's text ends).
@@ -231,6 +242,7 @@ size_t Record::assign_row(const std::vector<Value>& row, size_t first) {
 
 size_t Record::take_row(std::vector<Value>& row, size_t first) {
   cleared_ = false;
+  changed_whole();
   // A text that fits its field as it is, and holds no NUL (where a field's text ends).
   auto fits = [](const Field& f, const Value& v) {
     return v.is_text() &&
@@ -254,24 +266,42 @@ size_t Record::take_row(std::vector<Value>& row, size_t first) {
   return taken;
 }
 
+namespace {
+
+// A held value put back into a field's own storage.
+void put_back(Value& to, const Value& from) {
+  if (from.is_text()) to.text_to_fill().assign(from.text());
+  else if (from.is_int()) to.set_int(from.to_int());
+  else if (from.is_real()) to.set_real(from.to_number());
+  else to = from;
+}
+
+}  // namespace
+
 void Record::restore(const std::vector<Value>& held) {
   if (held.size() != values_.size()) throw std::invalid_argument("not one value a field of " + table_->label);
   cleared_ = false;
-  // Field by field, a text into the field's own storage.
-  for (size_t i = 0; i < held.size(); ++i) {
-    const Value& from = held[i];
-    Value& to = values_[i];
-    if (from.is_text()) to.text_to_fill().assign(from.text());
-    else if (from.is_int()) to.set_int(from.to_int());
-    else if (from.is_real()) to.set_real(from.to_number());
-    else to = from;
+  changed_whole();
+  for (size_t i = 0; i < held.size(); ++i) put_back(values_[i], held[i]);
+}
+
+void Record::restore(const std::vector<Value>& held, uint64_t token) {
+  if (token == 0 || token != restored_) {
+    restore(held);
+    restored_ = token;
+  } else {
+    if (held.size() != values_.size()) throw std::invalid_argument("not one value a field of " + table_->label);
+    cleared_ = false;
+    for (int i : set_since_) put_back(values_[static_cast<size_t>(i)], held[static_cast<size_t>(i)]);
   }
+  set_since_.clear();
 }
 
 void Record::take_held(std::vector<Value>& values) {
   if (values.size() != values_.size())
     throw std::invalid_argument("not one value a field of " + table_->label);
   cleared_ = false;
+  changed_whole();
   values_.swap(values);
 }
 
@@ -285,7 +315,7 @@ Record& buffer(const Table& table) {
     std::unordered_map<const Table*, std::unique_ptr<Record>> of;
     // A report reads the same few buffers for every row (a balance, its warehouse and article):
     // the last ones found are kept. Buffers live as long as the thread.
-    std::array<std::pair<const Table*, Record*>, 4> last{};
+    std::array<std::pair<const Table*, Record*>, 8> last{};
     size_t next = 0;
   };
   thread_local Buffers buffers;
@@ -298,7 +328,13 @@ Record& buffer(const Table& table) {
   return *slot;
 }
 
-Record& buffer(std::string_view label) { return buffer(data::table(label)); }
+Record& buffer(std::string_view label) {
+  thread_local RecentByLabel<Record> last;
+  if (Record* found = last.find(label)) return *found;
+  Record& record = buffer(data::table(label));
+  last.keep(label, &record);
+  return record;
+}
 
 std::optional<FieldRef> FieldRef::find(std::string_view qualified) {
   auto f = find_field(qualified);

@@ -2,6 +2,7 @@
 // Record buffers: one per table per thread. Fields hold their declared capacity: texts are
 // Windows-1252 bytes cut on assignment (a zero-terminated text of capacity n keeps n-1 bytes, a
 // fixed text is blank-padded), numbers wrap to their width, dates are day numbers.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,6 +62,10 @@ class Record {
   // of this table (nothing is converted again).
   const std::vector<Value>& held_values() const { return values_; }
   void restore(const std::vector<Value>& held);
+  // The same for values that never change, known by `token` (a number no other values share, not
+  // 0): put back again over what the last restore of the same token left, only the fields set since
+  // are put back (a remembered fetch puts back a row of fifty fields after its key was primed).
+  void restore(const std::vector<Value>& held, uint64_t token);
   // Values a record of this table held (held(0), held(1), ...), taken back as they are; `values`
   // gets this record's. std::invalid_argument unless there is one a field.
   void take_held(std::vector<Value>& values);
@@ -71,6 +76,11 @@ class Record {
   // Nothing was put in since the last clear(): clearing again changes nothing (a report clears a
   // buffer before it fills its key, and the lookup that fills it clears it again).
   bool cleared_ = true;
+  // What the last restore with a token put back (0: none, or the buffer changed otherwise since),
+  // and the fields set since (up to a few; beyond them the token is dropped).
+  uint64_t restored_ = 0;
+  std::vector<int> set_since_;
+  void changed_whole() { restored_ = 0; }
 };
 
 // The buffers a row of a statement fills, in column order: the fields of each record added, in

@@ -182,6 +182,41 @@ TEST(Record, ClearEmptiesWhateverFilledTheBuffer) {
   }
 }
 
+// Values put back again by their token give the buffer those values, whatever changed it since the
+// last time: a field or many set, a row streamed or taken, a clear, other values put back.
+TEST(Record, ValuesPutBackByTheirTokenAreHeldWhateverChangedTheBufferSince) {
+  Record filled(table("ART"));
+  for (int i = 0; i < filled.size(); ++i) filled.set(i, Value(i % 7 + 1));
+  const std::vector<Value> held = filled.held_values();
+  const std::vector<Value> other(held.size(), Value("9"));
+  const std::vector<std::pair<const char*, std::function<void(Record&)>>> changes = {
+      {"nothing", [](Record&) {}},
+      {"a field set", [](Record& r) { r.set("DESCRIPCION", "otra"); }},
+      {"every field set", [](Record& r) {
+         for (int i = 0; i < r.size(); ++i) r.set(i, Value("x"));
+       }},
+      {"a row streamed", [](Record& r) {
+         RowTarget target;
+         target.add(r);
+         stream({Value("01"), Value("02")}, target);
+       }},
+      {"a row taken", [&](Record& r) {
+         std::vector<Value> row = other;
+         r.take_row(row);
+       }},
+      {"a clear", [](Record& r) { r.clear(); }},
+      {"other values put back", [&](Record& r) { r.restore(other); }},
+      {"other values put back by another token", [&](Record& r) { r.restore(other, 8); }},
+  };
+  for (const auto& [what, change] : changes) {
+    Record r(table("ART"));
+    r.restore(held, 7);
+    change(r);
+    r.restore(held, 7);
+    EXPECT_EQ(r.held_values(), held) << what;
+  }
+}
+
 TEST(Record, FieldsByNameInAnyCaseOrWithTheLabel) {
   Record r(table("BDG"));
   r.set("bdg:bodega", "B1");

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <unordered_map>
 
+#include "platform/data/recent_by_label.h"
 #include "platform/data/tables.h"
 #include "platform/runtime/text.h"
 
@@ -227,35 +228,10 @@ void add_table(Table t) { registry().add(std::move(t)); }
 const Table* find_table(std::string_view label) {
   // A report asks for the same few tables on every row: the last ones this thread found are kept, by
   // the label as it was written. Tables are never removed or replaced, so a found one stays found.
-  // Labels are short: each is compared by its first eight bytes as one number, then the rest.
-  auto head = [](std::string_view text) {
-    uint64_t packed = 0;
-    for (size_t i = 0; i < text.size() && i < 8; ++i) packed |= uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
-    return packed;
-  };
-  struct Found {
-    uint64_t head = 0;
-    std::string label;
-    const Table* table = nullptr;
-  };
-  struct Last {
-    std::array<Found, 8> found;
-    size_t next = 0;
-  };
-  thread_local Last last;
-  const uint64_t wanted = head(label);
-  for (const Found& f : last.found)
-    if (f.head == wanted && f.label.size() == label.size() && f.table &&
-        (label.size() <= 8 || std::string_view(f.label).substr(8) == label.substr(8)))
-      return f.table;
+  thread_local RecentByLabel<const Table> last;
+  if (const Table* known = last.find(label)) return known;
   const Table* found = registry().find(label);
-  if (found) {
-    Found& f = last.found[last.next];
-    f.head = wanted;
-    f.label.assign(label);
-    f.table = found;
-    last.next = (last.next + 1) % last.found.size();
-  }
+  if (found) last.keep(label, found);
   return found;
 }
 

@@ -282,16 +282,19 @@ void Engine::take_snapshots(bool grouped) {
   auto take = [&](size_t band_index) {
     std::vector<Kept>& kept = snapshots_[band_index];
     size_t field_number = 0;
-    Value made;
     const std::vector<Control>& controls = band(band_index).controls;
     for (size_t i = 0; i < controls.size(); ++i) {
       const Control& c = controls[i];
       if (c.kind != ControlKind::field) continue;
       if (field_number == kept.size()) kept.emplace_back();
       Kept& k = kept[field_number++];
-      const Value& value = value_of(band_index, i, made);
-      if (&value == &made) k.value = std::move(made);
-      else k.value = value;
+      if (const ValueSource* held = shown_[band_index][i].held) {
+        const Value& value = held->held();
+        if (value.is_text()) k.value.text_to_fill() = value.text();
+        else k.value = value;
+      } else {
+        k.value = c.value();
+      }
       if (!same_picture(k.picture, c.picture)) k.picture = c.picture;
     }
     snapshot_taken_[band_index] = true;
@@ -405,8 +408,13 @@ size_t Engine::read_breaks() {
   // Every value is read before any footer prints, as a break value read later could see the
   // footers' work. A held text is copied into the room of the value read before it.
   for (size_t g = 0; g < levels; ++g) {
-    if (break_held_[g]) break_now_[g] = break_held_[g]->held();
-    else break_now_[g] = layout_.groups[g].break_value();
+    if (break_held_[g]) {
+      const Value& value = break_held_[g]->held();
+      if (value.is_text()) break_now_[g].text_to_fill() = value.text();
+      else break_now_[g] = value;
+    } else {
+      break_now_[g] = layout_.groups[g].break_value();
+    }
   }
   if (!groups_open_) return levels;
   for (size_t g = 0; g < levels; ++g)

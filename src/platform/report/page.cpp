@@ -307,8 +307,11 @@ void PageModelWriter::text(TextPlace& place, Rect box, Align align, const Font& 
     place.align = align;
     place.font = index;
   }
-  // As text() below: the room made first, the kept fields copied whole (a fixed size copies in a
-  // few moves), then cut to what was written.
+  // The record is made in place at the end of the text, through one local pointer (see
+  // put_small): the room is made first (at most the fixed fields' widest form and the text), then
+  // cut to what was written. Made on the stack and appended, the record was read back right after
+  // its bytes were stored one by one, which stalled the copy. The kept fields are copied whole: a
+  // fixed size copies in a few moves.
   constexpr size_t kRoom = 4 + sizeof place.head + 21 + sizeof place.tail + 21 + 1 + 1;
   std::string& out = *out_;
   const size_t at = out.size();
@@ -331,32 +334,8 @@ void PageModelWriter::text(TextPlace& place, Rect box, Align align, const Font& 
 }
 
 void PageModelWriter::text(Rect box, Align align, const Font& font, std::string_view text) {
-  font_index(font);
-  // The record is made in place at the end of the text, through one local pointer (see
-  // put_small): the room is made first (at most the fixed fields' widest form and the text), then
-  // cut to what was written. Made on the stack and appended, the record was read back right after
-  // its bytes were stored one by one, which stalled the copy.
-  constexpr size_t kFixed = 4 + 6 * 21 + 2 + 1 + 1;  // "text", six numbers, the alignment, ':', the line end
-  std::string& out = *out_;
-  const size_t at = out.size();
-  out.resize(at + kFixed + text.size());
-  char* const start = out.data() + at;
-  char* p = start;
-  std::memcpy(p, "text", 4);
-  p += 4;
-  p = put_number(p, box.x);
-  p = put_number(p, box.y);
-  p = put_number(p, box.w);
-  p = put_number(p, box.h);
-  *p++ = ' ';
-  *p++ = align == Align::right ? 'r' : align == Align::center ? 'c' : 'l';
-  p = put_number(p, last_index_);
-  p = put_number(p, static_cast<long long>(text.size()));
-  *p++ = ':';
-  if (!text.empty()) std::memcpy(p, text.data(), text.size());
-  p += text.size();
-  *p++ = '\n';
-  out.resize(at + static_cast<size_t>(p - start));
+  TextPlace place;  // made for this record alone
+  this->text(place, box, align, font, text);
 }
 
 void PageModelWriter::add(const LineOp& op) { OpWriter{*out_}(op); }

@@ -280,10 +280,13 @@ bool is_ascii(std::string_view text) {
   return true;
 }
 
-// Reads a column of a row into `value`, a text into the storage the value already has.
-void read_column(const PGresult* r, int row, int column, Conversion how, Value& value) {
+// A column of a row, as its conversion reads it, handed to `out`: out.null(), out.integer(i),
+// out.real(d), out.ascii(text) for a text known to be ASCII, out.utf8(text) for any other text.
+// A text from the server holds no NUL.
+template <class Out>
+void read_column(const PGresult* r, int row, int column, Conversion how, Out& out) {
   if (PQgetisnull(r, row, column)) {
-    value = Value();
+    out.null();
     return;
   }
   const char* text = PQgetvalue(r, row, column);
@@ -291,14 +294,14 @@ void read_column(const PGresult* r, int row, int column, Conversion how, Value& 
   auto as_real = [&] {
     double d = 0;
     auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), d);
-    if (ec != std::errc() || end != v.data() + v.size()) value = Value(rt::utf8_to_cp1252(v));
-    else value = Value(d);
+    if (ec != std::errc() || end != v.data() + v.size()) out.utf8(v);
+    else out.real(d);
   };
   switch (how) {
     case Conversion::Integer: {
       int64_t i = 0;
       auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), i);
-      if (ec == std::errc() && end == v.data() + v.size()) value = Value(i);
+      if (ec == std::errc() && end == v.data() + v.size()) out.integer(i);
       else as_real();
       return;
     }
@@ -307,7 +310,7 @@ void read_column(const PGresult* r, int row, int column, Conversion how, Value& 
         int64_t i = 0;
         auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), i);
         if (ec == std::errc() && end == v.data() + v.size()) {
-          value = Value(i);
+          out.integer(i);
           return;
         }
       }
@@ -318,23 +321,52 @@ void read_column(const PGresult* r, int row, int column, Conversion how, Value& 
       as_real();
       return;
     case Conversion::Bool:
-      value = Value(v == "t" ? 1 : 0);
+      out.integer(v == "t" ? 1 : 0);
       return;
     case Conversion::Timestamp:
-      value.text_to_fill().assign(v.substr(0, v.size() >= 19 && v[10] == ' ' ? 19 : v.size()));
+      out.utf8(v.substr(0, v.size() >= 19 && v[10] == ' ' ? 19 : v.size()));
       return;
     case Conversion::Time:
-      value.text_to_fill().assign(v.substr(0, std::min<size_t>(v.size(), 8)));
+      out.utf8(v.substr(0, std::min<size_t>(v.size(), 8)));
       return;
     case Conversion::Date:
-      value.text_to_fill().assign(v);
+      out.utf8(v);
       return;
     case Conversion::Text:
-      if (is_ascii(v)) value.text_to_fill().assign(v);
-      else value = Value(rt::utf8_to_cp1252(v));
+      out.utf8(v);
       return;
   }
 }
+
+// The column into a Value, a text into the storage the value already has.
+struct IntoValue {
+  Value& value;
+  void null() { value = Value(); }
+  void integer(int64_t i) { value.set_int(i); }
+  void real(double d) { value.set_real(d); }
+  void utf8(std::string_view text) {
+    if (is_ascii(text)) value.text_to_fill().assign(text);
+    else value = Value(rt::utf8_to_cp1252(text));
+  }
+};
+
+// The column to a sink; a text that needs converting is converted into `scratch`.
+struct IntoSink {
+  RowSink& sink;
+  int column;
+  std::string& scratch;
+  void null() { sink.null(column); }
+  void integer(int64_t i) { sink.integer(column, i); }
+  void real(double d) { sink.real(column, d); }
+  void utf8(std::string_view text) {
+    if (is_ascii(text)) {
+      sink.text(column, text, true);
+    } else {
+      scratch = rt::utf8_to_cp1252(text);
+      sink.text(column, scratch, false);
+    }
+  }
+};
 
 // SELECT of aggregates only (SUM(...), COUNT(*) AS N, ...) without GROUP BY, HAVING or a set
 // operation: exactly one row.
@@ -656,18 +688,24 @@ class PgCursor final : public Cursor {
   }
 
   bool next(std::vector<Value>& row) override {
-    if (row_ >= rows_) {
-      if (!server_open_ && !asked_ahead_) {
-        if (ended_) throw Error(kErrorUsage, "the cursor was closed when its transaction ended");
-        return false;
-      }
-      fetch();
-      if (rows_ == 0) return false;
-    }
-    if (asked_ahead_ && row_ % kReadAheadRows == 0) session_->read_ahead();
+    if (!at_row()) return false;
     const int n = std::min(static_cast<int>(conversions_.size()), limit_);
     row.resize(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) read_column(batch_.get(), row_, i, conversions_[i], row[static_cast<size_t>(i)]);
+    for (int i = 0; i < n; ++i) {
+      IntoValue into{row[static_cast<size_t>(i)]};
+      read_column(batch_.get(), row_, i, conversions_[i], into);
+    }
+    ++row_;
+    return true;
+  }
+
+  bool next(RowSink& sink) override {
+    if (!at_row()) return false;
+    const int n = std::min(static_cast<int>(conversions_.size()), limit_);
+    for (int i = 0; i < n; ++i) {
+      IntoSink into{sink, i, converted_};
+      read_column(batch_.get(), row_, i, conversions_[i], into);
+    }
     ++row_;
     return true;
   }
@@ -702,6 +740,20 @@ class PgCursor final : public Cursor {
   void keep_after_begin() { since_begin_ = false; }
 
  private:
+  // Whether a row is there to read (a batch fetched when the last one is used up).
+  bool at_row() {
+    if (row_ >= rows_) {
+      if (!server_open_ && !asked_ahead_) {
+        if (ended_) throw Error(kErrorUsage, "the cursor was closed when its transaction ended");
+        return false;
+      }
+      fetch();
+      if (rows_ == 0) return false;
+    }
+    if (asked_ahead_ && row_ % kReadAheadRows == 0) session_->read_ahead();
+    return true;
+  }
+
   void take(Result batch) {
     batch_ = std::move(batch);
     conversions_.resize(PQnfields(batch_.get()));
@@ -770,6 +822,7 @@ class PgCursor final : public Cursor {
   Result batch_;
   std::vector<Conversion> conversions_;  // of each column of batch_
   int limit_ = std::numeric_limits<int>::max();  // the columns wanted
+  std::string converted_;  // a text of the row in Windows-1252, as the sink is handed it
   int rows_ = 0, row_ = 0;
   int asked_ = kFetchBatch;  // the rows the last fetch asked for
   bool server_open_ = false;

@@ -892,5 +892,28 @@ TEST(Connect, RefusesAFileThatIsNoDatabase) {
   std::filesystem::remove(path);
 }
 
+// A database file made elsewhere may hold its texts in UTF-16: they are read as texts all the same,
+// by either form of next().
+TEST(Connect, ADatabaseInUtf16ReadsItsTexts) {
+  auto path = std::filesystem::path(::testing::TempDir()) / ("dara4_utf16_" + std::to_string(getpid()));
+  std::filesystem::remove(path);
+  {
+    auto made = connect("sqlite:" + path.string());
+    made->execute_script("PRAGMA encoding = 'UTF-16le'; CREATE TABLE T (S TEXT); INSERT INTO T VALUES ('" + kCompania +
+                         "'), ('plain')");
+  }
+  auto db = connect("sqlite:" + path.string());
+  auto rows = db->query("SELECT S FROM T ORDER BY rowid");
+  std::vector<Value> row;
+  ASSERT_TRUE(rows->next(row));
+  EXPECT_EQ(row, std::vector<Value>{Value(kCompania)});
+  CollectingSink sink;
+  ASSERT_TRUE(rows->next(sink));
+  EXPECT_EQ(sink.row, std::vector<Value>{Value("plain")});
+  rows.reset();
+  db.reset();
+  std::filesystem::remove(path);
+}
+
 }  // namespace
 }  // namespace dara::sql

@@ -55,6 +55,7 @@ struct Database {
   TranslationCache translations{Engine::SQLite, kCachedTexts};                         // by the system's text
   std::unordered_map<std::string, Prepared, TextHash, std::equal_to<>> prepared;         // by what is sent
   uint64_t generation = 0;  // counts the times `prepared` was emptied
+  bool utf8 = true;         // the database's texts are in UTF-8 (as every one this system creates)
   // The slots of the translations kept that were sent last, found by the translation's address
   // while neither the translations nor the statements were dropped since.
   struct RecentSlot {
@@ -182,46 +183,39 @@ void bind_params(sqlite3* db, sqlite3_stmt* statement, std::span<const Param> pa
   bind_all(db, statement, params.size(), [&](size_t i) -> const Param& { return params[i]; });
 }
 
-Value column_value(sqlite3_stmt* statement, int i);
+// The bytes of a text value, in UTF-8. A UTF-8 database's text is read as the bytes it holds: read
+// as a zero-terminated text, a value that points into a page of the database is first copied to
+// be terminated.
+std::string_view utf8_of(sqlite3_value* value, bool utf8_database) {
+  const auto* text = utf8_database ? static_cast<const char*>(sqlite3_value_blob(value))
+                                   : reinterpret_cast<const char*>(sqlite3_value_text(value));
+  auto size = static_cast<size_t>(sqlite3_value_bytes(value));
+  return text ? std::string_view(text, size) : std::string_view();
+}
 
 // Column i of the current row into `value`; a text into the text `value` held, whose storage
 // serves again (the rows of a statement follow one another in the same values).
-void read_column(sqlite3_stmt* statement, int i, Value& value) {
-  switch (sqlite3_column_type(statement, i)) {
+void read_column(sqlite3_value* column, bool utf8_database, Value& value) {
+  switch (sqlite3_value_type(column)) {
     case SQLITE_INTEGER:
-      value = Value(static_cast<int64_t>(sqlite3_column_int64(statement, i)));
+      value.set_int(static_cast<int64_t>(sqlite3_value_int64(column)));
       return;
     case SQLITE_FLOAT:
-      value = Value(sqlite3_column_double(statement, i));
+      value.set_real(sqlite3_value_double(column));
       return;
     case SQLITE_TEXT: {
-      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
-      std::string_view utf8(text, static_cast<size_t>(sqlite3_column_bytes(statement, i)));
+      std::string_view utf8 = utf8_of(column, utf8_database);
       if (is_ascii(utf8)) value.text_to_fill().assign(utf8);
       else value = Value(rt::utf8_to_cp1252(utf8));
       return;
     }
-    default:
-      value = column_value(statement, i);
-  }
-}
-
-Value column_value(sqlite3_stmt* statement, int i) {
-  switch (sqlite3_column_type(statement, i)) {
-    case SQLITE_INTEGER:
-      return Value(static_cast<int64_t>(sqlite3_column_int64(statement, i)));
-    case SQLITE_FLOAT:
-      return Value(sqlite3_column_double(statement, i));
-    case SQLITE_TEXT: {
-      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
-      return Value(rt::utf8_to_cp1252(std::string_view(text, sqlite3_column_bytes(statement, i))));
-    }
     case SQLITE_BLOB: {
-      const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, i));
-      return Value(std::string(bytes ? bytes : "", sqlite3_column_bytes(statement, i)));
+      const auto* bytes = static_cast<const char*>(sqlite3_value_blob(column));
+      value = Value(std::string(bytes ? bytes : "", static_cast<size_t>(sqlite3_value_bytes(column))));
+      return;
     }
     default:
-      return Value();
+      value = Value();
   }
 }
 
@@ -251,7 +245,8 @@ class SqliteCursor final : public Cursor {
     if (done_) return false;
     int n = std::min(sqlite3_column_count(statement_.get()), limit_);
     row.resize(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) read_column(statement_.get(), i, row[static_cast<size_t>(i)]);
+    for (int i = 0; i < n; ++i)
+      read_column(sqlite3_column_value(statement_.get(), i), database_->utf8, row[static_cast<size_t>(i)]);
     return true;
   }
 
@@ -274,12 +269,11 @@ class SqliteCursor final : public Cursor {
           sink.real(i, sqlite3_value_double(value));
           break;
         case SQLITE_TEXT: {
-          const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
-          auto size = static_cast<size_t>(sqlite3_value_bytes(value));
-          if (is_plain(text, size)) {
-            sink.text(i, std::string_view(text, size), true);
+          std::string_view text = utf8_of(value, database_->utf8);
+          if (is_plain(text.data(), text.size())) {
+            sink.text(i, text, true);
           } else {
-            converted_ = rt::utf8_to_cp1252(std::string_view(text, size));
+            converted_ = rt::utf8_to_cp1252(text);
             sink.text(i, converted_, false);
           }
           break;
@@ -534,6 +528,12 @@ std::unique_ptr<Connection> open_sqlite(const std::string& path) {
   // The file is read lazily: a file that is no database shows only on the first statement.
   if (sqlite3_exec(database->db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
     refuse(sqlite3_errmsg(database->db));
+  auto is_utf8 = [](void* utf8, int, char** values, char**) {
+    *static_cast<bool*>(utf8) = values[0] && std::string_view(values[0]) == "UTF-8";
+    return 0;
+  };
+  database->utf8 = false;
+  sqlite3_exec(database->db, "PRAGMA encoding", is_utf8, &database->utf8, nullptr);
   return std::make_unique<SqliteConnection>(std::move(database));
 }
 
