@@ -16,6 +16,7 @@
 #include "report_frame/bands.h"
 #include "report_frame/controls.h"
 #include "report_frame/fields.h"
+#include "report_frame/kept_rows.h"
 #include "report_frame/launch_window.h"
 #include "report_frame/layouts.h"
 #include "report_frame/procedure.h"
@@ -178,7 +179,7 @@ class RptAATReport : public report_frame::GestorReporte {
     const std::string_view kind = tipo_.clipped_view();
     const Value& reference = aai().held(referencia_index_);
     if (kind == "A") {
-      article_.fetch_or_clear(zb55::GLO_CIAUSR.get(), zb55::GLO_BODEGA.get(), reference);
+      article_.fetch({zb55::GLO_CIAUSR.get(), zb55::GLO_BODEGA.get(), reference});
       descripcion_.text_to_fill().assign(article_description_.whole_view().substr(0, 30));
       tipo_agrup_.text_to_fill() = "Articulos";
       return;
@@ -186,7 +187,7 @@ class RptAATReport : public report_frame::GestorReporte {
     data::buffer("ART").clear();
     if (kind == "T") {
       // TRA:TRANS holds two characters: a longer reference is looked up by its first two.
-      transaction_.fetch_or_clear(zb55::GLO_CIAUSR.get(), reference);
+      transaction_.fetch({zb55::GLO_CIAUSR.get(), reference});
       descripcion_.text_to_fill().assign(transaction_description_.whole_view().substr(0, 30));
       tipo_agrup_.text_to_fill() = "Transacciones";
     } else {
@@ -248,8 +249,9 @@ class RptAATReport : public report_frame::GestorReporte {
       referencia_{"AAI:REFERENCIA"}, signo_{"AAI:SIGNO"}, article_description_{"ART:DESCRIPCION"},
       article_warehouse_{"ART:BODEGA"}, transaction_description_{"TRA:DESCRIPCION"};
   const int referencia_index_ = aai().index_of("REFERENCIA");
-  RelatedRow article_{"ART", "ART:ARTLLAVE", {"COMPANIA", "BODEGA", "ARTICULO"}};
-  RelatedRow transaction_{"TRA", "TRA:TRALLAVE", {"COMPANIA", "TRANS"}};
+  // Few articles and transaction types, line after line: kept by their keys.
+  KeptRows article_{"ART", "ART:ARTLLAVE", {"COMPANIA", "BODEGA", "ARTICULO"}};
+  KeptRows transaction_{"TRA", "TRA:TRALLAVE", {"COMPANIA", "TRANS"}};
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/suite/zb55/zb55.h"
 #include "report_frame/controls.h"
 #include "report_frame/fields.h"
+#include "report_frame/kept_rows.h"
 #include "report_frame/launch_window.h"
 #include "report_frame/layouts.h"
 #include "report_frame/procedure.h"
@@ -160,7 +161,7 @@ class CodeListingReport : public report_frame::GestorReporte {
   const CodeListing& listing_;
   const report_frame::BufferField description_;  // the field the progress window shows
   data::View view_;
-  std::optional<report_frame::RelatedRow> related_;
+  std::optional<report_frame::KeptRows> related_;
   std::vector<int> related_from_;  // the listing's fields that prime it
 };
 

@@ -33,7 +33,7 @@ struct CodeListing {
   std::vector<std::string> line_fields;   // of the delimited file, each followed by "|"
   // The related row fetched before each detail prints, by the fields of the listing's row that
   // share its key's names ("UNI", "UNI:UNILLAVE", {"COMPANIA", "BODEGA", "UND"}); none found prints
-  // blank.
+  // blank. A reference table's rows are kept by their keys for the run (report_frame::KeptRows).
   struct Related {
     std::string table;
     std::string key;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "platform/runtime/trace.h"
 #include "platform/sql/sql.h"
 #include "report_frame/fields.h"
+#include "report_frame/kept_rows.h"
 
 namespace dara::report_frame {
 namespace {
@@ -211,6 +213,29 @@ TEST_P(RowHelpers, AFetchKeptForAFewKeysPutsBackWhatItLeft) {
   sql::set_trace_values(false);
   trace::keep_in_memory(false);
   trace::clear();
+}
+
+// A reference row kept by its key, primed from another row's fields: the same key as given by
+// value, so the same row kept.
+TEST_P(RowHelpers, AKeptRowPrimedFromAnotherRowIsTheOneOfItsValues) {
+  std::vector<Value> warehouse = first_row("SELECT COMPANIA, BODEGA FROM BDG ORDER BY COMPANIA, BODEGA");
+  data::File& bdg = data::file("BDG");
+  ASSERT_EQ(bdg.open(), NivelBenigno);
+  KeptRows kept("BDG", "BDG:BDGLLAVE", {"COMPANIA", "BODEGA"});
+  ASSERT_EQ(kept.read({warehouse[0], warehouse[1]}), data::Read::Row);
+  std::vector<Value> by_value = bdg.record().held_values();
+  data::Record& etn = data::buffer("ETN");
+  etn.set("COMPANIA", warehouse[0]);
+  etn.set("BODEGA", warehouse[1]);
+  const std::vector<int> from = {etn.index_of("COMPANIA"), etn.index_of("BODEGA")};
+  bdg.clear();
+  // Closed, the file fails every fetch: the row read is the one kept for those values.
+  ASSERT_EQ(bdg.close(), NivelBenigno);
+  EXPECT_TRUE(kept.fetch_from(etn, from));
+  EXPECT_EQ(bdg.record().held_values(), by_value);
+  etn.set("BODEGA", Value("ZZ"));
+  EXPECT_THROW(kept.fetch_from(etn, from), classes::ReportFailure) << "a key not kept goes to the file";
+  EXPECT_THROW(static_cast<void>(kept.read_from(bdg.record(), {0, 1})), std::invalid_argument);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, RowHelpers, data::testing::engines(), data::testing::engine_name);
