@@ -170,19 +170,7 @@ data::Record& RelatedRow::fetch_given(std::span<const Value* const> given) {
            std::equal(given.begin(), given.end(), kept.begin(), [](const Value* a, const Value& b) { return *a == b; });
   };
   if (may_keep && keeps_few_) {
-    if (writes_ != sql::write_count()) {
-      few_.clear();
-      next_ = 0;
-      writes_ = sql::write_count();
-    }
-    for (const Kept& k : few_)
-      if (same(k.given)) {
-        if (!k.row)
-          record_->clear();
-        else if (record_->held_values() != k.left)
-          record_->restore(k.left);
-        return *record_;
-      }
+    if (few_.put_back(given, *record_)) return *record_;
   } else if (may_keep && known_ && writes_ == sql::write_count() && same(given_) && record_->held_values() == left_) {
     return *record_;
   }
@@ -202,18 +190,8 @@ data::Record& RelatedRow::fetch_given(std::span<const Value* const> given) {
     fail_reading(*file_);
   }
   if (!read.row()) record_->clear();
-  if (may_keep && keeps_few_ && writes_ == sql::write_count()) {
-    Kept* k = nullptr;
-    if (few_.size() < kFew) {
-      k = &few_.emplace_back();
-    } else {
-      k = &few_[next_];
-      next_ = (next_ + 1) % kFew;
-    }
-    k->given.resize(given.size());
-    for (size_t i = 0; i < given.size(); ++i) k->given[i] = *given[i];
-    k->left = record_->held_values();
-    k->row = read.row();
+  if (may_keep && keeps_few_) {
+    few_.keep(*record_, read.row());
   } else if (may_keep && !keeps_few_) {
     given_.resize(given.size());
     for (size_t i = 0; i < given.size(); ++i) given_[i] = *given[i];

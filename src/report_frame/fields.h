@@ -13,6 +13,7 @@
 #include "platform/data/record.h"
 #include "platform/runtime/value.h"
 #include "platform/runtime/variable.h"
+#include "report_frame/kept_rows.h"
 
 namespace dara::report_frame {
 
@@ -78,8 +79,8 @@ class BufferField {
 // same row. For rows that come in the order of the related key (the prices of one list). With
 // Repeats::kept_few, the same holds for each of the last few fetches by their values, the buffer
 // put back as that fetch left it: for a code table whose few keys alternate row after row (the two
-// parts of a storage place). A run traced without its values sends every fetch, so that its trace
-// shows each.
+// parts of a storage place), in the frame's one keyed store (KeptFetches, as KeptRows). A run traced
+// without its values sends every fetch, so that its trace shows each.
 class RelatedRow {
  public:
   enum class Repeats { fetched, kept, kept_few };
@@ -112,16 +113,8 @@ class RelatedRow {
   std::vector<Value> given_;
   std::vector<Value> left_;
   std::vector<const Value*> values_;  // the values of a call, as pointers
-  // With kept_few: what each of the last fetches was given and left, while sql::write_count() is
-  // writes_ (given_ and left_ are then unused).
-  struct Kept {
-    std::vector<Value> given;
-    std::vector<Value> left;
-    bool row = false;  // a row was found (none leaves the buffer cleared)
-  };
-  static constexpr size_t kFew = 8;
-  std::vector<Kept> few_;
-  size_t next_ = 0;  // the entry the next fetch takes once every one is used
+  // With kept_few: the buffers the last few fetches left (given_ and left_ are then unused).
+  KeptFetches few_{8};
 };
 
 }  // namespace dara::report_frame

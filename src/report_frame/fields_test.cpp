@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -61,6 +62,36 @@ TEST(BufferField, ReadsAsTheBufferHoldsIt) {
   EXPECT_EQ(clip_view("ab  c  "), "ab  c");
   EXPECT_EQ(clip_view("   "), "");
   data::reset_thread();
+}
+
+// The keyed store under both: a key is its values with their types, the oldest key goes first
+// once the store is full, and a buffer put back twice over has every field back as kept, the
+// fields set between included.
+TEST(KeptFetches, KeysByTypedValuesForgetsTheOldestAndPutsBackWhole) {
+  data::Record& uni = data::buffer("UNI");
+  const int description = uni.index_of("DESCRIPCION");
+  const Value int_one(int64_t{1}), text_one("1"), real_one(1.0), text_two("2");
+  auto key = [](const Value& v) { return std::vector<const Value*>{&v}; };
+  KeptFetches kept(2);
+  uni.clear();
+  uni.set(description, Value("uno"));
+  ASSERT_FALSE(kept.put_back(key(int_one), uni));
+  kept.keep(uni, true);
+  const std::vector<Value> one = uni.held_values();
+  for (const Value* other : {&text_one, &real_one}) EXPECT_FALSE(kept.put_back(key(*other), uni)) << other->to_text();
+  for (int i = 0; i < 2; ++i) {
+    uni.set(description, Value("cambiada"));
+    EXPECT_EQ(kept.put_back(key(int_one), uni), std::optional<bool>(true));
+    EXPECT_EQ(uni.held_values(), one);
+  }
+  ASSERT_FALSE(kept.put_back(key(text_two), uni));
+  kept.keep(uni, false);
+  EXPECT_EQ(kept.put_back(key(text_two), uni), std::optional<bool>(false));
+  EXPECT_EQ(uni.held_values(), data::Record(uni.table()).held_values()) << "a key that found none clears the buffer";
+  ASSERT_FALSE(kept.put_back(key(text_one), uni));
+  kept.keep(uni, false);
+  EXPECT_FALSE(kept.put_back(key(int_one), uni)) << "the oldest of three keys over two";
+  EXPECT_TRUE(kept.put_back(key(text_two), uni));
 }
 
 TEST_P(RowHelpers, ARelatedRowLeavesTheBufferAsFetchOrClearDoes) {

@@ -11,8 +11,12 @@
 // time, so that the trace shows every fetch as before; on a table the layer does not remember
 // (one a run may write), every fetch goes through the file. A row put back leaves the file's
 // error code as the last call through the file left it: no report reads it after a fetch.
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
+#include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -28,6 +32,77 @@
 #include "report_frame/statements.h"
 
 namespace dara::report_frame {
+
+// The buffers a table's fetches left, by the values each fetch was given (their types included),
+// while nothing has been written since: up to `most` keys, the oldest forgotten first. The one
+// keyed store of the frame's kept fetches (KeptRows, RelatedRow's Repeats::kept_few); when a
+// fetch may be kept is the user's rule.
+class KeptFetches {
+ public:
+  explicit KeptFetches(size_t most) : most_(most) {}
+
+  // Whether the fetch given `given` is kept and, if so, whether it found a row: then its buffer is
+  // put back in `record` (cleared when it found none). Remembers `given` for keep().
+  std::optional<bool> put_back(std::span<const Value* const> given, data::Record& record) {
+    if (writes_ != sql::write_count()) {
+      kept_.clear();
+      order_.clear();
+      next_ = 0;
+      writes_ = sql::write_count();
+    }
+    identity_.clear();
+    for (const Value* v : given) {
+      if (v->is_text()) {
+        identity_ += 'T';
+        identity_ += v->text();
+      } else if (v->is_real()) {
+        const double d = v->to_number() == 0 ? 0.0 : v->to_number();  // -0 is 0, as == has it
+        identity_ += 'R';
+        identity_.append(reinterpret_cast<const char*>(&d), sizeof d);
+      } else {
+        identity_ += v->is_int() ? 'I' : 'N';
+        identity_ += v->to_text();
+      }
+      identity_ += '\0';
+    }
+    auto it = kept_.find(identity_);
+    if (it == kept_.end()) return std::nullopt;
+    if (it->second.token == 0) {
+      record.clear();
+      return false;
+    }
+    record.restore(it->second.held, it->second.token);
+    return true;
+  }
+  // Keeps what the fetch of the last put_back() left in `record` (`row`: it found one), unless a
+  // write was sent since that put_back().
+  void keep(const data::Record& record, bool row) {
+    if (writes_ != sql::write_count()) return;
+    // Tokens of their own: the top bit keeps them apart from the data layer's.
+    static std::atomic<uint64_t> tokens{0};
+    Kept k{row ? record.held_values() : std::vector<Value>{}, row ? (uint64_t{1} << 63) | ++tokens : 0};
+    if (order_.size() < most_) {
+      order_.push_back(identity_);
+    } else {
+      kept_.erase(order_[next_]);
+      order_[next_] = identity_;
+      next_ = (next_ + 1) % most_;
+    }
+    kept_.insert_or_assign(identity_, std::move(k));
+  }
+
+ private:
+  struct Kept {
+    std::vector<Value> held;
+    uint64_t token = 0;  // names `held` to the buffer (Record::restore); 0: no row was found
+  };
+  size_t most_;
+  std::unordered_map<std::string, Kept> kept_;
+  std::vector<std::string> order_;  // the keys kept, in the order they came while fewer than most_
+  size_t next_ = 0;                 // the one the next key replaces once most_ are kept
+  uint64_t writes_ = 0;             // sql::write_count() when kept_ was begun
+  std::string identity_;            // the last put_back()'s values
+};
 
 class KeptRows {
  public:
@@ -70,48 +145,24 @@ class KeptRows {
   data::Read read_given() {
     if (given_.size() != fields_.size()) throw std::invalid_argument("not one value a key field of " + key_);
     const bool keeps = file_.remembers_fetches() && !trace::enabled();
-    if (keeps) {
-      if (writes_ != sql::write_count() || kept_.size() >= kKept) {
-        kept_.clear();
-        writes_ = sql::write_count();
-      }
-      identity_.clear();
-      for (const Value* v : given_) {
-        identity_ += v->is_text() ? 'T' : v->is_int() ? 'I' : v->is_real() ? 'R' : 'N';
-        identity_ += v->is_text() ? v->text() : v->to_text();
-        identity_ += '\0';
-      }
-      if (auto it = kept_.find(identity_); it != kept_.end()) {
-        if (it->second.empty()) {
-          record().clear();
-          return data::Read::NoRow;
-        }
-        record().restore(it->second);
-        return data::Read::Row;
-      }
-    }
+    if (keeps)
+      if (std::optional<bool> row = kept_.put_back(given_, record())) return *row ? data::Read::Row : data::Read::NoRow;
     file_.clear();
     auto field = fields_.begin();
     for (const Value* v : given_) record().set(*field++, *v);
     const data::Read read = file_.fetch(key_);
     if (!read.row() && !read.failed()) file_.clear();
-    // Kept only while nothing could have changed a row since the fetch was sent.
-    if (keeps && !read.failed() && writes_ == sql::write_count())
-      kept_.emplace(identity_, read.row() ? record().held_values() : std::vector<Value>{});
+    if (keeps && !read.failed()) kept_.keep(record(), read.row());
     return read;
   }
 
-  // As many keys as the layer remembers; a run over more starts again.
+  // As many keys as the layer remembers.
   static constexpr size_t kKept = 1024;
 
   data::File& file_;
   std::string key_;
   std::vector<int> fields_;
-  // The buffer each key's fetch left (empty when it found none), while sql::write_count() is
-  // writes_.
-  std::unordered_map<std::string, std::vector<Value>> kept_;
-  uint64_t writes_ = 0;
-  std::string identity_;
+  KeptFetches kept_{kKept};
   std::vector<const Value*> given_;  // the values of a call
 };
 
