@@ -213,7 +213,9 @@ class DocumentoDespacho : public report_frame::GestorReporte {
     std::array<std::string, kObservationLines> observaciones;  // the split's room
     KeptRows art{"ART", "ART:ARTLLAVE", {"COMPANIA", "BODEGA", "ARTICULO"}};
     KeptRows bdg{"BDG", "BDG:BDGLLAVE", {"COMPANIA", "BODEGA"}};
-    data::File& unc = data::file("UNC");
+    // Lines in a row mostly ask for the conversion the line before found.
+    report_frame::RelatedRow unc{"UNC", "UNC:UNCLLAVE", {"COMPANIA", "BODEGA", "UND", "UNDCIAL"},
+                                 report_frame::RelatedRow::Repeats::kept};
     data::Record& pafd = data::buffer("PAFD");
     int clasetornaguia = paf().index_of("CLASETORNAGUIA");
     int articulo = pafd.index_of("ARTICULO"), q_p_solicita = pafd.index_of("Q_P_SOLICITA"),
@@ -221,9 +223,7 @@ class DocumentoDespacho : public report_frame::GestorReporte {
     int peso_bruto = art.record().index_of("PESO_BRUTO"), descripcion = art.record().index_of("DESCRIPCION"),
         presentacion = art.record().index_of("PRESENTACION"), und = art.record().index_of("UND");
     int bdg_compania = bdg.record().index_of("COMPANIA");
-    int unc_compania = unc.record().index_of("COMPANIA"), unc_bodega = unc.record().index_of("BODEGA"),
-        unc_und = unc.record().index_of("UND"), unc_undcial = unc.record().index_of("UNDCIAL"),
-        factor = unc.record().index_of("FACTOR");
+    int factor = data::buffer("UNC").index_of("FACTOR");
   };
 
   static std::string clipped_text(const Value& v) { return v.is_text() ? rt::clip(v.text()) : rt::clip(v.to_text()); }
@@ -239,7 +239,6 @@ class DocumentoDespacho : public report_frame::GestorReporte {
   void line() {
     LineFields& l = line_fields();
     data::Record& art = l.art.record();
-    data::Record& unc = l.unc.record();
     const Value compania = zb55::GLO_CIAUSR.get();
     const Value bodega = zb55::GLO_BODEGA.get();
     l.art.fetch({compania, bodega, Value(clipped_text(l.pafd.held(l.articulo)))});
@@ -255,17 +254,7 @@ class DocumentoDespacho : public report_frame::GestorReporte {
       append_clipped(text, art.held(l.presentacion));
       text.resize(std::min({text.size(), text.find('\0'), size_t{60}}));
     }
-    // The fetch reads the key alone, and a row found fills every field, so the other fields are
-    // not cleared first; a key field that already holds its value (the user's company and
-    // warehouse, line after line) is not set again.
-    auto prime = [&unc](int field, const Value& v) {
-      if (!(unc.held(field) == v)) unc.set(field, v);
-    };
-    prime(l.unc_compania, compania);
-    prime(l.unc_bodega, bodega);
-    prime(l.unc_und, art.held(l.und));
-    prime(l.unc_undcial, l.pafd.held(l.undcial));
-    if (!report_frame::fetch_row(l.unc, "UNC:UNCLLAVE")) l.unc.clear();
+    const data::Record& unc = l.unc.fetch_or_clear(compania, bodega, art.held(l.und), l.pafd.held(l.undcial));
     g_loc.total += boxes;
     g_loc.present = unc.held(l.factor).to_number() * boxes;
     g_loc.total_uni += g_loc.present;

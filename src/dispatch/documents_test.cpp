@@ -14,6 +14,7 @@
 namespace dara::dispatch {
 namespace {
 
+using host::testing::translated_statements;
 using host::testing::written_statements;
 
 class DispatchDocuments : public host::testing::ListingTest {
@@ -62,6 +63,27 @@ TEST_P(DispatchDocuments, GuidesByNumberWriteTheDelimitedFileByteForByte) {
                                       "Mercancía frágil, no apilar más de cinco cajas", "", ""}));
   // The dispatching company heads every guide.
   EXPECT_EQ(band_column(run, "heading", 0), std::vector<std::string>(3, "Licores del Valle Norvadex S.A."));
+}
+
+// Lines in a row that ask for the unit conversion the line before found are not sent again when
+// nothing can have changed it (a run traced with its values); the files are the same either way.
+TEST_P(DispatchDocuments, ARepeatedUnitConversionIsFetchedOnceAndGivesTheSameFile) {
+  for (const char* window : {"WinRptGuias", "WinRptTornaGuia"}) {
+    SCOPED_TRACE(window);
+    const std::string script = by_number("G0900", "G1003", "Archivo out/d");
+    auto sent = this->run(window, script);
+    ASSERT_EQ(sent.status, 0) << sent.error;
+    std::string every = read("out/d.syt");
+    host::RunOptions values;
+    values.trace_values = true;
+    auto kept = this->run(window, script, values);
+    ASSERT_EQ(kept.status, 0) << kept.error;
+    EXPECT_EQ(read("out/d.syt"), every);
+    const char* unc = "SELECT COMPANIA, BODEGA, UND, UNDCIAL, DESCRIPCION, FACTOR FROM UNC ";
+    size_t all = translated_statements(sent, unc).size(), fewer = translated_statements(kept, unc).size();
+    EXPECT_GT(fewer, 0u);
+    EXPECT_LT(fewer, all);
+  }
 }
 
 // A stored text holding the file's separator or a line end cannot add a column or a record: each

@@ -54,16 +54,23 @@ double VEREXIST(std::string_view warehouse, std::string_view article, std::strin
   if (!upto.empty()) {
     std::string statement =
         "SELECT * FROM SAI WHERE COMPANIA = ? AND BODEGA = ? AND ARTICULO = ? AND ANO || MES <= ?";
-    std::vector<sql::Param> params{text_param(zb55::GLO_CIAUSR.text()), text_param(warehouse), text_param(article),
-                                   text_param(upto)};
+    std::vector<sql::Param> params;
+    params.reserve(15);
+    params.push_back(text_param(zb55::GLO_CIAUSR.text()));
+    params.push_back(text_param(warehouse));
+    params.push_back(text_param(article));
+    params.push_back({Value(std::move(upto)), sql::Type::Text});
+    statement.reserve(statement.size() + 11 * 24 + 40);
     const std::pair<const char*, const std::string*> columns[] = {
         {"UBICACION", &location.UBICACION}, {"IDTERCERO", &location.IDTERCERO}, {"CCOSTO", &location.CCOSTO},
         {"AREA", &location.AREA},           {"DPTO", &location.DPTO},           {"GRUPO", &location.GRUPO},
         {"SUBGRUPO", &location.SUBGRUPO},   {"SECCION", &location.SECCION},     {"SUC_CIA", &location.SUCURSAL},
         {"PROYECTO", &location.PROYECTO},   {"LOTENROINTERNO", &location.LOTENROINTERNO}};
     for (const auto& [column, value] : columns)
-      if (!rt::clip(*value).empty()) {
-        statement += fmt::format(" AND {} = ?", column);
+      if (value->find_first_not_of(' ') != std::string::npos) {  // not blank
+        statement += " AND ";
+        statement += column;
+        statement += " = ?";
         params.push_back(text_param(*value));
       }
     statement += " ORDER BY ANO DESC, MES DESC, CNSSAI";
